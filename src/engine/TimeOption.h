@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+
+#include "engine/GameEnums.h"
+
+namespace xq::engine {
+
+// The clock rule of an online or stall game, all values in seconds: a base
+// time for the whole game, a limit per move while base time remains, a
+// countdown per move once it is spent, and a time added to the side's used
+// time after each of its turns. A stall desk's rule is changed in place by the
+// stall's setting pushes, so the fields are plain members.
+struct TimeOption {
+  int64_t TotalTime = 0;
+  int64_t StepTime = 0;
+  int64_t CountDown = 0;
+  int64_t StepAdd = 0;
+
+  TimeOption() = default;
+  TimeOption(int64_t totalTime, int64_t stepTime, int64_t countDown, int64_t stepAdd)
+      : TotalTime(totalTime), StepTime(stepTime), CountDown(countDown), StepAdd(stepAdd) {}
+
+  bool operator==(const TimeOption&) const = default;
+
+  // The rule of every online match kind but StallGame, whose games use their
+  // desk's rule.
+  static const std::map<OnlineGameMode, TimeOption>& Presets();
+  // The preset of a match kind, or none for a kind without one.
+  static std::optional<TimeOption> Preset(OnlineGameMode mode);
+};
+
+}  // namespace xq::engine
