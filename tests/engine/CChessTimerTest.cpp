@@ -37,6 +37,7 @@ TEST_F(ClockTest, LimitOfATurnFollowsTheBaseTimeLeft) {
     int64_t limit;
   } cases[] = {
       {0, 30},     // base time covers a whole step
+      {270, 30},   // exactly one step of base left
       {280, 50},   // 20 s of base left, then the countdown
       {290, 40},   // 10 s of base left, then the countdown
       {300, 30},   // base spent: the countdown only
