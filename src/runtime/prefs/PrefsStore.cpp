@@ -1,0 +1,236 @@
+#include "runtime/prefs/PrefsStore.h"
+
+#include <charconv>
+#include <system_error>
+
+#include "runtime/core/Log.h"
+#include "runtime/prefs/AtomicFile.h"
+
+namespace xq::runtime {
+
+bool PrefsStore::HasKey(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  return values_.find(key) != values_.end();
+}
+
+std::optional<std::string> PrefsStore::FindString(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  if (const auto* s = std::get_if<std::string>(&it->second)) return *s;
+  return std::nullopt;
+}
+
+std::optional<int> PrefsStore::FindInt(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  if (const auto* i = std::get_if<int>(&it->second)) return *i;
+  return std::nullopt;
+}
+
+std::optional<float> PrefsStore::FindFloat(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  if (const auto* f = std::get_if<float>(&it->second)) return *f;
+  return std::nullopt;
+}
+
+std::string PrefsStore::GetString(std::string_view key, std::string_view def) const {
+  auto v = FindString(key);
+  return v ? *v : std::string(def);
+}
+
+int PrefsStore::GetInt(std::string_view key, int def) const { return FindInt(key).value_or(def); }
+
+float PrefsStore::GetFloat(std::string_view key, float def) const {
+  return FindFloat(key).value_or(def);
+}
+
+bool PrefsStore::Put(std::string_view key, Value v) {
+  std::lock_guard lock(mutex_);
+  auto it = values_.find(key);
+  if (it == values_.end()) {
+    values_.emplace(std::string(key), std::move(v));
+  } else {
+    it->second = std::move(v);
+  }
+  return Changed();
+}
+
+bool PrefsStore::SetString(std::string_view key, std::string_view value) {
+  return Put(key, std::string(value));
+}
+bool PrefsStore::SetInt(std::string_view key, int value) { return Put(key, value); }
+bool PrefsStore::SetFloat(std::string_view key, float value) { return Put(key, value); }
+
+bool PrefsStore::DeleteKey(std::string_view key) {
+  std::lock_guard lock(mutex_);
+  auto it = values_.find(key);
+  if (it == values_.end()) return true;
+  values_.erase(it);
+  return Changed();
+}
+
+bool PrefsStore::DeleteAll() {
+  std::lock_guard lock(mutex_);
+  if (values_.empty()) return true;
+  values_.clear();
+  return Changed();
+}
+
+// --- file store ---
+
+namespace {
+
+constexpr std::string_view kHeader = "XQPREFS 1";
+
+void Escape(std::string_view in, std::string& out) {
+  for (char c : in) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default: out.push_back(c);
+    }
+  }
+}
+
+std::optional<std::string> Unescape(std::string_view in) {
+  std::string out;
+  out.reserve(in.size());
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    char c = in[i];
+    if (c != '\\') {
+      out.push_back(c);
+      continue;
+    }
+    if (++i == in.size()) return std::nullopt;
+    switch (in[i]) {
+      case '\\': out.push_back('\\'); break;
+      case 'n': out.push_back('\n'); break;
+      case 'r': out.push_back('\r'); break;
+      case 't': out.push_back('\t'); break;
+      default: return std::nullopt;
+    }
+  }
+  return out;
+}
+
+template <typename T>
+std::optional<T> ParseNumber(std::string_view s) {
+  T v{};
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return std::nullopt;
+  return v;
+}
+
+std::optional<PrefsStore::Value> ParseLine(std::string_view line, std::string& key) {
+  // kind TAB key TAB value
+  if (line.size() < 3 || line[1] != '\t') return std::nullopt;
+  std::size_t sep = line.find('\t', 2);
+  if (sep == std::string_view::npos) return std::nullopt;
+  auto k = Unescape(line.substr(2, sep - 2));
+  auto v = Unescape(line.substr(sep + 1));
+  if (!k || !v) return std::nullopt;
+  key = std::move(*k);
+  switch (line[0]) {
+    case 's': return PrefsStore::Value(std::move(*v));
+    case 'i':
+      if (auto i = ParseNumber<int>(*v)) return PrefsStore::Value(*i);
+      return std::nullopt;
+    case 'f':
+      if (auto f = ParseNumber<float>(*v)) return PrefsStore::Value(*f);
+      return std::nullopt;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+FilePrefsStore::FilePrefsStore(std::filesystem::path file) : file_(std::move(file)) {
+  std::string error;
+  auto text = ReadWholeFile(file_, &error);
+  if (!text) {
+    if (!error.empty()) Log::Error("[Prefs] " + error + "; starting with no preferences");
+    return;
+  }
+  int dropped = Parse(*text, values_);
+  if (dropped > 0) {
+    Log::Warning("[Prefs] dropped " + std::to_string(dropped) + " damaged line(s) of " +
+                 file_.string());
+  }
+}
+
+std::string FilePrefsStore::Serialize(const Map& values) {
+  std::string out(kHeader);
+  out.push_back('\n');
+  for (const auto& [key, value] : values) {
+    std::string text;
+    char kind = 's';
+    if (const auto* s = std::get_if<std::string>(&value)) {
+      text = *s;
+    } else if (const auto* i = std::get_if<int>(&value)) {
+      kind = 'i';
+      text = std::to_string(*i);
+    } else {
+      kind = 'f';
+      char buf[32];
+      auto r = std::to_chars(buf, buf + sizeof buf, std::get<float>(value));
+      text.assign(buf, r.ptr);
+    }
+    out.push_back(kind);
+    out.push_back('\t');
+    Escape(key, out);
+    out.push_back('\t');
+    Escape(text, out);
+    out.push_back('\n');
+  }
+  return out;
+}
+
+int FilePrefsStore::Parse(std::string_view text, Map& values) {
+  int dropped = 0;
+  bool first = true;
+  while (!text.empty()) {
+    std::size_t nl = text.find('\n');
+    std::string_view line = text.substr(0, nl);
+    text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
+    if (first) {
+      first = false;
+      if (line == kHeader) continue;
+    }
+    if (line.empty()) continue;
+    std::string key;
+    if (auto v = ParseLine(line, key)) {
+      values.insert_or_assign(std::move(key), std::move(*v));
+    } else {
+      ++dropped;
+    }
+  }
+  return dropped;
+}
+
+bool FilePrefsStore::WriteLocked() {
+  std::error_code ec;
+  if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+  std::string error;
+  if (!WriteFileAtomic(file_, Serialize(values_), &error)) {
+    dirty_ = true;
+    Log::Error("[Prefs] could not store preferences: " + error);
+    return false;
+  }
+  dirty_ = false;
+  return true;
+}
+
+bool FilePrefsStore::Changed() { return WriteLocked(); }
+
+bool FilePrefsStore::Save() {
+  std::lock_guard lock(mutex_);
+  return dirty_ ? WriteLocked() : true;
+}
+
+}  // namespace xq::runtime

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "runtime/core/Log.h"
+#include "runtime/prefs/AtomicFile.h"
+#include "runtime/prefs/DataDir.h"
+#include "runtime/prefs/PlayerPrefs.h"
+#include "runtime/prefs/PrefsStore.h"
+
+using namespace xq::runtime;
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "xq_prefs_XXXXXX").string();
+    path_ = ::mkdtemp(tmpl.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadAll(const fs::path& p) { return ReadWholeFile(p).value_or("<missing>"); }
+
+void WriteRaw(const fs::path& p, const std::string& s) {
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << s;
+}
+
+}  // namespace
+
+TEST(PrefsStore, ValuesReadBackOnlyAsTheKindWritten) {
+  MemoryPrefsStore s;
+  EXPECT_FALSE(s.HasKey("a"));
+  EXPECT_EQ(s.GetString("a", "d"), "d");
+  s.SetString("a", "text");
+  s.SetInt("n", -42);
+  s.SetFloat("vol", 0.25f);
+  EXPECT_EQ(s.GetString("a"), "text");
+  EXPECT_EQ(s.GetInt("n"), -42);
+  EXPECT_FLOAT_EQ(s.GetFloat("vol"), 0.25f);
+  EXPECT_EQ(s.GetInt("a", 7), 7);
+  EXPECT_EQ(s.GetString("n", "d"), "d");
+  EXPECT_FLOAT_EQ(s.GetFloat("n", 1.5f), 1.5f);
+
+  s.SetInt("a", 3);  // a key changes kind when rewritten
+  EXPECT_EQ(s.GetInt("a"), 3);
+  EXPECT_TRUE(s.DeleteKey("a"));
+  EXPECT_FALSE(s.HasKey("a"));
+  EXPECT_TRUE(s.DeleteKey("never"));
+  s.DeleteAll();
+  EXPECT_FALSE(s.HasKey("n"));
+}
+
+TEST(FilePrefsStore, EverythingReadsBackThroughAFreshStore) {
+  TempDir dir;
+  fs::path file = dir.path() / "sub" / "prefs.txt";  // the folder is made on first write
+  const std::string odd = "tab\tnew\nline\rback\\slash\\n 象棋";
+  {
+    FilePrefsStore s(file);
+    EXPECT_TRUE(s.SetString("plain", "v"));
+    EXPECT_TRUE(s.SetString(odd, odd));
+    EXPECT_TRUE(s.SetString("empty", ""));
+    EXPECT_TRUE(s.SetString("", "empty key"));
+    EXPECT_TRUE(s.SetInt("min", INT32_MIN));
+    EXPECT_TRUE(s.SetFloat("vol", 0.1f));
+    EXPECT_TRUE(s.SetInt("gone", 1));
+    EXPECT_TRUE(s.DeleteKey("gone"));
+  }
+  FilePrefsStore s(file);
+  EXPECT_EQ(s.GetString("plain"), "v");
+  EXPECT_EQ(s.GetString(odd), odd);
+  EXPECT_TRUE(s.HasKey("empty"));
+  EXPECT_EQ(s.GetString("empty", "d"), "");
+  EXPECT_EQ(s.GetString(""), "empty key");
+  EXPECT_EQ(s.GetInt("min"), INT32_MIN);
+  EXPECT_EQ(s.GetFloat("vol"), 0.1f);
+  EXPECT_FALSE(s.HasKey("gone"));
+}
+
+TEST(FilePrefsStore, FileIsOwnerOnly) {
+  TempDir dir;
+  fs::path file = dir.path() / "prefs.txt";
+  WriteRaw(file, "");
+  ::chmod(file.c_str(), 0644);
+  FilePrefsStore s(file);
+  s.SetInt("x", 1);
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(FilePrefsStore, DamagedLinesAreDroppedAndTheRestSurvive) {
+  TempDir dir;
+  fs::path file = dir.path() / "prefs.txt";
+  WriteRaw(file,
+           "XQPREFS 1\n"
+           "s\tgood\tvalue\n"
+           "i\tnum\tnot-a-number\n"
+           "i\ttoo-big\t99999999999\n"
+           "s\tbad-escape\t\\q\n"
+           "z\tkind\tv\n"
+           "garbage line\n"
+           "\x01\x02\x03\n"
+           "i\tcount\t12\n"
+           "s\tcut");  // a file cut short in the middle of a line
+  LogCapture cap;
+  FilePrefsStore s(file);
+  EXPECT_EQ(s.GetString("good"), "value");
+  EXPECT_EQ(s.GetInt("count"), 12);
+  EXPECT_EQ(s.GetInt("num", -1), -1);
+  EXPECT_FALSE(s.HasKey("bad-escape"));
+  EXPECT_EQ(cap.Count(LogLevel::Warning, "dropped 7 damaged"), 1);
+
+  // The next write leaves a clean file.
+  s.SetInt("count", 13);
+  EXPECT_EQ(FilePrefsStore(file).GetInt("count"), 13);
+  std::string text = ReadAll(file);
+  EXPECT_EQ(text.find("garbage"), std::string::npos);
+}
+
+TEST(FilePrefsStore, LeftOverTemporaryFileFromACrashIsIgnored) {
+  TempDir dir;
+  fs::path file = dir.path() / "prefs.txt";
+  FilePrefsStore(file).SetString("k", "old");
+  // A crash between writing the temporary file and the rename.
+  WriteRaw(file.string() + ".tmp", "XQPREFS 1\ns\tk\thalf-writ");
+  FilePrefsStore s(file);
+  EXPECT_EQ(s.GetString("k"), "old");
+  EXPECT_TRUE(s.SetString("k", "new"));
+  EXPECT_EQ(FilePrefsStore(file).GetString("k"), "new");
+  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+}
+
+// A write that fails part-way (here: the file size limit, standing in for a
+// full disk) must leave the old file whole and report the failure.
+TEST(FilePrefsStore, FailedWriteKeepsTheOldFile) {
+  TempDir dir;
+  fs::path file = dir.path() / "prefs.txt";
+  FilePrefsStore s(file);
+  ASSERT_TRUE(s.SetString("k", "old"));
+  const std::string before = ReadAll(file);
+
+  LogCapture cap;
+  struct rlimit old {};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = before.size() + 8;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  bool stored = s.SetString("k", std::string(4096, 'n'));
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_FALSE(stored);
+  EXPECT_EQ(cap.Count(LogLevel::Error, "could not store preferences"), 1);
+  EXPECT_EQ(ReadAll(file), before);
+  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+  EXPECT_EQ(FilePrefsStore(file).GetString("k"), "old");
+  // The value is kept for this run and reaches the disk on the next Save.
+  EXPECT_EQ(s.GetString("k"), std::string(4096, 'n'));
+  EXPECT_TRUE(s.Save());
+  EXPECT_EQ(FilePrefsStore(file).GetString("k"), std::string(4096, 'n'));
+}
+
+TEST(FilePrefsStore, UnreadableFileStartsEmptyWithALoggedReason) {
+  TempDir dir;
+  fs::create_directories(dir.path() / "prefs.txt");  // a folder where the file should be
+  LogCapture cap;
+  FilePrefsStore s(dir.path() / "prefs.txt");
+  EXPECT_FALSE(s.HasKey("x"));
+  EXPECT_EQ(cap.Count(LogLevel::Error, "[Prefs]"), 1);
+  EXPECT_FALSE(s.SetInt("x", 1));
+}
+
+TEST(PlayerPrefs, OpensTheFileInTheDataFolderAndTestsCanSwapTheStore) {
+  TempDir dir;
+  SetDataDir(dir.path());
+  auto previous = PlayerPrefs::Install(nullptr);
+  EXPECT_TRUE(PlayerPrefs::SetInt("Login_FirstLogin", 1));
+  EXPECT_TRUE(fs::exists(dir.path() / FilePrefsStore::kDefaultFileName));
+  {
+    ScopedMemoryPrefs mem;
+    EXPECT_FALSE(PlayerPrefs::HasKey("Login_FirstLogin"));
+    PlayerPrefs::SetFloat("Vol", 0.5f);
+    EXPECT_FLOAT_EQ(mem.store().GetFloat("Vol"), 0.5f);
+  }
+  EXPECT_EQ(PlayerPrefs::GetInt("Login_FirstLogin"), 1);
+  EXPECT_FALSE(PlayerPrefs::HasKey("Vol"));
+  PlayerPrefs::Install(previous);
+  ClearDataDir();
+}
+
+TEST(DataDir, SettingWinsOverTheEnvironment) {
+  ::setenv("XQ_DATA_DIR", "/tmp/xq-env-dir", 1);
+  EXPECT_EQ(DataDir(), fs::path("/tmp/xq-env-dir"));
+  SetDataDir("/tmp/xq-set-dir");
+  EXPECT_EQ(DataDir(), fs::path("/tmp/xq-set-dir"));
+  ClearDataDir();
+  ::unsetenv("XQ_DATA_DIR");
+  EXPECT_NE(DataDir(), fs::path("/tmp/xq-env-dir"));
+}
