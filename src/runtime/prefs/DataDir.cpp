@@ -20,10 +20,10 @@ std::optional<std::filesystem::path>& DirSetting() {
 std::filesystem::path FromEnvironment() {
   if (const char* d = std::getenv("XQ_DATA_DIR"); d && *d) return d;
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) {
-    return std::filesystem::path(x) / "xiangqi-client";
+    return std::filesystem::path(x) / "xiangqi";
   }
   if (const char* h = std::getenv("HOME"); h && *h) {
-    return std::filesystem::path(h) / ".local" / "share" / "xiangqi-client";
+    return std::filesystem::path(h) / ".local" / "share" / "xiangqi";
   }
   return "xiangqi-data";
 }

@@ -6,8 +6,8 @@ namespace xq::runtime {
 
 // The app's private data folder, where stored preferences and cache files
 // live. Set by the app at start-up (or by tests); otherwise taken from the
-// environment: XQ_DATA_DIR, else $XDG_DATA_HOME/xiangqi-client, else
-// $HOME/.local/share/xiangqi-client, else ./xiangqi-data. The folder is not
+// environment: XQ_DATA_DIR, else $XDG_DATA_HOME/xiangqi, else
+// $HOME/.local/share/xiangqi, else ./xiangqi-data. The folder is not
 // created here.
 std::filesystem::path DataDir();
 void SetDataDir(const std::filesystem::path& dir);
