@@ -1,6 +1,31 @@
 #include "engine/TimeOption.h"
 
+#include <string>
+
+#include "framework/json/JToken.h"
+#include "runtime/core/Log.h"
+
 namespace xq::engine {
+
+TimeOption::TimeOption(const framework::JObject& json)
+    : TotalTime(json["totalTime"]->AsLong()),
+      StepTime(json["stepTime"]->AsLong()),
+      CountDown(json["countDown"]->AsLong()),
+      StepAdd(json["stepAdd"]->AsLong()) {}
+
+std::optional<TimeOption> TimeOption::FromJson(const framework::JToken& json) {
+  if (!json.IsObject()) {
+    runtime::Log::Error(std::string("TimeOption refused: expected an object, got ") +
+                        framework::JTypeName(json.Type()));
+    return std::nullopt;
+  }
+  try {
+    return TimeOption(*json.AsObject());
+  } catch (const framework::JsonException& e) {
+    runtime::Log::Error(std::string("TimeOption refused: ") + e.what());
+    return std::nullopt;
+  }
+}
 
 const std::map<OnlineGameMode, TimeOption>& TimeOption::Presets() {
   static const std::map<OnlineGameMode, TimeOption> presets = {

@@ -6,6 +6,11 @@
 
 #include "engine/GameEnums.h"
 
+namespace xq::framework {
+class JToken;
+class JObject;
+}  // namespace xq::framework
+
 namespace xq::engine {
 
 // The clock rule of an online or stall game, all values in seconds: a base
@@ -22,6 +27,17 @@ struct TimeOption {
   TimeOption() = default;
   TimeOption(int64_t totalTime, int64_t stepTime, int64_t countDown, int64_t stepAdd)
       : TotalTime(totalTime), StepTime(stepTime), CountDown(countDown), StepAdd(stepAdd) {}
+
+  // Reads "totalTime", "stepTime", "countDown" and "stepAdd", each as an
+  // integer (fractions are truncated). All four are required: a missing or
+  // non-numeric member throws framework::JInvalidTypeException naming it, as
+  // the JSON accessors do, for readers of a larger record that catch JSON
+  // errors at their own edge.
+  explicit TimeOption(const framework::JObject& json);
+
+  // The same reading for a rule that arrives on its own: bad input is refused
+  // with a logged reason instead of an exception.
+  static std::optional<TimeOption> FromJson(const framework::JToken& json);
 
   bool operator==(const TimeOption&) const = default;
 

@@ -141,6 +141,7 @@ TEST_F(ClockTest, TurnPastItsLimitIsMarkedAndNotCharged) {
 }
 
 TEST_F(ClockTest, TimeOutWithBaseLeftKeepsTheBaseOnShow) {
+  LogCapture quiet;
   PlayTurn(0, 30.5);
   timer.TurnEnd(false);
   EXPECT_EQ(timer.StepTimeRemain(), 0);
