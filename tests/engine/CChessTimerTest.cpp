@@ -1,10 +1,9 @@
-#include "engine/CChessTimer.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
 
+#include "engine/CChessTimer.h"
 #include "runtime/core/Clock.h"
 #include "runtime/core/Log.h"
 
@@ -36,12 +35,12 @@ TEST_F(ClockTest, LimitOfATurnFollowsTheBaseTimeLeft) {
     int64_t used;
     int64_t limit;
   } cases[] = {
-      {0, 30},     // base time covers a whole step
-      {270, 30},   // exactly one step of base left
-      {280, 50},   // 20 s of base left, then the countdown
-      {290, 40},   // 10 s of base left, then the countdown
-      {300, 30},   // base spent: the countdown only
-      {400, 30},   // used beyond the base (server figures)
+      {0, 30},    // base time covers a whole step
+      {270, 30},  // exactly one step of base left
+      {280, 50},  // 20 s of base left, then the countdown
+      {290, 40},  // 10 s of base left, then the countdown
+      {300, 30},  // base spent: the countdown only
+      {400, 30},  // used beyond the base (server figures)
   };
   for (const Case& c : cases) {
     CChessTimer t(clock, [this] { return rule; });
@@ -109,9 +108,9 @@ TEST_F(ClockTest, RunningClockCountsDownTheStepAndTheBase) {
       {0, 10, 20, 290, false},
       {0, 0.5, 29, 299, false},  // the started second is already gone
       {290, 4, 6, 6, false},
-      {290, 15, 25, 25, true},   // base eaten: on the countdown of a 40 s limit
+      {290, 15, 25, 25, true},  // base eaten: on the countdown of a 40 s limit
       {300, 5, 25, 25, true},
-      {300, 45, 0, 0, true},     // past the limit, never below zero
+      {300, 45, 0, 0, true},  // past the limit, never below zero
   };
   for (const Case& c : cases) {
     CChessTimer t(clock, [this] { return rule; });

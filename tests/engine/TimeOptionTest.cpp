@@ -1,10 +1,9 @@
-#include "engine/TimeOption.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
+#include "engine/TimeOption.h"
 #include "framework/json/JToken.h"
 #include "runtime/core/Log.h"
 
@@ -23,9 +22,12 @@ TEST(TimeOption, PresetsPerMatchKind) {
     OnlineGameMode mode;
     TimeOption rule;
   } cases[] = {
-      {OnlineGameMode::Friend, {1200, 90, 30, 0}},   {OnlineGameMode::Rank, {1200, 90, 30, 0}},
-      {OnlineGameMode::Normal20, {1200, 90, 30, 0}}, {OnlineGameMode::Normal10, {600, 60, 30, 0}},
-      {OnlineGameMode::Normal5, {300, 30, 30, 0}},   {OnlineGameMode::SeasonMatch, {1200, 90, 30, 0}},
+      {OnlineGameMode::Friend, {1200, 90, 30, 0}},
+      {OnlineGameMode::Rank, {1200, 90, 30, 0}},
+      {OnlineGameMode::Normal20, {1200, 90, 30, 0}},
+      {OnlineGameMode::Normal10, {600, 60, 30, 0}},
+      {OnlineGameMode::Normal5, {300, 30, 30, 0}},
+      {OnlineGameMode::SeasonMatch, {1200, 90, 30, 0}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TimeOption::Preset(c.mode), c.rule) << static_cast<int>(c.mode);
@@ -52,7 +54,7 @@ JObjectPtr StallRule() {
   json->Add("stepTime", int64_t{120});
   json->Add("countDown", 45.9);  // a number written with a fraction
   json->Add("stepAdd", int32_t{5});
-  json->Add("id", int32_t{7});   // the rest of a desk record
+  json->Add("id", int32_t{7});  // the rest of a desk record
   return json;
 }
 
