@@ -1,0 +1,491 @@
+#include "framework/json/JsonReader.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <limits>
+
+namespace xq::framework {
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// Sign of the decimal exponent of a number text that overflowed a double:
+// true when it is too large, false when it is too small.
+bool TooLarge(const char* s, const char* end) {
+  if (*s == '-') ++s;
+  const char* m = s;
+  while (m < end && *m != 'e' && *m != 'E') ++m;
+  long long exp = 0;
+  if (m < end) {
+    const char* e = m + 1;
+    bool neg = false;
+    if (e < end && (*e == '+' || *e == '-')) neg = *e++ == '-';
+    for (; e < end; ++e) {
+      if (exp < 100000000) exp = exp * 10 + (*e - '0');
+    }
+    if (neg) exp = -exp;
+  }
+  long long intDigits = 0;
+  const char* p = s;
+  while (p < m && *p == '0') ++p;
+  while (p < m && IsDigit(*p)) {
+    ++intDigits;
+    ++p;
+  }
+  if (intDigits > 0) return intDigits + exp > 0;
+  long long zeros = 0;
+  if (p < m && *p == '.') {
+    ++p;
+    while (p < m && *p == '0') {
+      ++zeros;
+      ++p;
+    }
+  }
+  return exp - zeros > 0;
+}
+
+}  // namespace
+
+JsonReader::JsonReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+JsonReader::JsonReader(std::istream& in)
+    : owned_(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+      p_(owned_.data()),
+      end_(owned_.data() + owned_.size()) {}
+
+void JsonReader::Close() {
+  end_of_input_ = true;
+  owned_.clear();
+  p_ = end_ = nullptr;
+}
+
+JAny JsonReader::Value() const {
+  switch (token_) {
+    case JsonToken::PropertyName:
+    case JsonToken::String: return string_;
+    case JsonToken::Int: return IntValue();
+    case JsonToken::Long:
+      if (unsigned_) return UnsignedValue();
+      return long_;
+    case JsonToken::Float: return FloatValue();
+    case JsonToken::Double: return double_;
+    case JsonToken::Boolean: return bool_;
+    default: return std::monostate{};
+  }
+}
+
+// --- lexer
+
+void JsonReader::InvalidChar(const char* at) const {
+  // Report the whole UTF-8 sequence of a non-ASCII character.
+  size_t len = 1;
+  auto c = static_cast<unsigned char>(*at);
+  if (c >= 0xC0) {
+    size_t want = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    size_t have = 1;
+    while (have < want && at + have < end_ && (static_cast<unsigned char>(at[have]) & 0xC0) == 0x80) ++have;
+    if (have == want) len = want;
+  }
+  throw JsonException("Invalid character '" + std::string(at, len) + "' in input string");
+}
+
+void JsonReader::InvalidToken() const {
+  std::string what;
+  switch (lex_) {
+    case kLexNumber: what = "Number"; break;
+    case kLexTrue: what = "True"; break;
+    case kLexFalse: what = "False"; break;
+    case kLexNull: what = "Null"; break;
+    default: what = std::to_string(lex_); break;
+  }
+  throw JsonException("Invalid token '" + what + "' in input string");
+}
+
+void JsonReader::NotProperJson() { throw JsonException("Input doesn't evaluate to proper JSON text"); }
+
+void JsonReader::SkipSpaceAndComments() {
+  while (p_ < end_) {
+    char c = *p_;
+    if (IsSpace(c)) {
+      ++p_;
+      continue;
+    }
+    if (c != '/' || !allow_comments_) return;
+    if (p_ + 1 == end_) NotProperJson();
+    if (p_[1] == '/') {
+      const void* nl = std::memchr(p_ + 2, '\n', static_cast<size_t>(end_ - p_ - 2));
+      p_ = nl ? static_cast<const char*>(nl) + 1 : end_;
+    } else if (p_[1] == '*') {
+      const char* q = p_ + 2;
+      while (q + 1 < end_ && !(q[0] == '*' && q[1] == '/')) ++q;
+      p_ = q + 1 < end_ ? q + 2 : end_;
+    } else {
+      InvalidChar(p_ + 1);
+    }
+  }
+}
+
+bool JsonReader::Scan() {
+  SkipSpaceAndComments();
+  if (p_ >= end_) return false;
+  char c = *p_;
+  switch (c) {
+    case '{':
+    case '}':
+    case '[':
+    case ']':
+    case ',':
+    case ':':
+      lex_ = c;
+      ++p_;
+      return true;
+    case '\'':
+      if (!allow_single_quoted_) InvalidChar(p_);
+      [[fallthrough]];
+    case '"':
+      quote_ = c;
+      lex_ = kLexQuote;
+      lex_start_ = ++p_;  // the body is scanned when the string is consumed
+      return true;
+    case 't': ScanLiteral("true", kLexTrue); return true;
+    case 'f': ScanLiteral("false", kLexFalse); return true;
+    case 'n': ScanLiteral("null", kLexNull); return true;
+    default:
+      if (c == '-' || IsDigit(c)) {
+        ScanNumber();
+        return true;
+      }
+      InvalidChar(p_);
+  }
+}
+
+void JsonReader::ScanLiteral(const char* word, int kind) {
+  for (const char* w = word; *w; ++w, ++p_) {
+    if (p_ == end_) NotProperJson();
+    if (*p_ != *w) InvalidChar(p_);
+  }
+  lex_ = kind;
+}
+
+void JsonReader::ScanNumber() {
+  const char* s = p_;
+  auto need = [this]() {
+    if (p_ == end_) NotProperJson();
+  };
+  if (*p_ == '-') ++p_;
+  need();
+  if (*p_ == '0') {
+    ++p_;
+  } else if (*p_ >= '1' && *p_ <= '9') {
+    while (p_ < end_ && IsDigit(*p_)) ++p_;
+  } else {
+    InvalidChar(p_);
+  }
+  if (p_ < end_ && *p_ == '.') {
+    ++p_;
+    need();
+    if (!IsDigit(*p_)) InvalidChar(p_);
+    while (p_ < end_ && IsDigit(*p_)) ++p_;
+  }
+  if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+    ++p_;
+    need();
+    if (*p_ == '+' || *p_ == '-') ++p_;
+    need();
+    if (!IsDigit(*p_)) InvalidChar(p_);
+    while (p_ < end_ && IsDigit(*p_)) ++p_;
+  }
+  lex_start_ = s;
+  lex_end_ = p_;
+  if (p_ == end_) {
+    lex_ = kLexNumber;
+    return;
+  }
+  char c = *p_;
+  if (IsSpace(c))
+    ++p_;
+  else if (c != ',' && c != ']' && c != '}')
+    InvalidChar(p_);
+  lex_ = kLexNumber;
+}
+
+void JsonReader::ScanStringBody() {
+  string_.clear();
+  const char q = quote_;
+  while (true) {
+    const char* run = p_;
+    while (p_ < end_ && *p_ != q && *p_ != '\\') ++p_;
+    string_.append(run, static_cast<size_t>(p_ - run));
+    if (p_ == end_) NotProperJson();
+    if (*p_ == q) {
+      ++p_;
+      return;
+    }
+    ++p_;  // backslash
+    if (p_ == end_) NotProperJson();
+    char e = *p_++;
+    switch (e) {
+      case '"':
+      case '\'':
+      case '\\':
+      case '/': string_ += e; break;
+      case 'b': string_ += '\b'; break;
+      case 'f': string_ += '\f'; break;
+      case 'n': string_ += '\n'; break;
+      case 'r': string_ += '\r'; break;
+      case 't': string_ += '\t'; break;
+      case 'u': {
+        auto hex4 = [this]() {
+          uint32_t v = 0;
+          for (int i = 0; i < 4; ++i) {
+            if (p_ == end_) NotProperJson();
+            int h = HexValue(*p_);
+            if (h < 0) InvalidChar(p_);
+            v = (v << 4) | static_cast<uint32_t>(h);
+            ++p_;
+          }
+          return v;
+        };
+        uint32_t cp = hex4();
+        // A high surrogate directly followed by an escaped low one is one code point.
+        if (cp >= 0xD800 && cp <= 0xDBFF && end_ - p_ >= 6 && p_[0] == '\\' && p_[1] == 'u') {
+          uint32_t lo = 0;
+          bool ok = true;
+          for (int i = 0; i < 4 && ok; ++i) {
+            int h = HexValue(p_[2 + i]);
+            ok = h >= 0;
+            lo = (lo << 4) | static_cast<uint32_t>(h < 0 ? 0 : h);
+          }
+          if (ok && lo >= 0xDC00 && lo <= 0xDFFF) {
+            p_ += 6;
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+          }
+        }
+        AppendUtf8(string_, cp);
+        break;
+      }
+      default: InvalidChar(p_ - 1);
+    }
+  }
+}
+
+void JsonReader::ConvertNumber() {
+  const char* s = lex_start_;
+  const char* e = lex_end_;
+  unsigned_ = false;
+  bool decimal = false;
+  for (const char* c = s; c < e; ++c)
+    if (*c == '.' || *c == 'e' || *c == 'E') {
+      decimal = true;
+      break;
+    }
+  if (decimal) {
+    float f = 0;
+    auto r = std::from_chars(s, e, f);
+    if (r.ec == std::errc()) {
+      token_ = JsonToken::Float;
+      double_ = f;
+      return;
+    }
+    double d = 0;
+    auto rd = std::from_chars(s, e, d);
+    if (rd.ec == std::errc()) {
+      if (std::fabs(d) > std::numeric_limits<float>::max()) {
+        token_ = JsonToken::Double;
+        double_ = d;
+      } else {
+        token_ = JsonToken::Float;  // too small for a float: rounds to zero
+        double_ = static_cast<float>(d);
+      }
+      return;
+    }
+    if (!TooLarge(s, e)) {
+      token_ = JsonToken::Float;
+      double_ = *s == '-' ? -0.0 : 0.0;
+      return;
+    }
+    token_ = JsonToken::Int;
+    long_ = 0;
+    return;
+  }
+  int64_t v = 0;
+  auto r = std::from_chars(s, e, v);
+  if (r.ec == std::errc()) {
+    long_ = v;
+    token_ = v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max() ? JsonToken::Int
+                                                                                                  : JsonToken::Long;
+    return;
+  }
+  uint64_t u = 0;
+  auto ru = std::from_chars(s, e, u);
+  if (ru.ec == std::errc()) {
+    long_ = static_cast<int64_t>(u);
+    unsigned_ = true;
+    token_ = JsonToken::Long;
+    return;
+  }
+  long_ = 0;
+  token_ = JsonToken::Int;
+}
+
+// --- parser
+
+bool JsonReader::Advance() {
+  if (Scan()) return true;
+  end_of_input_ = true;
+  if (!(stack_.empty() && expect_ == Expect::Done)) NotProperJson();
+  return false;
+}
+
+void JsonReader::Open(Expect inside) {
+  if (stack_.size() >= static_cast<size_t>(kJsonMaxDepth))
+    throw JsonException("Nesting deeper than " + std::to_string(kJsonMaxDepth) + " levels");
+  const bool object = inside == Expect::ObjFirst;
+  stack_.push_back(object ? Expect::ObjNext : Expect::ArrNext);
+  token_ = object ? JsonToken::ObjectStart : JsonToken::ArrayStart;
+  expect_ = inside;
+  Advance();
+}
+
+void JsonReader::AfterValue() {
+  if (stack_.empty()) {
+    expect_ = Expect::Done;
+    end_of_json_ = true;
+  } else {
+    expect_ = stack_.back();
+  }
+  Advance();
+}
+
+void JsonReader::CloseContainer() {
+  token_ = stack_.back() == Expect::ObjNext ? JsonToken::ObjectEnd : JsonToken::ArrayEnd;
+  stack_.pop_back();
+  AfterValue();
+}
+
+bool JsonReader::Read() {
+  if (end_of_input_) return false;
+  if (end_of_json_) {
+    end_of_json_ = false;
+    stack_.clear();
+    expect_ = Expect::Text;
+  }
+  token_ = JsonToken::None;
+  if (!read_started_) {
+    read_started_ = true;
+    if (!Scan()) {
+      end_of_input_ = true;
+      return false;
+    }
+  }
+  while (true) {
+    switch (expect_) {
+      case Expect::Text:
+        if (lex_ == '[')
+          Open(Expect::ArrFirst);
+        else if (lex_ == '{')
+          Open(Expect::ObjFirst);
+        else
+          InvalidToken();
+        return true;
+
+      case Expect::ObjFirst:
+        if (lex_ == '}') {
+          CloseContainer();
+          return true;
+        }
+        [[fallthrough]];
+      case Expect::ObjName:
+        if (lex_ != kLexQuote) InvalidToken();
+        ScanStringBody();
+        token_ = JsonToken::PropertyName;
+        expect_ = Expect::ObjColon;
+        Advance();
+        return true;
+
+      case Expect::ObjColon:
+        if (lex_ != ':') InvalidToken();
+        expect_ = Expect::Value;
+        Advance();
+        continue;
+
+      case Expect::ObjNext:
+        if (lex_ == '}') {
+          CloseContainer();
+          return true;
+        }
+        if (lex_ != ',') InvalidToken();
+        expect_ = Expect::ObjName;
+        Advance();
+        continue;
+
+      case Expect::ArrNext:
+        if (lex_ == ']') {
+          CloseContainer();
+          return true;
+        }
+        if (lex_ != ',') InvalidToken();
+        expect_ = Expect::Value;
+        Advance();
+        continue;
+
+      case Expect::ArrFirst:
+        if (lex_ == ']') {
+          CloseContainer();
+          return true;
+        }
+        [[fallthrough]];
+      case Expect::Value:
+        switch (lex_) {
+          case '[': Open(Expect::ArrFirst); return true;
+          case '{': Open(Expect::ObjFirst); return true;
+          case kLexQuote:
+            ScanStringBody();
+            token_ = JsonToken::String;
+            break;
+          case kLexNumber: ConvertNumber(); break;
+          case kLexTrue:
+          case kLexFalse:
+            token_ = JsonToken::Boolean;
+            bool_ = lex_ == kLexTrue;
+            break;
+          case kLexNull: token_ = JsonToken::Null; break;
+          default: InvalidToken();
+        }
+        AfterValue();
+        return true;
+
+      case Expect::Done: return false;
+    }
+  }
+}
+
+}  // namespace xq::framework
