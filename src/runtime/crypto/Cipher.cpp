@@ -70,8 +70,7 @@ struct CtxFree {
 };
 
 std::optional<std::string> Run(const EVP_CIPHER* cipher, bool encrypt, bool padding,
-                               std::string_view input, std::string_view key,
-                               std::string_view iv) {
+                               std::string_view input, std::string_view key, std::string_view iv) {
   if (cipher == nullptr) return std::nullopt;
   std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
   if (!ctx) return std::nullopt;
@@ -107,10 +106,14 @@ const EVP_CIPHER* AesFor(std::string_view key, std::string_view iv) {
   if (iv.size() != 16) return nullptr;
   const Algorithms& a = Algos();
   switch (key.size()) {
-    case 16: return a.aes128;
-    case 24: return a.aes192;
-    case 32: return a.aes256;
-    default: return nullptr;
+    case 16:
+      return a.aes128;
+    case 24:
+      return a.aes192;
+    case 32:
+      return a.aes256;
+    default:
+      return nullptr;
   }
 }
 

@@ -16,7 +16,7 @@ std::optional<std::string> RawDeflate(std::string_view bytes, int level = -1);
 
 // Inflates one complete raw stream. Nothing when the data is damaged or cut
 // short, or when the output would pass maxOutput bytes.
-std::optional<std::string> RawInflate(std::string_view data,
-                                      std::size_t maxOutput = std::numeric_limits<std::size_t>::max());
+std::optional<std::string> RawInflate(
+    std::string_view data, std::size_t maxOutput = std::numeric_limits<std::size_t>::max());
 
 }  // namespace xq::runtime

@@ -73,7 +73,8 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std:
   if (error) error->clear();
   int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    if (errno != ENOENT && error) *error = "cannot open " + file.string() + ": " + std::strerror(errno);
+    if (errno != ENOENT && error)
+      *error = "cannot open " + file.string() + ": " + std::strerror(errno);
     return std::nullopt;
   }
   struct stat st {};

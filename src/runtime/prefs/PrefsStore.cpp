@@ -89,11 +89,20 @@ constexpr std::string_view kHeader = "XQPREFS 1";
 void Escape(std::string_view in, std::string& out) {
   for (char c : in) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default: out.push_back(c);
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        out.push_back(c);
     }
   }
 }
@@ -109,11 +118,20 @@ std::optional<std::string> Unescape(std::string_view in) {
     }
     if (++i == in.size()) return std::nullopt;
     switch (in[i]) {
-      case '\\': out.push_back('\\'); break;
-      case 'n': out.push_back('\n'); break;
-      case 'r': out.push_back('\r'); break;
-      case 't': out.push_back('\t'); break;
-      default: return std::nullopt;
+      case '\\':
+        out.push_back('\\');
+        break;
+      case 'n':
+        out.push_back('\n');
+        break;
+      case 'r':
+        out.push_back('\r');
+        break;
+      case 't':
+        out.push_back('\t');
+        break;
+      default:
+        return std::nullopt;
     }
   }
   return out;
@@ -137,14 +155,16 @@ std::optional<PrefsStore::Value> ParseLine(std::string_view line, std::string& k
   if (!k || !v) return std::nullopt;
   key = std::move(*k);
   switch (line[0]) {
-    case 's': return PrefsStore::Value(std::move(*v));
+    case 's':
+      return PrefsStore::Value(std::move(*v));
     case 'i':
       if (auto i = ParseNumber<int>(*v)) return PrefsStore::Value(*i);
       return std::nullopt;
     case 'f':
       if (auto f = ParseNumber<float>(*v)) return PrefsStore::Value(*f);
       return std::nullopt;
-    default: return std::nullopt;
+    default:
+      return std::nullopt;
   }
 }
 

@@ -12,7 +12,9 @@ using xq::runtime::LogLevel;
 
 class CacheFileTest : public xq::framework::storagetest::StorageTest {};
 
-TEST_F(CacheFileTest, RootIsTheDataFolder) { EXPECT_EQ(CacheFile::RootDir(), dir().string() + "/"); }
+TEST_F(CacheFileTest, RootIsTheDataFolder) {
+  EXPECT_EQ(CacheFile::RootDir(), dir().string() + "/");
+}
 
 TEST_F(CacheFileTest, SaveReadReplaceAndDelete) {
   std::string content = "stale";
@@ -33,7 +35,7 @@ TEST_F(CacheFileTest, SaveReadReplaceAndDelete) {
   EXPECT_TRUE(CacheFile::DeleteFile("Activity/sign.json"));
   EXPECT_FALSE(CacheFile::IsFileExist("Activity/sign.json"));
   EXPECT_TRUE(CacheFile::DeleteFile("Activity/sign.json"));  // missing: no failure
-  EXPECT_FALSE(CacheFile::IsFileExist("Activity"));           // a folder is not a file
+  EXPECT_FALSE(CacheFile::IsFileExist("Activity"));          // a folder is not a file
 }
 
 TEST_F(CacheFileTest, DeleteDirRemovesEverythingAndFailsWhenMissing) {
@@ -60,8 +62,8 @@ TEST_F(CacheFileTest, DamagedFileIsDroppedAndLogged) {
 TEST_F(CacheFileTest, PathsOutsideTheRootAreRefused) {
   std::filesystem::create_directories(dir() / "in");
   std::ofstream(dir() / "in" / "x.txt") << "x";
-  for (const char* bad : {"", "/etc/passwd", "../escape.txt", "in/../../escape.txt", ".", "in/..",
-                          "./"}) {
+  for (const char* bad :
+       {"", "/etc/passwd", "../escape.txt", "in/../../escape.txt", ".", "in/..", "./"}) {
     LogCapture cap;
     std::string content;
     EXPECT_FALSE(CacheFile::IsSafePath(bad)) << bad;

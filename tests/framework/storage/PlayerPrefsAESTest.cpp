@@ -29,7 +29,8 @@ TEST_F(PlayerPrefsAESTest, BoolIsStoredAsBase64OfAesUnderTheMd5Name) {
 
 TEST_F(PlayerPrefsAESTest, ValuesReadBackThroughAFreshFileStore) {
   auto file = dir() / "prefs.txt";
-  auto previous = xq::runtime::PlayerPrefs::Install(std::make_shared<xq::runtime::FilePrefsStore>(file));
+  auto previous =
+      xq::runtime::PlayerPrefs::Install(std::make_shared<xq::runtime::FilePrefsStore>(file));
   PlayerPrefsAES::SetBool("AiFirst", true);
   PlayerPrefsAES::SetString("lang", "zht");
   xq::runtime::PlayerPrefs::Install(std::make_shared<xq::runtime::FilePrefsStore>(file));
@@ -62,12 +63,17 @@ TEST_F(PlayerPrefsAESTest, TextIsParsedOrGivesTheDefault) {
     bool asBool;     // default true
   };
   const Case cases[] = {
-      {"42", 42, 42, true},           {" -3 ", -3, -3, true},
-      {"+5", 5, 5, true},             {"x", 7, 7, true},
+      {"42", 42, 42, true},
+      {" -3 ", -3, -3, true},
+      {"+5", 5, 5, true},
+      {"x", 7, 7, true},
       {"4294967296", 7, 4294967296LL, true},
-      {"1.5", 7, 7, true},            {"false", 7, 7, false},
-      {"TRUE", 7, 7, true},           {"False", 7, 7, false},
-      {"0", 0, 0, true},              {"+-1", 7, 7, true},
+      {"1.5", 7, 7, true},
+      {"false", 7, 7, false},
+      {"TRUE", 7, 7, true},
+      {"False", 7, 7, false},
+      {"0", 0, 0, true},
+      {"+-1", 7, 7, true},
   };
   LogCapture quiet;
   for (const Case& c : cases) {
@@ -101,8 +107,7 @@ TEST_F(PlayerPrefsAESTest, DamagedValueGivesTheDefaultLoggedOnceAndOthersSurvive
   PlayerPrefsAES::SetInt("good", 3);
   // Not Base64; Base64 of a cipher text of the wrong length; a value made under
   // another key (deciphers to bytes that are not text).
-  const std::string other =
-      *AESUtil::Encrypt("value", "another-key-16by", "another-iv-16byt");
+  const std::string other = *AESUtil::Encrypt("value", "another-key-16by", "another-iv-16byt");
   for (const std::string& bad : {std::string("%%not base64%%"), std::string("AAAA"), other}) {
     plain().SetString(MD5Util::GetMD5("bad"), bad);
     LogCapture cap;

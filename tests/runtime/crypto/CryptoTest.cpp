@@ -40,8 +40,13 @@ TEST(Crypto, InitLoadsBothProviders) { EXPECT_TRUE(CryptoInit()); }
 
 TEST(Base64, KnownVectorsRoundTrip) {
   const std::pair<std::string, std::string> cases[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},       {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
       {std::string("\0\xff\x10", 3), "AP8Q"},
   };
   for (const auto& [plain, encoded] : cases) {
@@ -96,7 +101,8 @@ TEST(Aes, KnownAnswerForEachKeySize) {
 TEST(Aes, ZeroPaddingLengthsAndTrailingZerosDropped) {
   const std::string key = "0123456789abcdef0123456789abcdef";
   const std::string iv = "fedcba9876543210";
-  const std::pair<std::size_t, std::size_t> sizes[] = {{0, 0}, {1, 16}, {16, 16}, {17, 32}, {32, 32}};
+  const std::pair<std::size_t, std::size_t> sizes[] = {
+      {0, 0}, {1, 16}, {16, 16}, {17, 32}, {32, 32}};
   for (auto [in, out] : sizes) {
     std::string plain(in, 'a');
     auto c = AesCbcZeroEncrypt(plain, key, iv);
