@@ -1,0 +1,154 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// The engine's constants and fixed tables. Every table is built at compile
+// time, so positions and searches on any thread share them read-only.
+
+namespace xq::engine {
+
+namespace detail {
+
+constexpr std::array<std::uint8_t, 256> MakeInBoard() {
+  std::array<std::uint8_t, 256> t{};
+  for (int sq = 0; sq < 256; ++sq) {
+    int x = sq & 15, y = sq >> 4;
+    t[sq] = (x >= 3 && x <= 11 && y >= 3 && y <= 12) ? 1 : 0;
+  }
+  return t;
+}
+
+constexpr std::array<std::uint8_t, 256> MakeInFort() {
+  std::array<std::uint8_t, 256> t{};
+  for (int sq = 0; sq < 256; ++sq) {
+    int x = sq & 15, y = sq >> 4;
+    t[sq] = (x >= 6 && x <= 8 && ((y >= 3 && y <= 5) || (y >= 10 && y <= 12))) ? 1 : 0;
+  }
+  return t;
+}
+
+constexpr std::array<std::int8_t, 512> MakeLegalSpan() {
+  std::array<std::int8_t, 512> t{};
+  for (int d : {1, 16}) t[256 + d] = t[256 - d] = 1;
+  for (int d : {15, 17}) t[256 + d] = t[256 - d] = 2;
+  for (int d : {30, 34}) t[256 + d] = t[256 - d] = 3;
+  return t;
+}
+
+constexpr std::array<std::int8_t, 512> MakeKnightPin() {
+  std::array<std::int8_t, 512> t{};
+  t[256 - 33] = -16;
+  t[256 - 31] = -16;
+  t[256 - 18] = -1;
+  t[256 - 14] = 1;
+  t[256 + 14] = -1;
+  t[256 + 18] = 1;
+  t[256 + 31] = 16;
+  t[256 + 33] = 16;
+  return t;
+}
+
+// Value tables by rank 3..12 and file 3..11, red's view.
+inline constexpr std::int16_t kKingPawnValue[10][9] = {
+    {9, 9, 9, 11, 13, 11, 9, 9, 9},       {19, 24, 34, 42, 44, 42, 34, 24, 19},
+    {19, 24, 32, 37, 37, 37, 32, 24, 19}, {19, 23, 27, 29, 30, 29, 27, 23, 19},
+    {14, 18, 20, 27, 29, 27, 20, 18, 14}, {7, 0, 13, 0, 16, 0, 13, 0, 7},
+    {7, 0, 7, 0, 15, 0, 7, 0, 7},         {0, 0, 0, 1, 1, 1, 0, 0, 0},
+    {0, 0, 0, 2, 2, 2, 0, 0, 0},          {0, 0, 0, 11, 15, 11, 0, 0, 0}};
+inline constexpr std::int16_t kAdvisorBishopValue[10][9] = {
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},    {0, 0, 0, 0, 0, 0, 0, 0, 0},      {0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},    {0, 0, 0, 0, 0, 0, 0, 0, 0},      {0, 0, 20, 0, 0, 0, 20, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},    {18, 0, 0, 20, 23, 20, 0, 0, 18}, {0, 0, 0, 0, 23, 0, 0, 0, 0},
+    {0, 0, 20, 20, 0, 20, 20, 0, 0}};
+inline constexpr std::int16_t kKnightValue[10][9] = {
+    {90, 90, 90, 96, 90, 96, 90, 90, 90},      {90, 96, 103, 97, 94, 97, 103, 96, 90},
+    {92, 98, 99, 103, 99, 103, 99, 98, 92},    {93, 108, 100, 107, 100, 107, 100, 108, 93},
+    {90, 100, 99, 103, 104, 103, 99, 100, 90}, {90, 98, 101, 102, 103, 102, 101, 98, 90},
+    {92, 94, 98, 95, 98, 95, 98, 94, 92},      {93, 92, 94, 95, 92, 95, 94, 92, 93},
+    {85, 90, 92, 93, 78, 93, 92, 90, 85},      {88, 85, 90, 88, 90, 88, 90, 85, 88}};
+inline constexpr std::int16_t kRookValue[10][9] = {
+    {206, 208, 207, 213, 214, 213, 207, 208, 206}, {206, 212, 209, 216, 233, 216, 209, 212, 206},
+    {206, 208, 207, 214, 216, 214, 207, 208, 206}, {206, 213, 213, 216, 216, 216, 213, 213, 206},
+    {208, 211, 211, 214, 215, 214, 211, 211, 208}, {208, 212, 212, 214, 215, 214, 212, 212, 208},
+    {204, 209, 204, 212, 214, 212, 204, 209, 204}, {198, 208, 204, 212, 212, 212, 204, 208, 198},
+    {200, 208, 206, 212, 200, 212, 206, 208, 200}, {194, 206, 204, 212, 200, 212, 204, 206, 194}};
+inline constexpr std::int16_t kCannonValue[10][9] = {
+    {100, 100, 96, 91, 90, 91, 96, 100, 100}, {98, 98, 96, 92, 89, 92, 96, 98, 98},
+    {97, 97, 96, 91, 92, 91, 96, 97, 97},     {96, 99, 99, 98, 100, 98, 99, 99, 96},
+    {96, 96, 96, 96, 100, 96, 96, 96, 96},    {95, 96, 99, 96, 100, 96, 99, 96, 95},
+    {96, 96, 96, 96, 96, 96, 96, 96, 96},     {97, 96, 100, 99, 101, 99, 100, 96, 97},
+    {96, 97, 98, 98, 98, 98, 98, 97, 96},     {96, 96, 97, 99, 99, 99, 97, 96, 96}};
+
+constexpr std::array<std::array<std::int16_t, 256>, 7> MakePieceValue() {
+  std::array<std::array<std::int16_t, 256>, 7> t{};
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < 9; ++x) {
+      int sq = (x + 3) + 16 * (y + 3);
+      t[0][sq] = t[6][sq] = kKingPawnValue[y][x];
+      t[1][sq] = t[2][sq] = kAdvisorBishopValue[y][x];
+      t[3][sq] = kKnightValue[y][x];
+      t[4][sq] = kRookValue[y][x];
+      t[5][sq] = kCannonValue[y][x];
+    }
+  }
+  return t;
+}
+
+}  // namespace detail
+
+struct CChessDef {
+  // Board geometry on the 16 x 16 grid.
+  static constexpr int RANK_TOP = 3;
+  static constexpr int RANK_BOTTOM = 12;
+  static constexpr int FILE_LEFT = 3;
+  static constexpr int FILE_RIGHT = 11;
+
+  // Piece types; a piece code is its side tag (8 red, 16 black) plus its type.
+  static constexpr int PIECE_KING = 0;
+  static constexpr int PIECE_ADVISOR = 1;
+  static constexpr int PIECE_BISHOP = 2;
+  static constexpr int PIECE_KNIGHT = 3;
+  static constexpr int PIECE_ROOK = 4;
+  static constexpr int PIECE_CANNON = 5;
+  static constexpr int PIECE_PAWN = 6;
+
+  static constexpr bool ADD_PIECE = false;
+  static constexpr bool DEL_PIECE = true;
+
+  // Values, from the point of view of the side to move.
+  static constexpr int MATE_VALUE = 10000;
+  static constexpr int BAN_VALUE = 9900;
+  static constexpr int WIN_VALUE = 9800;
+  static constexpr int DRAW_VALUE = 20;
+  static constexpr int ADVANCED_VALUE = 3;
+  static constexpr int NULL_OKAY_MARGIN = 200;
+  static constexpr int NULL_SAFE_MARGIN = 400;
+
+  // Generated move lists never exceed this; a rook or cannon has at most 17 moves.
+  static constexpr int MAX_GEN_MOVES = 256;
+  static constexpr int MAX_PIECE_MOVES = 17;
+
+  static constexpr const char* FEN_PIECE = "        KABNRCP kabnrcp ";
+  static constexpr const char* START_FEN =
+      "rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR w";
+
+  static constexpr int KING_DELTA[4] = {-16, -1, 1, 16};
+  static constexpr int ADVISOR_DELTA[4] = {-17, -15, 15, 17};
+  static constexpr int KNIGHT_DELTA[4][2] = {{-33, -31}, {-18, 14}, {-14, 18}, {31, 33}};
+  static constexpr int KNIGHT_CHECK_DELTA[4][2] = {{-33, -18}, {-31, -14}, {14, 31}, {18, 33}};
+  static constexpr int MVV_VALUE[8] = {50, 10, 10, 30, 40, 30, 20, 0};
+  // Capture ordering weight of the moving piece, by type.
+  static constexpr int LVA_VALUE[7] = {5, 1, 1, 1, 4, 4, 2};
+
+  static constexpr std::array<std::uint8_t, 256> IN_BOARD_ = detail::MakeInBoard();
+  static constexpr std::array<std::uint8_t, 256> IN_FORT_ = detail::MakeInFort();
+  // Indexed by dst - src + 256.
+  static constexpr std::array<std::int8_t, 512> LEGAL_SPAN = detail::MakeLegalSpan();
+  static constexpr std::array<std::int8_t, 512> KNIGHT_PIN_ = detail::MakeKnightPin();
+  // PIECE_VALUE[type][sq], written from red's point of view; 0 off the board.
+  static constexpr std::array<std::array<std::int16_t, 256>, 7> PIECE_VALUE =
+      detail::MakePieceValue();
+};
+
+}  // namespace xq::engine

@@ -1,0 +1,316 @@
+// Move generation, move legality and the attack test of CChessPosition.
+
+#include "engine/CChessPosition.h"
+
+namespace xq::engine {
+
+namespace {
+
+using D = CChessDef;
+using U = CChessUtil;
+
+// Collects destinations of one piece: every move to a point without an own
+// piece, or in capture mode only captures with their ordering value.
+struct MoveSink {
+  int* mvs;
+  int* vls;
+  int own;
+  int opp;
+  int n;
+  int src;
+
+  void add(int dst, int pcDst, int lva) {
+    if (vls == nullptr) {
+      if ((pcDst & own) == 0) mvs[n++] = U::MOVE(src, dst);
+    } else if ((pcDst & opp) != 0) {
+      mvs[n] = U::MOVE(src, dst);
+      vls[n] = U::MVV_LVA(pcDst, lva);
+      ++n;
+    }
+  }
+};
+
+}  // namespace
+
+int CChessPosition::GeneratePieceMove(int sqSrc, int* mvs, int* vls) const {
+  if (!U::IN_BOARD(sqSrc)) return 0;
+  const int own = U::SIDE_TAG(sdPlayer_);
+  const int pc = squares_[sqSrc];
+  if ((pc & own) == 0) return 0;
+  MoveSink sink{mvs, vls, own, U::OPP_SIDE_TAG(sdPlayer_), 0, sqSrc};
+  const int* sq = squares_.data();
+  switch (pc - own) {
+    case D::PIECE_KING:
+      for (int d : D::KING_DELTA) {
+        int dst = sqSrc + d;
+        if (U::IN_FORT(dst)) sink.add(dst, sq[dst], D::LVA_VALUE[D::PIECE_KING]);
+      }
+      break;
+    case D::PIECE_ADVISOR:
+      for (int d : D::ADVISOR_DELTA) {
+        int dst = sqSrc + d;
+        if (U::IN_FORT(dst)) sink.add(dst, sq[dst], D::LVA_VALUE[D::PIECE_ADVISOR]);
+      }
+      break;
+    case D::PIECE_BISHOP:
+      for (int d : D::ADVISOR_DELTA) {
+        int eye = sqSrc + d;
+        if (!U::IN_BOARD(eye) || !U::HOME_HALF(eye, sdPlayer_) || sq[eye] != 0) continue;
+        // A bishop set up off its usual points must still stay on the board
+        // and on its own half.
+        int dst = eye + d;
+        if (U::IN_BOARD(dst) && U::HOME_HALF(dst, sdPlayer_)) {
+          sink.add(dst, sq[dst], D::LVA_VALUE[D::PIECE_BISHOP]);
+        }
+      }
+      break;
+    case D::PIECE_KNIGHT:
+      for (int i = 0; i < 4; ++i) {
+        if (sq[sqSrc + D::KING_DELTA[i]] != 0) continue;
+        for (int j = 0; j < 2; ++j) {
+          int dst = sqSrc + D::KNIGHT_DELTA[i][j];
+          if (U::IN_BOARD(dst)) sink.add(dst, sq[dst], D::LVA_VALUE[D::PIECE_KNIGHT]);
+        }
+      }
+      break;
+    case D::PIECE_ROOK:
+      for (int d : D::KING_DELTA) {
+        int dst = sqSrc + d;
+        while (U::IN_BOARD(dst)) {
+          int pcDst = sq[dst];
+          if (pcDst == 0) {
+            if (vls == nullptr) mvs[sink.n++] = U::MOVE(sqSrc, dst);
+          } else {
+            if ((pcDst & sink.opp) != 0) sink.add(dst, pcDst, D::LVA_VALUE[D::PIECE_ROOK]);
+            break;
+          }
+          dst += d;
+        }
+      }
+      break;
+    case D::PIECE_CANNON:
+      for (int d : D::KING_DELTA) {
+        int dst = sqSrc + d;
+        while (U::IN_BOARD(dst)) {
+          if (sq[dst] != 0) break;
+          if (vls == nullptr) mvs[sink.n++] = U::MOVE(sqSrc, dst);
+          dst += d;
+        }
+        if (!U::IN_BOARD(dst)) continue;
+        dst += d;
+        while (U::IN_BOARD(dst)) {
+          int pcDst = sq[dst];
+          if (pcDst != 0) {
+            if ((pcDst & sink.opp) != 0) sink.add(dst, pcDst, D::LVA_VALUE[D::PIECE_CANNON]);
+            break;
+          }
+          dst += d;
+        }
+      }
+      break;
+    case D::PIECE_PAWN: {
+      int dst = U::SQUARE_FORWARD(sqSrc, sdPlayer_);
+      if (U::IN_BOARD(dst)) sink.add(dst, sq[dst], D::LVA_VALUE[D::PIECE_PAWN]);
+      if (U::AWAY_HALF(sqSrc, sdPlayer_)) {
+        for (int d : {-1, 1}) {
+          dst = sqSrc + d;
+          if (U::IN_BOARD(dst)) sink.add(dst, sq[dst], D::LVA_VALUE[D::PIECE_PAWN]);
+        }
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return sink.n;
+}
+
+int CChessPosition::GenerateMoves(int* mvs, int* vls) const {
+  const int own = U::SIDE_TAG(sdPlayer_);
+  int n = 0;
+  for (int sq = 0x33; sq <= 0xCB; ++sq) {
+    if ((squares_[sq] & own) == 0) continue;
+    // Only a position set up with far more pieces than a real game could
+    // reach this; the list stays within its buffer.
+    if (n > D::MAX_GEN_MOVES - D::MAX_PIECE_MOVES) break;
+    n += GeneratePieceMove(sq, mvs + n, vls == nullptr ? nullptr : vls + n);
+  }
+  return n;
+}
+
+std::vector<int> CChessPosition::GeneratePieceMove(int sqSrc) const {
+  int mvs[D::MAX_GEN_MOVES];
+  int n = GeneratePieceMove(sqSrc, mvs);
+  return std::vector<int>(mvs, mvs + n);
+}
+
+std::vector<int> CChessPosition::GenerateMoves() const {
+  int mvs[D::MAX_GEN_MOVES];
+  int n = GenerateMoves(mvs);
+  return std::vector<int>(mvs, mvs + n);
+}
+
+bool CChessPosition::legalMove(int mv) const {
+  if (!U::MOVE_IN_BOARD(mv)) return false;
+  const int src = U::SRC(mv), dst = U::DST(mv);
+  const int own = U::SIDE_TAG(sdPlayer_);
+  const int pc = squares_[src];
+  if ((pc & own) == 0) return false;
+  const int type = pc - own;
+  if (type < 0 || type > 6) return false;
+  if ((squares_[dst] & own) != 0) return false;
+  switch (type) {
+    case D::PIECE_KING:
+      return U::IN_FORT(dst) && U::KING_SPAN(src, dst);
+    case D::PIECE_ADVISOR:
+      return U::IN_FORT(dst) && U::ADVISOR_SPAN(src, dst);
+    case D::PIECE_BISHOP:
+      return U::SAME_HALF(src, dst) && U::BISHOP_SPAN(src, dst) &&
+             squares_[U::BISHOP_PIN(src, dst)] == 0;
+    case D::PIECE_KNIGHT: {
+      int pin = U::KNIGHT_PIN(src, dst);
+      return pin != src && squares_[pin] == 0;
+    }
+    case D::PIECE_PAWN:
+      if (U::AWAY_HALF(dst, sdPlayer_) && (dst == src - 1 || dst == src + 1)) return true;
+      return dst == U::SQUARE_FORWARD(src, sdPlayer_);
+    default: {
+      int step;
+      if (U::SAME_RANK(src, dst)) {
+        step = dst < src ? -1 : 1;
+      } else if (U::SAME_FILE(src, dst)) {
+        step = dst < src ? -16 : 16;
+      } else {
+        return false;
+      }
+      int sq = src + step;
+      while (sq != dst && squares_[sq] == 0) sq += step;
+      if (sq == dst) return squares_[dst] == 0 || type == D::PIECE_ROOK;
+      if (squares_[dst] == 0 || type != D::PIECE_CANNON) return false;
+      sq += step;
+      while (sq != dst && squares_[sq] == 0) sq += step;
+      return sq == dst;
+    }
+  }
+}
+
+int CChessPosition::ownKing() const {
+  if (kingCount_[sdPlayer_] == 0) return -1;
+  if (kingCount_[sdPlayer_] == 1) return kingSq_[sdPlayer_];
+  return findKing(sdPlayer_);
+}
+
+bool CChessPosition::Checked() const {
+  int king = ownKing();
+  return king >= 0 && kingAttacked(king);
+}
+
+// Whether the side to move's king, standing on sqKing, is attacked.
+bool CChessPosition::kingAttacked(int sqKing) const {
+  const int opp = U::OPP_SIDE_TAG(sdPlayer_);
+  const int* sq = squares_.data();
+  const int pawn = opp + D::PIECE_PAWN;
+  if (sq[U::SQUARE_FORWARD(sqKing, sdPlayer_)] == pawn || sq[sqKing - 1] == pawn ||
+      sq[sqKing + 1] == pawn) {
+    return true;
+  }
+  const int knight = opp + D::PIECE_KNIGHT;
+  for (int i = 0; i < 4; ++i) {
+    if (sq[sqKing + D::ADVISOR_DELTA[i]] != 0) continue;
+    if (sq[sqKing + D::KNIGHT_CHECK_DELTA[i][0]] == knight ||
+        sq[sqKing + D::KNIGHT_CHECK_DELTA[i][1]] == knight) {
+      return true;
+    }
+  }
+  // Lines: the first piece along a line attacks as a rook or facing king,
+  // the second as a cannon. Bits below the king's coordinate lie up or left.
+  const int x = U::FILE_X(sqKing), y = U::RANK_Y(sqKing);
+  const int rook = opp + D::PIECE_ROOK, king = opp + D::PIECE_KING;
+  const int cannon = opp + D::PIECE_CANNON;
+  auto lineAttack = [&](unsigned bits, int pos, int base, int stride) {
+    unsigned low = bits & ((1u << pos) - 1);
+    if (low != 0) {
+      int p = 31 - __builtin_clz(low);
+      int pc = sq[base + p * stride];
+      if (pc == rook || pc == king) return true;
+      low &= ~(1u << p);
+      if (low != 0 && sq[base + (31 - __builtin_clz(low)) * stride] == cannon) return true;
+    }
+    unsigned high = bits & ~((2u << pos) - 1);
+    if (high != 0) {
+      int p = __builtin_ctz(high);
+      int pc = sq[base + p * stride];
+      if (pc == rook || pc == king) return true;
+      high &= high - 1;
+      if (high != 0 && sq[base + __builtin_ctz(high) * stride] == cannon) return true;
+    }
+    return false;
+  };
+  return lineAttack(fileBits_[x], y, x, 16) || lineAttack(rankBits_[y], x, y << 4, 1);
+}
+
+bool CChessPosition::isMate() {
+  int mvs[D::MAX_GEN_MOVES];
+  int n = GenerateMoves(mvs);
+  for (int i = 0; i < n; ++i) {
+    if (makeMove(mvs[i])) {
+      UndoMakeMove();
+      return false;
+    }
+  }
+  return true;
+}
+
+int CChessPosition::CountLegalMoves() {
+  int mvs[D::MAX_GEN_MOVES];
+  const int n = GenerateMoves(mvs);
+  const int king = ownKing();
+  if (king < 0) return n;
+  if (kingCount_[sdPlayer_] != 1 || kingAttacked(king)) {
+    int count = 0;
+    for (int i = 0; i < n; ++i) {
+      if (makeMove(mvs[i])) {
+        UndoMakeMove();
+        ++count;
+      }
+    }
+    return count;
+  }
+  // Not in check: a move can expose the king only when its source is on the
+  // king's rank or file (opening a line) or a knight's leg point beside the
+  // king, or when its destination lands on the king's rank or file (a new
+  // cannon screen), or when the king itself moves. Other moves are safe
+  // without playing them.
+  int count = 0;
+  for (int i = 0; i < n; ++i) {
+    const int src = U::SRC(mvs[i]), dst = U::DST(mvs[i]);
+    const int diff = src - king;
+    const bool nearLeg = diff == -17 || diff == -15 || diff == 15 || diff == 17;
+    if (src != king && !nearLeg && !U::SAME_RANK(src, king) && !U::SAME_FILE(src, king) &&
+        !U::SAME_RANK(dst, king) && !U::SAME_FILE(dst, king)) {
+      ++count;
+      continue;
+    }
+    // Play the move on the board and the line bits only, then put it back.
+    const int pcSrc = squares_[src], pcDst = squares_[dst];
+    const std::uint16_t rs = rankBits_[U::RANK_Y(src)], fs = fileBits_[U::FILE_X(src)];
+    const std::uint16_t rd = rankBits_[U::RANK_Y(dst)], fd = fileBits_[U::FILE_X(dst)];
+    squares_[dst] = pcSrc;
+    squares_[src] = 0;
+    rankBits_[U::RANK_Y(src)] &= static_cast<std::uint16_t>(~(1u << U::FILE_X(src)));
+    fileBits_[U::FILE_X(src)] &= static_cast<std::uint16_t>(~(1u << U::RANK_Y(src)));
+    rankBits_[U::RANK_Y(dst)] |= static_cast<std::uint16_t>(1u << U::FILE_X(dst));
+    fileBits_[U::FILE_X(dst)] |= static_cast<std::uint16_t>(1u << U::RANK_Y(dst));
+    const bool attacked = kingAttacked(src == king ? dst : king);
+    squares_[src] = pcSrc;
+    squares_[dst] = pcDst;
+    rankBits_[U::RANK_Y(dst)] = rd;
+    fileBits_[U::FILE_X(dst)] = fd;
+    rankBits_[U::RANK_Y(src)] = rs;
+    fileBits_[U::FILE_X(src)] = fs;
+    if (!attacked) ++count;
+  }
+  return count;
+}
+
+}  // namespace xq::engine

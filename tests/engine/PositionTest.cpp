@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "EngineTestSupport.h"
+#include "engine/CChessPosition.h"
+#include "engine/RC4.h"
+
+namespace xq::engine {
+namespace {
+
+using test::FromFen;
+using test::Mv;
+using test::Sq;
+using U = CChessUtil;
+
+TEST(RC4, AllZeroKeyGivesPublicKeystream) {
+  RC4 rc4;
+  const int expected[] = {0xde, 0x18, 0x89, 0x41, 0xa3, 0x37, 0x5d, 0x3a};
+  for (int b : expected) EXPECT_EQ(rc4.nextByte(), b);
+  RC4 words;
+  EXPECT_EQ(static_cast<std::uint32_t>(words.nextLong()), 0x418918deu);
+}
+
+TEST(RC4, TablesAreTheGeneratorsAndRepeatable) {
+  ZobristTables fresh = MakeZobristTables();
+  EXPECT_EQ(fresh.keyPlayer, kZobrist.keyPlayer);
+  EXPECT_EQ(fresh.lockPlayer, kZobrist.lockPlayer);
+  EXPECT_EQ(fresh.keyTable, kZobrist.keyTable);
+  EXPECT_EQ(fresh.lockTable, kZobrist.lockTable);
+  // Order of draws: key of black to move, one discarded, then the lock.
+  RC4 rc4;
+  EXPECT_EQ(rc4.nextLong(), kZobrist.keyPlayer);
+  rc4.nextLong();
+  EXPECT_EQ(rc4.nextLong(), kZobrist.lockPlayer);
+  EXPECT_EQ(rc4.nextLong(), kZobrist.keyTable[0][0]);
+  rc4.nextLong();
+  EXPECT_EQ(rc4.nextLong(), kZobrist.lockTable[0][0]);
+}
+
+TEST(Position, StartPositionRoundTripsAndBalances) {
+  CChessPosition pos = FromFen(CChessDef::START_FEN);
+  EXPECT_EQ(pos.GenerateFen(), CChessDef::START_FEN);
+  EXPECT_EQ(pos.vlWhite(), 888);
+  EXPECT_EQ(pos.vlBlack(), 888);
+  EXPECT_EQ(pos.listSize(), 1);
+  EXPECT_FALSE(pos.inCheck());
+
+  CChessPosition black = FromFen("rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR b");
+  EXPECT_EQ(black.sdPlayer(), 1);
+  EXPECT_EQ(pos.zobristKey() ^ black.zobristKey(), kZobrist.keyPlayer);
+  EXPECT_EQ(pos.zobristLock() ^ black.zobristLock(), kZobrist.lockPlayer);
+}
+
+struct FenCase {
+  const char* fen;
+  const char* expected;
+};
+
+TEST(Position, ParseFenIsLenient) {
+  const FenCase cases[] = {
+      {"9/9/9/9/9/9/9/9/9/4K4", "9/9/9/9/9/9/9/9/9/4K4 w"},
+      {"9/9/9/9/9/9/9/9/9/4K4 b", "9/9/9/9/9/9/9/9/9/4K4 b"},
+      {"9/9/9/9/9/9/9/9/9/4K4 x", "9/9/9/9/9/9/9/9/9/4K4 w"},
+      {"9/9/9/9/9/9/9/9/9/4K4 ", "9/9/9/9/9/9/9/9/9/4K4 w"},
+      // A tenth letter in a rank is dropped.
+      {"RNBAKABNRR/9/9/9/9/9/9/9/9/9 w", "RNBAKABNR/9/9/9/9/9/9/9/9/9 w"},
+      // Unknown letters leave their point empty but take a file; E and H are read.
+      {"XeHz5/9/9/9/9/9/9/9/9/9 w", "1bN6/9/9/9/9/9/9/9/9/9 w"},
+      // Missing ranks stay empty; digits past the last file are ignored.
+      {"8r9", "8r/9/9/9/9/9/9/9/9/9 w"},
+      {"", "9/9/9/9/9/9/9/9/9/9 w"},
+      // The side letter follows the slash that would start an eleventh rank.
+      {"9/9/9/9/9/9/9/9/9/4K4/b", "9/9/9/9/9/9/9/9/9/4K4 b"},
+      {"9/9/9/9/9/9/9/9/9/4K4 w 0 1", "9/9/9/9/9/9/9/9/9/4K4 w"},
+      {"4k4/9/9/9/9/9/9/9/9/9 b#", "4k4/9/9/9/9/9/9/9/9/9 b"},
+  };
+  for (const FenCase& c : cases) {
+    CChessPosition pos = FromFen(c.fen);
+    EXPECT_EQ(pos.GenerateFen(), c.expected) << "fen: \"" << c.fen << "\"";
+  }
+  CChessPosition king = FromFen("9/9/9/9/9/9/9/9/9/4K4");
+  EXPECT_EQ(king.squares(Sq(7, 12)), 8);
+}
+
+TEST(Position, OutOfRangeInputIsRefused) {
+  CChessPosition pos = FromFen(CChessDef::START_FEN);
+  std::string before = pos.GenerateFen();
+  const int bad[] = {0,
+                     -1,
+                     -65536,
+                     0x10000,
+                     0x7FFFFFFF,
+                     INT32_MIN,
+                     U::MOVE(0, 0),
+                     U::MOVE(Sq(7, 12), 0),
+                     U::MOVE(Sq(2, 12), Sq(3, 12)),
+                     U::MOVE(0xCC, 0xCB)};
+  for (int mv : bad) {
+    EXPECT_FALSE(pos.legalMove(mv)) << mv;
+    EXPECT_FALSE(pos.makeMove(mv)) << mv;
+  }
+  EXPECT_EQ(pos.squares(-1), 0);
+  EXPECT_EQ(pos.squares(256), 0);
+  EXPECT_TRUE(pos.GeneratePieceMove(-5).empty());
+  EXPECT_TRUE(pos.GeneratePieceMove(300).empty());
+  pos.AddPiece(-3, 12);
+  pos.AddPiece(Sq(1, 1), 12);  // the border stays empty
+  pos.AddPiece(Sq(4, 7), 99);
+  pos.movePiece(-7);
+  EXPECT_EQ(pos.GenerateFen(), before);
+  EXPECT_EQ(pos.squares(Sq(1, 1)), 0);
+  // Taking back with nothing to take back keeps the sentinel.
+  pos.UndoMakeMove();
+  pos.undoNullMove();
+  pos.undoMovePiece();
+  EXPECT_EQ(pos.listSize(), 1);
+  EXPECT_EQ(pos.GenerateFen(), before);
+}
+
+TEST(Position, RefusedMoveChangesNothing) {
+  // Red's rook on the king's file shields it from black's rook; kings face
+  // each other once the central cannon steps aside.
+  struct Case {
+    const char* fen;
+    int mv;
+  } cases[] = {
+      {"4r4/9/9/9/9/9/9/9/4R4/4K4 w", Mv(7, 11, 3, 11)},
+      {"4k4/9/9/9/4C4/9/9/9/9/4K4 w", Mv(7, 7, 3, 7)},
+  };
+  for (const Case& c : cases) {
+    CChessPosition pos = FromFen(c.fen);
+    ASSERT_TRUE(pos.legalMove(c.mv));
+    int key = pos.zobristKey(), lock = pos.zobristLock(), w = pos.vlWhite(), b = pos.vlBlack();
+    EXPECT_FALSE(pos.makeMove(c.mv)) << c.fen;
+    EXPECT_EQ(pos.GenerateFen(), FromFen(c.fen).GenerateFen());
+    EXPECT_EQ(pos.zobristKey(), key);
+    EXPECT_EQ(pos.zobristLock(), lock);
+    EXPECT_EQ(pos.vlWhite(), w);
+    EXPECT_EQ(pos.vlBlack(), b);
+    EXPECT_EQ(pos.listSize(), 1);
+  }
+}
+
+TEST(Position, MirrorKeepsSideAndMovesMirrorTwice) {
+  CChessPosition pos = FromFen("rnbakab1r/9/1c4nc1/p1p1p1p1p/9/9/P1P1P1P1P/1C2C1N2/9/RNBAKAB1R b");
+  CChessPosition m = pos.mirror();
+  EXPECT_EQ(m.sdPlayer(), 1);
+  EXPECT_EQ(m.GenerateFen(), "r1bakabnr/9/1cn4c1/p1p1p1p1p/9/9/P1P1P1P1P/2N1C2C1/9/R1BAKABNR b");
+  EXPECT_EQ(m.mirror().zobristLock(), pos.zobristLock());
+  for (int mv : pos.GenerateMoves()) {
+    EXPECT_EQ(U::MIRROR_MOVE(U::MIRROR_MOVE(mv)), mv);
+    EXPECT_TRUE(m.legalMove(U::MIRROR_MOVE(mv)));
+  }
+}
+
+// Plays random games and checks the incremental state against a position
+// rebuilt from scratch, then takes every ply back.
+TEST(Position, MakeUndoAndNullMovesRestoreEverything) {
+  std::mt19937 rng(12345);
+  for (int game = 0; game < 30; ++game) {
+    CChessPosition pos = FromFen(CChessDef::START_FEN);
+    std::vector<std::string> fens{pos.GenerateFen()};
+    std::vector<int> keys{pos.zobristKey()};
+    std::vector<bool> nulls;
+    for (int ply = 0; ply < 80; ++ply) {
+      if (rng() % 7 == 0) {
+        pos.nullMove();
+        nulls.push_back(true);
+      } else {
+        std::vector<int> mvs = pos.GenerateMoves();
+        std::shuffle(mvs.begin(), mvs.end(), rng);
+        bool made = false;
+        for (int mv : mvs) {
+          if (pos.makeMove(mv)) {
+            made = true;
+            break;
+          }
+        }
+        if (!made) break;
+        nulls.push_back(false);
+      }
+      CChessPosition fresh = FromFen(pos.GenerateFen());
+      ASSERT_EQ(pos.zobristKey(), fresh.zobristKey());
+      ASSERT_EQ(pos.zobristLock(), fresh.zobristLock());
+      ASSERT_EQ(pos.vlWhite(), fresh.vlWhite());
+      ASSERT_EQ(pos.vlBlack(), fresh.vlBlack());
+      ASSERT_EQ(pos.listSize(), static_cast<int>(nulls.size()) + 1);
+      ASSERT_EQ(pos.distance(), static_cast<int>(nulls.size()));
+      ASSERT_EQ(pos.keyList(pos.listSize() - 1), keys.back());
+      if (!nulls.back()) {
+        ASSERT_EQ(pos.inCheck(), fresh.Checked());
+      }
+      fens.push_back(pos.GenerateFen());
+      keys.push_back(pos.zobristKey());
+    }
+    while (!nulls.empty()) {
+      if (nulls.back()) {
+        pos.undoNullMove();
+      } else {
+        pos.UndoMakeMove();
+      }
+      nulls.pop_back();
+      fens.pop_back();
+      keys.pop_back();
+      ASSERT_EQ(pos.GenerateFen(), fens.back());
+      ASSERT_EQ(pos.zobristKey(), keys.back());
+    }
+    CChessPosition start = FromFen(CChessDef::START_FEN);
+    EXPECT_EQ(pos.zobristLock(), start.zobristLock());
+    EXPECT_EQ(pos.vlWhite(), 888);
+    EXPECT_EQ(pos.vlBlack(), 888);
+    EXPECT_EQ(pos.listSize(), 1);
+  }
+}
+
+TEST(Position, CapturedAndHistoryLists) {
+  CChessPosition pos = FromFen("4k4/9/9/9/9/9/4p4/9/4R4/4K4 w");
+  EXPECT_FALSE(pos.captured());
+  ASSERT_TRUE(pos.makeMove(Mv(7, 11, 7, 9)));
+  EXPECT_TRUE(pos.captured());
+  EXPECT_EQ(pos.pcList(1), 22);
+  EXPECT_EQ(pos.mvList(1), Mv(7, 11, 7, 9));
+  EXPECT_TRUE(pos.chkList(1));
+  pos.nullMove();
+  EXPECT_FALSE(pos.captured());
+  EXPECT_FALSE(pos.inCheck());
+  EXPECT_EQ(pos.mvList(2), 0);
+  pos.undoNullMove();
+  pos.UndoMakeMove();
+  EXPECT_EQ(pos.squares(Sq(7, 9)), 22);
+}
+
+}  // namespace
+}  // namespace xq::engine
