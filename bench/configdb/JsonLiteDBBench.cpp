@@ -10,12 +10,12 @@ using xq::framework::JsonLiteDB;
 
 namespace {
 
-// About 3 MB: 40 tables of 1,000 rows with 12 columns of numbers and texts,
+// About 3 MB: 45 tables of 1,000 rows with 12 columns of numbers and texts,
 // shaped like the shop, item and reward tables.
 const std::string& DataText() {
   static const std::string text = [] {
     std::string s = "{";
-    for (int t = 0; t < 40; ++t) {
+    for (int t = 0; t < 45; ++t) {
       if (t) s += ",";
       s += "\"Table" + std::to_string(t) + "\":{\"Columns\":[";
       for (int c = 0; c < 12; ++c) {
@@ -25,9 +25,10 @@ const std::string& DataText() {
       s += "],\"Values\":[";
       for (int r = 0; r < 1000; ++r) {
         if (r) s += ",";
-        s += "[" + std::to_string(t * 1000 + r) + ",\"name " + std::to_string(r) +
-             "\",100,2.5,true,\"reward\",[10,20],null,7,\"x\",-1,\"" + std::to_string(r % 97) +
-             "\"]";
+        s.append("[").append(std::to_string(t * 1000 + r));
+        s.append(",\"name ").append(std::to_string(r));
+        s.append("\",100,2.5,true,\"reward\",[10,20],null,7,\"x\",-1,\"");
+        s.append(std::to_string(r % 97)).append("\"]");
       }
       s += "]}";
     }
