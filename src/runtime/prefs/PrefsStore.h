@@ -73,6 +73,8 @@ class FilePrefsStore final : public PrefsStore {
 
   // Reads the file when it exists; creates the folder on first write.
   explicit FilePrefsStore(std::filesystem::path file);
+  // Retries a write that failed earlier.
+  ~FilePrefsStore() override { Save(); }
   const std::filesystem::path& file() const { return file_; }
 
   bool Save() override;
