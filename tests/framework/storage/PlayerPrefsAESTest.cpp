@@ -108,12 +108,14 @@ TEST_F(PlayerPrefsAESTest, DamagedValueGivesTheDefaultLoggedOnceAndOthersSurvive
   // Not Base64; Base64 of a cipher text of the wrong length; a value made under
   // another key (deciphers to bytes that are not text).
   const std::string other = *AESUtil::Encrypt("value", "another-key-16by", "another-iv-16byt");
-  for (const std::string& bad : {std::string("%%not base64%%"), std::string("AAAA"), other}) {
-    plain().SetString(MD5Util::GetMD5("bad"), bad);
+  const std::string cases[] = {"%%not base64%%", "AAAA", other};
+  for (int i = 0; i < 3; ++i) {
+    const std::string key = "bad" + std::to_string(i);
+    plain().SetString(MD5Util::GetMD5(key), cases[i]);
     LogCapture cap;
-    EXPECT_EQ(PlayerPrefsAES::GetInt("bad", 9), 9) << bad;
-    EXPECT_EQ(PlayerPrefsAES::GetString("bad", "d"), "d");
-    EXPECT_LE(cap.Count(LogLevel::Warning, "\"bad\""), 1);
+    EXPECT_EQ(PlayerPrefsAES::GetInt(key, 9), 9) << cases[i];
+    EXPECT_EQ(PlayerPrefsAES::GetString(key, "d"), "d");
+    EXPECT_EQ(cap.Count(LogLevel::Warning, "\"" + key + "\" cannot be deciphered"), 1);
   }
   EXPECT_EQ(PlayerPrefsAES::GetInt("good", 0), 3);
 }
