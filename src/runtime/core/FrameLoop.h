@@ -89,7 +89,7 @@ class FrameLoop {
 
  private:
   struct Callback {
-    CallbackId id;
+    CallbackId id = 0;
     FramePhase phase;
     std::function<void()> fn;
     OwnerToken owner;
@@ -97,7 +97,7 @@ class FrameLoop {
   };
   enum class TimerKind { After, Every, NextFrame, EndOfFrame };
   struct Timer {
-    TimerId id;
+    TimerId id = 0;
     TimerKind kind;
     double due = 0;       // on the timer's own clock (scaled or unscaled)
     double interval = 0;  // Every
