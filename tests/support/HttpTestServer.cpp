@@ -115,8 +115,8 @@ class HttpTestSession : public std::enable_shared_from_this<HttpTestSession> {
       socket_.close(ignored);
       return;
     }
-    if (req.path == "/hold" || req.path == "/delay") {
-      server_.Record(req);
+    bool builtIn = req.path == "/hold" || req.path == "/delay";
+    if (builtIn || server_.IsHeldPath(req.path)) {
       long ms = -1;
       if (req.path == "/delay") ms = std::atol(QueryValue(req.query, "ms").c_str());
       if (ms >= 0) {
@@ -127,9 +127,16 @@ class HttpTestSession : public std::enable_shared_from_this<HttpTestSession> {
       server_.held_++;
       server_.impl_->held.push_back(weak_from_this());
       keepAlive_ = request_.keep_alive();
-      timer_.async_wait([self = shared_from_this()](beast::error_code) {
+      if (builtIn) server_.Record(req);
+      timer_.async_wait([self = shared_from_this(), req, builtIn](beast::error_code) mutable {
         self->server_.held_--;
-        self->Write({200, "text/plain", "late"});
+        if (builtIn) {
+          self->Write({200, "text/plain", "late"});
+          return;
+        }
+        HttpTestResponse res = self->server_.Answer(req);
+        self->server_.Record(req);
+        self->Write(res);
       });
       return;
     }
@@ -226,6 +233,17 @@ std::vector<HttpTestRequest> HttpTestServer::RequestsTo(std::string_view path) c
 std::vector<std::string> HttpTestServer::Problems() const {
   std::lock_guard lock(mutex_);
   return problems_;
+}
+
+void HttpTestServer::Hold(const std::string& path, bool on) {
+  std::lock_guard lock(mutex_);
+  std::erase(holdPaths_, path);
+  if (on) holdPaths_.push_back(path);
+}
+
+bool HttpTestServer::IsHeldPath(const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  return std::find(holdPaths_.begin(), holdPaths_.end(), path) != holdPaths_.end();
 }
 
 void HttpTestServer::ReleaseHeld() {

@@ -69,6 +69,9 @@ class HttpTestServer {
   std::vector<HttpTestRequest> RequestsTo(std::string_view path) const;
   std::vector<std::string> Problems() const;
 
+  // Requests to the path wait, like /hold, and get their usual answer at
+  // ReleaseHeld (while on is true).
+  void Hold(const std::string& path, bool on = true);
   // Answers every held or delayed request now.
   void ReleaseHeld();
   // Requests waiting for their delay or for ReleaseHeld.
@@ -81,6 +84,7 @@ class HttpTestServer {
   struct Impl;
 
   HttpTestResponse Answer(HttpTestRequest& req);
+  bool IsHeldPath(const std::string& path) const;
   void Record(const HttpTestRequest& req);
   void Problem(std::string text);
 
@@ -89,6 +93,7 @@ class HttpTestServer {
   mutable std::mutex mutex_;
   std::map<std::string, Handler> routes_;
   std::map<std::string, PlatformHandler> platform_;
+  std::vector<std::string> holdPaths_;
   std::vector<HttpTestRequest> requests_;
   std::vector<std::string> problems_;
   std::atomic<int> held_{0};
