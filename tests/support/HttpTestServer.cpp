@@ -1,16 +1,18 @@
-#include <utility>  // before Asio: Boost 1.74 with g++ 12 in C++20 needs it
-
 #include "support/HttpTestServer.h"
 
 #include <zlib.h>
 
-#include <boost/asio.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <thread>
+#include <utility>  // before Asio: Boost 1.74 with g++ 12 in C++20 needs it
+
+// clang-format off
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+// clang-format on
 
 namespace xq::test {
 
@@ -82,8 +84,9 @@ class HttpTestSession : public std::enable_shared_from_this<HttpTestSession> {
 
   void Read() {
     request_ = {};
-    http::async_read(socket_, buffer_, request_,
-                     [self = shared_from_this()](beast::error_code ec, size_t) { self->OnRead(ec); });
+    http::async_read(
+        socket_, buffer_, request_,
+        [self = shared_from_this()](beast::error_code ec, size_t) { self->OnRead(ec); });
   }
 
   void ReleaseNow() { timer_.cancel(); }
@@ -154,16 +157,17 @@ class HttpTestSession : public std::enable_shared_from_this<HttpTestSession> {
     res->body() = r.body;
     res->keep_alive(keepAlive_);
     res->prepare_payload();
-    http::async_write(socket_, *res, [self = shared_from_this(), res](beast::error_code ec, size_t) {
-      self->server_.answered_++;
-      if (ec) return;
-      if (self->keepAlive_) {
-        self->Read();
-      } else {
-        beast::error_code ignored;
-        self->socket_.shutdown(tcp::socket::shutdown_send, ignored);
-      }
-    });
+    http::async_write(socket_, *res,
+                      [self = shared_from_this(), res](beast::error_code ec, size_t) {
+                        self->server_.answered_++;
+                        if (ec) return;
+                        if (self->keepAlive_) {
+                          self->Read();
+                        } else {
+                          beast::error_code ignored;
+                          self->socket_.shutdown(tcp::socket::shutdown_send, ignored);
+                        }
+                      });
   }
 
   HttpTestServer& server_;
@@ -284,7 +288,8 @@ HttpTestResponse HttpTestServer::Answer(HttpTestRequest& req) {
   }
   if (req.path.rfind("/api/", 0) == 0) {
     std::string problem;
-    if (req.method != "POST") problem = "method " + req.method;
+    if (req.method != "POST")
+      problem = "method " + req.method;
     else if (req.Header("content-type") != "application/json")
       problem = "content type '" + req.Header("content-type") + "'";
     else if (req.Header("content-encoding") != "deflate")

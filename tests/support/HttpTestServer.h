@@ -15,12 +15,12 @@ namespace xq::test {
 // One request as the test server received it.
 struct HttpTestRequest {
   std::string method;
-  std::string target;  // path and query as sent
-  std::string path;    // without the query
-  std::string query;   // after "?", empty when none
+  std::string target;                          // path and query as sent
+  std::string path;                            // without the query
+  std::string query;                           // after "?", empty when none
   std::map<std::string, std::string> headers;  // names lower-cased
-  std::string body;      // as received
-  std::string inflated;  // the platform endpoints' body after raw inflate
+  std::string body;                            // as received
+  std::string inflated;                        // the platform endpoints' body after raw inflate
   bool chunked = false;
 
   std::string Header(std::string_view name) const;

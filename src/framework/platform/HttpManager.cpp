@@ -53,7 +53,8 @@ void HttpManager::DestroyAuto() { AutoInstance().reset(); }
 HttpManager::HttpManager()
     : client_(std::make_unique<runtime::WebClient>()), loopClock_(FrameLoop::Ins().clockPtr()) {
   instance_ = this;
-  FrameLoop::Ins().AddCallback(runtime::FramePhase::Update, [this] { Update(); }, life_.Token());
+  FrameLoop::Ins().AddCallback(
+      runtime::FramePhase::Update, [this] { Update(); }, life_.Token());
 }
 
 HttpManager::~HttpManager() {
@@ -68,12 +69,13 @@ void HttpManager::Get(const std::string& url, OnHttpResponse onResponse, OnProgr
   Start(runtime::WebRequest::Get(url), std::move(onResponse), std::move(onProgress), timeOut);
 }
 
-void HttpManager::SimpleGet(const std::string& url, OnHttpResponse onResponse, OnProgress onProgress) {
+void HttpManager::SimpleGet(const std::string& url, OnHttpResponse onResponse,
+                            OnProgress onProgress) {
   Get(url, std::move(onResponse), std::move(onProgress), DEFAUT_TIMEOUT);
 }
 
-void HttpManager::Post(const std::string& url, const runtime::WebForm& form, OnHttpResponse onResponse,
-                       OnProgress onProgress, double timeOut) {
+void HttpManager::Post(const std::string& url, const runtime::WebForm& form,
+                       OnHttpResponse onResponse, OnProgress onProgress, double timeOut) {
   Start(runtime::WebRequest::FormPost(url, form), std::move(onResponse), std::move(onProgress),
         timeOut);
 }
@@ -83,8 +85,8 @@ void HttpManager::SimplePost(const std::string& url, const runtime::WebForm& for
   Post(url, form, std::move(onResponse), std::move(onProgress), DEFAUT_TIMEOUT);
 }
 
-void HttpManager::Start(runtime::WebRequest request, OnHttpResponse onResponse, OnProgress onProgress,
-                        double timeOut) {
+void HttpManager::Start(runtime::WebRequest request, OnHttpResponse onResponse,
+                        OnProgress onProgress, double timeOut) {
   request.timeoutSeconds = timeOut > 0 ? timeOut + kTransportGraceSeconds : 0;
   HttpRequest req;
   req.www = client_->Start(std::move(request));

@@ -121,7 +121,8 @@ void Guarded(const char* what, Fn&& fn) {
 std::string ActionPath(const std::string& action) {
   std::string path;
   path.reserve(action.size());
-  for (unsigned char c : action) path.push_back(c == '.' ? '/' : static_cast<char>(std::tolower(c)));
+  for (unsigned char c : action)
+    path.push_back(c == '.' ? '/' : static_cast<char>(std::tolower(c)));
   return path;
 }
 
@@ -158,12 +159,15 @@ void OrrinCenter::RequestAPI(const std::string& action, JObjectPtr p, ApiCallbac
   if (!body) {
     Log::Error("[OrrinCenter] cannot compress the request " + action);
     FrameLoop::Ins().Post([cb] {
-      if (cb) Guarded("request callback", [&] { cb(std::string("compression failed"), std::nullopt, {}); });
+      if (cb)
+        Guarded("request callback",
+                [&] { cb(std::string("compression failed"), std::nullopt, {}); });
     });
     return;
   }
   if (!client_) client_ = std::make_unique<runtime::WebClient>();
-  runtime::WebHeaders headers = {{"Content-Type", "application/json"}, {"Content-Encoding", "deflate"}};
+  runtime::WebHeaders headers = {{"Content-Type", "application/json"},
+                                 {"Content-Encoding", "deflate"}};
   client_->Start(runtime::WebRequest::RawPost(std::move(url), std::move(*body), std::move(headers)),
                  [cb](const runtime::WebTransfer& t) {
                    std::optional<std::string> netErr, err;
@@ -211,14 +215,15 @@ std::string OrrinCenter::GetShareUrl() {
          "&pkgVersion=" + PercentEncode(AppValue(&OrrinConfig::PkgVersion));
 }
 
-void OrrinCenter::CheckFeedbackRedPoint(const std::string& /*uid*/, std::function<void(bool)> callback) {
+void OrrinCenter::CheckFeedbackRedPoint(const std::string& /*uid*/,
+                                        std::function<void(bool)> callback) {
   JObjectPtr p = JObject::New();
   p->Add("appId", AppValue(&OrrinConfig::AppID));
   p->Add("udid", AppValue(&OrrinConfig::UDID));
   p->Add("uid", CurUid);
   RequestAPI("Feedback.RedPoint", p,
-             [callback](const std::optional<std::string>& netErr, const std::optional<std::string>& err,
-                        const JTokenPtr& ret) {
+             [callback](const std::optional<std::string>& netErr,
+                        const std::optional<std::string>& err, const JTokenPtr& ret) {
                bool on = !netErr && !err && ret && ret->OptBool(false);
                if (callback) callback(on);
              });
@@ -366,7 +371,8 @@ void OrrinCenter::SetAccount(const std::string& uid, const std::string& name) {
 std::vector<int64_t> OrrinCenter::LogFiles() {
   std::vector<int64_t> names;
   std::error_code ec;
-  for (fs::directory_iterator it(DataPath(PATH_ORRIN_EVENT), ec), end; !ec && it != end; it.increment(ec)) {
+  for (fs::directory_iterator it(DataPath(PATH_ORRIN_EVENT), ec), end; !ec && it != end;
+       it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
     std::string name = it->path().filename().string();
     // Only plain decimal names are log files ("pending" and temporary files are not).
@@ -465,9 +471,10 @@ bool OrrinCenter::SendLogs() {
     JObjectPtr info = AppConfig ? AppConfig->DeviceInfo() : JObjectPtr();
     body->Add("info", info ? info : JObject::New());
   }
-  RequestAPI("Report.Upload", body,
-             [file, rest](const std::optional<std::string>& netErr, const std::optional<std::string>& err,
-                          const JTokenPtr& ret) { OnUploadReply(file, rest, netErr, err, ret); });
+  RequestAPI(
+      "Report.Upload", body,
+      [file, rest](const std::optional<std::string>& netErr, const std::optional<std::string>& err,
+                   const JTokenPtr& ret) { OnUploadReply(file, rest, netErr, err, ret); });
   return true;
 }
 
@@ -519,7 +526,8 @@ void OrrinCenter::OnUploadReply(const std::string& file, JArrayPtr rest,
 // --- the component and the app's life cycle
 
 OrrinCenter::OrrinCenter() {
-  FrameLoop::Ins().AddCallback(runtime::FramePhase::Update, [this] { Tick(); }, life_.Token());
+  FrameLoop::Ins().AddCallback(
+      runtime::FramePhase::Update, [this] { Tick(); }, life_.Token());
 }
 
 OrrinCenter::~OrrinCenter() { StoreAlive(); }

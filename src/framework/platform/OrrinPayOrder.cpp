@@ -76,7 +76,8 @@ void OrrinPayOrder::GetOrderList(std::function<void(std::vector<OrrinPayOrder>)>
                           [cb](const std::optional<std::string>& netErr,
                                const std::optional<std::string>& err, const JTokenPtr& ret) {
                             std::vector<OrrinPayOrder> list;
-                            JArrayPtr items = (!netErr && !err && ret) ? ret->GetArray() : JArrayPtr();
+                            JArrayPtr items =
+                                (!netErr && !err && ret) ? ret->GetArray() : JArrayPtr();
                             if (items) {
                               for (const JTokenPtr& e : *items) {
                                 if (e->IsObject()) {
@@ -115,31 +116,30 @@ void OrrinPayOrder::StartPay(int count, JObjectPtr otherInfo, NativePayFunc nati
   p->Add("count", count);
   p->Put("payType", OptionalText(otherInfo, "payType"));
   OrrinPayOrder self = *this;
-  OrrinCenter::RequestAPI(
-      "Order.CreateOrder", p,
-      [self, count, otherInfo, nativePayFunc, cb](const std::optional<std::string>&,
-                                                  const std::optional<std::string>&,
-                                                  const JTokenPtr& ret) {
-        JObjectPtr reply = ret ? ret->GetObject() : JObjectPtr();
-        if (!reply) {
-          if (cb) cb(JObjectPtr());
-          return;
-        }
-        JObjectPtr pay = JObject::New();
-        pay->Add("id", self.ID);
-        pay->Add("name", self.Name);
-        pay->Add("storeID", self.StoreID);
-        pay->Add("uid", OrrinCenter::CurUid);
-        pay->Add("usPrice", reply["usPrice"]->OptFloat(0));
-        pay->Add("cnPrice", reply["cnPrice"]->OptFloat(0));
-        pay->Add("orderId", reply["orderId"]->OptString());
-        pay->Add("count", count);
-        pay->Put("desc", OptionalText(otherInfo, "desc"));
-        pay->Add("type", ProductType(otherInfo));
-        if (JObjectPtr ext = reply["ext"]->GetObject()) pay->Put("ext", ext);
-        pay->Put("openid", OptionalText(otherInfo, "openid"));
-        if (nativePayFunc) nativePayFunc(pay, cb);
-      });
+  OrrinCenter::RequestAPI("Order.CreateOrder", p,
+                          [self, count, otherInfo, nativePayFunc, cb](
+                              const std::optional<std::string>&, const std::optional<std::string>&,
+                              const JTokenPtr& ret) {
+                            JObjectPtr reply = ret ? ret->GetObject() : JObjectPtr();
+                            if (!reply) {
+                              if (cb) cb(JObjectPtr());
+                              return;
+                            }
+                            JObjectPtr pay = JObject::New();
+                            pay->Add("id", self.ID);
+                            pay->Add("name", self.Name);
+                            pay->Add("storeID", self.StoreID);
+                            pay->Add("uid", OrrinCenter::CurUid);
+                            pay->Add("usPrice", reply["usPrice"]->OptFloat(0));
+                            pay->Add("cnPrice", reply["cnPrice"]->OptFloat(0));
+                            pay->Add("orderId", reply["orderId"]->OptString());
+                            pay->Add("count", count);
+                            pay->Put("desc", OptionalText(otherInfo, "desc"));
+                            pay->Add("type", ProductType(otherInfo));
+                            if (JObjectPtr ext = reply["ext"]->GetObject()) pay->Put("ext", ext);
+                            pay->Put("openid", OptionalText(otherInfo, "openid"));
+                            if (nativePayFunc) nativePayFunc(pay, cb);
+                          });
 }
 
 void OrrinPayOrder::GetPayResult(std::function<void(JArrayPtr)> cb) {
@@ -158,7 +158,8 @@ void OrrinPayOrder::GetPayResult(std::function<void(JArrayPtr)> cb) {
                             }
                             JArrayPtr result = JArray::New();
                             for (const JTokenPtr& e : *items) {
-                              JArrayPtr payload = e->IsObject() ? e["payload"]->GetArray() : JArrayPtr();
+                              JArrayPtr payload =
+                                  e->IsObject() ? e["payload"]->GetArray() : JArrayPtr();
                               if (!payload) continue;
                               int times = e["count"]->OptInt(0);
                               for (int i = 0; i < times; i++) {

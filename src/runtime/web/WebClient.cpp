@@ -54,7 +54,7 @@ struct WebClient::Worker {
   size_t running = 0;                          // started, neither posted nor cancelled
   bool stopping = false;
   CURLM* multi = nullptr;
-  std::vector<std::unique_ptr<Job>> active;  // worker thread only
+  std::vector<std::unique_ptr<Job>> active;        // worker thread only
   std::vector<std::weak_ptr<WebTransfer>> issued;  // main thread only
   std::thread thread;
 
@@ -217,8 +217,9 @@ struct WebClient::Worker {
     int left = 0;
     while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
-      auto it = std::find_if(active.begin(), active.end(),
-                             [&](const std::unique_ptr<Job>& j) { return j->easy == msg->easy_handle; });
+      auto it = std::find_if(active.begin(), active.end(), [&](const std::unique_ptr<Job>& j) {
+        return j->easy == msg->easy_handle;
+      });
       if (it == active.end()) continue;
       CURLcode code = msg->data.result;
       std::unique_ptr<Job> job = std::move(*it);
@@ -249,7 +250,8 @@ WebClient::WebClient() : worker_(std::make_unique<Worker>()) {}
 
 WebClient::~WebClient() = default;
 
-std::shared_ptr<WebTransfer> WebClient::Start(WebRequest request, WebTransfer::OnComplete onComplete) {
+std::shared_ptr<WebTransfer> WebClient::Start(WebRequest request,
+                                              WebTransfer::OnComplete onComplete) {
   auto transfer = std::make_shared<WebTransfer>();
   transfer->onComplete_ = std::move(onComplete);
   auto job = std::make_unique<Worker::Job>();

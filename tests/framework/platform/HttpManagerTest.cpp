@@ -1,5 +1,3 @@
-#include "framework/platform/HttpManager.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/platform/HttpManager.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/TestDriver.h"
 #include "support/HttpTestServer.h"
@@ -113,7 +112,8 @@ TEST_F(HttpManagerFixture, RequestsDoneInOneFrameCompleteInListOrder) {
   // The first request's answer comes last, yet it is called back first.
   http->SimpleGet(server.Url("/hold"), Record("first"));
   http->SimpleGet(server.Url("/echo"), Record("second"));
-  ASSERT_TRUE(WaitUntil([&] { return server.Held() == 1 && driver.loop().queue().Pending() == 1; }));
+  ASSERT_TRUE(
+      WaitUntil([&] { return server.Held() == 1 && driver.loop().queue().Pending() == 1; }));
   server.ReleaseHeld();
   ASSERT_TRUE(WaitUntil([&] { return driver.loop().queue().Pending() == 2; }));
   driver.Step();
@@ -138,7 +138,8 @@ TEST_F(HttpManagerFixture, ThrowingCallbackDoesNotStopTheOthers) {
 TEST_F(HttpManagerFixture, DestroyedServiceDropsItsRequestsSilently) {
   http->SimpleGet(server.Url("/hold"), Record("held"));
   http->SimpleGet(server.Url("/echo"), Record("quick"));
-  ASSERT_TRUE(WaitUntil([&] { return server.Held() == 1 && driver.loop().queue().Pending() == 1; }));
+  ASSERT_TRUE(
+      WaitUntil([&] { return server.Held() == 1 && driver.loop().queue().Pending() == 1; }));
   http.reset();
   EXPECT_EQ(HttpManager::Instance(), nullptr);
   server.ReleaseHeld();
@@ -158,8 +159,8 @@ TEST(HttpManagerInstance, FollowsCreationDestructionAndTheFrameLoop) {
   // After "own" went and the loop was replaced, Ins() makes a working one.
   TestDriver second;
   int calls = 0;
-  HttpManager::Ins().SimpleGet(server.Url("/echo"),
-                               [&](const std::optional<std::string>&, const WebTransfer&) { calls++; });
+  HttpManager::Ins().SimpleGet(
+      server.Url("/echo"), [&](const std::optional<std::string>&, const WebTransfer&) { calls++; });
   EXPECT_TRUE(StepUntil(second, [&] { return calls == 1; }));
   HttpManager::DestroyAuto();
   EXPECT_EQ(HttpManager::Instance(), nullptr);

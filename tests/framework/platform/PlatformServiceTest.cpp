@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <atomic>
@@ -113,7 +112,8 @@ struct PlatformFixture : ::testing::Test {
   // The "P" of each inflated body the service received on the path.
   std::vector<JObjectPtr> Bodies(std::string_view path) {
     std::vector<JObjectPtr> out;
-    for (auto& r : server.RequestsTo(path)) out.push_back(JObject::OptParse(r.inflated)["P"]->OptObject());
+    for (auto& r : server.RequestsTo(path))
+      out.push_back(JObject::OptParse(r.inflated)["P"]->OptObject());
     return out;
   }
   void Upload() {
@@ -131,10 +131,18 @@ TEST_F(PlatformFixture, RequestIsDeflatedJsonPostedToTheActionPath) {
     std::string ret;  // compact JSON of "P", "" for none
   };
   std::vector<Case> cases = {
-      {"Report.Upload", "/api/report/upload", {200, "application/json", R"({"P":{"x":1}})"}, {}, {},
+      {"Report.Upload",
+       "/api/report/upload",
+       {200, "application/json", R"({"P":{"x":1}})"},
+       {},
+       {},
        R"({"x":1})"},
-      {"Order.GetList", "/api/order/getlist", {200, "application/json", R"({"E":"bad id"})"}, {},
-       "bad id", ""},
+      {"Order.GetList",
+       "/api/order/getlist",
+       {200, "application/json", R"({"E":"bad id"})"},
+       {},
+       "bad id",
+       ""},
       {"A.B", "/api/a/b", {200, "application/json", "[1,2]"}, {}, "Response format error!", ""},
       {"A.C", "/api/a/c", {200, "text/html", "<html>"}, {}, "Response format error!", ""},
       {"A.D", "/api/a/d", {200, "application/json", "{}"}, {}, {}, ""},
@@ -247,8 +255,10 @@ TEST_F(PlatformFixture, UploadRepliesDecideWhetherTheBatchWasDelivered) {
     OrrinCenter::Init(config);
     LogCapture cap;
     Upload();
-    if (*c.logged) EXPECT_EQ(cap.Count(LogLevel::Error, c.logged), 1);
-    else EXPECT_EQ(cap.Count(LogLevel::Error), 0);
+    if (*c.logged)
+      EXPECT_EQ(cap.Count(LogLevel::Error, c.logged), 1);
+    else
+      EXPECT_EQ(cap.Count(LogLevel::Error), 0);
     EXPECT_EQ(fs::exists(EventDir() / std::to_string(name)), c.fileKept);
   }
 }
@@ -300,7 +310,8 @@ TEST_F(PlatformFixture, RelaunchContinuesOrRenewsTheSession) {
     int64_t start = Now() - 1000;
     if (c.lastAgo) {
       WriteFile(dir / "orrin" / "session", R"({"se":"old","start":)" + std::to_string(start) +
-                                               R"(,"last":)" + std::to_string(Now() - *c.lastAgo) + "}");
+                                               R"(,"last":)" + std::to_string(Now() - *c.lastAgo) +
+                                               "}");
     }
     OrrinCenter::Init(config);
     EXPECT_EQ(OrrinCenter::sessionID == "old", c.continued);
@@ -341,8 +352,9 @@ TEST_F(PlatformFixture, AccountChangesRecordCloseOpenAndLogin) {
   EXPECT_EQ(logs[2]["sid"]->OptString(), deviceSession);
   EXPECT_NE(logs[3]["sid"]->OptString(), deviceSession);
   EXPECT_EQ(logs[3]["uid"]->OptString(), "dev-1");  // the open record names the previous account
-  EXPECT_EQ(logs[4]->ToString(), R"({"type":"login","time":)" + std::to_string(Now()) + R"(,"sid":")" +
-                                     OrrinCenter::sessionID + R"(","uid":"p42","name":"Li"})");
+  EXPECT_EQ(logs[4]->ToString(), R"({"type":"login","time":)" + std::to_string(Now()) +
+                                     R"(,"sid":")" + OrrinCenter::sessionID +
+                                     R"(","uid":"p42","name":"Li"})");
   // What the memory holds is what the file holds.
   EXPECT_EQ(ReadArray(OrrinCenter::curLogFile)->ToString(), logs->ToString());
 }
@@ -467,7 +479,8 @@ TEST_F(PlatformFixture, LinksCarryEveryValuePercentEncoded) {
            Case{OrrinCenter::FeedBackURL(), "/feedback?appId=a%26b&udid=d%2F1&uid=u%201"},
            Case{OrrinCenter::GetBindUrl("r#1", "t=k&x", "g?t"),
                 "/bind?appId=a%26b&uid=u%201&token=g%3Ft&ruvelAppId=r%231&ruvelToken=t%3Dk%26x"},
-           Case{OrrinCenter::GetShareUrl(), "/share?appId=a%26b&udid=d%2F1&pkgType=google&pkgVersion=1.2.3"},
+           Case{OrrinCenter::GetShareUrl(),
+                "/share?appId=a%26b&udid=d%2F1&pkgType=google&pkgVersion=1.2.3"},
        }) {
     EXPECT_EQ(c.got, server.Url(c.want));
   }
@@ -529,8 +542,9 @@ TEST_F(PlatformFixture, ProductListComesOfflineOrFromTheService) {
   EXPECT_TRUE(server.Requests().empty());
 
   server.Platform("/api/order/getlist", [](const std::string&) {
-    return HttpTestResponse{200, "application/json",
-                            R"({"P":[{"id":1,"name":"A","payload":[{"id":10}],"order":2},"junk"]})"};
+    return HttpTestResponse{
+        200, "application/json",
+        R"({"P":[{"id":1,"name":"A","payload":[{"id":10}],"order":2},"junk"]})"};
   });
   bool called = false;
   OrrinPayOrder::GetOrderList(
@@ -544,24 +558,28 @@ TEST_F(PlatformFixture, ProductListComesOfflineOrFromTheService) {
   EXPECT_FALSE(got[0].isOffine);
   EXPECT_EQ(got[0].OrderIndex, 2);
   EXPECT_EQ(got[0].Payload->ToString(), R"([{"id":10}])");
-  EXPECT_EQ(Bodies("/api/order/getlist")[0]->ToString(),
-            R"({"appId":"app1","pkgType":"google","udid":"dev-1","uid":"p1","pkgVersion":"1.2.3"})");
+  EXPECT_EQ(
+      Bodies("/api/order/getlist")[0]->ToString(),
+      R"({"appId":"app1","pkgType":"google","udid":"dev-1","uid":"p1","pkgVersion":"1.2.3"})");
 }
 
 TEST_F(PlatformFixture, StartPayHandsTheOrderToTheStore) {
   OrrinCenter::Init(config);
   OrrinCenter::SetAccount("p1", "n");
-  OrrinPayOrder order = OrrinPayOrder::FromJson(*Obj(R"({"id":5,"name":"Box","usPrice":1.5,"cnPrice":9})"), true);
+  OrrinPayOrder order =
+      OrrinPayOrder::FromJson(*Obj(R"({"id":5,"name":"Box","usPrice":1.5,"cnPrice":9})"), true);
   JObjectPtr paid;
   NativePayFunc store = [&](JObjectPtr data, std::function<void(JObjectPtr)> cb) {
     paid = data;
     cb(Obj(R"({"ok":true})"));
   };
   JObjectPtr answered;
-  order.StartPay(2, Obj(R"({"desc":"d","productType":3})"), store, [&](JObjectPtr r) { answered = r; });
+  order.StartPay(2, Obj(R"({"desc":"d","productType":3})"), store,
+                 [&](JObjectPtr r) { answered = r; });
   ASSERT_TRUE(paid);
-  EXPECT_EQ(paid->ToString(),
-            R"({"id":5,"name":"Box","storeID":"","uid":"p1","usPrice":1.5,"cnPrice":9,"count":2,"desc":"d","type":3})");
+  EXPECT_EQ(
+      paid->ToString(),
+      R"({"id":5,"name":"Box","storeID":"","uid":"p1","usPrice":1.5,"cnPrice":9,"count":2,"desc":"d","type":3})");
   ASSERT_TRUE(answered);
 
   order.isOffine = false;
@@ -572,10 +590,12 @@ TEST_F(PlatformFixture, StartPayHandsTheOrderToTheStore) {
   });
   order.StartPay(1, Obj(R"({"payType":"card","openid":"oid"})"), store, [](JObjectPtr) {});
   ASSERT_TRUE(StepUntil(driver, [&] { return paid != nullptr; }));
-  EXPECT_EQ(paid->ToString(),
-            R"({"id":5,"name":"Box","storeID":"","uid":"p1","usPrice":2,"cnPrice":12,"orderId":"o-9","count":1,"desc":null,"type":0,"ext":{"k":1},"openid":"oid"})");
-  EXPECT_EQ(Bodies("/api/order/createorder")[0]->ToString(),
-            R"({"appId":"app1","pkgType":"google","udid":"dev-1","uid":"p1","id":5,"count":1,"payType":"card"})");
+  EXPECT_EQ(
+      paid->ToString(),
+      R"({"id":5,"name":"Box","storeID":"","uid":"p1","usPrice":2,"cnPrice":12,"orderId":"o-9","count":1,"desc":null,"type":0,"ext":{"k":1},"openid":"oid"})");
+  EXPECT_EQ(
+      Bodies("/api/order/createorder")[0]->ToString(),
+      R"({"appId":"app1","pkgType":"google","udid":"dev-1","uid":"p1","id":5,"count":1,"payType":"card"})");
 
   server.Platform("/api/order/createorder", [](const std::string&) {
     return HttpTestResponse{200, "application/json", R"({"P":"no"})"};

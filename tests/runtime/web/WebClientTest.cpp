@@ -1,11 +1,10 @@
-#include "runtime/web/WebClient.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "runtime/core/TestDriver.h"
+#include "runtime/web/WebClient.h"
 #include "support/HttpTestServer.h"
 #include "support/LoopWait.h"
 
@@ -39,7 +38,9 @@ TEST_F(WebClientFixture, SendsMethodContentTypeAndBodyOfEachKind) {
       {"get", WebRequest::Get(server.Url("/echo")), "GET\n\n"},
       {"form", WebRequest::FormPost(server.Url("/echo"), {{"user", "li si"}, {"pw", "a&b=c/中"}}),
        "POST\napplication/x-www-form-urlencoded\nuser=li%20si&pw=a%26b%3Dc%2F%E4%B8%AD"},
-      {"raw", WebRequest::RawPost(server.Url("/echo"), binary, {{"Content-Type", "application/octet-stream"}}),
+      {"raw",
+       WebRequest::RawPost(server.Url("/echo"), binary,
+                           {{"Content-Type", "application/octet-stream"}}),
        "POST\napplication/octet-stream\n" + binary},
       {"empty form", WebRequest::FormPost(server.Url("/echo"), {}),
        "POST\napplication/x-www-form-urlencoded\n"},
@@ -93,8 +94,9 @@ TEST(WebRequestTimeout, NoLimitStillHasTheTransportCap) {
     double given;
     double applied;
   };
-  for (Case c : {Case{-1, WebRequest::kTransportCapSeconds}, Case{0, WebRequest::kTransportCapSeconds},
-                 Case{2.5, 2.5}, Case{1e6, WebRequest::kTransportCapSeconds}}) {
+  for (Case c :
+       {Case{-1, WebRequest::kTransportCapSeconds}, Case{0, WebRequest::kTransportCapSeconds},
+        Case{2.5, 2.5}, Case{1e6, WebRequest::kTransportCapSeconds}}) {
     WebRequest r = WebRequest::Get("http://x", c.given);
     EXPECT_DOUBLE_EQ(r.TransportTimeout(), c.applied) << c.given;
   }
@@ -118,7 +120,8 @@ TEST_F(WebClientFixture, CompletionRunsInALaterFrameOnTheLoop) {
 
 TEST_F(WebClientFixture, CancelledTransferIsNeverDelivered) {
   int calls = 0;
-  auto t = client->Start(WebRequest::Get(server.Url("/hold")), [&](const WebTransfer&) { calls++; });
+  auto t =
+      client->Start(WebRequest::Get(server.Url("/hold")), [&](const WebTransfer&) { calls++; });
   ASSERT_TRUE(StepUntil(driver, [&] { return server.Held() == 1; }));
   client->Cancel(t);
   EXPECT_EQ(client->Running(), 0u);
@@ -131,8 +134,10 @@ TEST_F(WebClientFixture, CancelledTransferIsNeverDelivered) {
 
 TEST_F(WebClientFixture, DestroyedClientDeliversNothing) {
   int calls = 0;
-  auto held = client->Start(WebRequest::Get(server.Url("/hold")), [&](const WebTransfer&) { calls++; });
-  auto quick = client->Start(WebRequest::Get(server.Url("/echo")), [&](const WebTransfer&) { calls++; });
+  auto held =
+      client->Start(WebRequest::Get(server.Url("/hold")), [&](const WebTransfer&) { calls++; });
+  auto quick =
+      client->Start(WebRequest::Get(server.Url("/echo")), [&](const WebTransfer&) { calls++; });
   // Let the quick one be posted to the loop but not yet delivered.
   ASSERT_TRUE(test::WaitUntil([&] { return server.Held() == 1 && client->Running() == 1; }));
   client.reset();
