@@ -1,0 +1,68 @@
+#include "framework/rpc/RpcLogText.h"
+
+#include <array>
+#include <cctype>
+
+namespace xq::framework {
+
+namespace {
+
+constexpr std::array<std::string_view, 7> kSecretMembers = {
+    "token", "data", "passwd", "password", "pwd", "cardid", "cardname"};
+
+bool HasSecret(const JToken& node, int depth) {
+  if (depth > kJsonMaxDepth) return false;
+  if (!node.IsObject() && !node.IsArray()) return false;
+  for (const JTokenPtr& child : static_cast<const JCollection&>(node)) {
+    if (node.IsObject() && IsSecretMember(child->Name())) return true;
+    if (HasSecret(*child, depth + 1)) return true;
+  }
+  return false;
+}
+
+// Removes secret members from a private copy, at every depth.
+void Strip(JToken& node, int depth) {
+  if (depth > kJsonMaxDepth) return;
+  if (node.IsObject()) {
+    auto& o = static_cast<JObject&>(node);
+    for (const std::string& key : o.Keys()) {
+      if (IsSecretMember(key)) o.Remove(key);
+    }
+  }
+  if (node.IsObject() || node.IsArray()) {
+    for (const JTokenPtr& child : static_cast<const JCollection&>(node)) Strip(*child, depth + 1);
+  }
+}
+
+}  // namespace
+
+bool IsSecretMember(std::string_view name) {
+  for (std::string_view s : kSecretMembers) {
+    if (name.size() != s.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < s.size() && same; i++) {
+      same = std::tolower(static_cast<unsigned char>(name[i])) == s[i];
+    }
+    if (same) return true;
+  }
+  return false;
+}
+
+std::string CutForLog(std::string_view text) {
+  if (text.size() <= kRpcLogTextMax) return std::string(text);
+  size_t n = kRpcLogTextMax;
+  // Step back over UTF-8 continuation bytes so no character is split.
+  while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) n--;
+  return std::string(text.substr(0, n)) + "...(" + std::to_string(text.size()) + " bytes)";
+}
+
+std::string RpcLogText(const JTokenPtr& node) {
+  if (!node || node->IsNone() || node->IsNull()) return {};
+  if (!node->IsObject() && !node->IsArray()) return CutForLog(node->ToString());
+  if (!HasSecret(*node, 0)) return CutForLog(node->ToString());
+  JTokenPtr copy = node->Copy();
+  Strip(*copy, 0);
+  return CutForLog(copy->ToString());
+}
+
+}  // namespace xq::framework
