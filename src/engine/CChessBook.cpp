@@ -68,17 +68,7 @@ void LoadShared() {
     std::lock_guard<std::mutex> lock(ReaderMutex());
     reader = Reader();
   }
-  std::optional<std::string> text = reader ? reader() : std::nullopt;
-  if (!text) {
-    Log::Error("[Book] resource book_data not found; playing without an opening book");
-    return;
-  }
-  std::string error;
-  SharedBook() = CChessBook::Parse(*text, &error);
-  if (!error.empty()) {
-    Log::Error("[Book] resource book_data is broken (" + error +
-               "); playing without an opening book");
-  }
+  SharedBook() = CChessBook::LoadResource(reader);
 }
 
 }  // namespace
@@ -119,6 +109,21 @@ CChessBook CChessBook::Parse(std::string_view text, std::string* error) {
   }
   if (error != nullptr) error->clear();
   return CChessBook(std::move(rows));
+}
+
+CChessBook CChessBook::LoadResource(const ResourceReader& reader) {
+  std::optional<std::string> text = reader ? reader() : std::nullopt;
+  if (!text) {
+    Log::Error("[Book] resource book_data not found; playing without an opening book");
+    return CChessBook();
+  }
+  std::string error;
+  CChessBook book = Parse(*text, &error);
+  if (!error.empty()) {
+    Log::Error("[Book] resource book_data is broken (" + error +
+               "); playing without an opening book");
+  }
+  return book;
 }
 
 void CChessBook::Init() { std::call_once(LoadOnce(), LoadShared); }

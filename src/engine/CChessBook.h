@@ -32,6 +32,10 @@ class CChessBook {
   // an empty book and the reason is written to error.
   static CChessBook Parse(std::string_view text, std::string* error);
 
+  // Reads and parses the resource through the reader. A missing or broken
+  // resource gives an empty book and logs one error.
+  static CChessBook LoadResource(const ResourceReader& reader);
+
   // Loads the program's book unless it is loaded already; thread-safe.
   static void Init();
   // The program's book (BOOK_DAT); loads it on first use.
