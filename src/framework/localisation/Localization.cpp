@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "framework/storage/PlayerPrefsAES.h"
 #include "runtime/core/Log.h"
 #include "runtime/res/ResManager.h"
 
@@ -195,6 +196,10 @@ LanguageEnum Localization::ChooseStartLanguage(const std::optional<std::string>&
     case LanguageEnum::vi: return sys;
     default: return LanguageEnum::en;
   }
+}
+
+LanguageEnum Localization::ReadStartLanguage() {
+  return ChooseStartLanguage(PlayerPrefsAES::FindString("lang"));
 }
 
 }  // namespace xq::framework

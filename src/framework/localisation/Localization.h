@@ -50,6 +50,8 @@ class Localization {
   // language when it is zh, zht, en or vi, else en. A stored text that names
   // no language is logged and treated as unset.
   static LanguageEnum ChooseStartLanguage(const std::optional<std::string>& stored);
+  // The same with the choice read from the secure preference "lang".
+  static LanguageEnum ReadStartLanguage();
 
   // The operating system's language name ("ChineseSimplified", "English",
   // ...). Read from the locale environment unless a test replaced it.

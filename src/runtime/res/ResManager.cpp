@@ -8,6 +8,7 @@
 
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/Log.h"
+#include "runtime/prefs/DataDir.h"
 
 namespace fs = std::filesystem;
 
@@ -68,9 +69,7 @@ ResPaths ResPaths::FromEnvironment() {
   ResPaths p;
   std::string src = EnvOr("XQ_SOURCE_DIR", "");
   p.assetsDir = EnvOr("XQ_ASSETS_DIR", src.empty() ? std::string("assets") : src + "/assets");
-  std::string home = EnvOr("HOME", ".");
-  std::string dataHome = EnvOr("XDG_DATA_HOME", home + "/.local/share");
-  p.persistentDataDir = EnvOr("XQ_DATA_DIR", dataHome + "/xiangqi");
+  p.persistentDataDir = DataDir().string();
   p.streamingAssetsDir = p.assetsDir + "/StreamingAssets";
   return p;
 }

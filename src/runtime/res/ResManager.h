@@ -20,8 +20,8 @@ struct ResPaths {
   std::string streamingAssetsDir;  // plain files shipped beside the assets
 
   // From the environment: XQ_ASSETS_DIR (else XQ_SOURCE_DIR/assets, else
-  // ./assets), XQ_DATA_DIR (else $XDG_DATA_HOME or ~/.local/share, plus
-  // /xiangqi); streaming assets are assets/StreamingAssets.
+  // ./assets); the app's data folder (runtime/prefs DataDir); streaming
+  // assets are assets/StreamingAssets.
   static ResPaths FromEnvironment();
 };
 

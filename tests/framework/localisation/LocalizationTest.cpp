@@ -2,6 +2,9 @@
 
 #include "LocalisationFixture.h"
 #include "framework/localisation/LResources.h"
+#include "framework/storage/PlayerPrefsAES.h"
+#include "framework/storage/SecurityKeys.h"
+#include "runtime/prefs/PlayerPrefs.h"
 #include "runtime/core/Log.h"
 
 using namespace xq::framework;
@@ -87,4 +90,14 @@ TEST_F(LocalisationFixture, SettingTheLanguageLogsAndTellsListeners) {
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0], std::make_pair(LanguageEnum::zh, LanguageEnum::vi));
   EXPECT_TRUE(cap.Contains("设置语言:vi"));
+}
+
+TEST_F(LocalisationFixture, StartLanguageIsReadFromTheSecureStore) {
+  xq::runtime::ScopedMemoryPrefs prefs;
+  AESKey::Set(AESKey::DEFAULT_NAME, {"test-aes-key-16b", "test-aes-iv-16by"});
+  osLanguage_ = "ChineseSimplified";
+  EXPECT_EQ(Localization::ReadStartLanguage(), LanguageEnum::zh) << "unset";
+  ASSERT_TRUE(PlayerPrefsAES::SetString("lang", "EN"));
+  EXPECT_EQ(Localization::ReadStartLanguage(), LanguageEnum::en);
+  ResetSecurityKeys();
 }
