@@ -77,6 +77,18 @@ struct DrawCommand {
   // Sprite: pixels inside the atlas; Texture: normalised uv rectangle.
   RectF src;
   bool grey = false;  // draw as greyscale (disabled look)
+  // Sprite nine-slice: margins in atlas pixels (all 0: plain stretch) and the
+  // screen pixels per atlas pixel for the corners.
+  float sliceLeft = 0, sliceTop = 0, sliceRight = 0, sliceBottom = 0;
+  float sliceScale = 1;
+  // Sprite radial fill: the shown share (1 = all) swept from `fillOrigin`
+  // (0 bottom, 1 right, 2 top, 3 left; for a 90/180 degree fill the corner or
+  // edge it turns about); linear fills are already cropped into rect and src.
+  enum class RadialFill { None, Radial90, Radial180, Radial360 };
+  RadialFill radial = RadialFill::None;
+  float fillAmount = 1;
+  int fillOrigin = 0;
+  bool fillClockwise = true;
 
   // Text: already-plain text (rich colour tags are split into runs by the
   // widget, one command per run line), font path and pixel size.
