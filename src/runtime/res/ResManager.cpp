@@ -86,6 +86,8 @@ ResManager& ResManager::Reset(ResPaths paths) {
   return *s;
 }
 
+void ResManager::Drop() { Slot().reset(); }
+
 ResManager::ResManager(ResPaths paths) : paths_(std::move(paths)) { RefreshDownloads(); }
 
 std::string ResManager::DownloadDir() const {

@@ -51,6 +51,8 @@ class ResManager {
   static ResManager& Ins();
   // Replaces the live manager with one on the given folders (start-up, tests).
   static ResManager& Reset(ResPaths paths);
+  // Drops the live manager; the next Ins() makes a new one (tests, shutdown).
+  static void Drop();
 
   explicit ResManager(ResPaths paths);
   ResManager(const ResManager&) = delete;

@@ -33,7 +33,7 @@ class LocalisationFixture : public ::testing::Test {
     xq::framework::LocalizedDict::Ins().UnLoad();
     xq::framework::Localization::SetOperatingSystemLanguageSource(nullptr);
     xq::framework::Localization::Init(xq::framework::LanguageEnum::unkonwn);
-    xq::runtime::ResManager::Reset(xq::runtime::ResPaths::FromEnvironment());
+    xq::runtime::ResManager::Drop();
     std::filesystem::remove_all(root_);
   }
 

@@ -33,7 +33,7 @@ class WebAssets : public ::testing::Test {
     dir_ = (root_ / "data/WebCache/").string();
   }
   void TearDown() override {
-    ResManager::Reset(xq::runtime::ResPaths::FromEnvironment());
+    ResManager::Drop();
     fs::remove_all(root_);
   }
   fs::path root_;

@@ -29,7 +29,10 @@ class ResFolders : public ::testing::Test {
     paths_.streamingAssetsDir = (root_ / "assets/StreamingAssets").string();
     Write("assets/UI/MainBoard.json", "builtin");
   }
-  void TearDown() override { fs::remove_all(root_); }
+  void TearDown() override {
+    ResManager::Drop();
+    fs::remove_all(root_);
+  }
 
   void Write(const std::string& rel, const std::string& content) {
     fs::path p = root_ / rel;
