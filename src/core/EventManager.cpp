@@ -12,7 +12,8 @@ const ClientEvent EventManager::LuckyTurn_GetRewardEvent{"LuckyTurn_GetRewardEve
 const ClientEvent EventManager::Sign_DataChange{"Sign_DataChange"};
 const ClientEvent EventManager::AvatarFrame_OnClickEvent{"AvatarFrame_OnClickEvent"};
 const ClientEvent EventManager::AvatarFrame_RefreshEvent{"AvatarFrame_RefreshEvent"};
-const ClientEvent EventManager::AvatarFrame_ChangeAvatarFrameEvent{"AvatarFrame_ChangeAvatarFrameEvent"};
+const ClientEvent EventManager::AvatarFrame_ChangeAvatarFrameEvent{
+    "AvatarFrame_ChangeAvatarFrameEvent"};
 const ClientEvent EventManager::EndGame_OnStartGameEvent{"EndGame_OnStartGameEvent"};
 const ClientEvent EventManager::EndGame_OnGetTotalRankEvent{"EndGame_OnGetTotalRankEvent"};
 const ClientEvent EventManager::EndGame_OnGetDayRankEvent{"EndGame_OnGetDayRankEvent"};

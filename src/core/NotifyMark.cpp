@@ -55,8 +55,10 @@ void NotifyMark::SetParentNotify(const std::shared_ptr<NotifyMark>& parent) {
 void NotifyMark::OnSubNotifyChange(bool notify) {
   // The count never drops below zero: after CleanSub the children that were
   // lit may still report going out, and must not leave the parent owing.
-  if (notify) subNotifyCount_++;
-  else if (subNotifyCount_ > 0) subNotifyCount_--;
+  if (notify)
+    subNotifyCount_++;
+  else if (subNotifyCount_ > 0)
+    subNotifyCount_--;
   ChangeNotify(subNotifyCount_ > 0);
 }
 

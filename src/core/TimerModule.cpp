@@ -11,8 +11,8 @@ using xq::runtime::Log;
 namespace xq::core {
 
 TimerModule::TimerModule() {
-  frameStep_ = runtime::FrameLoop::Ins().AddCallback(runtime::FramePhase::Update,
-                                                     [this] { Update(); }, life_.Token());
+  frameStep_ = runtime::FrameLoop::Ins().AddCallback(
+      runtime::FramePhase::Update, [this] { Update(); }, life_.Token());
 }
 
 TimerModule::~TimerModule() { runtime::FrameLoop::Ins().RemoveCallback(frameStep_); }
@@ -28,8 +28,7 @@ void TimerModule::Destroy() {
   updateTimerList.clear();
 }
 
-TimerModule::Entry TimerModule::makeEntry(ActionKey key, Action action,
-                                          runtime::OwnerToken owner) {
+TimerModule::Entry TimerModule::makeEntry(ActionKey key, Action action, runtime::OwnerToken owner) {
   return Entry{key, std::move(action), std::move(owner), nextSerial_++,
                std::make_shared<bool>(false)};
 }

@@ -76,8 +76,11 @@ struct TriggerCase {
 TEST_F(WithClient, ListenersRunInOrderAndChangesCountFromTheNextTrigger) {
   const TriggerCase cases[] = {
       {"order", {Does::Record, Does::Record, Does::Record}, "012", "012", 0},
-      {"throwing listener is logged, the rest run", {Does::Record, Does::Throw, Does::Record},
-       "012", "012", 2},
+      {"throwing listener is logged, the rest run",
+       {Does::Record, Does::Throw, Does::Record},
+       "012",
+       "012",
+       2},
       {"removing itself", {Does::Record, Does::RemoveSelf, Does::Record}, "012", "02", 0},
       {"removing the next one", {Does::RemoveNext, Does::Record, Does::Record}, "012", "02", 0},
       {"adding a listener", {Does::AddListener, Does::Record}, "01", "01+", 0},
@@ -88,19 +91,26 @@ TEST_F(WithClient, ListenersRunInOrderAndChangesCountFromTheNextTrigger) {
     bool added = false;
     std::vector<ListenerHandle> handles(c.listeners.size());
     for (size_t i = 0; i < c.listeners.size(); i++) {
-      handles[i] = evt.Register([&, i, does = c.listeners[i]](const ClientEvent& e, const EventArgs&) {
-        calls += static_cast<char>('0' + i);
-        switch (does) {
-          case Does::Record: break;
-          case Does::Throw: throw std::runtime_error("boom");
-          case Does::RemoveSelf: e.Remove(handles[i]); break;
-          case Does::RemoveNext: e.Remove(handles[i + 1]); break;
-          case Does::AddListener:
-            if (!added) e.Register([&](const ClientEvent&, const EventArgs&) { calls += '+'; });
-            added = true;
-            break;
-        }
-      });
+      handles[i] =
+          evt.Register([&, i, does = c.listeners[i]](const ClientEvent& e, const EventArgs&) {
+            calls += static_cast<char>('0' + i);
+            switch (does) {
+              case Does::Record:
+                break;
+              case Does::Throw:
+                throw std::runtime_error("boom");
+              case Does::RemoveSelf:
+                e.Remove(handles[i]);
+                break;
+              case Does::RemoveNext:
+                e.Remove(handles[i + 1]);
+                break;
+              case Does::AddListener:
+                if (!added) e.Register([&](const ClientEvent&, const EventArgs&) { calls += '+'; });
+                added = true;
+                break;
+            }
+          });
     }
     LogCapture cap;
     evt.Trigger();

@@ -25,8 +25,8 @@ TEST(Today, ReadsTheLoginRepliesDayRecord) {
 }
 
 TEST(Today, MissingOrWrongPartsReadAsEmpty) {
-  for (const char* text : {R"({})", R"({"TimeZone": "x", "Friend": [1], "OnlineGameOver": 3})",
-                           R"([1, 2])"}) {
+  for (const char* text :
+       {R"({})", R"({"TimeZone": "x", "Friend": [1], "OnlineGameOver": 3})", R"([1, 2])"}) {
     Today t(JToken::Parse(text));
     EXPECT_EQ(t.TimeZone, 0) << text;
     EXPECT_EQ(t.Friend->Count(), 0) << text;

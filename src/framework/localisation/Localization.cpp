@@ -48,12 +48,18 @@ std::string_view Trim(std::string_view s) {
 
 const char* LanguageName(LanguageEnum lang) {
   switch (lang) {
-    case LanguageEnum::unkonwn: return "unkonwn";
-    case LanguageEnum::zh: return "zh";
-    case LanguageEnum::zht: return "zht";
-    case LanguageEnum::en: return "en";
-    case LanguageEnum::fr: return "fr";
-    case LanguageEnum::vi: return "vi";
+    case LanguageEnum::unkonwn:
+      return "unkonwn";
+    case LanguageEnum::zh:
+      return "zh";
+    case LanguageEnum::zht:
+      return "zht";
+    case LanguageEnum::en:
+      return "en";
+    case LanguageEnum::fr:
+      return "fr";
+    case LanguageEnum::vi:
+      return "vi";
   }
   return "unkonwn";
 }
@@ -193,8 +199,10 @@ LanguageEnum Localization::ChooseStartLanguage(const std::optional<std::string>&
     case LanguageEnum::zh:
     case LanguageEnum::zht:
     case LanguageEnum::en:
-    case LanguageEnum::vi: return sys;
-    default: return LanguageEnum::en;
+    case LanguageEnum::vi:
+      return sys;
+    default:
+      return LanguageEnum::en;
   }
 }
 

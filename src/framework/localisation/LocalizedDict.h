@@ -41,8 +41,8 @@ class LocalizedDict {
 
   // Reads a table: its members in document order. False with the reason
   // when the text is not one flat JSON object.
-  static bool ParseTable(std::string_view json, std::vector<std::pair<std::string, std::string>>& out,
-                         std::string& error);
+  static bool ParseTable(std::string_view json,
+                         std::vector<std::pair<std::string, std::string>>& out, std::string& error);
 
  private:
   bool loadFrom(std::string_view assetPath, std::string_view name, bool& found);

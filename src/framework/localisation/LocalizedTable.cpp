@@ -9,14 +9,18 @@ namespace {
 
 std::string ScalarText(const JsonReader& r) {
   switch (r.Token()) {
-    case JsonToken::String: return r.StringValue();
+    case JsonToken::String:
+      return r.StringValue();
     case JsonToken::Int:
     case JsonToken::Long:
       return r.IsUnsigned() ? std::to_string(r.UnsignedValue()) : std::to_string(r.LongValue());
     case JsonToken::Float:
-    case JsonToken::Double: return FormatArg(r.DoubleValue()).text();
-    case JsonToken::Boolean: return r.BoolValue() ? "True" : "False";
-    default: return {};
+    case JsonToken::Double:
+      return FormatArg(r.DoubleValue()).text();
+    case JsonToken::Boolean:
+      return r.BoolValue() ? "True" : "False";
+    default:
+      return {};
   }
 }
 

@@ -120,8 +120,10 @@ bool FormatText(std::string_view f, const FormatArgs& args, std::string& out, st
     size_t width = static_cast<size_t>(align < 0 ? -align : align);
     size_t len = CodePoints(value);
     if (len < width) {
-      if (align > 0) value.insert(0, width - len, ' ');
-      else value.append(width - len, ' ');
+      if (align > 0)
+        value.insert(0, width - len, ' ');
+      else
+        value.append(width - len, ' ');
     }
     out += value;
     i = close + 1;

@@ -13,8 +13,9 @@ namespace xq::framework {
 class FormatArg {
  public:
   template <class I>
-    requires(std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char>)
-  FormatArg(I v) : text_(std::to_string(v)), integer_(static_cast<int64_t>(v)) {}
+  requires(std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char>)
+      FormatArg(I v)
+      : text_(std::to_string(v)), integer_(static_cast<int64_t>(v)) {}
   FormatArg(double v);
   FormatArg(bool v) : text_(v ? "True" : "False") {}
   FormatArg(const char* v) : text_(v ? v : "") {}

@@ -12,14 +12,13 @@ void ViLanguageText::Fields(runtime::FieldVisitor& v) {
   v.Int("zhMaxSize", zhMaxSize);
   v.Int("zhMinSize", zhMinSize);
   v.Int("enMinSize", enMinSize);
-  v.Reference("text", runtime::RefSlot{
-                          [this]() -> runtime::GameObject* {
-                            auto* t = text.get();
-                            return t ? &t->gameObject() : nullptr;
-                          },
-                          [this](runtime::GameObject* o) {
-                            text = o ? o->GetComponent<runtime::Text>() : nullptr;
-                          }});
+  v.Reference("text", runtime::RefSlot{[this]() -> runtime::GameObject* {
+                                         auto* t = text.get();
+                                         return t ? &t->gameObject() : nullptr;
+                                       },
+                                       [this](runtime::GameObject* o) {
+                                         text = o ? o->GetComponent<runtime::Text>() : nullptr;
+                                       }});
 }
 
 void ViLanguageText::SetText() {
@@ -40,7 +39,8 @@ void ViLanguageText::SetText() {
       maxSize = zhMaxSize;
       minSize = zhMinSize;
       break;
-    default: return;
+    default:
+      return;
   }
   label->SetFontSize(maxSize);
   label->resizeTextMaxSize = maxSize;

@@ -58,14 +58,15 @@ void UResources::LoadAssetAsync(std::string_view dir, std::string_view url, OnFi
   }
   const std::string address(url);
   HttpManager::Ins().Get(
-      address,
-      [onDone = std::move(onDone), owner, address](const std::optional<std::string>& error,
-                                                   const runtime::WebTransfer& www) {
+      address, [onDone = std::move(onDone), owner, address](const std::optional<std::string>& error,
+                                                            const runtime::WebTransfer& www) {
         if (!onDone || !runtime::OwnerAlive(owner)) return;
         FileRequest req;
         req.url = address;
-        if (error) req.error = *error;
-        else req.bytes = www.Text();
+        if (error)
+          req.error = *error;
+        else
+          req.bytes = www.Text();
         onDone(req);
       });
 }

@@ -35,7 +35,8 @@ class UResources {
                              runtime::OwnerToken owner = {});
   // Stores a downloaded asset unless a cached copy exists; false (logged) on
   // a failed download or write.
-  static bool SaveAsset(std::string_view dir, std::string_view url, const runtime::FileRequest& www);
+  static bool SaveAsset(std::string_view dir, std::string_view url,
+                        const runtime::FileRequest& www);
   static bool RemoveAsset(std::string_view dir, std::string_view url);
 };
 

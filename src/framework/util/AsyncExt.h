@@ -36,9 +36,9 @@ class AsyncExt {
     std::vector<T> items;
     std::function<void(const T&, Next)> block;
     std::function<void()> cb;
-    size_t index = 0;       // the item to start next
-    bool running = false;   // inside Run's loop
-    bool advance = false;   // next was called while running
+    size_t index = 0;      // the item to start next
+    bool running = false;  // inside Run's loop
+    bool advance = false;  // next was called while running
   };
 
   template <class T>
@@ -56,8 +56,10 @@ class AsyncExt {
           return;
         }
         *called = true;
-        if (s->running) s->advance = true;
-        else Run(s);
+        if (s->running)
+          s->advance = true;
+        else
+          Run(s);
       };
       try {
         s->block(s->items[mine], std::move(next));

@@ -67,9 +67,12 @@ int64_t DateTimeExt::GetTodayStart(int64_t timestamp) {
 
 int64_t DateTimeExt::GetTimeFormat(int64_t seconds, TimeUnit unit) {
   switch (unit) {
-    case TimeUnit::Hour: return seconds / 3600;
-    case TimeUnit::Minute: return seconds / 60;
-    case TimeUnit::Second: return seconds;
+    case TimeUnit::Hour:
+      return seconds / 3600;
+    case TimeUnit::Minute:
+      return seconds / 60;
+    case TimeUnit::Second:
+      return seconds;
   }
   return seconds;
 }

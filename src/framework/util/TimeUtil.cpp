@@ -67,13 +67,27 @@ std::string TimeUtil::FormatTime(int64_t timestamp, std::string_view format) {
       case 'y':
         out += run >= 3 ? Pad(d.year, run) : Pad(d.year % 100, run);
         break;
-      case 'M': out += Pad(d.month, run >= 2 ? 2 : 1); break;
-      case 'd': out += Pad(d.day, run >= 2 ? 2 : 1); break;
-      case 'H': out += Pad(d.hour, run >= 2 ? 2 : 1); break;
-      case 'h': out += Pad(d.hour % 12 == 0 ? 12 : d.hour % 12, run >= 2 ? 2 : 1); break;
-      case 'm': out += Pad(d.minute, run >= 2 ? 2 : 1); break;
-      case 's': out += Pad(d.second, run >= 2 ? 2 : 1); break;
-      case 't': out += d.hour < 12 ? (run >= 2 ? "AM" : "A") : (run >= 2 ? "PM" : "P"); break;
+      case 'M':
+        out += Pad(d.month, run >= 2 ? 2 : 1);
+        break;
+      case 'd':
+        out += Pad(d.day, run >= 2 ? 2 : 1);
+        break;
+      case 'H':
+        out += Pad(d.hour, run >= 2 ? 2 : 1);
+        break;
+      case 'h':
+        out += Pad(d.hour % 12 == 0 ? 12 : d.hour % 12, run >= 2 ? 2 : 1);
+        break;
+      case 'm':
+        out += Pad(d.minute, run >= 2 ? 2 : 1);
+        break;
+      case 's':
+        out += Pad(d.second, run >= 2 ? 2 : 1);
+        break;
+      case 't':
+        out += d.hour < 12 ? (run >= 2 ? "AM" : "A") : (run >= 2 ? "PM" : "P");
+        break;
       case '\'':
       case '"': {
         size_t close = format.find(c, i + 1);
@@ -86,7 +100,9 @@ std::string TimeUtil::FormatTime(int64_t timestamp, std::string_view format) {
         if (i + 1 < format.size()) out += format[i + 1];
         i += 2;
         continue;
-      default: out.append(run, c); break;
+      default:
+        out.append(run, c);
+        break;
     }
     i += run;
   }

@@ -17,13 +17,15 @@ class Utils {
 
   // The text split at every separator character, each part converted.
   template <class T>
-  static std::vector<T> Str2Arr(std::string_view text, const std::function<T(std::string_view)>& converter,
+  static std::vector<T> Str2Arr(std::string_view text,
+                                const std::function<T(std::string_view)>& converter,
                                 char separator = ',') {
     std::vector<T> out;
     size_t start = 0;
     while (true) {
       size_t end = text.find(separator, start);
-      out.push_back(converter(text.substr(start, end == std::string_view::npos ? end : end - start)));
+      out.push_back(
+          converter(text.substr(start, end == std::string_view::npos ? end : end - start)));
       if (end == std::string_view::npos) break;
       start = end + 1;
     }

@@ -9,12 +9,18 @@ namespace xq::runtime {
 
 const char* AssetTypeName(AssetType type) {
   switch (type) {
-    case AssetType::Text: return "text";
-    case AssetType::Bytes: return "bytes";
-    case AssetType::Layout: return "layout";
-    case AssetType::Picture: return "picture";
-    case AssetType::Font: return "font";
-    case AssetType::Audio: return "audio";
+    case AssetType::Text:
+      return "text";
+    case AssetType::Bytes:
+      return "bytes";
+    case AssetType::Layout:
+      return "layout";
+    case AssetType::Picture:
+      return "picture";
+    case AssetType::Font:
+      return "font";
+    case AssetType::Audio:
+      return "audio";
   }
   return "?";
 }

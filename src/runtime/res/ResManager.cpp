@@ -45,12 +45,18 @@ const std::vector<std::string>& Extensions(AssetType type) {
   static const std::vector<std::string> font{".ttf", ".ttc", ".otf"};
   static const std::vector<std::string> audio{".ogg", ".wav", ".mp3"};
   switch (type) {
-    case AssetType::Text: return text;
-    case AssetType::Bytes: return bytes;
-    case AssetType::Layout: return layout;
-    case AssetType::Picture: return picture;
-    case AssetType::Font: return font;
-    case AssetType::Audio: return audio;
+    case AssetType::Text:
+      return text;
+    case AssetType::Bytes:
+      return bytes;
+    case AssetType::Layout:
+      return layout;
+    case AssetType::Picture:
+      return picture;
+    case AssetType::Font:
+      return font;
+    case AssetType::Audio:
+      return audio;
   }
   return text;
 }
@@ -105,15 +111,18 @@ void ResManager::RefreshDownloads() {
     return;
   }
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->is_regular_file(ec)) DownloadedFiles[it->path().filename().string()] = it->path().string();
+    if (it->is_regular_file(ec))
+      DownloadedFiles[it->path().filename().string()] = it->path().string();
   }
 }
 
 std::string ResManager::DownloadName(std::string_view path) {
   std::string out;
   for (char c : path) {
-    if (c == '/') out += DIR_SPLIT;
-    else out += c;
+    if (c == '/')
+      out += DIR_SPLIT;
+    else
+      out += c;
   }
   return out;
 }
@@ -228,8 +237,10 @@ FileRequest ResManager::LoadStreamingAsset(std::string_view pathView) {
   }
   std::string location;
   const std::string stem = fs::path(path).stem().string();
-  if (auto it = DownloadedFiles.find(stem); it != DownloadedFiles.end()) location = it->second;
-  else location = paths_.streamingAssetsDir + "/" + path;
+  if (auto it = DownloadedFiles.find(stem); it != DownloadedFiles.end())
+    location = it->second;
+  else
+    location = paths_.streamingAssetsDir + "/" + path;
   req.url = location.find("://") == std::string::npos ? "file://" + location : location;
   if (!IsRegular(location) || !ReadWhole(location, req.bytes)) {
     req.bytes.clear();

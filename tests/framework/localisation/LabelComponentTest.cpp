@@ -50,7 +50,8 @@ TEST_F(Labels, LocalisedHelpersSetTheirLabelOnce) {
   holder->SetActive(true);
   EXPECT_EQ(a->GetComponent<Text>()->text(), "你好\r\n世界");
   EXPECT_EQ(b->GetComponent<Text>()->text(), "layout text") << "no key: left alone";
-  EXPECT_EQ(cap.Count(LogLevel::Error, "没有找到Text组件"), 1) << "only the strict helper complains";
+  EXPECT_EQ(cap.Count(LogLevel::Error, "没有找到Text组件"), 1)
+      << "only the strict helper complains";
 }
 
 TEST_F(Labels, TextHelperEditorToolsCleanAndRecover) {
@@ -78,7 +79,7 @@ TEST_F(Labels, BestFitSizesFollowTheLanguage) {
   const Case cases[] = {
       {LanguageEnum::vi, true, 30, 30, 10},  {LanguageEnum::en, true, 32, 32, 12},
       {LanguageEnum::zh, true, 40, 40, 20},  {LanguageEnum::zht, true, 40, 40, 20},
-      {LanguageEnum::fr, true, 24, 40, 10},  // unchanged
+      {LanguageEnum::fr, true, 24, 40, 10},   // unchanged
       {LanguageEnum::en, false, 24, 40, 10},  // best fit off: unchanged
   };
   for (const auto& c : cases) {

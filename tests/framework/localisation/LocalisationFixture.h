@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "framework/localisation/LocalizedDict.h"
 #include "framework/localisation/Localization.h"
+#include "framework/localisation/LocalizedDict.h"
 #include "runtime/res/ResManager.h"
 
 // A throw-away assets folder with per-language text tables; the language, the

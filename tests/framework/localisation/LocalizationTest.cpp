@@ -4,8 +4,8 @@
 #include "framework/localisation/LResources.h"
 #include "framework/storage/PlayerPrefsAES.h"
 #include "framework/storage/SecurityKeys.h"
-#include "runtime/prefs/PlayerPrefs.h"
 #include "runtime/core/Log.h"
+#include "runtime/prefs/PlayerPrefs.h"
 
 using namespace xq::framework;
 using xq::runtime::LogCapture;
@@ -50,9 +50,12 @@ TEST_F(LocalisationFixture, StartLanguageFollowsStoredChoiceThenDevice) {
 TEST_F(LocalisationFixture, LocaleNamesMapToSystemLanguages) {
   Localization::SetOperatingSystemLanguageSource(nullptr);
   const std::pair<const char*, const char*> cases[] = {
-      {"zh_CN.UTF-8", "ChineseSimplified"}, {"zh_TW.UTF-8", "ChineseTraditional"},
-      {"en_GB.UTF-8", "English"},           {"vi_VN", "Vietnamese"},
-      {"fr_FR@euro", "French"},             {"C", "Unknown"},
+      {"zh_CN.UTF-8", "ChineseSimplified"},
+      {"zh_TW.UTF-8", "ChineseTraditional"},
+      {"en_GB.UTF-8", "English"},
+      {"vi_VN", "Vietnamese"},
+      {"fr_FR@euro", "French"},
+      {"C", "Unknown"},
   };
   const char* saved = std::getenv("LC_ALL");
   std::string keep = saved ? saved : "";
@@ -60,8 +63,10 @@ TEST_F(LocalisationFixture, LocaleNamesMapToSystemLanguages) {
     setenv("LC_ALL", locale, 1);
     EXPECT_EQ(Localization::OperatingSystemLanguage(), expected) << locale;
   }
-  if (saved) setenv("LC_ALL", keep.c_str(), 1);
-  else unsetenv("LC_ALL");
+  if (saved)
+    setenv("LC_ALL", keep.c_str(), 1);
+  else
+    unsetenv("LC_ALL");
 }
 
 TEST_F(LocalisationFixture, AssetPathsTakeTheLanguageFolder) {

@@ -88,6 +88,6 @@ TEST(LocalizedUtil, NewLinesAndChineseText) {
   EXPECT_TRUE(LocalizedUtil::ContainChinese("abc中d"));
   EXPECT_TRUE(LocalizedUtil::ContainChinese("龥"));  // U+9FA5, the last one
   EXPECT_FALSE(LocalizedUtil::ContainChinese("abc"));
-  EXPECT_FALSE(LocalizedUtil::ContainChinese("〇"));  // U+3007 is outside the range
+  EXPECT_FALSE(LocalizedUtil::ContainChinese("〇"));        // U+3007 is outside the range
   EXPECT_FALSE(LocalizedUtil::ContainChinese("\xE4\xB8"));  // cut short
 }

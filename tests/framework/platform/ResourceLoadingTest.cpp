@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/HttpTestServer.h"
-#include "support/LoopWait.h"
 #include "framework/platform/UResources.h"
 #include "framework/platform/UpdateManager.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/TestDriver.h"
+#include "support/HttpTestServer.h"
+#include "support/LoopWait.h"
 
 namespace fs = std::filesystem;
 using namespace xq::framework;

@@ -31,18 +31,16 @@ class TimeTexts : public ::testing::Test {
 TEST_F(TimeTexts, TimeAgoAtItsBoundaries) {
   const int64_t now = TimeUtil::Timestamp();
   const std::pair<int64_t, const char*> cases[] = {
-      {-30, "s0"},      {0, "s0"},       {59, "s59"},      {60, "m1"},
-      {3599, "m59"},    {3600, "h1"},    {86399, "h23"},   {86400, "d1"},
-      {2591999, "d29"}, {2592000, "long"},
+      {-30, "s0"},  {0, "s0"},      {59, "s59"},   {60, "m1"},       {3599, "m59"},
+      {3600, "h1"}, {86399, "h23"}, {86400, "d1"}, {2591999, "d29"}, {2592000, "long"},
   };
   for (auto [ago, expected] : cases) EXPECT_EQ(TimeUtil::TimeSpan(now - ago), expected) << ago;
 }
 
 TEST_F(TimeTexts, DurationInItsLargestUnit) {
   const std::pair<int64_t, const char*> cases[] = {
-      {0, "S0"},      {59, "S59"},      {60, "M1"},       {3599, "M59"},
-      {3600, "H1"},   {86399, "H23"},   {86400, "D1"},    {2591999, "D29"},
-      {2592000, "LONG"},
+      {0, "S0"},      {59, "S59"},   {60, "M1"},       {3599, "M59"},     {3600, "H1"},
+      {86399, "H23"}, {86400, "D1"}, {2591999, "D29"}, {2592000, "LONG"},
   };
   for (auto [s, expected] : cases) EXPECT_EQ(TimeUtil::StallTimeSpan(s), expected) << s;
 }
@@ -79,9 +77,7 @@ TEST(TimeUtil, LocalZoneCutsFractionalHoursTowardZero) {
 TEST(DateTimeExt, DaysStartAtMidnightUtcPlus8) {
   const std::pair<int64_t, int64_t> cases[] = {
       {86399, 57600},  // 1970-01-01 23:59:59 UTC is already 1970-01-02 in UTC+8
-      {57600, 57600},
-      {57599, -28800},
-      {0, -28800},
+      {57600, 57600},           {57599, -28800}, {0, -28800},
       {1767225600, 1767196800},  // 2026-01-01 00:00 UTC is 08:00 on the server's day
   };
   for (auto [t, start] : cases) EXPECT_EQ(DateTimeExt::GetTodayStart(t), start) << t;

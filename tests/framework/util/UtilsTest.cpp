@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/localisation/LocalizedDict.h"
 #include "framework/localisation/Localization.h"
+#include "framework/localisation/LocalizedDict.h"
 #include "framework/util/AsyncExt.h"
 #include "framework/util/PathCheck.h"
 #include "framework/util/Singleton.h"
@@ -19,7 +19,8 @@ using xq::runtime::LogLevel;
 
 TEST(ForEachAsync, EmptyListFinishesAtOnce) {
   bool done = false;
-  AsyncExt::ForEachAsync<int>({}, [](const int&, AsyncExt::Next) { FAIL(); }, [&] { done = true; });
+  AsyncExt::ForEachAsync<int>(
+      {}, [](const int&, AsyncExt::Next) { FAIL(); }, [&] { done = true; });
   EXPECT_TRUE(done);
 }
 
@@ -136,11 +137,11 @@ TEST(PathCheck, OnlyPlainNamesPass) {
   for (const char* ok : {"avatar_12.png", "UI_!_MainBoard", ".patchIndex", "a.b"})
     EXPECT_TRUE(PathCheck::IsSafeFileName(ok)) << ok;
   const std::string withNul("a\0b", 3);
-  for (std::string_view bad : {std::string_view(""), std::string_view(".."), std::string_view("."),
-                               std::string_view("../x"), std::string_view("a/b"),
-                               std::string_view("/etc"), std::string_view("a\\b"),
-                               std::string_view("C:x"), std::string_view("x..y"),
-                               std::string_view(withNul)})
+  for (std::string_view bad :
+       {std::string_view(""), std::string_view(".."), std::string_view("."),
+        std::string_view("../x"), std::string_view("a/b"), std::string_view("/etc"),
+        std::string_view("a\\b"), std::string_view("C:x"), std::string_view("x..y"),
+        std::string_view(withNul)})
     EXPECT_FALSE(PathCheck::IsSafeFileName(bad)) << bad;
   LogCapture cap;
   EXPECT_FALSE(PathCheck::CheckFileName("../up", "avatar"));

@@ -107,11 +107,20 @@ TEST_F(ResFolders, AsyncLoadCompletesOnALaterFrameAndSharesOneLoad) {
   auto& rm = Manager();
   AssetPtr first, second;
   int calls = 0;
-  rm.LoadAsync("UI/MainBoard", AssetType::Layout, [&](AssetPtr a) { first = a; calls++; });
-  rm.LoadAsync("UI/MainBoard", AssetType::Layout, [&](AssetPtr a) { second = a; calls++; });
+  rm.LoadAsync("UI/MainBoard", AssetType::Layout, [&](AssetPtr a) {
+    first = a;
+    calls++;
+  });
+  rm.LoadAsync("UI/MainBoard", AssetType::Layout, [&](AssetPtr a) {
+    second = a;
+    calls++;
+  });
   bool missingDone = false;
   AssetPtr missing = std::make_shared<Asset>(AssetType::Text, "x", "", "");
-  rm.LoadAsync("UI/None", AssetType::Text, [&](AssetPtr a) { missing = a; missingDone = true; });
+  rm.LoadAsync("UI/None", AssetType::Text, [&](AssetPtr a) {
+    missing = a;
+    missingDone = true;
+  });
   EXPECT_EQ(calls, 0);
   d.Steps(2);
   EXPECT_EQ(calls, 2);
@@ -127,7 +136,8 @@ TEST_F(ResFolders, AsyncLoadSkipsAWaiterWhoseOwnerDied) {
   int calls = 0;
   {
     Lifetime owner;
-    rm.LoadAsync("UI/MainBoard", AssetType::Layout, [&](AssetPtr) { calls++; }, owner.Token());
+    rm.LoadAsync(
+        "UI/MainBoard", AssetType::Layout, [&](AssetPtr) { calls++; }, owner.Token());
   }
   d.Steps(2);
   EXPECT_EQ(calls, 0);
