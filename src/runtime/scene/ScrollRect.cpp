@@ -116,7 +116,8 @@ float RubberDelta(float overStretching, float viewSize) {
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
   if (!isActiveAndEnabled() || !content_) return;
-  pointerStart_ = viewport()->InverseTransformPoint(e.position);
+  // From the press point, so the content stays under the finger.
+  pointerStart_ = viewport()->InverseTransformPoint(e.pressPosition);
   contentStart_ = content_->anchoredPosition();
   dragging_ = true;
   onBeginDrag.Invoke(e);
