@@ -1,0 +1,141 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/CChessBook.h"
+#include "engine/CChessPosition.h"
+#include "engine/RandomSource.h"
+
+// The engine's move choice: the opening book first, else an iterative-deepening
+// principal-variation search with a transposition table, null-move pruning,
+// killer and history ordering, check and single-reply extensions and a
+// capture search. One number, the depth, sets the strength and how often the
+// final choice is randomised among the better moves.
+//
+// A search touches only its own position and tables, so it may run on a
+// worker thread while nothing else uses that position.
+
+namespace xq::engine {
+
+// One transposition-table entry; all zero when new.
+struct HashData {
+  int depth = 0;
+  int flag = 0;
+  int vl = 0;
+  int mv = 0;
+  int zobristLock = 0;
+};
+
+// A root move and the value the last iteration gave it.
+struct RootRecord {
+  int mv = 0;
+  int vl = 0;
+};
+
+// One row of the strength settings: from which depth it applies, the chance
+// (out of 10) of a random pick after each iteration, and the range of the
+// pick in tenths of the root list sorted best first.
+struct AiRandomRow {
+  double minDepth;
+  double rate;
+  double low;
+  double high;
+};
+
+class CChessSearch {
+ public:
+  static constexpr int LIMIT_DEPTH = 8;
+  static constexpr int NULL_DEPTH = 2;
+  static constexpr int RANDOMNESS = 8;
+  static constexpr int HASH_ALPHA = 1;
+  static constexpr int HASH_BETA = 2;
+  static constexpr int HASH_PV = 3;
+  static constexpr int SHELL_STEP[8] = {0, 1, 4, 13, 40, 121, 364, 1093};
+  static constexpr AiRandomRow AI_RANDOM[3] = {{1, 3.0, 0, 5}, {3, 1.5, 0, 3}, {5, 0, 0, 0}};
+
+  // Real-time clock in milliseconds.
+  using Clock = std::function<double()>;
+
+  // Searches pos, which must outlive the search. The table has 2^hashLevel entries.
+  explicit CChessSearch(CChessPosition& pos, int hashLevel = 16);
+
+  // The move to play: a book move, else the search's best move; 0 when depth
+  // is below 1 and the book has none, or when there is no legal move. depth
+  // is clamped to 0..LIMIT_DEPTH; millis is the time limit.
+  int searchMain(int depth, int millis);
+
+  // Every legal root move with its exact value at this depth, best first
+  // (the book builder's view of a position). No book, no randomness.
+  std::vector<RootRecord> scoreRootMoves(int depth);
+
+  // The random pick among root records: the chosen move, or 0 for no pick.
+  static int RandomAI(std::vector<RootRecord> records, double rate, double low, double high,
+                      RandomSource& rnd);
+  static void shellSort(int* mvs, int* vls, int n);
+
+  void SetRandom(std::unique_ptr<RandomSource> rnd) { rnd_ = std::move(rnd); }
+  void SetClock(Clock clock) { clock_ = std::move(clock); }
+  // The book to consult; nullptr plays without one. Defaults to the program's book.
+  void SetBook(const CChessBook* book) { book_ = book; }
+
+  // Statistics of the last search.
+  int mvResult = 0;
+  long long allNodes = 0;
+  double allMillis = 0;
+
+ private:
+  friend class MoveSort;
+
+  int searchRoot(int depth, double startTime, int millis, double rate, double low, double high);
+  int searchFull(int vlAlpha, int vlBeta, int depth, bool noNull);
+  int searchQuiesc(int vlAlpha, int vlBeta);
+  int probeHash(int vlAlpha, int vlBeta, int depth, int& mv);
+  void recordHash(int flag, int vl, int depth, int mv);
+  HashData& getHashItem();
+  void setBestMove(int mv, int depth);
+  void resetTables();
+
+  CChessPosition& pos;
+  std::vector<HashData> hashTable;
+  int hashMask;
+  double startTime = 0;
+  std::array<std::array<int, 2>, LIMIT_DEPTH + 1> killerTable{};
+  std::array<int, 4096> historyTable{};
+  std::unique_ptr<RandomSource> rnd_;
+  Clock clock_;
+  const CChessBook* book_;
+};
+
+// The move picker of one node: hash move, two killers, then the rest by
+// history score. In check it lists only the moves that are legal.
+class MoveSort {
+ public:
+  static constexpr int PHASE_HASH = 0;
+  static constexpr int PHASE_KILLER_1 = 1;
+  static constexpr int PHASE_KILLER_2 = 2;
+  static constexpr int PHASE_GEN_MOVES = 3;
+  static constexpr int PHASE_REST = 4;
+
+  MoveSort(int mvHash, CChessPosition& pos, const std::array<int, 2>& killers,
+           const std::array<int, 4096>& history);
+  int next();
+
+  bool singleReply = false;
+
+ private:
+  int mvs[CChessDef::MAX_GEN_MOVES];
+  int vls[CChessDef::MAX_GEN_MOVES];
+  int count = 0;
+  int mvHash = 0;
+  int mvKiller1 = 0;
+  int mvKiller2 = 0;
+  CChessPosition& pos;
+  const std::array<int, 4096>& historyTable;
+  int phase = PHASE_HASH;
+  int index = 0;
+};
+
+}  // namespace xq::engine
