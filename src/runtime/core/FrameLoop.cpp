@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <mutex>
 #include <string>
 
 #include "runtime/core/Log.h"
@@ -14,19 +15,40 @@ std::unique_ptr<FrameLoop>& instance() {
   static std::unique_ptr<FrameLoop> loop;
   return loop;
 }
+// Guards the swap of the process's loop against posts from other threads.
+std::mutex& instanceMutex() {
+  static std::mutex m;
+  return m;
+}
 }  // namespace
 
 FrameLoop& FrameLoop::Ins() {
+  std::lock_guard lock(instanceMutex());
   auto& p = instance();
   if (!p) p = std::make_unique<FrameLoop>(nullptr);
   return *p;
 }
 
 FrameLoop& FrameLoop::Reset(std::shared_ptr<Clock> clock) {
+  auto fresh = std::make_unique<FrameLoop>(std::move(clock));
+  std::unique_ptr<FrameLoop> old;
+  FrameLoop* now;
+  {
+    std::lock_guard lock(instanceMutex());
+    old = std::move(instance());
+    instance() = std::move(fresh);
+    now = instance().get();
+  }
+  // The old loop's destructors may post or spawn; they reach the new loop.
+  old.reset();
+  return *now;
+}
+
+void FrameLoop::PostToMain(std::function<void()> fn) {
+  std::lock_guard lock(instanceMutex());
   auto& p = instance();
-  p.reset();
-  p = std::make_unique<FrameLoop>(std::move(clock));
-  return *p;
+  if (!p) p = std::make_unique<FrameLoop>(nullptr);
+  p->queue_.Post(std::move(fn));
 }
 
 FrameLoop::FrameLoop(std::shared_ptr<Clock> clock)

@@ -61,6 +61,9 @@ class FrameLoop {
 
   // --- main-thread queue ---
   void Post(std::function<void()> fn) { queue_.Post(std::move(fn)); }
+  // Posts to whichever loop is the process's loop now. Safe from any thread,
+  // also while a test replaces the loop (work for the old one is dropped).
+  static void PostToMain(std::function<void()> fn);
   MainThreadQueue& queue() { return queue_; }
 
   // --- per-frame callbacks ---

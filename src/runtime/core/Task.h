@@ -222,7 +222,7 @@ class Completion {
 
   void Resolve(T v = T{}) const {
     auto s = s_;
-    FrameLoop::Ins().Post([s, v = std::move(v)]() mutable {
+    FrameLoop::PostToMain([s, v = std::move(v)]() mutable {
       if (s->resolved) return;
       s->resolved = true;
       s->value.emplace(std::move(v));

@@ -168,7 +168,7 @@ struct WebClient::Worker {
     job.transfer->settled_ = true;
     running--;
     job.transfer->pending_ = std::move(result);
-    FrameLoop::Ins().Post([t = job.transfer] { t->Deliver(); });
+    FrameLoop::PostToMain([t = job.transfer] { t->Deliver(); });
   }
 
   static WebTransfer::Result ResultOf(Job& job, CURLcode code) {
@@ -261,7 +261,7 @@ std::shared_ptr<WebTransfer> WebClient::Start(WebRequest request,
     // No transport: the request fails as a transfer would, on a later frame.
     transfer->pending_.error = "HTTP transport unavailable";
     transfer->settled_ = true;
-    FrameLoop::Ins().Post([transfer] { transfer->Deliver(); });
+    FrameLoop::PostToMain([transfer] { transfer->Deliver(); });
     return transfer;
   }
   std::erase_if(worker_->issued, [](const std::weak_ptr<WebTransfer>& w) {
