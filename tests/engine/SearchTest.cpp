@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "EngineTestSupport.h"
 #include "engine/CChessSearch.h"
 
@@ -82,6 +84,29 @@ TEST(Search, FindsForcedMates) {
   }
 }
 
+TEST(Search, MateScoresDoNotDriftAcrossSearches) {
+  // The hash table is kept between searches of one object; a stored mate
+  // must read back at the same distance every time.
+  CChessPosition pos = FromFen("9/5k2p/9/9/9/9/9/8C/3K5/8R w");
+  auto search = NewSearch(pos);
+  for (int round = 0; round < 3; ++round) {
+    std::vector<RootRecord> scores = search->scoreRootMoves(4);
+    ASSERT_FALSE(scores.empty());
+    EXPECT_EQ(scores.front().vl, CChessDef::MATE_VALUE - 3) << "round " << round;
+    EXPECT_TRUE(MoveForcesMate(pos, scores.front().mv, 2));
+  }
+}
+
+TEST(Search, DepthFromOutsideIsClamped) {
+  const char* endgame = "3ak4/4a4/4b4/9/9/9/9/4B4/4A4/2R1K4 w";
+  CChessPosition a = FromFen(endgame), b = FromFen(endgame);
+  auto limit = NewSearch(a, 5);
+  auto beyond = NewSearch(b, 5);
+  int mv = limit->searchMain(CChessSearch::LIMIT_DEPTH, 10000);
+  EXPECT_EQ(beyond->searchMain(1000, 10000), mv);
+  EXPECT_EQ(beyond->allNodes, limit->allNodes);
+}
+
 TEST(Search, DeepeningStopsAtAFoundMate) {
   CChessPosition pos = FromFen(kMateInOne);
   auto shallow = NewSearch(pos);
@@ -133,6 +158,22 @@ TEST(Search, SeededSearchesAreRepeatable) {
     // The hash table carries over: a second search of the same object agrees.
     EXPECT_TRUE(a.legalMove(first->searchMain(depth, 10000)));
   }
+}
+
+TEST(Search, RunsOnWorkerThreadsSideBySide) {
+  CChessPosition here = FromFen(kMiddlegame);
+  int expected = NewSearch(here, 3)->searchMain(4, 10000);
+  int results[2] = {0, 0};
+  std::thread workers[2];
+  for (int i = 0; i < 2; ++i) {
+    workers[i] = std::thread([&results, i] {
+      CChessPosition pos = FromFen(kMiddlegame);
+      results[i] = NewSearch(pos, 3)->searchMain(4, 10000);
+    });
+  }
+  for (auto& w : workers) w.join();
+  EXPECT_EQ(results[0], expected);
+  EXPECT_EQ(results[1], expected);
 }
 
 TEST(Search, DepthZeroAndTheBook) {
