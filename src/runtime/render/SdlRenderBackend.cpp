@@ -1,0 +1,607 @@
+#include "runtime/render/SdlRenderBackend.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/core/Log.h"
+#include "runtime/res/ResManager.h"
+
+namespace xq::runtime {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+uint8_t Channel(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+Color GreyOf(Color c) {
+  float l = c.r * 0.299f + c.g * 0.587f + c.b * 0.114f;
+  return {l, l, l, c.a};
+}
+
+// A copy of a surface in 32-bit ARGB, which every texture here is made from.
+SDL_Surface* ToArgb(SDL_Surface* s) { return s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr; }
+
+void MakeGrey(SDL_Surface* s) {
+  if (SDL_LockSurface(s) != 0) return;
+  for (int y = 0; y < s->h; y++) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; x++) {
+      uint32_t p = row[x];
+      uint32_t r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+      uint32_t l = (r * 77 + g * 150 + b * 29) >> 8;
+      row[x] = (p & 0xFF000000u) | (l << 16) | (l << 8) | l;
+    }
+  }
+  SDL_UnlockSurface(s);
+}
+
+}  // namespace
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateOffscreen(int width, int height, RenderOptions options) {
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+    Log::Error("[Render] offscreen size " + std::to_string(width) + "x" + std::to_string(height) + " refused");
+    return nullptr;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) {
+    Log::Error(std::string("[Render] cannot make an offscreen surface: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  if (!renderer) {
+    Log::Error(std::string("[Render] cannot make the software renderer: ") + SDL_GetError());
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(renderer, surface, nullptr, std::move(options)));
+}
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateForWindow(SDL_Window* window, RenderOptions options) {
+  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
+  if (!renderer && window) renderer = SDL_CreateRenderer(window, -1, 0);
+  if (!renderer) {
+    Log::Error(std::string("[Render] cannot make a renderer for the window: ") + SDL_GetError());
+    return nullptr;
+  }
+  return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(renderer, nullptr, window, std::move(options)));
+}
+
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* target, SDL_Window* window,
+                                   RenderOptions options)
+    : renderer_(renderer),
+      target_(target),
+      window_(window),
+      options_(std::move(options)),
+      fonts_(FindUiFont(options_.font)),
+      measurer_(fonts_) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  int w = 0, h = 0;
+  if (target_) {
+    w = target_->w;
+    h = target_->h;
+  } else {
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+  }
+  view_.outWidth = w;
+  view_.outHeight = h;
+  UpdateMapping();
+}
+
+SdlRenderBackend::~SdlRenderBackend() {
+  auto freeTex = [](Tex& t) {
+    if (t.texture) SDL_DestroyTexture(t.texture);
+    if (t.grey) SDL_DestroyTexture(t.grey);
+    if (t.surface) SDL_FreeSurface(t.surface);
+  };
+  for (auto& [k, t] : atlases_)
+    if (t) freeTex(*t);
+  for (auto& [k, t] : textures_) freeTex(*t);
+  for (auto& [k, e] : texts_)
+    if (e.texture) SDL_DestroyTexture(e.texture);
+  SDL_DestroyRenderer(renderer_);
+  if (target_) SDL_FreeSurface(target_);
+}
+
+int SdlRenderBackend::ScreenWidth() const { return options_.logicalWidth > 0 ? options_.logicalWidth : view_.outWidth; }
+int SdlRenderBackend::ScreenHeight() const {
+  return options_.logicalHeight > 0 ? options_.logicalHeight : view_.outHeight;
+}
+
+const TextMeasurer& SdlRenderBackend::Measurer() const {
+  if (hasFont()) return measurer_;
+  return fixed_;
+}
+
+void SdlRenderBackend::SetOutputSize(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  view_.outWidth = width;
+  view_.outHeight = height;
+  UpdateMapping();
+}
+
+void SdlRenderBackend::SetLogicalSize(int width, int height) {
+  options_.logicalWidth = std::max(0, width);
+  options_.logicalHeight = std::max(0, height);
+  UpdateMapping();
+}
+
+void SdlRenderBackend::UpdateMapping() {
+  if (options_.logicalWidth <= 0 || options_.logicalHeight <= 0) {
+    view_.scale = 1;
+    view_.offsetX = view_.offsetY = 0;
+    return;
+  }
+  float sx = static_cast<float>(view_.outWidth) / static_cast<float>(options_.logicalWidth);
+  float sy = static_cast<float>(view_.outHeight) / static_cast<float>(options_.logicalHeight);
+  view_.scale = std::min(sx, sy);
+  // Whole-pixel offsets keep the picture's edges and text crisp.
+  view_.offsetX = std::floor((static_cast<float>(view_.outWidth) - options_.logicalWidth * view_.scale) / 2);
+  view_.offsetY = std::floor((static_cast<float>(view_.outHeight) - options_.logicalHeight * view_.scale) / 2);
+}
+
+// ---------------------------------------------------------------- frame
+
+void SdlRenderBackend::Execute(const DrawList& list) {
+  frame_++;
+  const ClipRect viewport{static_cast<int>(view_.offsetX), static_cast<int>(view_.offsetY),
+                          static_cast<int>(std::lround(ScreenWidth() * view_.scale)),
+                          static_cast<int>(std::lround(ScreenHeight() * view_.scale))};
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  const Color32& bar = options_.barColor;
+  const Color32& bg = options_.clearColor;
+  SDL_SetRenderDrawColor(renderer_, bar.r, bar.g, bar.b, bar.a);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+  SDL_Rect vr{viewport.x, viewport.y, viewport.w, viewport.h};
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_RenderFillRect(renderer_, &vr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+  clips_.clear();
+  clips_.push_back(viewport);
+  ApplyClip();
+  for (const auto& cmd : list.Commands()) Draw(cmd);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+
+  EvictTexts();
+  if (window_) SDL_RenderPresent(renderer_);
+  else SDL_RenderFlush(renderer_);
+}
+
+void SdlRenderBackend::ApplyClip() {
+  const ClipRect& c = clips_.back();
+  clipEmpty_ = c.w <= 0 || c.h <= 0;
+  if (clipEmpty_) return;  // an empty SDL clip would mean "no clip"
+  SDL_Rect r{c.x, c.y, c.w, c.h};
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRenderBackend::Draw(const DrawCommand& cmd) {
+  switch (cmd.kind) {
+    case DrawKind::PushClip: {
+      const ClipRect& top = clips_.back();
+      int x0 = static_cast<int>(std::lround(cmd.rect.x * view_.scale + view_.offsetX));
+      int y0 = static_cast<int>(std::lround(cmd.rect.y * view_.scale + view_.offsetY));
+      int x1 = static_cast<int>(std::lround((cmd.rect.x + cmd.rect.w) * view_.scale + view_.offsetX));
+      int y1 = static_cast<int>(std::lround((cmd.rect.y + cmd.rect.h) * view_.scale + view_.offsetY));
+      x0 = std::max(x0, top.x);
+      y0 = std::max(y0, top.y);
+      x1 = std::min(x1, top.x + top.w);
+      y1 = std::min(y1, top.y + top.h);
+      clips_.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+      ApplyClip();
+      return;
+    }
+    case DrawKind::PopClip:
+      if (clips_.size() > 1) clips_.pop_back();
+      ApplyClip();
+      return;
+    default:
+      break;
+  }
+  if (clipEmpty_ || cmd.color.a <= 0 || cmd.rect.w <= 0 || cmd.rect.h <= 0) return;
+  drawColor_ = cmd.grey ? GreyOf(cmd.color) : cmd.color;
+  switch (cmd.kind) {
+    case DrawKind::FillRect:
+    case DrawKind::RoundRect:
+    case DrawKind::Circle:
+      DrawShape(cmd);
+      break;
+    case DrawKind::Sprite:
+    case DrawKind::Texture:
+      DrawImage(cmd);
+      break;
+    case DrawKind::Text:
+      DrawText(cmd);
+      break;
+    default:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------- geometry
+
+void SdlRenderBackend::Vertex(const DrawCommand& cmd, float x, float y, float u, float v, float alphaScale) {
+  if (cmd.flipX) x = 2 * cmd.rect.x + cmd.rect.w - x;
+  if (cmd.flipY) y = 2 * cmd.rect.y + cmd.rect.h - y;
+  if (cmd.rotation != 0) {
+    float a = cmd.rotation * kPi / 180;
+    float c = std::cos(a), s = std::sin(a);
+    float dx = x - cmd.pivotX, dy = y - cmd.pivotY;
+    x = cmd.pivotX + dx * c - dy * s;
+    y = cmd.pivotY + dx * s + dy * c;
+  }
+  SDL_Vertex vert;
+  vert.position.x = x * view_.scale + view_.offsetX;
+  vert.position.y = y * view_.scale + view_.offsetY;
+  vert.color = {Channel(drawColor_.r), Channel(drawColor_.g), Channel(drawColor_.b),
+                Channel(drawColor_.a * alphaScale)};
+  vert.tex_coord.x = u;
+  vert.tex_coord.y = v;
+  verts_.push_back(vert);
+}
+
+void SdlRenderBackend::Quad(const DrawCommand& cmd, float x0, float y0, float x1, float y1, float u0, float v0,
+                            float u1, float v1) {
+  if (x1 <= x0 || y1 <= y0) return;
+  int base = static_cast<int>(verts_.size());
+  Vertex(cmd, x0, y0, u0, v0);
+  Vertex(cmd, x1, y0, u1, v0);
+  Vertex(cmd, x1, y1, u1, v1);
+  Vertex(cmd, x0, y1, u0, v1);
+  for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+void SdlRenderBackend::Flush(SDL_Texture* texture) {
+  if (!indices_.empty())
+    SDL_RenderGeometry(renderer_, texture, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+  verts_.clear();
+  indices_.clear();
+}
+
+void SdlRenderBackend::DrawShape(const DrawCommand& cmd) {
+  const RectF& r = cmd.rect;
+  float radius = cmd.kind == DrawKind::RoundRect ? std::min(cmd.radius, std::min(r.w, r.h) / 2) : 0;
+  if (cmd.kind == DrawKind::FillRect || (cmd.kind == DrawKind::RoundRect && radius * view_.scale < 0.5f)) {
+    Quad(cmd, r.x, r.y, r.x + r.w, r.y + r.h, 0, 0, 0, 0);
+    Flush(nullptr);
+    return;
+  }
+  // The outline as points with outward normals; drawn as a fan inset by half
+  // an output pixel plus a one-pixel fringe that fades out, so edges look smooth.
+  struct P {
+    float x, y, nx, ny;
+  };
+  std::vector<P> outline;
+  float half = 0.5f / view_.scale;
+  if (cmd.kind == DrawKind::Circle) {
+    float cx = r.x + r.w / 2, cy = r.y + r.h / 2, rx = r.w / 2, ry = r.h / 2;
+    int n = std::clamp(static_cast<int>(std::max(rx, ry) * view_.scale), 16, 128);
+    for (int i = 0; i < n; i++) {
+      float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
+      float c = std::cos(a), s = std::sin(a);
+      float nx = c * ry, ny = s * rx, len = std::hypot(nx, ny);
+      outline.push_back({cx + c * rx, cy + s * ry, nx / len, ny / len});
+    }
+  } else {
+    int seg = std::clamp(static_cast<int>(radius * view_.scale / 2), 3, 24);
+    const float cxs[4] = {r.x + r.w - radius, r.x + r.w - radius, r.x + radius, r.x + radius};
+    const float cys[4] = {r.y + radius, r.y + r.h - radius, r.y + r.h - radius, r.y + radius};
+    for (int corner = 0; corner < 4; corner++) {
+      float start = -kPi / 2 + corner * kPi / 2;  // top-right corner first, clockwise on screen
+      for (int i = 0; i <= seg; i++) {
+        float a = start + (kPi / 2) * static_cast<float>(i) / static_cast<float>(seg);
+        float c = std::cos(a), s = std::sin(a);
+        outline.push_back({cxs[corner] + c * radius, cys[corner] + s * radius, c, s});
+      }
+    }
+  }
+  int n = static_cast<int>(outline.size());
+  float cx = r.x + r.w / 2, cy = r.y + r.h / 2;
+  Vertex(cmd, cx, cy, 0, 0);
+  for (const P& p : outline) Vertex(cmd, p.x - p.nx * half, p.y - p.ny * half, 0, 0);
+  for (const P& p : outline) Vertex(cmd, p.x + p.nx * half, p.y + p.ny * half, 0, 0, 0);
+  for (int i = 0; i < n; i++) {
+    int a = 1 + i, b = 1 + (i + 1) % n;
+    int oa = a + n, ob = b + n;
+    for (int k : {0, a, b, a, oa, ob, a, ob, b}) indices_.push_back(k);
+  }
+  Flush(nullptr);
+}
+
+// ---------------------------------------------------------------- pictures
+
+SdlRenderBackend::Tex* SdlRenderBackend::AtlasTexture(const std::string& atlas) {
+  if (auto it = atlases_.find(atlas); it != atlases_.end()) return it->second.get();
+  std::unique_ptr<Tex> tex;
+  AssetPtr asset = ResManager::IsSafeResourcePath(atlas) ? ResManager::Ins().Load(atlas, AssetType::Picture) : nullptr;
+  SDL_Surface* picture = asset ? asset->Picture() : nullptr;
+  if (SDL_Surface* argb = ToArgb(picture)) {
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, argb);
+    if (t) {
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+      tex = std::make_unique<Tex>();
+      tex->texture = t;
+      tex->surface = argb;
+      tex->w = argb->w;
+      tex->h = argb->h;
+    } else {
+      SDL_FreeSurface(argb);
+    }
+  }
+  if (!tex) Log::Error("[Render] atlas picture " + atlas + " cannot be loaded");
+  return (atlases_[atlas] = std::move(tex)).get();
+}
+
+SDL_Texture* SdlRenderBackend::Variant(Tex& t, bool grey) {
+  if (!grey) return t.texture;
+  if (!t.grey && t.surface) {
+    if (SDL_Surface* copy = SDL_DuplicateSurface(t.surface)) {
+      MakeGrey(copy);
+      t.grey = SDL_CreateTextureFromSurface(renderer_, copy);
+      if (t.grey) {
+        SDL_SetTextureBlendMode(t.grey, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.grey, SDL_ScaleModeLinear);
+      }
+      SDL_FreeSurface(copy);
+    }
+  }
+  return t.grey ? t.grey : t.texture;
+}
+
+TextureRef SdlRenderBackend::AddTexture(SDL_Surface* surface) {
+  SDL_Surface* argb = ToArgb(surface);
+  SDL_Texture* t = argb ? SDL_CreateTextureFromSurface(renderer_, argb) : nullptr;
+  if (!t) {
+    Log::Error(std::string("[Render] cannot make a texture: ") + SDL_GetError());
+    if (argb) SDL_FreeSurface(argb);
+    return {};
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  auto tex = std::make_unique<Tex>();
+  tex->texture = t;
+  tex->surface = argb;
+  tex->w = argb->w;
+  tex->h = argb->h;
+  TextureRef ref{nextTextureId_++, tex->w, tex->h};
+  textures_[ref.id] = std::move(tex);
+  return ref;
+}
+
+void SdlRenderBackend::RemoveTexture(uint64_t id) {
+  auto it = textures_.find(id);
+  if (it == textures_.end()) return;
+  Tex& t = *it->second;
+  if (t.texture) SDL_DestroyTexture(t.texture);
+  if (t.grey) SDL_DestroyTexture(t.grey);
+  if (t.surface) SDL_FreeSurface(t.surface);
+  textures_.erase(it);
+}
+
+namespace {
+
+// The point where a ray from (px, py) inside the unit square leaves it.
+void RayExit(float px, float py, float dx, float dy, float& ox, float& oy) {
+  float t = 1e9f;
+  if (dx > 1e-6f) t = std::min(t, (1 - px) / dx);
+  if (dx < -1e-6f) t = std::min(t, -px / dx);
+  if (dy > 1e-6f) t = std::min(t, (1 - py) / dy);
+  if (dy < -1e-6f) t = std::min(t, -py / dy);
+  ox = std::clamp(px + dx * t, 0.0f, 1.0f);
+  oy = std::clamp(py + dy * t, 0.0f, 1.0f);
+}
+
+// The shown part of a radial fill as a fan around a pivot, in unit-square
+// coordinates (y downwards): pivot first, then the boundary points in order.
+std::vector<std::pair<float, float>> RadialFan(DrawCommand::RadialFill kind, int origin, bool clockwise,
+                                               float amount) {
+  float px = 0.5f, py = 0.5f, start = 0, range = 360;
+  origin = ((origin % 4) + 4) % 4;
+  if (kind == DrawCommand::RadialFill::Radial360) {
+    const float starts[4] = {90, 0, 270, 180};  // bottom, right, top, left
+    start = starts[origin];
+  } else if (kind == DrawCommand::RadialFill::Radial180) {
+    const float pxs[4] = {0.5f, 0, 0.5f, 1}, pys[4] = {1, 0.5f, 0, 0.5f};
+    const float starts[4] = {180, 270, 0, 90};  // bottom, left, top, right edges
+    px = pxs[origin];
+    py = pys[origin];
+    start = starts[origin];
+    range = 180;
+  } else {
+    const float pxs[4] = {0, 0, 1, 1}, pys[4] = {1, 0, 0, 1};
+    const float starts[4] = {270, 0, 90, 180};  // bottom-left, top-left, top-right, bottom-right
+    px = pxs[origin];
+    py = pys[origin];
+    start = starts[origin];
+    range = 90;
+  }
+  float dir = 1;
+  if (!clockwise) {
+    if (range < 360) start += range;
+    dir = -1;
+  }
+  float sweep = range * std::clamp(amount, 0.0f, 1.0f);
+  // Sample the ends of the sweep and every corner inside it, so that each
+  // pair of neighbours lies on one edge and the fan is exact.
+  std::vector<float> steps{0, sweep};
+  const float cornersX[4] = {0, 1, 1, 0}, cornersY[4] = {0, 0, 1, 1};
+  for (int i = 0; i < 4; i++) {
+    float dx = cornersX[i] - px, dy = cornersY[i] - py;
+    if (std::hypot(dx, dy) < 1e-6f) continue;
+    float a = std::atan2(dy, dx) * 180 / kPi;
+    float rel = std::fmod((a - start) * dir + 720, 360.0f);
+    if (rel > 0 && rel < sweep) steps.push_back(rel);
+  }
+  std::sort(steps.begin(), steps.end());
+  std::vector<std::pair<float, float>> out{{px, py}};
+  for (float rel : steps) {
+    float a = (start + dir * rel) * kPi / 180;
+    float ox = 0, oy = 0;
+    RayExit(px, py, std::cos(a), std::sin(a), ox, oy);
+    out.emplace_back(ox, oy);
+  }
+  return out;
+}
+
+}  // namespace
+
+void SdlRenderBackend::DrawImage(const DrawCommand& cmd) {
+  Tex* tex = nullptr;
+  float u0, v0, u1, v1;
+  if (cmd.kind == DrawKind::Sprite) {
+    tex = AtlasTexture(cmd.atlas);
+    if (!tex) return;
+    u0 = cmd.src.x / tex->w;
+    v0 = cmd.src.y / tex->h;
+    u1 = (cmd.src.x + cmd.src.w) / tex->w;
+    v1 = (cmd.src.y + cmd.src.h) / tex->h;
+  } else {
+    auto it = textures_.find(cmd.textureId);
+    if (it == textures_.end()) return;
+    tex = it->second.get();
+    // uv rectangles count from the bottom-left corner of the picture.
+    u0 = cmd.src.x;
+    u1 = cmd.src.x + cmd.src.w;
+    v0 = 1 - (cmd.src.y + cmd.src.h);
+    v1 = 1 - cmd.src.y;
+  }
+  SDL_Texture* texture = Variant(*tex, cmd.grey);
+  if (!texture) return;
+  const RectF& r = cmd.rect;
+  bool sliced = cmd.kind == DrawKind::Sprite &&
+                (cmd.sliceLeft > 0 || cmd.sliceTop > 0 || cmd.sliceRight > 0 || cmd.sliceBottom > 0);
+  if (cmd.radial != DrawCommand::RadialFill::None && cmd.fillAmount < 1) {
+    auto fan = RadialFan(cmd.radial, cmd.fillOrigin, cmd.fillClockwise, cmd.fillAmount);
+    if (fan.size() < 3) return;
+    for (auto [a, b] : fan) Vertex(cmd, r.x + a * r.w, r.y + b * r.h, u0 + a * (u1 - u0), v0 + b * (v1 - v0));
+    for (int i = 1; i + 1 < static_cast<int>(fan.size()); i++)
+      for (int k : {0, i, i + 1}) indices_.push_back(k);
+  } else if (sliced) {
+    float scale = cmd.sliceScale > 0 ? cmd.sliceScale : 1;
+    float l = cmd.sliceLeft * scale, rr = cmd.sliceRight * scale;
+    float t = cmd.sliceTop * scale, b = cmd.sliceBottom * scale;
+    if (l + rr > r.w) {
+      float k = r.w / (l + rr);
+      l *= k;
+      rr *= k;
+    }
+    if (t + b > r.h) {
+      float k = r.h / (t + b);
+      t *= k;
+      b *= k;
+    }
+    const float xs[4] = {r.x, r.x + l, r.x + r.w - rr, r.x + r.w};
+    const float ys[4] = {r.y, r.y + t, r.y + r.h - b, r.y + r.h};
+    const float us[4] = {u0, u0 + cmd.sliceLeft / tex->w, u1 - cmd.sliceRight / tex->w, u1};
+    const float vs[4] = {v0, v0 + cmd.sliceTop / tex->h, v1 - cmd.sliceBottom / tex->h, v1};
+    for (int j = 0; j < 3; j++)
+      for (int i = 0; i < 3; i++) Quad(cmd, xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1]);
+  } else {
+    Quad(cmd, r.x, r.y, r.x + r.w, r.y + r.h, u0, v0, u1, v1);
+  }
+  Flush(texture);
+}
+
+// ---------------------------------------------------------------- text
+
+SdlRenderBackend::TextEntry* SdlRenderBackend::TextTexture(const std::string& font, int pixelSize,
+                                                           const std::string& text) {
+  std::string key;
+  key.reserve(font.size() + text.size() + 8);
+  key.append(font).push_back('\0');
+  key.append(std::to_string(pixelSize)).push_back('\0');
+  key.append(text);
+  auto it = texts_.find(key);
+  if (it == texts_.end()) {
+    TextEntry entry;
+    TTF_Font* f = fonts_.Get(font, pixelSize);
+    SDL_Surface* s = f ? TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
+    if (s) {
+      entry.texture = SDL_CreateTextureFromSurface(renderer_, s);
+      entry.w = s->w;
+      entry.h = s->h;
+      SDL_FreeSurface(s);
+      if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    }
+    if (!entry.texture && !textFailureLogged_) {
+      textFailureLogged_ = true;
+      Log::Error(std::string("[Render] text cannot be drawn: ") + (f ? TTF_GetError() : "no font"));
+    }
+    textRenders_++;
+    // A failed line is remembered too, so that it is not retried every frame.
+    it = texts_.emplace(std::move(key), entry).first;
+  }
+  it->second.lastFrame = frame_;
+  return &it->second;
+}
+
+void SdlRenderBackend::EvictTexts() {
+  constexpr int64_t kKeepFrames = 120;
+  constexpr size_t kMaxTexts = 2048;
+  bool full = texts_.size() > kMaxTexts;
+  if (frame_ % 60 != 0 && !full) return;
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    bool stale = full ? it->second.lastFrame < frame_ : it->second.lastFrame + kKeepFrames < frame_;
+    if (stale) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SdlRenderBackend::DrawText(const DrawCommand& cmd) {
+  if (cmd.text.empty() || cmd.fontSize <= 0) return;
+  int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(cmd.fontSize) * view_.scale)));
+  TextEntry* e = TextTexture(cmd.font, pixelSize, cmd.text);
+  if (!e || !e->texture) return;
+  const RectF& r = cmd.rect;
+  float w = static_cast<float>(e->w) / view_.scale, h = static_cast<float>(e->h) / view_.scale;
+  int a = static_cast<int>(cmd.align);
+  int ha = a % 3, va = a / 3;
+  float x = ha == 0 ? r.x : ha == 1 ? r.x + (r.w - w) / 2 : r.x + r.w - w;
+  float y = va == 0 ? r.y : va == 1 ? r.y + (r.h - h) / 2 : r.y + r.h - h;
+  if (cmd.rotation == 0 && !cmd.flipX && !cmd.flipY) {
+    // Whole output pixels: glyphs drawn one-to-one stay sharp.
+    x = (std::round(x * view_.scale + view_.offsetX) - view_.offsetX) / view_.scale;
+    y = (std::round(y * view_.scale + view_.offsetY) - view_.offsetY) / view_.scale;
+  }
+  Quad(cmd, x, y, x + w, y + h, 0, 0, 1, 1);
+  Flush(e->texture);
+}
+
+// ---------------------------------------------------------------- pixels
+
+SDL_Surface* SdlRenderBackend::ReadPixels() const {
+  if (target_) return SDL_ConvertSurfaceFormat(target_, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, view_.outWidth, view_.outHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
+    SDL_FreeSurface(s);
+    return nullptr;
+  }
+  return s;
+}
+
+bool SdlRenderBackend::SavePng(const std::string& path) const {
+  SDL_Surface* s = ReadPixels();
+  if (!s) {
+    Log::Error(std::string("[Render] cannot read the frame: ") + SDL_GetError());
+    return false;
+  }
+  bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+  if (!ok) Log::Error("[Render] cannot write " + path + ": " + IMG_GetError());
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+}  // namespace xq::runtime
