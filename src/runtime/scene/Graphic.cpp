@@ -245,7 +245,7 @@ void Image::Fields(FieldVisitor& v) {
   Graphic::Fields(v);
   v.String("atlas", atlasPath_);
   v.String("sprite", spriteName_);
-  v.Enum("type", type, {"Simple", "Sliced", "Tiled", "Filled"});
+  v.Enum("imageType", type, {"Simple", "Sliced", "Tiled", "Filled"});
   v.Enum("fillMethod", fillMethod, {"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"});
   v.Float("fillAmount", fillAmount_);
   v.Int("fillOrigin", fillOrigin);
