@@ -87,7 +87,11 @@ AudioClip::~AudioClip() {
 Mix_Chunk* AudioClip::Chunk() {
   if (!chunkTried_ && AudioDevice::Ins().available()) {
     chunkTried_ = true;
-    chunk_ = Mix_LoadWAV(file_.c_str());
+    // The stream is closed here: the mixer leaks it when decoding fails.
+    if (SDL_RWops* rw = SDL_RWFromFile(file_.c_str(), "rb")) {
+      chunk_ = Mix_LoadWAV_RW(rw, 0);
+      SDL_RWclose(rw);
+    }
     if (!chunk_) Log::Warning("[Audio] cannot decode " + path_ + ": " + Mix_GetError());
   }
   return chunk_;

@@ -1,0 +1,44 @@
+#include <SDL2/SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "runtime/render/Fonts.h"
+
+namespace xq::runtime {
+namespace {
+
+TEST(Fonts, SettingNamesAFileAndAFaceIndex) {
+  struct Case {
+    const char* setting;
+    const char* file;
+    int index;
+  } cases[] = {
+      {"/f/a.ttc", "/f/a.ttc", 0},
+      {"/f/a.ttc#2", "/f/a.ttc", 2},
+      {"/f/#odd.ttf", "/f/#odd.ttf", 0},
+      {"/f/a.ttc#", "/f/a.ttc#", 0},
+      {"", "", 0},
+  };
+  for (const auto& c : cases) {
+    FontFace f = ParseFontSetting(c.setting);
+    EXPECT_EQ(f.file, c.file) << c.setting;
+    EXPECT_EQ(f.index, c.index) << c.setting;
+  }
+  EXPECT_EQ(FindUiFont("/x/y.ttf#1").file, "/x/y.ttf");
+}
+
+TEST(Fonts, FontconfigFindsAFaceWithChineseGlyphs) {
+  FontFace face = FindUiFont();
+  ASSERT_TRUE(face.valid());
+  EXPECT_TRUE(std::filesystem::exists(face.file)) << face.file;
+  FontLibrary lib(face);
+  TTF_Font* f = lib.Get("", 24);
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(TTF_GlyphIsProvided32(f, U'將'));
+  EXPECT_EQ(lib.Get("Fonts/NotThere", 24), f) << "unknown label fonts fall back to the UI face";
+  EXPECT_EQ(lib.Get("", 0), nullptr);
+}
+
+}  // namespace
+}  // namespace xq::runtime
