@@ -1,0 +1,304 @@
+#include "gameserver/GameServer.h"
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+
+namespace xq::gameserver {
+
+using framework::JObject;
+using framework::JToken;
+
+namespace {
+
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::string FrameText(const char* type, int64_t id, const std::string& action, const JObjectPtr& param) {
+  JObjectPtr f = JObject::New();
+  f->Add("T", type);
+  f->Add("ID", id);
+  f->Add("A", action);
+  if (param) f->Put("P", param);
+  return f->ToString();
+}
+
+}  // namespace
+
+GameServer::GameServer() : startTime_(SteadySeconds()) {
+  InstallBuiltIns();
+  ServerIo::Callbacks cb;
+  cb.onOpen = [this](ConnId c) { OnOpen(c); };
+  cb.onText = [this](ConnId c, std::string t) { OnText(c, std::move(t)); };
+  cb.onClosed = [this](ConnId c) { OnClosed(c); };
+  cb.admit = [this] { return !refusing_.load(); };
+  io_ = MakeBeastServerIo(std::move(cb));
+}
+
+GameServer::~GameServer() { Stop(); }
+
+void GameServer::InstallBuiltIns() {
+  builtIns_ = BuiltInActions();
+  handlers_ = builtIns_;
+}
+
+bool GameServer::Start(const Options& options, std::string* error) {
+  options_ = options;
+  ServerIo::Listen listen;
+  listen.address = options.address;
+  listen.port = options.port;
+  listen.certPem = options.certPem;
+  listen.keyPem = options.keyPem;
+  return io_->Start(listen, error);
+}
+
+void GameServer::Stop() {
+  if (io_) io_->Stop();
+}
+
+uint16_t GameServer::Port() const { return io_->Port(); }
+
+std::string GameServer::Url() const {
+  bool tls = !options_.certPem.empty() && !options_.keyPem.empty();
+  std::string host = options_.address.find(':') != std::string::npos ? "[" + options_.address + "]"
+                                                                     : options_.address;
+  return std::string(tls ? "wss://" : "ws://") + host + ":" + std::to_string(Port()) + "/";
+}
+
+double GameServer::Elapsed() const { return SteadySeconds() - startTime_; }
+
+int64_t GameServer::NowUnixSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+void GameServer::On(const std::string& action, Handler handler) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  handlers_[action] = std::move(handler);
+}
+
+void GameServer::Reset(const std::string& action) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (auto b = builtIns_.find(action); b != builtIns_.end()) {
+    handlers_[action] = b->second;
+  } else {
+    handlers_.erase(action);
+  }
+}
+
+void GameServer::Drop(ConnId conn) {
+  for (ConnId c : conn ? std::vector<ConnId>{conn} : Connections()) io_->Drop(c);
+}
+
+void GameServer::Kill(ConnId conn, const std::string& reason) {
+  JObjectPtr f = JObject::New();
+  f->Add("T", "Kill");
+  f->Add("R", reason);
+  SendRaw(conn, f->ToString());
+}
+
+void GameServer::Push(ConnId conn, const std::string& action, const JObjectPtr& param) {
+  SendRaw(conn, FrameText("Push", nextServerId_++, action, param));
+}
+
+void GameServer::Request(ConnId conn, const std::string& action, const JObjectPtr& param,
+                         std::function<void(const JObject&)> onReply) {
+  int64_t id = nextServerId_++;
+  std::string text = FrameText("Req", id, action, param);
+  io_->Post([this, conn, id, text = std::move(text), onReply = std::move(onReply)]() mutable {
+    if (onReply) pendingRequests_[id] = std::move(onReply);
+    SendFrame(conn, std::move(text));
+  });
+}
+
+void GameServer::Answer(ConnId conn, int64_t id, Reply reply) {
+  reply.withhold = false;
+  reply.delaySeconds = 0;
+  // The reply's nodes were made on the caller's thread: send them as text.
+  JObjectPtr f = JObject::New();
+  f->Add("T", "Resp");
+  f->Add("ID", id);
+  if (reply.error) f->Add("E", *reply.error);
+  if (reply.result) f->Put("P", reply.result);
+  if (reply.extra) f->Put("EX", reply.extra);
+  SendRaw(conn, f->ToString());
+}
+
+void GameServer::SendRaw(ConnId conn, std::string text) {
+  io_->Post([this, conn, text = std::move(text)]() mutable { SendFrame(conn, std::move(text)); });
+}
+
+// Server thread from here on, except the readers at the end.
+
+void GameServer::SendFrame(ConnId conn, std::string text) {
+  if (silent_) return;
+  JObjectPtr parsed = JObject::OptParse(text, nullptr);
+  Record(conn, false, text, parsed.get());
+  io_->Send(conn, std::move(text));
+}
+
+void GameServer::Record(ConnId conn, bool fromClient, const std::string& text, const JObject* frame) {
+  if (options_.log) {
+    std::printf("%8.3f #%llu %s %s\n", Elapsed(), static_cast<unsigned long long>(conn),
+                fromClient ? "<<" : ">>", text.size() > 2000 ? (text.substr(0, 2000) + "...").c_str() : text.c_str());
+    std::fflush(stdout);
+  }
+  if (!options_.record) return;
+  FrameRecord r;
+  r.time = Elapsed();
+  r.conn = conn;
+  r.fromClient = fromClient;
+  r.text = text;
+  if (frame) {
+    r.type = frame->Item("T")->OptString();
+    r.action = frame->Item("A")->OptString();
+    r.id = frame->Item("ID")->OptLong(0);
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  frames_.push_back(std::move(r));
+}
+
+void GameServer::OnOpen(ConnId conn) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  conns_[conn] = {};
+}
+
+void GameServer::OnClosed(ConnId conn) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  conns_.erase(conn);
+}
+
+void GameServer::OnText(ConnId conn, std::string text) {
+  JObjectPtr frame;
+  try {
+    frame = JObject::OptParse(text, nullptr);
+  } catch (const std::exception&) {
+    frame = nullptr;
+  }
+  Record(conn, true, text, frame.get());
+  if (!frame) return;
+  std::string type = frame->Item("T")->OptString();
+  if (type == "Ping") {
+    JObjectPtr pong = JObject::New();
+    pong->Add("T", "Pong");
+    if (!frame->Item("P")->IsNone()) pong->Put("P", frame->Item("P"));
+    SendFrame(conn, pong->ToString());
+  } else if (type == "Req" || type == "Push") {
+    HandleCall(conn, *frame, type == "Req");
+  } else if (type == "Resp") {
+    auto it = pendingRequests_.find(frame->Item("ID")->OptLong(0));
+    if (it != pendingRequests_.end()) {
+      auto onReply = std::move(it->second);
+      pendingRequests_.erase(it);
+      onReply(*frame);
+    }
+  }
+}
+
+void GameServer::HandleCall(ConnId conn, const JObject& frame, bool awaitsReply) {
+  Call call;
+  call.conn = conn;
+  call.awaitsReply = awaitsReply;
+  call.id = frame.Item("ID")->OptLong(0);
+  call.action = frame.Item("A")->OptString();
+  call.param = frame.Item("P")->GetObject();
+  if (!call.param) call.param = JObject::New();
+
+  Handler handler;
+  int64_t playerId = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (auto h = handlers_.find(call.action); h != handlers_.end()) handler = h->second;
+    if (auto c = conns_.find(conn); c != conns_.end()) playerId = c->second.playerId;
+  }
+  Reply reply;
+  if (!handler) {
+    reply = Reply::Error("RPC请求不支持");
+  } else {
+    Session session{*this, conn, PlayerById(playerId)};
+    try {
+      reply = handler(call, session);
+    } catch (const std::exception& e) {
+      reply = Reply::Error(std::string("server error: ") + e.what());
+    }
+  }
+  if (!awaitsReply || reply.withhold) return;
+  if (reply.delaySeconds > 0) {
+    // The nodes stay on this thread; only the timer waits.
+    io_->After(reply.delaySeconds, [this, conn, id = call.id, reply] { SendReply(conn, id, reply); });
+  } else {
+    SendReply(conn, call.id, reply);
+  }
+}
+
+void GameServer::SendReply(ConnId conn, int64_t id, const Reply& reply) {
+  JObjectPtr f = JObject::New();
+  f->Add("T", "Resp");
+  f->Add("ID", id);
+  if (reply.error) f->Add("E", *reply.error);
+  if (reply.result) f->Put("P", reply.result);
+  if (reply.extra) f->Put("EX", reply.extra);
+  SendFrame(conn, f->ToString());
+}
+
+Player& GameServer::PlayerFor(const std::string& account) {
+  if (auto a = accounts_.find(account); a != accounts_.end()) return players_[a->second];
+  Player p;
+  p.id = nextPlayerId_++;
+  p.name = "棋友" + std::to_string(p.id);
+  p.account = account;
+  accounts_[account] = p.id;
+  return players_[p.id] = p;
+}
+
+Player* GameServer::PlayerById(int64_t id) {
+  auto it = players_.find(id);
+  return it == players_.end() ? nullptr : &it->second;
+}
+
+void GameServer::Login(ConnId conn, Player& player) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  conns_[conn].playerId = player.id;
+}
+
+// Readers for the test thread.
+
+std::vector<FrameRecord> GameServer::Frames() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return frames_;
+}
+
+std::vector<FrameRecord> GameServer::Received(const std::string& action) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<FrameRecord> out;
+  for (const FrameRecord& f : frames_) {
+    if (f.fromClient && f.action == action) out.push_back(f);
+  }
+  return out;
+}
+
+std::vector<ConnId> GameServer::Connections() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<ConnId> out;
+  for (const auto& [id, c] : conns_) out.push_back(id);
+  return out;
+}
+
+ConnId GameServer::LastConnection() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return conns_.empty() ? 0 : conns_.rbegin()->first;
+}
+
+size_t GameServer::ConnectionCount() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return conns_.size();
+}
+
+void GameServer::ClearFrames() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  frames_.clear();
+}
+
+}  // namespace xq::gameserver

@@ -1,0 +1,207 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/json/JToken.h"
+#include "gameserver/ServerIo.h"
+
+namespace xq::gameserver {
+
+using framework::JObjectPtr;
+using framework::JTokenPtr;
+
+// One call the client sent, as a handler sees it.
+struct Call {
+  ConnId conn = 0;
+  int64_t id = 0;
+  std::string action;
+  JObjectPtr param;  // never null; empty when the frame had none
+  bool awaitsReply = false;
+};
+
+// A handler's answer to a call.
+struct Reply {
+  std::optional<std::string> error;
+  JTokenPtr result;  // null: no "P"
+  JObjectPtr extra;
+  double delaySeconds = 0;  // answer after this many real seconds
+  bool withhold = false;    // never answer by itself (see GameServer::Answer)
+
+  static Reply Ok(JTokenPtr result = nullptr) {
+    Reply r;
+    r.result = std::move(result);
+    return r;
+  }
+  static Reply Error(std::string error) {
+    Reply r;
+    r.error = std::move(error);
+    return r;
+  }
+  static Reply Withhold() {
+    Reply r;
+    r.withhold = true;
+    return r;
+  }
+  Reply& After(double seconds) {
+    delaySeconds = seconds;
+    return *this;
+  }
+};
+
+// A player the server knows, created by the first login of an account or device.
+struct Player {
+  int64_t id = 0;
+  std::string name;
+  std::string token;
+  std::string account;  // open id of the account login, or "udid:" + device id
+  int nScore = 1200;
+  int rScore = 1200;
+  int ring = 0;
+  int coins = 5000;
+  int bamboo = 20;
+};
+
+// One frame on the wire, as the server recorded it.
+struct FrameRecord {
+  double time = 0;  // seconds since the server started (real time)
+  ConnId conn = 0;
+  bool fromClient = false;
+  std::string type;    // "T"; empty when the text was not a JSON object
+  std::string action;  // "A" of calls
+  int64_t id = 0;      // "ID", 0 when absent
+  std::string text;
+};
+
+class GameServer;
+
+// What a handler may use besides its call: the server's players and the
+// connection's login. Only valid during the handler, on the server's thread.
+struct Session {
+  GameServer& server;
+  ConnId conn;
+  // The player logged in on this connection, or null.
+  Player* player;
+};
+
+using Handler = std::function<Reply(const Call&, Session&)>;
+
+// A local game server speaking the client's frame protocol on loopback: for
+// running the app during development and as the client's peer in tests. It is
+// not the production server; its players live in memory only.
+//
+// All protocol work runs on the server's network thread: handlers run there
+// and must build the nodes of their replies themselves. Every public method
+// may be called from any thread; parameters are turned into text at the call.
+class GameServer {
+ public:
+  struct Options {
+    std::string address = "127.0.0.1";
+    uint16_t port = 10000;  // 0: any free port
+    // wss:// when both are given (PEM text).
+    std::string certPem;
+    std::string keyPem;
+    bool record = true;  // keep every frame for Frames()
+    bool log = false;    // print every frame to standard output
+  };
+
+  GameServer();
+  ~GameServer();
+  GameServer(const GameServer&) = delete;
+  GameServer& operator=(const GameServer&) = delete;
+
+  bool Start(const Options& options, std::string* error = nullptr);
+  void Stop();
+  uint16_t Port() const;
+  // ws://address:port/ (or wss://).
+  std::string Url() const;
+
+  // --- scripting
+  // Serves an action with the handler, replacing a built-in one or an
+  // earlier override.
+  void On(const std::string& action, Handler handler);
+  // Back to the built-in handler of the action (or none).
+  void Reset(const std::string& action);
+  // Silent: nothing is sent any more (no replies, no pongs); frames are still
+  // received and recorded. Off again sends what comes after.
+  void SetSilent(bool on) { silent_ = on; }
+  // Refusing: new connections are closed before their handshake.
+  void SetRefusing(bool on) { refusing_ = on; }
+  // Cuts connections without a close handshake (0: every connection).
+  void Drop(ConnId conn = 0);
+  // Sends {"T":"Kill","R":reason}.
+  void Kill(ConnId conn, const std::string& reason);
+  // Sends a push {"T":"Push","ID":n,"A":action,"P":param}.
+  void Push(ConnId conn, const std::string& action, const JObjectPtr& param = nullptr);
+  // Sends a server call {"T":"Req",...}; the client's reply frame reaches
+  // onReply on the server's thread.
+  void Request(ConnId conn, const std::string& action, const JObjectPtr& param,
+               std::function<void(const framework::JObject& reply)> onReply = nullptr);
+  // Answers a withheld call.
+  void Answer(ConnId conn, int64_t id, Reply reply);
+  // Sends any text as one frame (malformed or oversized frames for tests).
+  void SendRaw(ConnId conn, std::string text);
+
+  // --- what happened
+  std::vector<FrameRecord> Frames() const;
+  // Calls received with the action, in order.
+  std::vector<FrameRecord> Received(const std::string& action) const;
+  std::vector<ConnId> Connections() const;
+  // The newest open connection, 0 when none.
+  ConnId LastConnection() const;
+  size_t ConnectionCount() const;
+  void ClearFrames();
+
+  // Used by the built-in actions (server thread only).
+  Player& PlayerFor(const std::string& account);
+  Player* PlayerById(int64_t id);
+  void Login(ConnId conn, Player& player);
+  static int64_t NowUnixSeconds();
+
+ private:
+  struct ConnState {
+    int64_t playerId = 0;
+  };
+
+  void InstallBuiltIns();
+  void OnOpen(ConnId conn);
+  void OnText(ConnId conn, std::string text);
+  void OnClosed(ConnId conn);
+  void HandleCall(ConnId conn, const framework::JObject& frame, bool awaitsReply);
+  void SendReply(ConnId conn, int64_t id, const Reply& reply);
+  void SendFrame(ConnId conn, std::string text);
+  void Record(ConnId conn, bool fromClient, const std::string& text,
+              const framework::JObject* frame);
+  double Elapsed() const;
+
+  std::unique_ptr<ServerIo> io_;
+  Options options_;
+  std::atomic<bool> silent_{false};
+  std::atomic<bool> refusing_{false};
+  std::atomic<int64_t> nextServerId_{1};
+  double startTime_ = 0;
+
+  mutable std::mutex mutex_;  // guards what the test thread reads or changes
+  std::map<std::string, Handler> handlers_;
+  std::map<std::string, Handler> builtIns_;
+  std::vector<FrameRecord> frames_;
+  std::map<ConnId, ConnState> conns_;
+
+  // Server thread only.
+  std::map<int64_t, Player> players_;
+  std::map<std::string, int64_t> accounts_;
+  std::map<int64_t, std::function<void(const framework::JObject&)>> pendingRequests_;
+  int64_t nextPlayerId_ = 100001;
+};
+
+// The login actions "User.Online", "User.Login" and "User.Reconnect".
+std::map<std::string, Handler> BuiltInActions();
+
+}  // namespace xq::gameserver

@@ -1,0 +1,109 @@
+// The actions the game server serves by itself. Tests override any of them
+// with GameServer::On; further actions are added here as the client needs them.
+
+#include "gameserver/GameServer.h"
+
+#include <random>
+
+namespace xq::gameserver {
+
+using framework::JObject;
+
+namespace {
+
+std::string NewToken() {
+  static thread_local std::mt19937_64 rng{std::random_device{}()};
+  static const char* hex = "0123456789abcdef";
+  std::string t;
+  for (int i = 0; i < 32; i++) t += hex[rng() % 16];
+  return t;
+}
+
+JObjectPtr Item(int id, int amount) {
+  JObjectPtr o = JObject::New();
+  o->Add("id", id);
+  o->Add("amount", amount);
+  o->Add("validTime", -1);
+  return o;
+}
+
+// The login reply with the members the client reads.
+JObjectPtr LoginResult(const Player& p) {
+  JObjectPtr r = JObject::New();
+  r->Add("token", p.token);
+  r->Add("id", p.id);
+  r->Add("name", p.name);
+  r->Add("avatar", "");
+  r->Add("nScore", p.nScore);
+  r->Add("rScore", p.rScore);
+  r->Add("ring", p.ring);
+  r->Add("serverTime", GameServer::NowUnixSeconds());
+  r->Add("removeAdv", 0);
+  JObjectPtr today = JObject::New();
+  today->Add("TimeZone", 8);
+  today->Put("Friend", JObject::New());
+  JObjectPtr gameOver = JObject::New();
+  gameOver->Add("adTimes", 0);
+  today->Put("OnlineGameOver", gameOver);
+  r->Put("today", today);
+  r->Add("newAccount", false);
+  r->Add("lastSeason", 0);
+  r->Add("curSeason", 1);
+  r->Put("endGame", JObject::New());
+  JObjectPtr bag = JObject::New();
+  bag->Put("10", Item(10, p.coins));
+  bag->Put("11", Item(11, p.bamboo));
+  r->Put("bag", bag);
+  r->Add("vip", static_cast<int64_t>(0));
+  r->Add("firstPayTimes", 0);
+  r->Add("forbidSpeak", static_cast<int64_t>(0));
+  r->Put("desk", framework::JNull::New());
+  return r;
+}
+
+Reply SignIn(const Call& call, Session& s, Player& player) {
+  player.token = NewToken();
+  s.server.Login(call.conn, player);
+  return Reply::Ok(LoginResult(player));
+}
+
+}  // namespace
+
+std::map<std::string, Handler> BuiltInActions() {
+  std::map<std::string, Handler> a;
+
+  // A connection without an account: no token, so the client stays a guest.
+  a["User.Online"] = [](const Call&, Session&) {
+    JObjectPtr r = JObject::New();
+    r->Add("serverTime", GameServer::NowUnixSeconds());
+    r->Add("forbidSpeak", static_cast<int64_t>(0));
+    r->Put("desk", framework::JNull::New());
+    return Reply::Ok(r);
+  };
+
+  // An account login: the account is the login data's open id, else the
+  // device. This peer has no account service to check the login data against.
+  a["User.Login"] = [](const Call& call, Session& s) {
+    JObjectPtr data = call.param->Item("data")->GetObject();
+    if (!data) return Reply::Error("登录数据无效");
+    std::string account = data->Item("openid")->OptString();
+    if (account.empty()) {
+      std::string udid = call.param->Item("udid")->OptString();
+      if (udid.empty()) return Reply::Error("登录数据无效");
+      account = "udid:" + udid;
+    }
+    return SignIn(call, s, s.server.PlayerFor(account));
+  };
+
+  // A reconnect must carry the token of the player's latest login.
+  a["User.Reconnect"] = [](const Call& call, Session& s) {
+    Player* p = s.server.PlayerById(call.param->Item("id")->OptLong(0));
+    std::string token = call.param->Item("token")->OptString();
+    if (!p || p->token.empty() || token != p->token) return Reply::Error("登录已失效，请重新登录");
+    return SignIn(call, s, *p);
+  };
+
+  return a;
+}
+
+}  // namespace xq::gameserver

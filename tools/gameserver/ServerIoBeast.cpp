@@ -1,0 +1,288 @@
+// The game server's listener and connections on Boost.Beast. The only file of
+// the server that includes Beast, Asio or OpenSSL's TLS headers.
+
+#include <utility>  // before Asio: Boost 1.74 with g++ 12 in C++20 mode needs it
+
+#include <atomic>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+#include <chrono>
+#include <deque>
+#include <map>
+#include <optional>
+#include <thread>
+
+#include "gameserver/ServerIo.h"
+
+namespace xq::gameserver {
+
+namespace {
+
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+namespace net = boost::asio;
+namespace ssl = net::ssl;
+using tcp = net::ip::tcp;
+
+class BeastServerIo;
+
+class Conn {
+ public:
+  virtual ~Conn() = default;
+  virtual void Start() = 0;
+  virtual void Send(std::string text) = 0;
+  virtual void Close() = 0;
+  virtual void Drop() = 0;
+};
+
+template <class Ws>
+class ConnOf : public Conn, public std::enable_shared_from_this<ConnOf<Ws>> {
+ public:
+  static constexpr bool kTls = !std::is_same_v<Ws, websocket::stream<beast::tcp_stream>>;
+
+  template <class... Args>
+  ConnOf(BeastServerIo& owner, ConnId id, size_t maxMessage, tcp::socket socket, Args&&... args)
+      : owner_(owner), id_(id), maxMessage_(maxMessage), ws_(std::move(socket), std::forward<Args>(args)...) {}
+
+  void Start() override;
+  void Send(std::string text) override {
+    if (!open_ || finished_) return;
+    outbox_.push_back(std::move(text));
+    if (outbox_.size() == 1) WriteNext();
+  }
+  void Close() override {
+    if (!open_ || finished_ || closing_) return Drop();
+    closing_ = true;
+    auto self = this->shared_from_this();
+    ws_.async_close(websocket::close_code::normal, [self](beast::error_code) { self->Finish(); });
+  }
+  void Drop() override { Finish(); }
+
+ private:
+  void Accept();
+  void ReadNext();
+  void WriteNext();
+  void Finish();
+
+  BeastServerIo& owner_;
+  ConnId id_;
+  size_t maxMessage_;
+  Ws ws_;
+  beast::flat_buffer buffer_;
+  std::deque<std::string> outbox_;
+  bool open_ = false;
+  bool closing_ = false;
+  bool finished_ = false;
+};
+
+class BeastServerIo : public ServerIo {
+ public:
+  explicit BeastServerIo(Callbacks callbacks)
+      : callbacks_(std::move(callbacks)), tls_(ssl::context::tls_server), acceptor_(io_) {}
+  ~BeastServerIo() override { Stop(); }
+
+  bool Start(const Listen& listen, std::string* error) override {
+    auto fail = [&](const std::string& what, const beast::error_code& ec) {
+      if (error) *error = what + ": " + ec.message();
+      return false;
+    };
+    beast::error_code ec;
+    listen_ = listen;
+    useTls_ = !listen.certPem.empty() && !listen.keyPem.empty();
+    if (useTls_) {
+      tls_.use_certificate_chain(net::buffer(listen.certPem), ec);
+      if (ec) return fail("certificate", ec);
+      tls_.use_private_key(net::buffer(listen.keyPem), ssl::context::pem, ec);
+      if (ec) return fail("private key", ec);
+    }
+    net::ip::address address = net::ip::make_address(listen.address, ec);
+    if (ec) return fail("address " + listen.address, ec);
+    tcp::endpoint endpoint(address, listen.port);
+    acceptor_.open(endpoint.protocol(), ec);
+    if (ec) return fail("open", ec);
+    acceptor_.set_option(net::socket_base::reuse_address(true), ec);
+    acceptor_.bind(endpoint, ec);
+    if (ec) return fail("bind " + listen.address + ":" + std::to_string(listen.port), ec);
+    acceptor_.listen(net::socket_base::max_listen_connections, ec);
+    if (ec) return fail("listen", ec);
+    port_ = acceptor_.local_endpoint().port();
+    AcceptNext();
+    thread_ = std::thread([this] { io_.run(); });
+    return true;
+  }
+
+  void Stop() override {
+    if (!thread_.joinable()) return;
+    net::post(io_, [this] {
+      beast::error_code ignored;
+      acceptor_.close(ignored);
+      auto conns = conns_;
+      for (auto& [id, c] : conns) c->Drop();
+      stopped_ = true;
+    });
+    // Timers of delayed replies may still be pending; the loop ends with them.
+    net::post(io_, [this] { io_.stop(); });
+    thread_.join();
+    conns_.clear();
+  }
+
+  uint16_t Port() const override { return port_; }
+
+  void Post(std::function<void()> fn) override { net::post(io_, std::move(fn)); }
+
+  void After(double seconds, std::function<void()> fn) override {
+    net::post(io_, [this, seconds, fn = std::move(fn)]() mutable {
+      auto timer = std::make_shared<net::steady_timer>(io_);
+      timer->expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+          std::chrono::duration<double>(seconds)));
+      timer->async_wait([timer, fn = std::move(fn)](beast::error_code ec) {
+        if (!ec) fn();
+      });
+    });
+  }
+
+  void Send(ConnId conn, std::string text) override {
+    net::post(io_, [this, conn, text = std::move(text)]() mutable {
+      if (auto it = conns_.find(conn); it != conns_.end()) it->second->Send(std::move(text));
+    });
+  }
+  void Close(ConnId conn) override {
+    net::post(io_, [this, conn] {
+      if (auto it = conns_.find(conn); it != conns_.end()) it->second->Close();
+    });
+  }
+  void Drop(ConnId conn) override {
+    net::post(io_, [this, conn] {
+      if (auto it = conns_.find(conn); it != conns_.end()) it->second->Drop();
+    });
+  }
+
+  const Callbacks& callbacks() const { return callbacks_; }
+  void Forget(ConnId id) { conns_.erase(id); }
+
+ private:
+  void AcceptNext() {
+    acceptor_.async_accept([this](beast::error_code ec, tcp::socket socket) {
+      if (ec) {
+        if (ec != net::error::operation_aborted && !stopped_) AcceptNext();
+        return;
+      }
+      if (callbacks_.admit && !callbacks_.admit()) {
+        beast::error_code ignored;
+        socket.shutdown(tcp::socket::shutdown_both, ignored);
+        socket.close(ignored);
+      } else {
+        ConnId id = nextId_++;
+        std::shared_ptr<Conn> c;
+        if (useTls_) {
+          using TlsWs = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
+          c = std::make_shared<ConnOf<TlsWs>>(*this, id, listen_.maxMessageBytes, std::move(socket), tls_);
+        } else {
+          using PlainWs = websocket::stream<beast::tcp_stream>;
+          c = std::make_shared<ConnOf<PlainWs>>(*this, id, listen_.maxMessageBytes, std::move(socket));
+        }
+        conns_[id] = c;
+        c->Start();
+      }
+      AcceptNext();
+    });
+  }
+
+  Callbacks callbacks_;
+  Listen listen_;
+  bool useTls_ = false;
+  net::io_context io_;
+  ssl::context tls_;
+  tcp::acceptor acceptor_;
+  std::map<ConnId, std::shared_ptr<Conn>> conns_;  // network thread only
+  ConnId nextId_ = 1;
+  std::atomic<uint16_t> port_{0};
+  bool stopped_ = false;
+  std::thread thread_;
+};
+
+template <class Ws>
+void ConnOf<Ws>::Start() {
+  auto self = this->shared_from_this();
+  // A peer gets ten seconds for its handshakes.
+  beast::get_lowest_layer(ws_).expires_after(std::chrono::seconds(10));
+  if constexpr (kTls) {
+    ws_.next_layer().async_handshake(ssl::stream_base::server, [self](beast::error_code ec) {
+      if (ec) return self->Finish();
+      self->Accept();
+    });
+  } else {
+    Accept();
+  }
+}
+
+template <class Ws>
+void ConnOf<Ws>::Accept() {
+  auto self = this->shared_from_this();
+  beast::get_lowest_layer(ws_).expires_never();
+  websocket::stream_base::timeout t = websocket::stream_base::timeout::suggested(beast::role_type::server);
+  t.idle_timeout = websocket::stream_base::none();  // silence is the client's business
+  t.keep_alive_pings = false;
+  ws_.set_option(t);
+  ws_.read_message_max(maxMessage_);
+  ws_.async_accept([self](beast::error_code ec) {
+    if (ec) return self->Finish();
+    self->open_ = true;
+    if (self->owner_.callbacks().onOpen) self->owner_.callbacks().onOpen(self->id_);
+    self->ReadNext();
+  });
+}
+
+template <class Ws>
+void ConnOf<Ws>::ReadNext() {
+  auto self = this->shared_from_this();
+  ws_.async_read(buffer_, [self](beast::error_code ec, size_t) {
+    if (ec || self->finished_) return self->Finish();
+    if (self->ws_.got_text() && self->owner_.callbacks().onText) {
+      self->owner_.callbacks().onText(self->id_, beast::buffers_to_string(self->buffer_.data()));
+    }
+    self->buffer_.consume(self->buffer_.size());
+    self->ReadNext();
+  });
+}
+
+template <class Ws>
+void ConnOf<Ws>::WriteNext() {
+  auto self = this->shared_from_this();
+  ws_.text(true);
+  ws_.async_write(net::buffer(outbox_.front()), [self](beast::error_code ec, size_t) {
+    if (ec) return self->Finish();
+    if (self->finished_) return;
+    self->outbox_.pop_front();
+    if (!self->outbox_.empty()) self->WriteNext();
+  });
+}
+
+template <class Ws>
+void ConnOf<Ws>::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  auto keep = this->shared_from_this();
+  beast::error_code ignored;
+  beast::get_lowest_layer(ws_).socket().shutdown(tcp::socket::shutdown_both, ignored);
+  beast::get_lowest_layer(ws_).socket().close(ignored);
+  bool wasOpen = open_;
+  open_ = false;
+  owner_.Forget(id_);
+  if (wasOpen && owner_.callbacks().onClosed) owner_.callbacks().onClosed(id_);
+}
+
+}  // namespace
+
+std::unique_ptr<ServerIo> MakeBeastServerIo(ServerIo::Callbacks callbacks) {
+  return std::make_unique<BeastServerIo>(std::move(callbacks));
+}
+
+}  // namespace xq::gameserver

@@ -1,0 +1,104 @@
+// gameserver: the local game server for development and tests.
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "gameserver/GameServer.h"
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+void OnSignal(int) { stopRequested = 1; }
+
+const char* kHelp =
+    "Usage: gameserver [--address ADDR] [--port PORT] [--cert FILE --key FILE] [--quiet]\n"
+    "\n"
+    "A local development and test peer for the xiangqi client. It speaks the\n"
+    "client's WebSocket frame protocol and answers the login actions with a\n"
+    "made-up player kept in memory. It is NOT the production game server: it\n"
+    "checks no account, stores nothing and serves only the actions it knows.\n"
+    "\n"
+    "  --address ADDR  address to listen on (default 127.0.0.1)\n"
+    "  --port PORT     port to listen on (default 10000; 0 picks a free one)\n"
+    "  --cert FILE     PEM certificate chain: serve wss:// (needs --key)\n"
+    "  --key FILE      PEM private key of the certificate\n"
+    "  --quiet         do not print the frames\n"
+    "  --help          this text\n";
+
+bool ReadFile(const char* path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  out = s.str();
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  xq::gameserver::GameServer::Options options;
+  options.record = false;
+  options.log = true;
+  for (int i = 1; i < argc; i++) {
+    std::string arg = argv[i];
+    auto value = [&](const char* name) -> const char* {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "gameserver: %s needs a value\n", name);
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kHelp, stdout);
+      return 0;
+    } else if (arg == "--address") {
+      options.address = value("--address");
+    } else if (arg == "--port") {
+      const char* text = value("--port");
+      char* end = nullptr;
+      long port = std::strtol(text, &end, 10);
+      if (!*text || *end || port < 0 || port > 65535) {
+        std::fprintf(stderr, "gameserver: bad port %s\n", text);
+        return 2;
+      }
+      options.port = static_cast<uint16_t>(port);
+    } else if (arg == "--cert" || arg == "--key") {
+      const char* path = value(arg.c_str());
+      if (!ReadFile(path, arg == "--cert" ? options.certPem : options.keyPem)) {
+        std::fprintf(stderr, "gameserver: cannot read %s\n", path);
+        return 2;
+      }
+    } else if (arg == "--quiet") {
+      options.log = false;
+    } else {
+      std::fprintf(stderr, "gameserver: unknown option %s (see --help)\n", arg.c_str());
+      return 2;
+    }
+  }
+  if (options.certPem.empty() != options.keyPem.empty()) {
+    std::fprintf(stderr, "gameserver: --cert and --key go together\n");
+    return 2;
+  }
+
+  xq::gameserver::GameServer server;
+  std::string error;
+  if (!server.Start(options, &error)) {
+    std::fprintf(stderr, "gameserver: cannot start: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("gameserver: local development and test peer listening on %s\n", server.Url().c_str());
+  std::fflush(stdout);
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  while (!stopRequested) pause();
+  server.Stop();
+  return 0;
+}
