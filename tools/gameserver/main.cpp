@@ -1,6 +1,6 @@
 // gameserver: the local game server for development and tests.
 
-#include <unistd.h>
+#include <pthread.h>
 
 #include <csignal>
 #include <cstdio>
@@ -13,9 +13,6 @@
 #include "gameserver/GameServer.h"
 
 namespace {
-
-volatile std::sig_atomic_t stopRequested = 0;
-void OnSignal(int) { stopRequested = 1; }
 
 const char* kHelp =
     "Usage: gameserver [--address ADDR] [--port PORT] [--cert FILE --key FILE] [--quiet]\n"
@@ -88,6 +85,14 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // Block the stop signals before the server's thread starts, so that it
+  // inherits the mask and only sigwait below sees them.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
   xq::gameserver::GameServer server;
   std::string error;
   if (!server.Start(options, &error)) {
@@ -96,9 +101,8 @@ int main(int argc, char** argv) {
   }
   std::printf("gameserver: local development and test peer listening on %s\n", server.Url().c_str());
   std::fflush(stdout);
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
-  while (!stopRequested) pause();
+  int signal = 0;
+  sigwait(&stopSignals, &signal);
   server.Stop();
   return 0;
 }

@@ -64,6 +64,11 @@ WsClient::~WsClient() {
   transport_.reset();
 }
 
+size_t WsClient::PendingEvents() const {
+  std::lock_guard<std::mutex> lock(inbox_->mutex);
+  return inbox_->events.size();
+}
+
 double WsClient::Now() const { return inbox_->clock->Monotonic(); }
 
 void WsClient::SetEnabled(bool on) {

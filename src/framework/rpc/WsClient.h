@@ -107,6 +107,8 @@ class WsClient {
   size_t InFlightCount() const { return sendingReq_.size(); }
   bool ReconnectScheduled() const { return reconnectTimer_ != 0; }
   runtime::WsConnId ConnectionId() const { return conn_; }
+  // Socket events waiting for the next step.
+  size_t PendingEvents() const;
 
  private:
   struct SocketEvent {

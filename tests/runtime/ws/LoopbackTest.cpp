@@ -189,6 +189,42 @@ TEST_F(LoopbackTest, DropMidCallFailsItAndTheQueueGoesOutAfterTheReconnectLogin)
   EXPECT_EQ(replies[4].Error, "RPC请求不支持");
 }
 
+TEST_F(LoopbackTest, DelayedAndWithheldRepliesComeLaterAndFramesAreRecordedWithTimes) {
+  using gameserver::Reply;
+  server.On("Desk.Later", [](const gameserver::Call&, gameserver::Session&) {
+    return Reply::Ok(framework::JInt::New(1)).After(0.05);
+  });
+  server.On("Desk.Held", [](const gameserver::Call&, gameserver::Session&) { return Reply::Withhold(); });
+  MakeClient();
+  ws->Connect();
+  ASSERT_TRUE(Connected());
+  int64_t held = ws->ReqNow("Desk.Held", nullptr, Record());
+  ws->ReqNow("Desk.Later", nullptr, Record());
+  ASSERT_TRUE(StepUntil([&] { return replies.size() == 1; }));
+  EXPECT_EQ(replies[0].Req->Action, "Desk.Later");
+  EXPECT_EQ(replies[0].Ret->AsInt(), 1);
+
+  server.Answer(server.LastConnection(), held, Reply::Error("桌子已满"));
+  ASSERT_TRUE(StepUntil([&] { return replies.size() == 2; }));
+  EXPECT_EQ(replies[1].Error, "桌子已满");
+
+  double asked = -1, answered = -1, last = 0;
+  for (const auto& f : server.Frames()) {
+    EXPECT_GE(f.time, last);
+    last = f.time;
+    if (f.fromClient && f.action == "Desk.Later") asked = f.time;
+    if (!f.fromClient && f.type == "Resp" && f.text.find("\"P\":1") != std::string::npos) answered = f.time;
+  }
+  ASSERT_GE(asked, 0);
+  EXPECT_GE(answered - asked, 0.05);
+
+  // Back to the built-in answer for an action the server does not serve.
+  server.Reset("Desk.Later");
+  ws->ReqNow("Desk.Later", nullptr, Record());
+  ASSERT_TRUE(StepUntil([&] { return replies.size() == 3; }));
+  EXPECT_EQ(replies[2].Error, "RPC请求不支持");
+}
+
 TEST_F(LoopbackTest, KillClosesWithoutReconnecting) {
   MakeClient();
   std::vector<std::string> events;
