@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "framework/ui/UiSequence.h"
+#include "framework/util/Singleton.h"
+#include "runtime/scene/Canvas.h"
+
+namespace xq::framework {
+
+// The black curtain for switching boards and games. A new fade kills the
+// running one, whose pending actions then never run. The curtain is part of
+// the scene layout and hides itself when it is created.
+class Black final : public runtime::ComponentOf<Black>, public Singleton<Black> {
+ public:
+  static constexpr const char* kTypeName = "Black";
+  using Action = std::function<void()>;
+
+  Black() = default;
+  Black(const Black& o);
+
+  // Black in over duration/2, onFadeOut, black out over duration/2, then
+  // hidden and onFadeIn.
+  static void FadeOutIn(float duration, Action onFadeOut = nullptr, Action onFadeIn = nullptr);
+  // Starts fully black and clears over duration, then hidden and onFadeIn.
+  static void FadeIn(float duration, Action onFadeIn = nullptr);
+
+  runtime::Ref<runtime::CanvasGroup> CanvasGroup;
+
+  void Fields(runtime::FieldVisitor& v) override;
+  void RemapRefs(const runtime::CloneMap& m) override;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void Begin(float alpha);
+  float Alpha() const;
+  void SetAlpha(float a);
+
+  std::unique_ptr<UiSequence> s;
+};
+
+}  // namespace xq::framework

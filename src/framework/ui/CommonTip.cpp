@@ -1,0 +1,66 @@
+#include "framework/ui/CommonTip.h"
+
+#include "framework/ui/UIMod.h"
+#include "runtime/core/Log.h"
+
+namespace xq::framework {
+
+using runtime::Log;
+
+CommonTip::CommonTip(const CommonTip& o)
+    : ComponentOf<CommonTip>(o), Singleton<CommonTip>(), CanvasGroup(o.CanvasGroup), Content(o.Content) {}
+
+void CommonTip::Fields(runtime::FieldVisitor& v) {
+  ComponentOf<CommonTip>::Fields(v);
+  v.Reference("CanvasGroup", runtime::SlotFor(CanvasGroup));
+  v.Reference("Content", runtime::SlotFor(Content));
+}
+
+void CommonTip::RemapRefs(const runtime::CloneMap& m) {
+  m.Remap(CanvasGroup);
+  m.Remap(Content);
+}
+
+void CommonTip::OnDestroy() {
+  if (se) se->Kill();
+  OnDestroyed();
+}
+
+void CommonTip::Show(const std::string& text) {
+  if (!Ins()) {
+    UIMod<>* tips = AppStacks::Tip();
+    if (!tips) {
+      Log::Error("[UI] no tip stack to show a toast on: " + text);
+      return;
+    }
+    tips->Spawn(kTemplate);
+    if (!Ins()) {
+      Log::Error(std::string("[UI] the template ") + kTemplate + " holds no toast");
+      return;
+    }
+  }
+  Ins()->Play(text);
+}
+
+void CommonTip::Play(const std::string& text) {
+  gameObject().SetActive(true);
+  if (Content) Content->SetText(text);
+  if (CanvasGroup) CanvasGroup->SetAlpha(0);
+  if (se) se->Kill();
+  se = std::make_unique<UiSequence>();
+  runtime::Ref<runtime::CanvasGroup> group = CanvasGroup;
+  auto get = [group] { return group ? group->alpha() : 0.0f; };
+  auto set = [group](float a) {
+    if (group) group->SetAlpha(a);
+  };
+  runtime::Ref<CommonTip> self(this);
+  se->Fade(get, set, 1, kFadeIn)
+      .Wait(kStay)
+      .Fade(get, set, 0, kFadeOut)
+      .Call([self] {
+        if (self) self->gameObject().SetActive(false);
+      });
+  se->Play(Token());
+}
+
+}  // namespace xq::framework

@@ -1,0 +1,22 @@
+#include "framework/ui/UIFadeIn.h"
+
+#include "framework/ui/Black.h"
+
+namespace xq::framework {
+
+void UIFadeIn::OnUIShow(const UIArgs& args) {
+  UIBehaviour::OnUIShow(args);
+  if (!onlyOnResume) Black::FadeIn(kDuration);
+}
+
+void UIFadeIn::OnUIResume(bool fromCover) {
+  UIBehaviour::OnUIResume(fromCover);
+  if (fromCover) Black::FadeIn(kDuration);
+}
+
+void UIFadeIn::Fields(runtime::FieldVisitor& v) {
+  ComponentOf::Fields(v);
+  v.Bool("onlyOnResume", onlyOnResume);
+}
+
+}  // namespace xq::framework

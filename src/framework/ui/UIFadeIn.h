@@ -1,0 +1,20 @@
+#pragma once
+
+#include "framework/ui/UIBehaviour.h"
+
+namespace xq::framework {
+
+// Clears the black curtain over a screen as it appears: when shown (unless
+// onlyOnResume) and when uncovered again.
+class UIFadeIn final : public runtime::ComponentOf<UIFadeIn, UIBehaviour> {
+ public:
+  static constexpr const char* kTypeName = "UIFadeIn";
+  static constexpr float kDuration = 0.35f;
+  bool onlyOnResume = false;
+
+  void OnUIShow(const UIArgs& args) override;
+  void OnUIResume(bool fromCover) override;
+  void Fields(runtime::FieldVisitor& v) override;
+};
+
+}  // namespace xq::framework
