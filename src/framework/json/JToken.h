@@ -65,11 +65,20 @@ class IToJson {
   virtual JObjectPtr ToJson() const = 0;
 };
 
+namespace jdetail {
+void* NodeAlloc(size_t n);
+void NodeFree(void* p, size_t n) noexcept;
+}  // namespace jdetail
+
 class JToken {
  public:
   JToken(const JToken&) = delete;
   JToken& operator=(const JToken&) = delete;
   virtual ~JToken() = default;
+
+  // Nodes come from a pool of small blocks (see NodePool.cpp).
+  static void* operator new(size_t n) { return jdetail::NodeAlloc(n); }
+  static void operator delete(void* p, size_t n) noexcept { jdetail::NodeFree(p, n); }
 
   // --- kind tests
   JType Type() const { return kTypeOf[static_cast<int>(kind_)]; }
@@ -556,7 +565,10 @@ JTokenPtr JToken::Create(T&& value) {
     return JTokenPtr(value);
   } else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>) {
     return JString::New(std::string(std::forward<T>(value)));
-  } else if constexpr (std::is_same_v<std::decay_t<T>, const char*> || std::is_same_v<std::decay_t<T>, char*>) {
+  } else if constexpr (std::is_array_v<std::remove_reference_t<T>> &&
+                       std::is_same_v<std::remove_cv_t<std::remove_extent_t<std::remove_reference_t<T>>>, char>) {
+    return JString::New(std::string(value));
+  } else if constexpr (std::is_same_v<D, const char*> || std::is_same_v<D, char*>) {
     if (value == nullptr) return JNull::New();
     return JString::New(std::string(value));
   } else if constexpr (std::is_same_v<D, bool>) {

@@ -31,58 +31,84 @@ struct JDomBuilder {
     return {};
   }
 
+  struct Frame {
+    JToken* node;
+    size_t start;  // first child's position in the scratch stack
+  };
+
+  // Children of the open containers wait on one scratch stack and move into
+  // their container, sized once, when it closes.
   static JTokenPtr Build(JsonReader& r) {
     JTokenPtr root = Container(r.token_);
     if (!root) return Scalar(r);
-    std::vector<JToken*> open{root.get()};
-    std::string name;
+    std::vector<Frame> open{{root.get(), 0}};
+    std::vector<JTokenPtr> values;
+    std::vector<std::string> names;
+    values.reserve(64);
+    names.reserve(64);
     while (!open.empty()) {
-      if (!r.Read()) break;
-      JToken* top = open.back();
-      JsonToken t = r.token_;
-      JTokenPtr value;
-      if (top->kind_ == JToken::Kind::Object) {
-        if (t == JsonToken::ObjectEnd) {
-          open.pop_back();
-          continue;
-        }
-        if (t != JsonToken::PropertyName) continue;
-        name = r.TakeString();
-        if (!r.Read()) break;
-        t = r.token_;
-        value = Container(t);
-        JToken* child = value.get();
-        if (!value) value = Scalar(r);
-        if (!value) {
-          open.pop_back();
-          continue;
-        }
-        auto& obj = static_cast<JObject&>(*top);
-        int i = obj.IndexOf(name);
-        if (i >= 0) {
-          value->SetName(name);
-          obj.items_[static_cast<size_t>(i)] = std::move(value);
-        } else {
-          obj.AppendNew(std::move(name), std::move(value));
-        }
-        if (child) open.push_back(child);
-      } else {
-        if (t == JsonToken::ArrayEnd) {
-          open.pop_back();
-          continue;
-        }
-        value = Container(t);
-        JToken* child = value.get();
-        if (!value) value = Scalar(r);
-        if (!value) {
-          open.pop_back();
-          continue;
-        }
-        static_cast<JArray&>(*top).items_.push_back(std::move(value));
-        if (child) open.push_back(child);
+      if (!r.Read()) {
+        while (!open.empty()) Close(open, values, names);
+        break;
       }
+      Frame& top = open.back();
+      JsonToken t = r.token_;
+      const bool inObject = top.node->kind_ == JToken::Kind::Object;
+      if (t == JsonToken::ObjectEnd || t == JsonToken::ArrayEnd) {
+        Close(open, values, names);
+        continue;
+      }
+      if (inObject) {
+        if (t != JsonToken::PropertyName) continue;
+        names.push_back(r.TakeString());
+        if (!r.Read()) {
+          names.pop_back();
+          while (!open.empty()) Close(open, values, names);
+          break;
+        }
+        t = r.token_;
+      } else {
+        names.emplace_back();
+      }
+      JTokenPtr value = Container(t);
+      JToken* child = value.get();
+      if (!value) value = Scalar(r);
+      if (!value) {
+        names.pop_back();
+        Close(open, values, names);
+        continue;
+      }
+      values.push_back(std::move(value));
+      if (child) open.push_back({child, values.size()});
     }
     return root;
+  }
+
+  static void Close(std::vector<Frame>& open, std::vector<JTokenPtr>& values, std::vector<std::string>& names) {
+    const Frame f = open.back();
+    open.pop_back();
+    const size_t n = values.size() - f.start;
+    if (f.node->kind_ == JToken::Kind::Array) {
+      auto& arr = static_cast<JArray&>(*f.node);
+      arr.items_.reserve(n);
+      for (size_t i = f.start; i < values.size(); ++i) arr.items_.push_back(std::move(values[i]));
+    } else {
+      auto& obj = static_cast<JObject&>(*f.node);
+      obj.items_.reserve(n);
+      obj.keys_.reserve(n);
+      for (size_t i = f.start; i < values.size(); ++i) {
+        // A repeated name keeps the first position and takes the last value.
+        int at = n > 1 ? obj.IndexOf(names[i]) : -1;
+        if (at >= 0) {
+          values[i]->SetName(names[i]);
+          obj.items_[static_cast<size_t>(at)] = std::move(values[i]);
+        } else {
+          obj.AppendNew(std::move(names[i]), std::move(values[i]));
+        }
+      }
+    }
+    values.resize(f.start);
+    names.resize(f.start);
   }
 };
 
