@@ -148,15 +148,19 @@ TEST(Search, LeavesThePositionAsItFoundIt) {
 }
 
 TEST(Search, SeededSearchesAreRepeatable) {
-  for (int depth : {5, 6}) {
-    CChessPosition a = FromFen(kMiddlegame), b = FromFen(kMiddlegame);
+  struct Case {
+    const char* fen;
+    int depth;
+  } cases[] = {{kMiddlegame, 5}, {"3ak4/4a4/4b4/9/9/9/9/4B4/4A4/2R1K4 w", 7}};
+  for (const Case& c : cases) {
+    CChessPosition a = FromFen(c.fen), b = FromFen(c.fen);
     auto first = NewSearch(a, 99);
     auto second = NewSearch(b, 99);
-    int mv = first->searchMain(depth, 10000);
-    EXPECT_EQ(second->searchMain(depth, 10000), mv);
+    int mv = first->searchMain(c.depth, 10000);
+    EXPECT_EQ(second->searchMain(c.depth, 10000), mv);
     EXPECT_EQ(second->allNodes, first->allNodes);
     // The hash table carries over: a second search of the same object agrees.
-    EXPECT_TRUE(a.legalMove(first->searchMain(depth, 10000)));
+    EXPECT_TRUE(a.legalMove(first->searchMain(c.depth, 10000)));
   }
 }
 
