@@ -14,10 +14,9 @@ std::unique_ptr<Scene>& Instance() {
 
 Scene& Scene::Ins() {
   auto& s = Instance();
-  if (!s) {
-    s = std::make_unique<Scene>();
-    s->AttachToLoop();
-  }
+  if (!s) s = std::make_unique<Scene>();
+  // A replaced frame loop took the scene's callbacks with it: attach again.
+  if (s->loopProbe_.expired()) s->AttachToLoop();
   return *s;
 }
 
@@ -44,7 +43,10 @@ void Scene::Clear() {
 void Scene::AttachToLoop() {
   auto& loop = FrameLoop::Ins();
   auto owner = life_.Token();
-  loop.AddCallback(FramePhase::Input, [this] { events_->Process(); }, owner);
+  // The probe lives inside a callback, so it dies with the loop that holds it.
+  auto probe = std::make_shared<char>(0);
+  loopProbe_ = probe;
+  loop.AddCallback(FramePhase::Input, [this, probe] { events_->Process(); }, owner);
   loop.AddCallback(FramePhase::Update, [this] { RunUpdate(); }, owner);
   loop.AddCallback(FramePhase::LateUpdate, [this] { RunLateUpdate(); }, owner);
   loop.AddCallback(FramePhase::EndOfFrame, [this] { FlushDestroys(); }, owner);

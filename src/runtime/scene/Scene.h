@@ -36,8 +36,8 @@ class Scene {
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
-  // Registers the per-frame work on FrameLoop::Ins() (done by Reset and on
-  // first use of Ins; call again after the frame loop itself was replaced).
+  // Registers the per-frame work on FrameLoop::Ins(). Ins does it on first
+  // use and again whenever the frame loop it was attached to has gone.
   void AttachToLoop();
 
   // --- display ---
@@ -108,7 +108,7 @@ class Scene {
   std::optional<Rect> safeArea_;
   std::unique_ptr<EventSystem> events_;
   DrawList drawList_;
-  std::vector<CallbackId> callbacks_;
+  std::weak_ptr<char> loopProbe_;
   Lifetime life_;
 };
 
