@@ -122,17 +122,7 @@ class SessionOf : public Session, public std::enable_shared_from_this<SessionOf<
 class TransportImpl : public WsTransport {
  public:
   explicit TransportImpl(WsTransportOptions options)
-      : options_(std::move(options)),
-        tls_(ssl::context::tls_client),
-        work_(net::make_work_guard(io_)) {
-    tls_.set_verify_mode(ssl::verify_peer);
-    boost::system::error_code ec;
-    tls_.set_default_verify_paths(ec);
-    if (ec) Log::Warning("[WS] system certificate store not loaded: " + ec.message());
-    if (!options_.extraTrustedCertsPem.empty()) {
-      tls_.add_certificate_authority(net::buffer(options_.extraTrustedCertsPem), ec);
-      if (ec) Log::Error("[WS] extra trusted certificate refused: " + ec.message());
-    }
+      : options_(std::move(options)), work_(net::make_work_guard(io_)) {
     thread_ = std::thread([this] { io_.run(); });
   }
 
@@ -159,7 +149,7 @@ class TransportImpl : public WsTransport {
       if (address->tls) {
         using TlsWs = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
         s = std::make_shared<SessionOf<TlsWs>>(*this, id, std::move(*address), std::move(events),
-                                               io_, tls_);
+                                               io_, TlsContext());
       } else {
         using PlainWs = websocket::stream<beast::tcp_stream>;
         s = std::make_shared<SessionOf<PlainWs>>(*this, id, std::move(*address),
@@ -184,12 +174,28 @@ class TransportImpl : public WsTransport {
   }
 
   const WsTransportOptions& options() const { return options_; }
+
+  // Made on the first wss:// connection: loading the system's certificate
+  // store takes a while and plain ws:// never needs it. Network thread only.
+  ssl::context& TlsContext() {
+    if (tls_) return *tls_;
+    tls_.emplace(ssl::context::tls_client);
+    tls_->set_verify_mode(ssl::verify_peer);
+    boost::system::error_code ec;
+    tls_->set_default_verify_paths(ec);
+    if (ec) Log::Warning("[WS] system certificate store not loaded: " + ec.message());
+    if (!options_.extraTrustedCertsPem.empty()) {
+      tls_->add_certificate_authority(net::buffer(options_.extraTrustedCertsPem), ec);
+      if (ec) Log::Error("[WS] extra trusted certificate refused: " + ec.message());
+    }
+    return *tls_;
+  }
   void Forget(WsConnId id) { sessions_.erase(id); }
 
  private:
   WsTransportOptions options_;
   net::io_context io_;
-  ssl::context tls_;
+  std::optional<ssl::context> tls_;
   net::executor_work_guard<net::io_context::executor_type> work_;
   std::map<WsConnId, std::shared_ptr<Session>> sessions_;  // network thread only
   std::atomic<WsConnId> nextId_{1};
