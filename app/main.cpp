@@ -1,5 +1,10 @@
-// The xiangqi client. Runs the frame loop at about 60 frames a second until a
-// quit request (window close, Ctrl-C or SIGTERM) or, with --frames N, for N frames.
+// The xiangqi client. Opens a window and runs the frame loop at about 60
+// frames a second until the window is closed (or Ctrl-C / SIGTERM), or, with
+// --frames N, for N frames. With --screenshot PATH it runs headless on an
+// offscreen surface instead, on a fixed 60 Hz clock, and writes the last frame
+// as a PNG.
+
+#include <SDL2/SDL.h>
 
 #include <atomic>
 #include <chrono>
@@ -7,11 +12,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 
+#include "PreviewScene.h"
+#include "runtime/core/Clock.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/Log.h"
+#include "runtime/render/Audio.h"
+#include "runtime/render/AtlasLoader.h"
+#include "runtime/render/SdlRenderBackend.h"
+#include "runtime/render/SdlWindow.h"
+#include "runtime/scene/Scene.h"
 
 namespace {
 
@@ -21,8 +34,37 @@ void onSignal(int) { quitRequested = true; }
 
 void usage() {
   std::printf(
-      "usage: xiangqi [--frames N]\n"
-      "  --frames N   run N frames, then exit\n");
+      "usage: xiangqi [--frames N] [--size WxH] [--screenshot PATH]\n"
+      "  --frames N         run N frames, then exit\n"
+      "  --size WxH         window or screenshot size in pixels (default 540x960)\n"
+      "  --screenshot PATH  run headless (N frames, default 1) and write the last frame as PNG\n");
+}
+
+bool parseCount(const char* text, long& out) {
+  char* end = nullptr;
+  long v = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || v < 0) return false;
+  out = v;
+  return true;
+}
+
+bool parseSize(const char* text, int& w, int& h) {
+  int a = 0, b = 0;
+  char x = 0, extra = 0;
+  if (std::sscanf(text, "%d%c%d%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+  if (a < 16 || b < 16 || a > 8192 || b > 8192) return false;
+  w = a;
+  h = b;
+  return true;
+}
+
+// The canvas size the scene lays out at: the reference resolution of the
+// window's orientation, scaled to the window with bars where the shapes differ.
+xq::runtime::RenderOptions optionsFor(int w, int h) {
+  xq::runtime::RenderOptions o;
+  o.logicalWidth = w > h ? 1920 : 720;
+  o.logicalHeight = w > h ? 1080 : 1280;
+  return o;
 }
 
 }  // namespace
@@ -30,14 +72,21 @@ void usage() {
 int main(int argc, char** argv) {
   using namespace xq::runtime;
   long frames = -1;
+  int width = 540, height = 960;
+  std::string screenshot;
   for (int i = 1; i < argc; i++) {
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
-      char* end = nullptr;
-      frames = std::strtol(argv[++i], &end, 10);
-      if (*end != '\0' || frames < 0) {
+      if (!parseCount(argv[++i], frames)) {
         std::fprintf(stderr, "xiangqi: --frames takes a whole number\n");
         return 2;
       }
+    } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
+      if (!parseSize(argv[++i], width, height)) {
+        std::fprintf(stderr, "xiangqi: --size takes WIDTHxHEIGHT (16 to 8192 each)\n");
+        return 2;
+      }
+    } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
+      screenshot = argv[++i];
     } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       usage();
       return 0;
@@ -50,16 +99,79 @@ int main(int argc, char** argv) {
 
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
+  bool headless = !screenshot.empty();
+  if (headless) {
+    // No display is ever probed for: the frame is drawn by the software
+    // renderer into memory, and sound goes nowhere.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    if (frames < 0) frames = 1;
+  }
+  if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "xiangqi: SDL cannot start: %s\n", SDL_GetError());
+    return 1;
+  }
 
+  std::shared_ptr<TestClock> fixedClock;
+  if (headless) {
+    fixedClock = std::make_shared<TestClock>();
+    FrameLoop::Reset(fixedClock);
+  }
   FrameLoop& loop = FrameLoop::Ins();
+
+  std::unique_ptr<SdlWindow> window;
+  std::unique_ptr<SdlRenderBackend> offscreen;
+  RenderBackend* backend = nullptr;
+  if (headless) {
+    offscreen = SdlRenderBackend::CreateOffscreen(width, height, optionsFor(width, height));
+    backend = offscreen.get();
+  } else {
+    window = SdlWindow::Open("象棋 Xiangqi", width, height, optionsFor(width, height));
+    if (window) backend = &window->backend();
+    AudioDevice::Ins().Open();
+  }
+  if (!backend) {
+    std::fprintf(stderr, "xiangqi: no display to draw on (try --screenshot PATH)\n");
+    SDL_Quit();
+    return 1;
+  }
+
+  UseResourceAtlases();
+  Scene& scene = Scene::Ins();
+  scene.SetBackend(backend);
+  xq::app::BuildPreviewScene(backend->ScreenWidth(), backend->ScreenHeight());
+
   Log::Info("client started");
   const auto frameLength = std::chrono::microseconds(16667);
   auto next = std::chrono::steady_clock::now();
   for (long n = 0; !quitRequested && (frames < 0 || n < frames); n++) {
+    if (window && !window->PumpEvents(scene.eventSystem())) break;
+    if (headless) {
+      fixedClock->Advance(1.0 / 60);
+      loop.Frame(1.0 / 60);
+      continue;
+    }
     loop.Frame();
     next += frameLength;
+    auto now = std::chrono::steady_clock::now();
+    if (next < now) next = now;  // a slow frame does not make the next ones rush
     std::this_thread::sleep_until(next);
   }
+
+  int status = 0;
+  if (headless) {
+    if (offscreen->SavePng(screenshot)) {
+      std::printf("xiangqi: wrote %s\n", screenshot.c_str());
+    } else {
+      status = 1;
+    }
+  }
+  scene.SetBackend(nullptr);
+  Scene::Reset();
+  AudioDevice::Ins().Close();
+  window.reset();
+  offscreen.reset();
+  SDL_Quit();
   Log::Info("client stopped");
-  return 0;
+  return status;
 }
