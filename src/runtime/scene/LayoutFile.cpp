@@ -13,6 +13,7 @@
 #include "runtime/scene/Graphic.h"
 #include "runtime/scene/Layout.h"
 #include "runtime/scene/Scene.h"
+#include "runtime/scene/ScrollList.h"
 #include "runtime/scene/ScrollRect.h"
 #include "runtime/scene/Text.h"
 
@@ -52,6 +53,8 @@ std::map<std::string, ComponentRegistry::Factory>& Factories() {
     add(static_cast<InputField*>(nullptr));
     add(static_cast<Dropdown*>(nullptr));
     add(static_cast<ScrollRect*>(nullptr));
+    add(static_cast<SimpleScroller*>(nullptr));
+    add(static_cast<SimpleCellView*>(nullptr));
     return m;
   }();
   return f;
