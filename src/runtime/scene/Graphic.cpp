@@ -1,6 +1,8 @@
 #include "runtime/scene/Graphic.h"
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <set>
 
@@ -70,6 +72,20 @@ AtlasStore& Store() {
   return s;
 }
 }  // namespace
+
+void AtlasLibrary::SetRootDirectory(const std::string& dir) {
+  SetLoader([dir](const std::string& path) -> std::shared_ptr<const Atlas> {
+    std::string file = dir + "/" + path + ".json";
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+      Log::Error("[UI] no atlas file " + file);
+      return nullptr;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseAtlas(path, text.str(), file);
+  });
+}
 
 void AtlasLibrary::SetLoader(Loader loader) {
   Store().loader = std::move(loader);

@@ -64,6 +64,9 @@ class AtlasLibrary {
  public:
   using Loader = std::function<std::shared_ptr<const Atlas>(const std::string& path)>;
   static void SetLoader(Loader loader);
+  // A loader reading <dir>/<path>.json (the rectangles; the PNG beside it is
+  // the backend's).
+  static void SetRootDirectory(const std::string& dir);
   // The atlas at a path, loaded once and kept; nullptr when missing.
   static std::shared_ptr<const Atlas> Get(const std::string& path);
   // A sprite by atlas path and name; an invalid Sprite when missing (logged

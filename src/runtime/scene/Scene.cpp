@@ -118,12 +118,17 @@ void Scene::FlushDestroys() {
       Component* c = r.get();
       if (!c || c->destroying_) continue;
       GameObject& go = c->gameObject();
-      if (c->onEnabled_) {
-        c->onEnabled_ = false;
-        c->OnDisable();
+      try {
+        if (c->onEnabled_) {
+          c->onEnabled_ = false;
+          c->OnDisable();
+        }
+        c->destroying_ = true;
+        if (c->awoken_) c->OnDestroy();
+      } catch (const std::exception& e) {
+        Log::Error(std::string("[Scene] ") + c->TypeName() + " destroy hook failed: " + e.what());
       }
       c->destroying_ = true;
-      if (c->awoken_) c->OnDestroy();
       std::erase_if(go.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
     auto objs = std::move(destroyQueue_);

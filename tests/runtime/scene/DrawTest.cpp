@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "SceneFixture.h"
+#include <unistd.h>
+
 #include "runtime/core/Log.h"
 
 namespace xq::runtime {
@@ -152,6 +157,21 @@ TEST(AtlasJson, RefusesMalformedAtlases) {
     EXPECT_EQ(cap.Count(LogLevel::Error, c.error), 1) << c.text;
     EXPECT_EQ(cap.Count(LogLevel::Error, "UI/A.json"), 1) << c.text;
   }
+}
+
+TEST(AtlasJson, LoadsFromAFolderByAtlasPath) {
+  auto dir = std::filesystem::temp_directory_path() / ("xq_atlas_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "UI");
+  std::ofstream(dir / "UI" / "Pieces.json") << R"({"sprites": {"red_king": {"x": 0, "y": 0, "w": 80, "h": 80}}})";
+  AtlasLibrary::SetRootDirectory(dir.string());
+  Sprite s = AtlasLibrary::GetSprite("UI/Pieces", "red_king");
+  ASSERT_TRUE(s.valid());
+  EXPECT_EQ(s.rect.rect, (RectF{0, 0, 80, 80}));
+  LogCapture cap;
+  EXPECT_EQ(AtlasLibrary::Get("UI/Absent"), nullptr);
+  EXPECT_EQ(cap.Count(LogLevel::Error, "no atlas file"), 1);
+  AtlasLibrary::Clear();
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
