@@ -11,9 +11,20 @@ UiTextures::Uploader& TheUploader() {
   static UiTextures::Uploader u;
   return u;
 }
+UiTextures::Releaser& TheReleaser() {
+  static UiTextures::Releaser r;
+  return r;
+}
 }  // namespace
 
-void UiTextures::SetUploader(Uploader uploader) { TheUploader() = std::move(uploader); }
+void UiTextures::SetUploader(Uploader uploader, Releaser releaser) {
+  TheUploader() = std::move(uploader);
+  TheReleaser() = std::move(releaser);
+}
+
+void UiTextures::Release(const runtime::TextureRef& texture) {
+  if (texture.valid() && TheReleaser()) TheReleaser()(texture);
+}
 
 runtime::TextureRef UiTextures::Upload(int width, int height, const std::vector<runtime::Color32>& rgba) {
   if (!TheUploader()) return {};

@@ -15,7 +15,9 @@ namespace xq::framework {
 class UiTextures {
  public:
   using Uploader = std::function<runtime::TextureRef(int width, int height, const std::vector<runtime::Color32>& rgba)>;
-  static void SetUploader(Uploader uploader);
+  using Releaser = std::function<void(const runtime::TextureRef&)>;
+  static void SetUploader(Uploader uploader, Releaser releaser = nullptr);
+  static void Release(const runtime::TextureRef& texture);
   // An invalid ref when no uploader is installed.
   static runtime::TextureRef Upload(int width, int height, const std::vector<runtime::Color32>& rgba);
 };

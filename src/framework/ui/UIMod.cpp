@@ -1,6 +1,7 @@
 #include "framework/ui/UIMod.h"
 
 #include "runtime/core/Log.h"
+#include "runtime/scene/LayoutFile.h"
 
 namespace xq::framework {
 
@@ -49,10 +50,13 @@ GameObject* UITemplates::Build(const std::string& name, GameObject& holder) {
   for (auto& s : Registry().sources)
     if (GameObject* t = s(name, holder)) return t;
   auto it = Registry().builders.find(name);
-  if (it == Registry().builders.end()) return nullptr;
-  GameObject* root = GameObject::Create(LastPart(name), &holder);
-  it->second(*root);
-  return root;
+  if (it != Registry().builders.end()) {
+    GameObject* root = GameObject::Create(LastPart(name), &holder);
+    it->second(*root);
+    return root;
+  }
+  // Otherwise the layout file of that name.
+  return runtime::LayoutLoader::Load(name, &holder).root;
 }
 
 GameObject* UIMod<void>::Holder() {

@@ -13,8 +13,8 @@ namespace xq::framework {
 // Screen templates by name ("UI/CommonDialog"). A source builds the template
 // object of a name under the holder it is given (inactive, so nothing of it
 // runs) and returns it, or null when it has none. Sources are asked in the
-// order they were added; the app adds its layout-file source, the framework
-// its built-in screens.
+// order they were added, then templates registered by code, then the layout
+// file of the name (runtime::LayoutLoader, assets/UI/<name>.json).
 class UITemplates {
  public:
   using Source = std::function<runtime::GameObject*(const std::string& name, runtime::GameObject& holder)>;

@@ -278,7 +278,7 @@ TEST_F(UIStackTest, MissingTemplateShowsNothing) {
   EXPECT_FALSE(g);
   EXPECT_TRUE(Journal().empty());
   EXPECT_TRUE(stack->IsTopLayer(a.get()));
-  EXPECT_EQ(cap.Count(LogLevel::Error, "UI/Nope"), 1);
+  EXPECT_EQ(cap.Count(LogLevel::Error, "no screen template named UI/Nope"), 1);
 }
 
 TEST_F(UIStackTest, InstanceDestroyedBehindThePoolsBackIsSkipped) {
