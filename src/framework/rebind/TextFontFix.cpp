@@ -27,10 +27,9 @@ void TextFontFix::Awake() { Live().emplace_back(this); }
 
 void TextFontFix::OnDestroy() {
   auto& live = Live();
-  live.erase(std::remove_if(live.begin(), live.end(),
-                            [this](const runtime::Ref<TextFontFix>& r) {
-                              return !r || r.address() == this;
-                            }),
+  live.erase(std::remove_if(
+                 live.begin(), live.end(),
+                 [this](const runtime::Ref<TextFontFix>& r) { return !r || r.address() == this; }),
              live.end());
 }
 

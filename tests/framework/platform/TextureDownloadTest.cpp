@@ -154,9 +154,12 @@ TEST_F(TextureDownload, RefusedAnswersLeaveThePlaceholderAndNoCacheFile) {
 
 TEST_F(TextureDownload, OnlyHttpAndHttpsAddressesAreFetched) {
   const std::string port = std::to_string(server_.Port());
-  const std::vector<std::string> refused = {
-      "file:///etc/passwd",  "FILE:///etc/hosts", "ftp://127.0.0.1:" + port + "/pic.png",
-      "gopher://127.0.0.1/", "127.0.0.1:" + port + "/pic.png", "httpx://127.0.0.1/pic.png"};
+  const std::vector<std::string> refused = {"file:///etc/passwd",
+                                            "FILE:///etc/hosts",
+                                            "ftp://127.0.0.1:" + port + "/pic.png",
+                                            "gopher://127.0.0.1/",
+                                            "127.0.0.1:" + port + "/pic.png",
+                                            "httpx://127.0.0.1/pic.png"};
   for (const std::string& url : refused) {
     SCOPED_TRACE(url);
     DownloadTexture t(dir_, url);
