@@ -30,6 +30,13 @@ inline std::string CheckJsonInput(std::string_view input) {
     if (!again || !againPretty) return "written text read back as nothing: " + compact;
     std::string compact2 = again->ToString();
     if (compact2 != againPretty->ToString()) return "compact and indented text differ: " + compact;
+    JsonWriter w;
+    doc->Write(w);
+    if (w.ToString() != compact) return "writer and ToString differ: " + compact;
+    JsonWriter pw;
+    pw.SetPrettyPrint(true);
+    doc->Write(pw);
+    if (pw.ToString() != pretty) return "pretty writer and ToFormatString differ: " + compact;
     JTokenPtr copy = doc->Copy();
     if (copy->ToString() != compact) return "copy differs: " + compact;
   } catch (const std::exception& e) {

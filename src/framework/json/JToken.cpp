@@ -24,6 +24,7 @@ struct JTreeOps {
   static const std::string& Str(const JToken& t) { return static_cast<const JString&>(t).value(); }
 
   static JTokenPtr CopyNode(const JToken& t, int depth);
+  static void WriteTree(std::string& out, const JToken& t, bool pretty, int depth);
   static void MergeObject(JObject& into, const JObject& from, int depth);
   static void MergeArray(JArray& into, const JArray& from, int depth);
 };
@@ -422,19 +423,69 @@ std::string JToken::ToString() const {
     case Kind::Float: jnum::AppendGeneral(out, JTreeOps::Float(*this)); return out;
     case Kind::Double: jnum::AppendGeneral(out, JTreeOps::Double(*this)); return out;
     case Kind::String: return JTreeOps::Str(*this);
-    default: {
-      JsonWriter w;
-      Write(w);
-      return w.TakeString();
-    }
+    default: JTreeOps::WriteTree(out, *this, false, 0); return out;
   }
 }
 
 std::string JToken::ToFormatString() const {
-  JsonWriter w;
-  w.SetPrettyPrint(true);
-  Write(w);
-  return w.TakeString();
+  if (kind_ != Kind::Object && kind_ != Kind::Array) throw JsonException("Can't add a value here");
+  std::string out;
+  JTreeOps::WriteTree(out, *this, true, 0);
+  return out;
+}
+
+// Writes a whole tree straight into text, with the same output as feeding it
+// through a JsonWriter but without checking the order of calls, which a tree
+// always gets right. Depth is capped like the writer's, bounding recursion.
+void JTreeOps::WriteTree(std::string& out, const JToken& t, bool pretty, int depth) {
+  using Kind = JToken::Kind;
+  switch (t.kind_) {
+    case Kind::None:
+    case Kind::Null: out += "null"; return;
+    case Kind::Bool: out += Bool(t) ? "true" : "false"; return;
+    case Kind::Int: jnum::AppendInt(out, Int(t)); return;
+    case Kind::Long: jnum::AppendInt(out, Long(t)); return;
+    case Kind::Float:
+      if (std::isfinite(Float(t)))
+        jnum::AppendGeneral(out, Float(t));
+      else
+        out += "null";
+      return;
+    case Kind::Double:
+      if (std::isfinite(Double(t)))
+        jnum::AppendGeneral(out, Double(t));
+      else
+        out += "null";
+      return;
+    case Kind::String: JsonWriter::AppendQuoted(out, Str(t)); return;
+    case Kind::Object:
+    case Kind::Array: break;
+  }
+  if (depth >= kJsonMaxDepth) ThrowTooDeep();
+  const bool object = t.kind_ == Kind::Object;
+  out += object ? '{' : '[';
+  const auto& items = static_cast<const JCollection&>(t).items_;
+  const size_t n = items.size();
+  for (size_t i = 0; i < n; ++i) {
+    // Nodes live apart from their container; fetch a few ahead.
+    if (i + 4 < n) __builtin_prefetch(items[i + 4].get());
+    const JTokenPtr& m = items[i];
+    if (i > 0) out += ',';
+    if (pretty) {
+      out += '\n';
+      out.append(static_cast<size_t>(depth + 1), '\t');
+    }
+    if (object) {
+      JsonWriter::AppendQuoted(out, m->name_);
+      out += pretty ? ": " : ":";
+    }
+    WriteTree(out, *m, pretty, depth + 1);
+  }
+  if (pretty) {
+    out += '\n';
+    out.append(static_cast<size_t>(depth), '\t');
+  }
+  out += object ? '}' : ']';
 }
 
 // The writer refuses nesting beyond kJsonMaxDepth, which bounds this recursion.

@@ -360,6 +360,7 @@ class JCollection : public JToken {
   int Count() const { return static_cast<int>(items_.size()); }
 
  protected:
+  friend struct JTreeOps;
   using JToken::JToken;
   std::vector<JTokenPtr> items_;
 };

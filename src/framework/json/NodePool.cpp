@@ -1,16 +1,20 @@
+#include <atomic>
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <mutex>
 #include <new>
 
 #include "framework/json/JToken.h"
 
-// Nodes are small and made by the hundred thousand for a large document, so
-// they come from size-classed free lists instead of malloc: per-thread lists
-// with a shared overflow list, so a node freed on another thread than the one
-// that made it is reused rather than lost. Memory stays with the pool once
-// taken (bounded by the peak number of live nodes). Sanitizer builds use
-// plain new/delete so that use-after-free is still caught.
+// Nodes are small and made by the hundred thousand for a large document.
+// They are carved in allocation order from 64 KiB chunks, so a parsed tree
+// lies in memory in the order it is read and written (far fewer cache misses
+// than blocks spread by malloc or by size-classed free lists). Each chunk
+// counts its live nodes and is released, or kept in a small cache of empty
+// chunks, when the last one dies; a node freed on another thread only
+// decrements that count. A long-lived node keeps its whole chunk alive.
+// Sanitizer builds use plain new/delete so that use-after-free is caught.
 
 #if defined(__SANITIZE_ADDRESS__)
 #define XQ_JSON_PLAIN_ALLOC 1
@@ -31,119 +35,112 @@ void NodeFree(void* p, size_t) noexcept { ::operator delete(p); }
 
 namespace {
 
+constexpr size_t kChunkBytes = 64 * 1024;
+constexpr size_t kHeaderBytes = 64;
 constexpr size_t kGrain = 16;
-constexpr size_t kClasses = 16;  // blocks of 16..256 bytes
-constexpr size_t kSlabBytes = 64 * 1024;
-constexpr uint32_t kBatch = 1024;       // blocks moved to or from the shared list at once
-constexpr uint32_t kLocalMax = 4 * kBatch;
+constexpr int64_t kBias = int64_t{1} << 62;  // keeps a chunk alive while it is being carved
+constexpr size_t kCachedChunks = 8;
 
-struct Block {
-  Block* next;
+struct ChunkHeader {
+  std::atomic<int64_t> live;
 };
 
-struct FreeList {
-  Block* head = nullptr;
-  uint32_t count = 0;
-};
-
-struct Shared {
+struct EmptyChunks {
   std::mutex m;
-  FreeList lists[kClasses];
+  void* chunks[kCachedChunks];
+  size_t count = 0;
 };
 
 // Never destroyed: nodes may be freed during static destruction.
-Shared& SharedPool() {
-  static Shared* s = new Shared();
-  return *s;
+EmptyChunks& Cache() {
+  static EmptyChunks* c = new EmptyChunks();
+  return *c;
+}
+
+void* NewChunk() {
+  {
+    EmptyChunks& c = Cache();
+    std::lock_guard<std::mutex> lock(c.m);
+    if (c.count > 0) return c.chunks[--c.count];
+  }
+  void* p = std::aligned_alloc(kChunkBytes, kChunkBytes);
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+
+void DropChunk(void* chunk) noexcept {
+  {
+    EmptyChunks& c = Cache();
+    std::lock_guard<std::mutex> lock(c.m);
+    if (c.count < kCachedChunks) {
+      c.chunks[c.count++] = chunk;
+      return;
+    }
+  }
+  std::free(chunk);
+}
+
+ChunkHeader* HeaderOf(void* p) {
+  return reinterpret_cast<ChunkHeader*>(reinterpret_cast<uintptr_t>(p) & ~(uintptr_t{kChunkBytes} - 1));
 }
 
 // Trivially destructible so that it stays usable after the thread's
-// destructors ran; `Flusher` hands the blocks over when the thread ends.
-struct Local {
-  FreeList lists[kClasses];
+// destructors ran.
+struct Carver {
+  char* chunk;
+  char* next;
+  int64_t carved;
   bool dead;
 };
-thread_local Local tLocal;
+thread_local Carver tCarver;
 
-// Moves up to `max` blocks from one list to another.
-void Move(FreeList& from, FreeList& to, uint32_t max) {
-  while (from.head && max--) {
-    Block* b = from.head;
-    from.head = b->next;
-    --from.count;
-    b->next = to.head;
-    to.head = b;
-    ++to.count;
-  }
+// Ends carving of the current chunk: from now on it lives while nodes do.
+void Retire() noexcept {
+  Carver& c = tCarver;
+  if (!c.chunk) return;
+  auto* h = reinterpret_cast<ChunkHeader*>(c.chunk);
+  if (h->live.fetch_add(c.carved - kBias, std::memory_order_acq_rel) + (c.carved - kBias) == 0) DropChunk(c.chunk);
+  c.chunk = c.next = nullptr;
+  c.carved = 0;
 }
 
-struct Flusher {
-  ~Flusher() {
-    Shared& s = SharedPool();
-    std::lock_guard<std::mutex> lock(s.m);
-    for (size_t c = 0; c < kClasses; ++c) Move(tLocal.lists[c], s.lists[c], UINT32_MAX);
-    tLocal.dead = true;
+struct Retirer {
+  ~Retirer() {
+    Retire();
+    tCarver.dead = true;
   }
 };
-thread_local Flusher tFlusher;
+thread_local Retirer tRetirer;
 
-void Refill(size_t c) {
-  FreeList& mine = tLocal.lists[c];
-  {
-    Shared& s = SharedPool();
-    std::lock_guard<std::mutex> lock(s.m);
-    Move(s.lists[c], mine, kBatch);
-  }
-  if (mine.head) return;
-  const size_t size = (c + 1) * kGrain;
-  char* slab = static_cast<char*>(::operator new(kSlabBytes));
-  for (size_t off = 0; off + size <= kSlabBytes; off += size) {
-    auto* b = reinterpret_cast<Block*>(slab + off);
-    b->next = mine.head;
-    mine.head = b;
-    ++mine.count;
-  }
+void StartChunk() {
+  Carver& c = tCarver;
+  c.chunk = static_cast<char*>(NewChunk());
+  new (c.chunk) ChunkHeader{};
+  reinterpret_cast<ChunkHeader*>(c.chunk)->live.store(kBias, std::memory_order_relaxed);
+  c.next = c.chunk + kHeaderBytes;
+  c.carved = 0;
 }
 
 }  // namespace
 
 void* NodeAlloc(size_t n) {
-  const size_t c = (n + kGrain - 1) / kGrain - 1;
-  if (c >= kClasses || tLocal.dead) return ::operator new(n);
-  (void)&tFlusher;  // registers the thread's flusher
-  FreeList& l = tLocal.lists[c];
-  if (!l.head) Refill(c);
-  Block* b = l.head;
-  l.head = b->next;
-  --l.count;
-  // Blocks freed in tree order are scattered; fetch the next one early.
-  __builtin_prefetch(l.head);
-  return b;
+  n = (n + kGrain - 1) & ~(kGrain - 1);
+  Carver& c = tCarver;
+  if (!c.next || c.next + n > c.chunk + kChunkBytes) {
+    Retire();
+    (void)&tRetirer;  // registers the thread's retirer
+    StartChunk();
+  }
+  void* p = c.next;
+  c.next += n;
+  ++c.carved;
+  if (c.dead) Retire();  // no thread state left to carve from: one node per chunk
+  return p;
 }
 
-void NodeFree(void* p, size_t n) noexcept {
-  const size_t c = (n + kGrain - 1) / kGrain - 1;
-  if (c >= kClasses) {
-    ::operator delete(p);
-    return;
-  }
-  auto* b = static_cast<Block*>(p);
-  if (tLocal.dead) {
-    Shared& s = SharedPool();
-    std::lock_guard<std::mutex> lock(s.m);
-    b->next = s.lists[c].head;
-    s.lists[c].head = b;
-    ++s.lists[c].count;
-    return;
-  }
-  FreeList& l = tLocal.lists[c];
-  b->next = l.head;
-  l.head = b;
-  if (++l.count > kLocalMax) {
-    Shared& s = SharedPool();
-    std::lock_guard<std::mutex> lock(s.m);
-    Move(l, s.lists[c], kBatch);
-  }
+void NodeFree(void* p, size_t) noexcept {
+  ChunkHeader* h = HeaderOf(p);
+  if (h->live.fetch_sub(1, std::memory_order_acq_rel) == 1) DropChunk(h);
 }
 
 #endif

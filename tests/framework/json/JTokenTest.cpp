@@ -3,6 +3,7 @@
 #include <cmath>
 #include <list>
 #include <optional>
+#include <thread>
 
 #include "framework/json/Json.h"
 
@@ -418,4 +419,18 @@ TEST(JToken, DeepTreesAreDestroyedAndCopiedWithoutRecursion) {
   EXPECT_THROW(cyc->ToString(), JsonException);
   EXPECT_THROW(cyc->Copy(), JsonException);
   cyc->Clear();
+}
+
+TEST(JToken, DocumentOutlivesTheThreadThatParsedIt) {
+  std::vector<JTokenPtr> docs;
+  for (int round = 0; round < 3; ++round) {
+    std::thread worker([&] {
+      for (int i = 0; i < 2000; ++i) docs.push_back(JToken::Parse(R"({"a":[1,2,{"b":"text"}]})"));
+    });
+    worker.join();
+    EXPECT_EQ(docs.back()->Get("a.2.b")->AsString(), "text");
+    docs.erase(docs.begin(), docs.begin() + static_cast<long>(docs.size() / 2));
+  }
+  docs.clear();
+  EXPECT_EQ(JToken::Parse("[7]")[0]->AsInt(), 7);
 }

@@ -8,14 +8,31 @@
 
 using namespace xq::framework;
 
+// Tree output and the checked writer fed the same tree agree.
 TEST(JsonWriter, PrettyAndCompactLayout) {
-  JObjectPtr o = JObject::Parse(R"({"a":1,"b":[1,2]})");
-  EXPECT_EQ(o->ToFormatString(), "{\n\t\"a\": 1,\n\t\"b\": [\n\t\t1,\n\t\t2\n\t]\n}");
-  EXPECT_EQ(o->ToString(), R"({"a":1,"b":[1,2]})");
-  EXPECT_EQ(JObject::New()->ToFormatString(), "{\n}");
-  EXPECT_EQ(JArray::Parse(R"([{},[]])")->ToFormatString(), "[\n\t{\n\t},\n\t[\n\t]\n]");
-  EXPECT_EQ(JObject::Parse(R"({"o":{}})")->ToFormatString(), "{\n\t\"o\": {\n\t}\n}");
-  EXPECT_EQ(JArray::Parse("[[1]]")->ToFormatString(), "[\n\t[\n\t\t1\n\t]\n]");
+  struct Row {
+    const char* text;
+    const char* pretty;
+  };
+  const Row rows[] = {
+      {R"({"a":1,"b":[1,2]})", "{\n\t\"a\": 1,\n\t\"b\": [\n\t\t1,\n\t\t2\n\t]\n}"},
+      {"{}", "{\n}"},
+      {"[{},[]]", "[\n\t{\n\t},\n\t[\n\t]\n]"},
+      {R"({"o":{}})", "{\n\t\"o\": {\n\t}\n}"},
+      {"[[1]]", "[\n\t[\n\t\t1\n\t]\n]"},
+  };
+  for (const auto& r : rows) {
+    JTokenPtr t = JToken::Parse(r.text);
+    EXPECT_EQ(t->ToString(), r.text);
+    EXPECT_EQ(t->ToFormatString(), r.pretty);
+    JsonWriter compact;
+    t->Write(compact);
+    EXPECT_EQ(compact.ToString(), r.text);
+    JsonWriter pretty;
+    pretty.SetPrettyPrint(true);
+    t->Write(pretty);
+    EXPECT_EQ(pretty.ToString(), r.pretty);
+  }
 }
 
 TEST(JsonWriter, StringEscapes) {
