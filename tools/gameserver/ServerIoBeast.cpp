@@ -179,6 +179,8 @@ class BeastServerIo : public ServerIo {
         socket.shutdown(tcp::socket::shutdown_both, ignored);
         socket.close(ignored);
       } else {
+        beast::error_code ignored;
+        socket.set_option(tcp::no_delay(true), ignored);
         ConnId id = nextId_++;
         std::shared_ptr<Conn> c;
         if (useTls_) {

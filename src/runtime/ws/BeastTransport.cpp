@@ -229,6 +229,9 @@ void SessionOf<Ws>::Start() {
 template <class Ws>
 void SessionOf<Ws>::OnConnected() {
   auto self = this->shared_from_this();
+  // Calls are small and answered one by one: send them without delay.
+  beast::error_code ignored;
+  beast::get_lowest_layer(ws_).socket().set_option(tcp::no_delay(true), ignored);
   if constexpr (kTls) {
     SSL* ssl = ws_.next_layer().native_handle();
     // The certificate must name the host we asked for; SNI only for names.
