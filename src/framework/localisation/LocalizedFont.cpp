@@ -10,7 +10,7 @@ LocalizedFont::FontRequest LocalizedFont::ForLanguage(LanguageEnum lang) {
     for (std::string_view decorative : {"lishu", "zhunYuan", "zuyuan"})
       if (path.find(decorative) != std::string_view::npos) return BUILTIN_FONT;
     auto font = LResources::Load(path, runtime::AssetType::Font);
-    return font ? font->file() : std::string();
+    return font ? font->path() : std::string();
   };
 }
 

@@ -112,6 +112,7 @@ TEST_F(Labels, FontRuleSwapsDecorativeFontsForLatinLanguages) {
   ASSERT_TRUE(rule);
   EXPECT_EQ(rule("Fonts/lishu_title"), "Arial.ttf");
   EXPECT_EQ(rule("Fonts/zhunYuan"), "Arial.ttf");
-  EXPECT_EQ(rule("Fonts/Body"), (root_ / "assets/en/Fonts/Body.ttf").string());
+  // A resource path, which the renderer resolves like every other font path.
+  EXPECT_EQ(rule("Fonts/Body"), "en/Fonts/Body");
   EXPECT_EQ(rule("Fonts/None"), "");
 }
