@@ -1,6 +1,7 @@
 #include "framework/ui/Black.h"
 
 #include "runtime/core/Log.h"
+#include "runtime/tween/Tweens.h"
 
 namespace xq::framework {
 
@@ -25,17 +26,21 @@ void Black::OnDestroy() {
   OnDestroyed();
 }
 
-float Black::Alpha() const { return CanvasGroup ? CanvasGroup->alpha() : 0.0f; }
-
 void Black::SetAlpha(float a) {
   if (CanvasGroup) CanvasGroup->SetAlpha(a);
+}
+
+runtime::TweenPtr Black::FadeTo(float alpha, float duration) {
+  if (CanvasGroup) return runtime::TweenFade(*CanvasGroup, alpha, duration);
+  return runtime::MakeSequence()->AppendInterval(duration).shared_from_this();
 }
 
 void Black::Begin(float alpha) {
   if (s) s->Kill();
   gameObject().SetActive(true);
   SetAlpha(alpha);
-  s = std::make_unique<UiSequence>();
+  s = runtime::MakeSequence();
+  s->SetTarget(Token());
 }
 
 // Without a curtain in the scene the actions still run, at once and in
@@ -50,20 +55,15 @@ void Black::FadeOutIn(float duration, Action onFadeOut, Action onFadeIn) {
   }
   b->Begin(0);
   runtime::Ref<Black> self(b);
-  auto get = [self] { return self ? self->Alpha() : 0.0f; };
-  auto set = [self](float a) {
-    if (self) self->SetAlpha(a);
-  };
-  b->s->Fade(get, set, 1, duration / 2)
-      .Call([onFadeOut] {
+  b->s->Append(b->FadeTo(1, duration / 2))
+      .AppendCallback([onFadeOut] {
         if (onFadeOut) onFadeOut();
       })
-      .Fade(get, set, 0, duration / 2)
-      .Call([self, onFadeIn] {
+      .Append(b->FadeTo(0, duration / 2))
+      .AppendCallback([self, onFadeIn] {
         if (self) self->gameObject().SetActive(false);
         if (onFadeIn) onFadeIn();
       });
-  b->s->Play(b->Token());
 }
 
 void Black::FadeIn(float duration, Action onFadeIn) {
@@ -75,16 +75,10 @@ void Black::FadeIn(float duration, Action onFadeIn) {
   }
   b->Begin(1);
   runtime::Ref<Black> self(b);
-  b->s->Fade([self] { return self ? self->Alpha() : 0.0f; },
-             [self](float a) {
-               if (self) self->SetAlpha(a);
-             },
-             0, duration)
-      .Call([self, onFadeIn] {
-        if (self) self->gameObject().SetActive(false);
-        if (onFadeIn) onFadeIn();
-      });
-  b->s->Play(b->Token());
+  b->s->Append(b->FadeTo(0, duration)).AppendCallback([self, onFadeIn] {
+    if (self) self->gameObject().SetActive(false);
+    if (onFadeIn) onFadeIn();
+  });
 }
 
 }  // namespace xq::framework

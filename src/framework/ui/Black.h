@@ -3,9 +3,9 @@
 #include <functional>
 #include <memory>
 
-#include "framework/ui/UiSequence.h"
 #include "framework/util/Singleton.h"
 #include "runtime/scene/Canvas.h"
+#include "runtime/tween/Tween.h"
 
 namespace xq::framework {
 
@@ -37,10 +37,11 @@ class Black final : public runtime::ComponentOf<Black>, public Singleton<Black> 
 
  private:
   void Begin(float alpha);
-  float Alpha() const;
   void SetAlpha(float a);
+  // A fade of the curtain to alpha, or a plain wait when it has no group.
+  runtime::TweenPtr FadeTo(float alpha, float duration);
 
-  std::unique_ptr<UiSequence> s;
+  runtime::SequencePtr s;
 };
 
 }  // namespace xq::framework

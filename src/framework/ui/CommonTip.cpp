@@ -2,6 +2,7 @@
 
 #include "framework/ui/UIMod.h"
 #include "runtime/core/Log.h"
+#include "runtime/tween/Tweens.h"
 
 namespace xq::framework {
 
@@ -47,20 +48,19 @@ void CommonTip::Play(const std::string& text) {
   if (Content) Content->SetText(text);
   if (CanvasGroup) CanvasGroup->SetAlpha(0);
   if (se) se->Kill();
-  se = std::make_unique<UiSequence>();
-  runtime::Ref<runtime::CanvasGroup> group = CanvasGroup;
-  auto get = [group] { return group ? group->alpha() : 0.0f; };
-  auto set = [group](float a) {
-    if (group) group->SetAlpha(a);
-  };
+  se = runtime::MakeSequence();
+  se->SetTarget(Token());
+  if (CanvasGroup) {
+    se->Append(runtime::TweenFade(*CanvasGroup, 1, static_cast<float>(kFadeIn)))
+        .AppendInterval(static_cast<float>(kStay))
+        .Append(runtime::TweenFade(*CanvasGroup, 0, static_cast<float>(kFadeOut)));
+  } else {
+    se->AppendInterval(static_cast<float>(kFadeIn + kStay + kFadeOut));
+  }
   runtime::Ref<CommonTip> self(this);
-  se->Fade(get, set, 1, kFadeIn)
-      .Wait(kStay)
-      .Fade(get, set, 0, kFadeOut)
-      .Call([self] {
-        if (self) self->gameObject().SetActive(false);
-      });
-  se->Play(Token());
+  se->AppendCallback([self] {
+    if (self) self->gameObject().SetActive(false);
+  });
 }
 
 }  // namespace xq::framework

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "framework/ui/UiSequence.h"
 #include "framework/util/Singleton.h"
 #include "runtime/scene/Canvas.h"
 #include "runtime/scene/Text.h"
+#include "runtime/tween/Tween.h"
 
 namespace xq::framework {
 
@@ -36,7 +36,7 @@ class CommonTip final : public runtime::ComponentOf<CommonTip>, public Singleton
 
  private:
   void Play(const std::string& text);
-  std::unique_ptr<UiSequence> se;
+  runtime::SequencePtr se;
 };
 
 }  // namespace xq::framework

@@ -50,7 +50,8 @@ bool CharPattern::Parse(const std::string& p) {
     surrogates_ = true;
     return true;
   }
-  if (p.size() >= 2 && p.front() == '[' && p.back() == ']') {
+  if (!p.empty() && p.front() == '[') {
+    if (p.size() < 3 || p.back() != ']') return false;
     size_t i = 1, end = p.size() - 1;
     if (i < end && p[i] == '^') {
       negated_ = true;

@@ -1,6 +1,7 @@
 #include "framework/ui/UIFadeIn.h"
 
 #include "framework/ui/Black.h"
+#include "runtime/tween/TweenScript.h"
 
 namespace xq::framework {
 
@@ -17,6 +18,14 @@ void UIFadeIn::OnUIResume(bool fromCover) {
 void UIFadeIn::Fields(runtime::FieldVisitor& v) {
   ComponentOf::Fields(v);
   v.Bool("onlyOnResume", onlyOnResume);
+}
+
+void TweenOnUIShow::OnUIShow(const UIArgs& args) {
+  UIBehaviour::OnUIShow(args);
+  for (auto* t : gameObject().GetComponents<runtime::TweenScript>()) {
+    t->ResetToBeginning();
+    t->PlayForward();
+  }
 }
 
 }  // namespace xq::framework

@@ -17,4 +17,12 @@ class UIFadeIn final : public runtime::ComponentOf<UIFadeIn, UIBehaviour> {
   void Fields(runtime::FieldVisitor& v) override;
 };
 
+// Plays every tween script of its object from the beginning each time its
+// screen is shown.
+class TweenOnUIShow final : public runtime::ComponentOf<TweenOnUIShow, UIBehaviour> {
+ public:
+  static constexpr const char* kTypeName = "TweenOnUIShow";
+  void OnUIShow(const UIArgs& args) override;
+};
+
 }  // namespace xq::framework

@@ -23,6 +23,7 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<WaitTip>();
   ComponentRegistry::Register<Black>();
   ComponentRegistry::Register<UIFadeIn>();
+  ComponentRegistry::Register<TweenOnUIShow>();
   ComponentRegistry::Register<CommonDialog>();
   ComponentRegistry::Register<NoticeDialog>();
   ComponentRegistry::Register<BigCommonDialog>();

@@ -1,6 +1,7 @@
 #include "framework/ui/WaitTip.h"
 
 #include "runtime/core/Log.h"
+#include "runtime/tween/Tweens.h"
 
 namespace xq::framework {
 
@@ -48,14 +49,8 @@ void WaitTip::Hide() {
 void WaitTip::ShowOverlay(bool autoClose) {
   gameObject().SetActive(true);
   if (fade_) fade_->Kill();
-  fade_ = std::make_unique<UiSequence>();
-  runtime::Ref<runtime::CanvasGroup> group = CanvasGroup;
-  fade_->Fade([group] { return group ? group->alpha() : 0.0f; },
-              [group](float a) {
-                if (group) group->SetAlpha(a);
-              },
-              1, kFadeIn);
-  fade_->Play(Token());
+  fade_ = nullptr;
+  if (CanvasGroup) fade_ = runtime::TweenFade(*CanvasGroup, 1, static_cast<float>(kFadeIn));
   if (autoClose) {
     runtime::Ref<WaitTip> self(this);
     timers_.push_back(FrameLoop::Ins().After(
@@ -77,6 +72,7 @@ void WaitTip::StopAll() {
   for (auto id : timers_) FrameLoop::Ins().Cancel(id);
   timers_.clear();
   if (fade_) fade_->Kill();
+  fade_ = nullptr;
 }
 
 }  // namespace xq::framework

@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "framework/ui/UiSequence.h"
 #include "framework/util/Singleton.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/scene/Canvas.h"
+#include "runtime/tween/Tween.h"
 
 namespace xq::framework {
 
@@ -43,7 +43,7 @@ class WaitTip final : public runtime::ComponentOf<WaitTip>, public Singleton<Wai
   void HideOverlay();
   void StopAll();
 
-  std::unique_ptr<UiSequence> fade_;
+  runtime::TweenPtr fade_;
   std::vector<runtime::TimerId> timers_;
 };
 
