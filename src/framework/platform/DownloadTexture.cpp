@@ -167,7 +167,7 @@ void DownloadTexture::LoadAsync(std::function<void()> completion) {
           RunGuarded(w.done);
         }
       },
-      {}, kTimeoutSeconds);
+      {}, kTimeoutSeconds, kMaxBytes);
 }
 
 void DownloadTexture::Load() {

@@ -65,8 +65,10 @@ HttpManager::~HttpManager() {
 }
 
 void HttpManager::Get(const std::string& url, OnHttpResponse onResponse, OnProgress onProgress,
-                      double timeOut) {
-  Start(runtime::WebRequest::Get(url), std::move(onResponse), std::move(onProgress), timeOut);
+                      double timeOut, size_t maxBytes) {
+  runtime::WebRequest request = runtime::WebRequest::Get(url);
+  request.maxBytes = maxBytes;
+  Start(std::move(request), std::move(onResponse), std::move(onProgress), timeOut);
 }
 
 void HttpManager::SimpleGet(const std::string& url, OnHttpResponse onResponse,

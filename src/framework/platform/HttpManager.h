@@ -52,8 +52,9 @@ class HttpManager {
   HttpManager(const HttpManager&) = delete;
   HttpManager& operator=(const HttpManager&) = delete;
 
+  // maxBytes > 0 fails an answer longer than that as soon as it grows past it.
   void Get(const std::string& url, OnHttpResponse onResponse, OnProgress onProgress = {},
-           double timeOut = DEFAUT_TIMEOUT);
+           double timeOut = DEFAUT_TIMEOUT, size_t maxBytes = 0);
   void SimpleGet(const std::string& url, OnHttpResponse onResponse, OnProgress onProgress = {});
   void Post(const std::string& url, const runtime::WebForm& form, OnHttpResponse onResponse,
             OnProgress onProgress = {}, double timeOut = DEFAUT_TIMEOUT);

@@ -46,6 +46,7 @@ struct WebClient::Worker {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::string received;
+    bool tooLarge = false;
     char errbuf[CURL_ERROR_SIZE] = {};
   };
 
@@ -88,6 +89,12 @@ struct WebClient::Worker {
 
   static size_t OnWrite(char* data, size_t size, size_t count, void* user) {
     auto* job = static_cast<Job*>(user);
+    size_t max = job->request.maxBytes;
+    if (max > 0 && job->received.size() + size * count > max) {
+      // Returning less than was handed over makes curl abort the transfer.
+      job->tooLarge = true;
+      return 0;
+    }
     job->received.append(data, size * count);
     return size * count;
   }
@@ -176,7 +183,10 @@ struct WebClient::Worker {
     long status = 0;
     curl_easy_getinfo(job.easy, CURLINFO_RESPONSE_CODE, &status);
     res.status = status;
-    if (code != CURLE_OK) {
+    if (job.tooLarge) {
+      res.error = "Response too large";
+      job.received.clear();
+    } else if (code != CURLE_OK) {
       res.error = job.errbuf[0] ? std::string(job.errbuf) : std::string(curl_easy_strerror(code));
     } else if (status >= 400) {
       res.error = "HTTP error " + std::to_string(status);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,6 +23,8 @@ struct WebRequest {
   WebHeaders headers;
   std::string body;
   double timeoutSeconds = 0;
+  // The largest body accepted; a longer answer is cut off and fails. 0: no limit.
+  size_t maxBytes = 0;
 
   static WebRequest Get(std::string url, double timeoutSeconds = 0);
   // POST of the form as application/x-www-form-urlencoded (UTF-8 values).

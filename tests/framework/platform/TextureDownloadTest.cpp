@@ -138,7 +138,7 @@ TEST_F(TextureDownload, RefusedAnswersLeaveThePlaceholderAndNoCacheFile) {
     const char* path;
     const char* reason;
   };
-  for (const Case& c : {Case{"/big.png", "over the limit"}, Case{"/junk.png", "not a picture"},
+  for (const Case& c : {Case{"/big.png", "Response too large"}, Case{"/junk.png", "not a picture"},
                         Case{"/gone.png", "HTTP error 404"}}) {
     SCOPED_TRACE(c.path);
     DownloadTexture t(dir_, server_.Url(c.path));

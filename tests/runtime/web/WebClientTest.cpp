@@ -89,6 +89,24 @@ TEST_F(WebClientFixture, TransportTimeOutEndsASlowAnswer) {
   server.ReleaseHeld();
 }
 
+TEST_F(WebClientFixture, AnswerLongerThanTheByteLimitFailsWithNoBody) {
+  server.Route("/big", [](const test::HttpTestRequest&) {
+    test::HttpTestResponse r;
+    r.body.assign(300 * 1024, 'x');
+    return r;
+  });
+  WebRequest limited = WebRequest::Get(server.Url("/big"));
+  limited.maxBytes = 100 * 1024;
+  auto cut = Run(limited);
+  EXPECT_EQ(cut->Error(), "Response too large");
+  EXPECT_EQ(cut->Bytes().size(), 0u);
+
+  limited.maxBytes = 300 * 1024;
+  auto whole = Run(limited);
+  EXPECT_EQ(whole->Error(), "");
+  EXPECT_EQ(whole->Bytes().size(), 300u * 1024);
+}
+
 TEST(WebRequestTimeout, NoLimitStillHasTheTransportCap) {
   struct Case {
     double given;
