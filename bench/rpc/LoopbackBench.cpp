@@ -76,8 +76,8 @@ void BM_PushFlood(benchmark::State& state) {
     if (!rig.Start()) return state.SkipWithError("no connection");
     runtime::Lifetime owner;
     int received = 0;
-    rig.ws->Router.Register("Game", "OnAddMove", [&](const framework::RPCReqPtr&) { received++; },
-                            owner.Token());
+    rig.ws->Router.Register(
+        "Game", "OnAddMove", [&](const framework::RPCReqPtr&) { received++; }, owner.Token());
     auto param = framework::JObject::New();
     param->Add("mv", 13398);
     long rssBefore = PeakRssKiB();

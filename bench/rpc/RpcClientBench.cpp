@@ -17,7 +17,8 @@ using namespace xq;
 // Answers every call the moment it is sent, as a server on the same host would.
 class EchoTransport : public runtime::WsTransport {
  public:
-  runtime::WsConnId Open(const std::string&, std::shared_ptr<const runtime::WsEvents> events) override {
+  runtime::WsConnId Open(const std::string&,
+                         std::shared_ptr<const runtime::WsEvents> events) override {
     events_ = std::move(events);
     events_->onOpen(1);
     return 1;
@@ -54,7 +55,8 @@ void BM_CallRoundTrip(benchmark::State& state) {
     ws.Req("Desk.Join", param, [&](const framework::RPCResp& r) { completed += r.Success(); });
     d.Step();
   }
-  if (completed != static_cast<int>(state.iterations())) state.SkipWithError("a call did not complete");
+  if (completed != static_cast<int>(state.iterations()))
+    state.SkipWithError("a call did not complete");
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CallRoundTrip);
@@ -67,12 +69,14 @@ void BM_PushDispatch(benchmark::State& state) {
   ws.URL = "ws://127.0.0.1:10000/";
   runtime::Lifetime owner;
   int64_t moves = 0;
-  ws.Router.Register("Game", "OnAddMove",
-                     [&](const framework::RPCReqPtr& r) { moves += r->Param->Item("mv")->OptInt(0); },
-                     owner.Token());
+  ws.Router.Register(
+      "Game", "OnAddMove",
+      [&](const framework::RPCReqPtr& r) { moves += r->Param->Item("mv")->OptInt(0); },
+      owner.Token());
   ws.Connect();
   d.Step();
-  const std::string push = R"({"T":"Push","ID":0,"A":"Game.OnAddMove","P":{"mv":13398,"time":[12000,11000]}})";
+  const std::string push =
+      R"({"T":"Push","ID":0,"A":"Game.OnAddMove","P":{"mv":13398,"time":[12000,11000]}})";
   const int batch = static_cast<int>(state.range(0));
   for (auto _ : state) {
     for (int i = 0; i < batch; i++) net->Deliver(push);

@@ -15,7 +15,8 @@ double SteadySeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-std::string FrameText(const char* type, int64_t id, const std::string& action, const JObjectPtr& param) {
+std::string FrameText(const char* type, int64_t id, const std::string& action,
+                      const JObjectPtr& param) {
   JObjectPtr f = JObject::New();
   f->Add("T", type);
   f->Add("ID", id);
@@ -139,10 +140,12 @@ void GameServer::SendFrame(ConnId conn, std::string text) {
   io_->Send(conn, std::move(text));
 }
 
-void GameServer::Record(ConnId conn, bool fromClient, const std::string& text, const JObject* frame) {
+void GameServer::Record(ConnId conn, bool fromClient, const std::string& text,
+                        const JObject* frame) {
   if (options_.log) {
     std::printf("%8.3f #%llu %s %s\n", Elapsed(), static_cast<unsigned long long>(conn),
-                fromClient ? "<<" : ">>", text.size() > 2000 ? (text.substr(0, 2000) + "...").c_str() : text.c_str());
+                fromClient ? "<<" : ">>",
+                text.size() > 2000 ? (text.substr(0, 2000) + "...").c_str() : text.c_str());
     std::fflush(stdout);
   }
   if (!options_.record) return;
@@ -227,7 +230,8 @@ void GameServer::HandleCall(ConnId conn, const JObject& frame, bool awaitsReply)
   if (!awaitsReply || reply.withhold) return;
   if (reply.delaySeconds > 0) {
     // The nodes stay on this thread; only the timer waits.
-    io_->After(reply.delaySeconds, [this, conn, id = call.id, reply] { SendReply(conn, id, reply); });
+    io_->After(reply.delaySeconds,
+               [this, conn, id = call.id, reply] { SendReply(conn, id, reply); });
   } else {
     SendReply(conn, call.id, reply);
   }

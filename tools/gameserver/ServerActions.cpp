@@ -1,9 +1,9 @@
 // The actions the game server serves by itself. Tests override any of them
 // with GameServer::On; further actions are added here as the client needs them.
 
-#include "gameserver/GameServer.h"
-
 #include <random>
+
+#include "gameserver/GameServer.h"
 
 namespace xq::gameserver {
 

@@ -1,7 +1,9 @@
 // The game server's listener and connections on Boost.Beast. The only file of
 // the server that includes Beast, Asio or OpenSSL's TLS headers.
 
+// clang-format off
 #include <utility>  // before Asio: Boost 1.74 with g++ 12 in C++20 mode needs it
+// clang-format on
 
 #include <atomic>
 #include <boost/asio/io_context.hpp>
@@ -49,7 +51,10 @@ class ConnOf : public Conn, public std::enable_shared_from_this<ConnOf<Ws>> {
 
   template <class... Args>
   ConnOf(BeastServerIo& owner, ConnId id, size_t maxMessage, tcp::socket socket, Args&&... args)
-      : owner_(owner), id_(id), maxMessage_(maxMessage), ws_(std::move(socket), std::forward<Args>(args)...) {}
+      : owner_(owner),
+        id_(id),
+        maxMessage_(maxMessage),
+        ws_(std::move(socket), std::forward<Args>(args)...) {}
 
   void Start() override;
   void Send(std::string text) override {
@@ -185,10 +190,12 @@ class BeastServerIo : public ServerIo {
         std::shared_ptr<Conn> c;
         if (useTls_) {
           using TlsWs = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
-          c = std::make_shared<ConnOf<TlsWs>>(*this, id, listen_.maxMessageBytes, std::move(socket), tls_);
+          c = std::make_shared<ConnOf<TlsWs>>(*this, id, listen_.maxMessageBytes, std::move(socket),
+                                              tls_);
         } else {
           using PlainWs = websocket::stream<beast::tcp_stream>;
-          c = std::make_shared<ConnOf<PlainWs>>(*this, id, listen_.maxMessageBytes, std::move(socket));
+          c = std::make_shared<ConnOf<PlainWs>>(*this, id, listen_.maxMessageBytes,
+                                                std::move(socket));
         }
         conns_[id] = c;
         c->Start();
@@ -229,7 +236,8 @@ template <class Ws>
 void ConnOf<Ws>::Accept() {
   auto self = this->shared_from_this();
   beast::get_lowest_layer(ws_).expires_never();
-  websocket::stream_base::timeout t = websocket::stream_base::timeout::suggested(beast::role_type::server);
+  websocket::stream_base::timeout t =
+      websocket::stream_base::timeout::suggested(beast::role_type::server);
   t.idle_timeout = websocket::stream_base::none();  // silence is the client's business
   t.keep_alive_pings = false;
   ws_.set_option(t);

@@ -99,7 +99,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "gameserver: cannot start: %s\n", error.c_str());
     return 1;
   }
-  std::printf("gameserver: local development and test peer listening on %s\n", server.Url().c_str());
+  std::printf("gameserver: local development and test peer listening on %s\n",
+              server.Url().c_str());
   std::fflush(stdout);
   int signal = 0;
   sigwait(&stopSignals, &signal);

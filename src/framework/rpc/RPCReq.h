@@ -53,7 +53,9 @@ class RPCReq : public std::enable_shared_from_this<RPCReq> {
   // a push. Each call sends another reply.
   void Ret(std::optional<std::string> error, JTokenPtr ret);
   void RetSuccess(JTokenPtr ret = nullptr) { Ret(std::nullopt, std::move(ret)); }
-  void RetError(std::string error, JTokenPtr ret = nullptr) { Ret(std::move(error), std::move(ret)); }
+  void RetError(std::string error, JTokenPtr ret = nullptr) {
+    Ret(std::move(error), std::move(ret));
+  }
 };
 
 // Reads a frame member that must be a JSON integer (not a float, not text);

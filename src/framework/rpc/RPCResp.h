@@ -24,7 +24,10 @@ class RPCResp {
 
   RPCResp() = default;
   RPCResp(RPCReqPtr req, std::optional<std::string> error, JTokenPtr ret, JObjectPtr extra)
-      : Req(std::move(req)), Error(std::move(error)), Ret(std::move(ret)), Extra(std::move(extra)) {}
+      : Req(std::move(req)),
+        Error(std::move(error)),
+        Ret(std::move(ret)),
+        Extra(std::move(extra)) {}
 
   // Reads a received reply frame for the call req. An "E" that is neither a
   // text nor null is refused (JInvalidTypeException): a reply whose error

@@ -2,7 +2,12 @@
 // Beast, Asio or OpenSSL's TLS headers: they take long to compile, and nothing
 // outside needs more than the WsTransport interface.
 
+// clang-format off
 #include <utility>  // before Asio: Boost 1.74 with g++ 12 in C++20 mode needs it
+// clang-format on
+
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
 
 #include <atomic>
 #include <boost/asio/connect.hpp>
@@ -21,9 +26,6 @@
 #include <map>
 #include <optional>
 #include <thread>
-
-#include <openssl/ssl.h>
-#include <openssl/x509v3.h>
 
 #include "runtime/core/Log.h"
 #include "runtime/ws/WsAddress.h"
@@ -83,8 +85,7 @@ class SessionOf : public Session, public std::enable_shared_from_this<SessionOf<
       return;
     }
     auto self = this->shared_from_this();
-    ws_.async_close(websocket::close_code::normal,
-                    [self](beast::error_code) { self->Finish({}); });
+    ws_.async_close(websocket::close_code::normal, [self](beast::error_code) { self->Finish({}); });
   }
   void Abort() override {
     closing_ = true;
@@ -152,8 +153,8 @@ class TransportImpl : public WsTransport {
                                                io_, TlsContext());
       } else {
         using PlainWs = websocket::stream<beast::tcp_stream>;
-        s = std::make_shared<SessionOf<PlainWs>>(*this, id, std::move(*address),
-                                                 std::move(events), io_);
+        s = std::make_shared<SessionOf<PlainWs>>(*this, id, std::move(*address), std::move(events),
+                                                 io_);
       }
       sessions_[id] = s;
       s->Start();
@@ -212,18 +213,17 @@ void SessionOf<Ws>::Start() {
     if (ec || self->open_ || self->finished_) return;
     self->Finish("connect timed out");
   });
-  resolver_.async_resolve(
-      address_.host, address_.port,
-      [self](beast::error_code ec, tcp::resolver::results_type results) {
-        if (ec) return self->Fail("resolve", ec);
-        if (self->finished_) return;
-        beast::get_lowest_layer(self->ws_).async_connect(
-            results, [self](beast::error_code ec, const tcp::endpoint&) {
-              if (ec) return self->Fail("connect", ec);
-              if (self->finished_) return;
-              self->OnConnected();
-            });
-      });
+  resolver_.async_resolve(address_.host, address_.port,
+                          [self](beast::error_code ec, tcp::resolver::results_type results) {
+                            if (ec) return self->Fail("resolve", ec);
+                            if (self->finished_) return;
+                            beast::get_lowest_layer(self->ws_).async_connect(
+                                results, [self](beast::error_code ec, const tcp::endpoint&) {
+                                  if (ec) return self->Fail("connect", ec);
+                                  if (self->finished_) return;
+                                  self->OnConnected();
+                                });
+                          });
 }
 
 template <class Ws>
@@ -255,12 +255,13 @@ template <class Ws>
 void SessionOf<Ws>::OnHandshaken() {
   auto self = this->shared_from_this();
   beast::get_lowest_layer(ws_).expires_never();
-  websocket::stream_base::timeout t = websocket::stream_base::timeout::suggested(beast::role_type::client);
+  websocket::stream_base::timeout t =
+      websocket::stream_base::timeout::suggested(beast::role_type::client);
   t.handshake_timeout = std::chrono::seconds(5);  // also bounds the closing handshake
   ws_.set_option(t);
   ws_.read_message_max(owner_.options().maxMessageBytes);
-  std::string host = address_.host.find(':') != std::string::npos ? "[" + address_.host + "]"
-                                                                   : address_.host;
+  std::string host =
+      address_.host.find(':') != std::string::npos ? "[" + address_.host + "]" : address_.host;
   if (!address_.defaultPort) host += ":" + address_.port;
   ws_.async_handshake(host, address_.target, [self](beast::error_code ec) {
     if (ec) return self->Fail("WebSocket handshake", ec);

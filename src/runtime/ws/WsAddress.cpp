@@ -34,7 +34,8 @@ std::optional<WsAddress> ParseWsAddress(std::string_view url) {
     return std::nullopt;
   }
   size_t end = url.find_first_of("/?#", pos);
-  std::string_view authority = url.substr(pos, end == std::string_view::npos ? url.npos : end - pos);
+  std::string_view authority =
+      url.substr(pos, end == std::string_view::npos ? url.npos : end - pos);
   std::string_view rest = end == std::string_view::npos ? std::string_view() : url.substr(end);
   if (size_t hash = rest.find('#'); hash != std::string_view::npos) rest = rest.substr(0, hash);
   for (char c : rest) {

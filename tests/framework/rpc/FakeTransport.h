@@ -26,7 +26,9 @@ class FakeNet {
   std::vector<std::string>& Sent(runtime::WsConnId id) { return conns_.at(id).sent; }
 
   void Accept(runtime::WsConnId id) { At(id).events->onOpen(id); }
-  void Deliver(runtime::WsConnId id, const std::string& text) { At(id).events->onMessage(id, text); }
+  void Deliver(runtime::WsConnId id, const std::string& text) {
+    At(id).events->onMessage(id, text);
+  }
   void Error(runtime::WsConnId id, const std::string& what) { At(id).events->onError(id, what); }
   void Drop(runtime::WsConnId id) { At(id).events->onClose(id); }
   // Fails the latest connection attempt the way a refused connect does.

@@ -15,7 +15,8 @@ using runtime::LogCapture;
 using runtime::LogLevel;
 
 // The writer escapes every character outside ASCII.
-const char* const kUnsupportedReply = R"({"T":"Resp","ID":11,"E":"RPC\u8BF7\u6C42\u4E0D\u652F\u6301"})";
+const char* const kUnsupportedReply =
+    R"({"T":"Resp","ID":11,"E":"RPC\u8BF7\u6C42\u4E0D\u652F\u6301"})";
 
 struct Calls {
   std::vector<std::string> log;
@@ -26,7 +27,8 @@ struct Calls {
 
 RPCReqPtr Incoming(const std::string& action, std::vector<std::string>* replies) {
   auto req = RPCReq::Make(11, action, JObject::New());
-  if (replies) req->OnResp = [replies](const RPCResp& r) { replies->push_back(r.ToJson()->ToString()); };
+  if (replies)
+    req->OnResp = [replies](const RPCResp& r) { replies->push_back(r.ToJson()->ToString()); };
   return req;
 }
 
@@ -39,10 +41,11 @@ TEST(RPCRouter, GetNeedsExactlyOneDot) {
     const char* action;
     bool found;
   };
-  const Case cases[] = {{"Desk.Reset", true}, {"Desk", false},      {"Desk.Reset.X", false},
-                        {"", false},          {".Odd", true},       {"desk.Reset", false},
+  const Case cases[] = {{"Desk.Reset", true},  {"Desk", false},       {"Desk.Reset.X", false},
+                        {"", false},           {".Odd", true},        {"desk.Reset", false},
                         {"Desk.reset", false}, {"Desk.Other", false}, {"Game.Reset", false}};
-  for (const Case& c : cases) EXPECT_EQ(static_cast<bool>(router.Get(c.action)), c.found) << c.action;
+  for (const Case& c : cases)
+    EXPECT_EQ(static_cast<bool>(router.Get(c.action)), c.found) << c.action;
 
   LogCapture cap;
   EXPECT_FALSE(router.Register("Desk", calls.Handler("c")));
@@ -56,16 +59,19 @@ TEST(RPCRouter, LaterOwnerReplacesSameNameAndOwnersRemoveOnlyTheirOwn) {
   RPCRouter router;
   Calls calls;
   runtime::Lifetime board, watch;
-  router.Register("Desk", board.Token(),
-                  {{"OnStart", calls.Handler("board")}, {"OnPlayerChangeReady", calls.Handler("board")}});
-  router.Register("Desk", watch.Token(),
-                  {{"OnStart", calls.Handler("watch")}, {"OnPlayerChangeReadey", calls.Handler("watch")}});
+  router.Register(
+      "Desk", board.Token(),
+      {{"OnStart", calls.Handler("board")}, {"OnPlayerChangeReady", calls.Handler("board")}});
+  router.Register(
+      "Desk", watch.Token(),
+      {{"OnStart", calls.Handler("watch")}, {"OnPlayerChangeReadey", calls.Handler("watch")}});
 
   router.Dispatch(Incoming("Desk.OnStart", nullptr));
   router.Dispatch(Incoming("Desk.OnPlayerChangeReady", nullptr));
   router.Dispatch(Incoming("Desk.OnPlayerChangeReadey", nullptr));
-  EXPECT_EQ(calls.log, (std::vector<std::string>{"watch:Desk.OnStart", "board:Desk.OnPlayerChangeReady",
-                                                 "watch:Desk.OnPlayerChangeReadey"}));
+  EXPECT_EQ(calls.log,
+            (std::vector<std::string>{"watch:Desk.OnStart", "board:Desk.OnPlayerChangeReady",
+                                      "watch:Desk.OnPlayerChangeReadey"}));
 
   // The watch board leaving removes its handlers only.
   router.Remove("Desk", watch.Token());
@@ -113,7 +119,8 @@ TEST(RPCRouter, DispatchAnswersUnsupportedCallsAndSurvivesThrowingHandlers) {
 
   replies.clear();
   router.Register("Game", "Boom", [](const RPCReqPtr&) { throw std::runtime_error("bad move"); });
-  router.Register("Game", "RequestAIMove", [](const RPCReqPtr& r) { r->RetSuccess(JInt::New(4660)); });
+  router.Register("Game", "RequestAIMove",
+                  [](const RPCReqPtr& r) { r->RetSuccess(JInt::New(4660)); });
   LogCapture cap;
   router.Dispatch(Incoming("Game.Boom", &replies));
   router.Dispatch(Incoming("Game.RequestAIMove", &replies));

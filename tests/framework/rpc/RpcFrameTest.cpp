@@ -21,13 +21,16 @@ TEST(RpcFrame, CallsAndRepliesEncodeInMemberOrder) {
     const char* frame;
   };
   const Case cases[] = {
-      {"call without params", 5, "User.Login", nullptr, true, R"({"T":"Req","ID":5,"A":"User.Login"})"},
+      {"call without params", 5, "User.Login", nullptr, true,
+       R"({"T":"Req","ID":5,"A":"User.Login"})"},
       {"push without params", 5, "User.Login", nullptr, false,
        R"({"T":"Push","ID":5,"A":"User.Login"})"},
-      {"empty params kept", 6, "Desk.Leave", "{}", true, R"({"T":"Req","ID":6,"A":"Desk.Leave","P":{}})"},
+      {"empty params kept", 6, "Desk.Leave", "{}", true,
+       R"({"T":"Req","ID":6,"A":"Desk.Leave","P":{}})"},
       {"params", 7, "Desk.Join", R"({"id":3,"pwd":"x"})", true,
        R"({"T":"Req","ID":7,"A":"Desk.Join","P":{"id":3,"pwd":"x"}})"},
-      {"large id", 4294967301LL, "A.B", nullptr, false, R"({"T":"Push","ID":4294967301,"A":"A.B"})"},
+      {"large id", 4294967301LL, "A.B", nullptr, false,
+       R"({"T":"Push","ID":4294967301,"A":"A.B"})"},
   };
   for (const Case& c : cases) {
     auto req = RPCReq::Make(c.id, c.action, c.param ? Obj(c.param) : nullptr);
@@ -50,7 +53,8 @@ TEST(RpcFrame, CallsAndRepliesEncodeInMemberOrder) {
   };
   auto req = RPCReq::Make(7, "A.B", nullptr);
   for (const RespCase& c : replies) {
-    RPCResp r(req, c.error, c.ret ? JTokenPtr(Obj(c.ret)) : nullptr, c.extra ? Obj(c.extra) : nullptr);
+    RPCResp r(req, c.error, c.ret ? JTokenPtr(Obj(c.ret)) : nullptr,
+              c.extra ? Obj(c.extra) : nullptr);
     EXPECT_EQ(r.ToJson()->ToString(), c.frame) << c.name;
   }
 }
@@ -64,7 +68,8 @@ TEST(RpcFrame, ReceivedCallsDecodeOrAreMalformed) {
     const char* param;  // compact text of the decoded parameters
   };
   const Case cases[] = {
-      {R"({"T":"Req","ID":1,"A":"Game.OnAddMove","P":{"m":1}})", true, 1, "Game.OnAddMove", R"({"m":1})"},
+      {R"({"T":"Req","ID":1,"A":"Game.OnAddMove","P":{"m":1}})", true, 1, "Game.OnAddMove",
+       R"({"m":1})"},
       {R"({"T":"Push","ID":2,"A":"Desk.Reset"})", true, 2, "Desk.Reset", "{}"},
       {R"({"T":"Push","ID":3,"A":"Desk.Reset","P":[1]})", true, 3, "Desk.Reset", "{}"},
       {R"({"T":"Push","ID":9000000000,"A":"X.Y"})", true, 9000000000LL, "X.Y", "{}"},
@@ -131,7 +136,8 @@ TEST(RpcFrame, RetAnswersCallsAndIgnoresPushes) {
   call->OnResp = [&](const RPCResp& r) { sent.push_back(r.ToJson()->ToString()); };
   call->RetSuccess();
   call->RetError("e");
-  EXPECT_EQ(sent, (std::vector<std::string>{R"({"T":"Resp","ID":7})", R"({"T":"Resp","ID":7,"E":"e"})"}));
+  EXPECT_EQ(sent,
+            (std::vector<std::string>{R"({"T":"Resp","ID":7})", R"({"T":"Resp","ID":7,"E":"e"})"}));
 
   auto push = RPCReq::FromFrame(*Obj(R"({"T":"Push","ID":8,"A":"Game.OnAddMove"})"));
   push->RetSuccess();  // no callback: nothing happens, nothing crashes
@@ -147,7 +153,8 @@ TEST(RpcLogText, CredentialsAreLeftOutAtAnyDepthAndLongTextIsCut) {
       {R"({"id":1,"token":"t","lang":"zh"})", R"({"id":1,"lang":"zh"})"},
       {R"({"udid":"u","data":{"user":"x","pwd":"p"}})", R"({"udid":"u"})"},
       {R"({"desk":{"passwd":"1234","id":2}})", R"({"desk":{"id":2}})"},
-      {R"({"list":[{"Password":"p","cardid":"110","cardname":"n","ok":1}]})", R"({"list":[{"ok":1}]})"},
+      {R"({"list":[{"Password":"p","cardid":"110","cardname":"n","ok":1}]})",
+       R"({"list":[{"ok":1}]})"},
       {R"({"tokens":1})", R"({"tokens":1})"},
   };
   for (const Case& c : cases) EXPECT_EQ(RpcLogText(Obj(c.in)), c.out) << c.in;

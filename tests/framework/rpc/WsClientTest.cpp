@@ -253,7 +253,9 @@ TEST_F(WsClientTest, ReconnectsEverySecondThenEveryThirtyAfterNinetyTries) {
 
 TEST_F(WsClientTest, KillRaisesServerKillThenCloseAndNoReconnect) {
   std::vector<std::string> events;
-  ws->OnServerKill = [&](const std::optional<std::string>& r) { events.push_back("kill:" + r.value_or("-")); };
+  ws->OnServerKill = [&](const std::optional<std::string>& r) {
+    events.push_back("kill:" + r.value_or("-"));
+  };
   ws->OnClosed = [&] { events.push_back("closed"); };
   WsConnId c = Open();
   net->Deliver(c, R"({"T":"Kill","R":"账号在别处登录"})");
@@ -418,9 +420,10 @@ TEST_F(WsClientTest, ServerCallsAreRoutedAndAnsweredOnTheirOwnConnection) {
   runtime::Lifetime controller;
   RPCReqPtr held;
   std::vector<std::string> pushes;
-  ws->Router.Register("Game", controller.Token(),
-                      {{"OnAddMove", [&](const RPCReqPtr& r) { pushes.push_back(r->Param->ToString()); }},
-                       {"RequestAIMove", [&](const RPCReqPtr& r) { held = r; }}});
+  ws->Router.Register(
+      "Game", controller.Token(),
+      {{"OnAddMove", [&](const RPCReqPtr& r) { pushes.push_back(r->Param->ToString()); }},
+       {"RequestAIMove", [&](const RPCReqPtr& r) { held = r; }}});
   WsConnId c = Open();
   net->Deliver(c, R"({"T":"Push","ID":1,"A":"Game.OnAddMove","P":{"mv":13398}})");
   net->Deliver(c, R"({"T":"Push","ID":2,"A":"Game.Unknown"})");
@@ -428,7 +431,9 @@ TEST_F(WsClientTest, ServerCallsAreRoutedAndAnsweredOnTheirOwnConnection) {
   net->Deliver(c, R"({"T":"Req","ID":4,"A":"Game.RequestAIMove"})");
   d.Step();
   EXPECT_EQ(pushes, (std::vector<std::string>{R"({"mv":13398})"}));
-  EXPECT_EQ(net->Sent(c), (std::vector<std::string>{R"({"T":"Resp","ID":3,"E":"RPC\u8BF7\u6C42\u4E0D\u652F\u6301"})"}));
+  EXPECT_EQ(
+      net->Sent(c),
+      (std::vector<std::string>{R"({"T":"Resp","ID":3,"E":"RPC\u8BF7\u6C42\u4E0D\u652F\u6301"})"}));
   ASSERT_TRUE(held);
   held->RetSuccess(JInt::New(4660));
   EXPECT_EQ(net->Sent(c).back(), R"({"T":"Resp","ID":4,"P":4660})");
@@ -456,10 +461,18 @@ TEST_F(WsClientTest, AddressesAreCheckedBeforeConnecting) {
     bool ok;
   };
   const Case cases[] = {
-      {"ws://127.0.0.1:10000/", true}, {"WS://HOST:80/path?q=1", true}, {"wss://example.test", true},
-      {"ws://[::1]:9000/", true},      {"", false},                     {"http://host/", false},
-      {"/relative/path", false},       {"ws://", false},                {"ws://host:99999/", false},
-      {"ws://host:port/", false},      {"ws://user@host/", false},      {"ws://ho st/", false},
+      {"ws://127.0.0.1:10000/", true},
+      {"WS://HOST:80/path?q=1", true},
+      {"wss://example.test", true},
+      {"ws://[::1]:9000/", true},
+      {"", false},
+      {"http://host/", false},
+      {"/relative/path", false},
+      {"ws://", false},
+      {"ws://host:99999/", false},
+      {"ws://host:port/", false},
+      {"ws://user@host/", false},
+      {"ws://ho st/", false},
   };
   for (const Case& k : cases) {
     auto client = std::make_unique<WsClient>(std::make_unique<test::FakeTransport>(net));
@@ -469,7 +482,8 @@ TEST_F(WsClientTest, AddressesAreCheckedBeforeConnecting) {
     client->Connect();
     EXPECT_EQ(net->OpenCount() - before, k.ok ? 1u : 0u) << k.url;
     EXPECT_EQ(client->Enabled(), k.ok) << k.url;
-    EXPECT_EQ(cap.Count(LogLevel::Error, std::string("[WS] URL错误:") + k.url), k.ok ? 0 : 1) << k.url;
+    EXPECT_EQ(cap.Count(LogLevel::Error, std::string("[WS] URL错误:") + k.url), k.ok ? 0 : 1)
+        << k.url;
   }
 }
 
@@ -499,7 +513,8 @@ TEST_F(WsClientTest, LogLinesLeaveCredentialsOut) {
   EXPECT_TRUE(cap.Contains(R"([WS] >> User.Reconnect P:{"id":7} -> E: R:{"name":)"));
   EXPECT_TRUE(cap.Contains("[WS] >> Stall.SetPassword P:{}"));
   EXPECT_TRUE(cap.Contains("[WS] << Stall.OnChangeSetting P:{}"));
-  for (const auto& line : cap.Lines()) EXPECT_EQ(line.text.find("SECRET"), std::string::npos) << line.text;
+  for (const auto& line : cap.Lines())
+    EXPECT_EQ(line.text.find("SECRET"), std::string::npos) << line.text;
   ws->Close();
   EXPECT_TRUE(cap.Contains("[WS] 连接已断开"));
   ws->Connect();
@@ -523,7 +538,8 @@ TEST_F(WsClientTest, FrameCipherSealsBothDirections) {
   net->Deliver(c, R"({"T":"Resp","ID":1})");  // clear text while the cipher is on
   d.Step();
   EXPECT_EQ(cap.Count(LogLevel::Error, "[WS] 收到数据格式异常"), 1);
-  auto reply = runtime::AesCbcZeroEncrypt(R"({"T":"Resp","ID":1,"P":2})", ws->EncryptKey, ws->EncryptIV);
+  auto reply =
+      runtime::AesCbcZeroEncrypt(R"({"T":"Resp","ID":1,"P":2})", ws->EncryptKey, ws->EncryptIV);
   net->Deliver(c, runtime::Base64Encode(*reply));
   d.Step();
   EXPECT_EQ(done, (std::vector<std::string>{"call:ok"}));

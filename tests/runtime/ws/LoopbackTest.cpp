@@ -4,7 +4,6 @@
 // time-outs of the protocol itself run on the test clock.
 
 #include <gtest/gtest.h>
-
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -87,17 +86,19 @@ TEST_F(LoopbackTest, LoginActionsAnswerWithAPlayerAndCheckTheToken) {
   ws->Connect();
   ASSERT_TRUE(Connected());
 
-  ws->ReqNow("User.Online", Obj(R"({"pkgType":"desktop","udid":"dev-1","tv":false,"timezone":8,"isNew":true})"),
+  ws->ReqNow("User.Online",
+             Obj(R"({"pkgType":"desktop","udid":"dev-1","tv":false,"timezone":8,"isNew":true})"),
              Record());
   ASSERT_TRUE(StepUntil([&] { return replies.size() == 1; }));
   EXPECT_TRUE(replies[0].Success());
   EXPECT_TRUE(replies[0].Ret->Item("token")->IsNone());
   EXPECT_GT(replies[0].Ret->Item("serverTime")->AsLong(), 1700000000);
 
-  ws->ReqNow("User.Login",
-             Obj(R"({"pkgType":"desktop","udid":"dev-1","data":{"type":1,"openid":"acc-7","token":"t"},)"
-                 R"("lang":"zh","tv":false,"timezone":8,"isNew":true,"version":3})"),
-             Record());
+  ws->ReqNow(
+      "User.Login",
+      Obj(R"({"pkgType":"desktop","udid":"dev-1","data":{"type":1,"openid":"acc-7","token":"t"},)"
+          R"("lang":"zh","tv":false,"timezone":8,"isNew":true,"version":3})"),
+      Record());
   ASSERT_TRUE(StepUntil([&] { return replies.size() == 2; }));
   ASSERT_TRUE(replies[1].Success()) << *replies[1].Error;
   auto me = replies[1].Ret;
@@ -138,9 +139,10 @@ TEST_F(LoopbackTest, PushesAndServerCallsReachTheirHandlers) {
   MakeClient();
   runtime::Lifetime controller;
   std::vector<int> moves;
-  ws->Router.Register("Game", controller.Token(),
-                      {{"OnAddMove", [&](const RPCReqPtr& r) { moves.push_back(r->Param->Item("mv")->AsInt()); }},
-                       {"RequestAIMove", [&](const RPCReqPtr& r) { r->RetSuccess(framework::JInt::New(4660)); }}});
+  ws->Router.Register(
+      "Game", controller.Token(),
+      {{"OnAddMove", [&](const RPCReqPtr& r) { moves.push_back(r->Param->Item("mv")->AsInt()); }},
+       {"RequestAIMove", [&](const RPCReqPtr& r) { r->RetSuccess(framework::JInt::New(4660)); }}});
   ws->Connect();
   ASSERT_TRUE(Connected());
   gameserver::ConnId conn = server.LastConnection();
@@ -155,14 +157,17 @@ TEST_F(LoopbackTest, PushesAndServerCallsReachTheirHandlers) {
   EXPECT_EQ(aiMove, 4660);
   ASSERT_TRUE(StepUntil([&] {
     for (const auto& f : server.Frames()) {
-      if (f.fromClient && f.type == "Resp" && f.text.find("\"E\"") != std::string::npos) return true;
+      if (f.fromClient && f.type == "Resp" && f.text.find("\"E\"") != std::string::npos)
+        return true;
     }
     return false;
   }));
 }
 
 TEST_F(LoopbackTest, DropMidCallFailsItAndTheQueueGoesOutAfterTheReconnectLogin) {
-  server.On("Desk.Slow", [](const gameserver::Call&, gameserver::Session&) { return gameserver::Reply::Withhold(); });
+  server.On("Desk.Slow", [](const gameserver::Call&, gameserver::Session&) {
+    return gameserver::Reply::Withhold();
+  });
   MakeClient();
   ws->OnConnected = [this] { ws->ReqNow("User.Online", nullptr, Record()); };
   ws->Connect();
@@ -183,7 +188,8 @@ TEST_F(LoopbackTest, DropMidCallFailsItAndTheQueueGoesOutAfterTheReconnectLogin)
   auto frames = server.Frames();
   std::vector<std::string> order;
   for (const auto& f : frames) {
-    if (f.fromClient && f.conn == server.LastConnection() && !f.action.empty()) order.push_back(f.action);
+    if (f.fromClient && f.conn == server.LastConnection() && !f.action.empty())
+      order.push_back(f.action);
   }
   EXPECT_EQ(order, (std::vector<std::string>{"User.Online", "Desk.Queued1", "Desk.Queued2"}));
   EXPECT_EQ(replies[4].Error, "RPC请求不支持");
@@ -194,7 +200,8 @@ TEST_F(LoopbackTest, DelayedAndWithheldRepliesComeLaterAndFramesAreRecordedWithT
   server.On("Desk.Later", [](const gameserver::Call&, gameserver::Session&) {
     return Reply::Ok(framework::JInt::New(1)).After(0.05);
   });
-  server.On("Desk.Held", [](const gameserver::Call&, gameserver::Session&) { return Reply::Withhold(); });
+  server.On("Desk.Held",
+            [](const gameserver::Call&, gameserver::Session&) { return Reply::Withhold(); });
   MakeClient();
   ws->Connect();
   ASSERT_TRUE(Connected());
@@ -213,7 +220,8 @@ TEST_F(LoopbackTest, DelayedAndWithheldRepliesComeLaterAndFramesAreRecordedWithT
     EXPECT_GE(f.time, last);
     last = f.time;
     if (f.fromClient && f.action == "Desk.Later") asked = f.time;
-    if (!f.fromClient && f.type == "Resp" && f.text.find("\"P\":1") != std::string::npos) answered = f.time;
+    if (!f.fromClient && f.type == "Resp" && f.text.find("\"P\":1") != std::string::npos)
+      answered = f.time;
   }
   ASSERT_GE(asked, 0);
   EXPECT_GE(answered - asked, 0.05);
@@ -228,7 +236,9 @@ TEST_F(LoopbackTest, DelayedAndWithheldRepliesComeLaterAndFramesAreRecordedWithT
 TEST_F(LoopbackTest, KillClosesWithoutReconnecting) {
   MakeClient();
   std::vector<std::string> events;
-  ws->OnServerKill = [&](const std::optional<std::string>& r) { events.push_back("kill:" + r.value_or("")); };
+  ws->OnServerKill = [&](const std::optional<std::string>& r) {
+    events.push_back("kill:" + r.value_or(""));
+  };
   ws->OnClosed = [&] { events.push_back("closed"); };
   ws->Connect();
   ASSERT_TRUE(Connected());
@@ -262,7 +272,8 @@ TEST_F(LoopbackTest, OversizedFrameIsRefused) {
   runtime::LogCapture cap;
   ws->Connect();
   ASSERT_TRUE(Connected());
-  std::string big = R"({"T":"Push","ID":1,"A":"Game.OnAddMove","P":{"pad":")" + std::string(5 << 20, 'x') + "\"}}";
+  std::string big = R"({"T":"Push","ID":1,"A":"Game.OnAddMove","P":{"pad":")" +
+                    std::string(5 << 20, 'x') + "\"}}";
   server.SendRaw(server.LastConnection(), big);
   ASSERT_TRUE(StepUntil([&] { return closed == 1; }));
   EXPECT_TRUE(cap.Contains("message larger than 4194304 bytes"));
@@ -343,7 +354,8 @@ class SecureLoopbackTest : public LoopbackTest {
 };
 
 TEST_F(SecureLoopbackTest, TrustedCertificateConnectsAndOthersAreRefused) {
-  test::TestCertificate cert = test::MakeSelfSignedCertificate("localhost", "DNS:localhost,IP:127.0.0.1");
+  test::TestCertificate cert =
+      test::MakeSelfSignedCertificate("localhost", "DNS:localhost,IP:127.0.0.1");
   ASSERT_TRUE(StartTls(cert));
   std::string port = std::to_string(server.Port());
   runtime::LogCapture cap;
@@ -364,7 +376,8 @@ TEST_F(SecureLoopbackTest, TrustedCertificateConnectsAndOthersAreRefused) {
 }
 
 TEST_F(SecureLoopbackTest, CallsTravelOverTls) {
-  test::TestCertificate cert = test::MakeSelfSignedCertificate("localhost", "DNS:localhost,IP:127.0.0.1");
+  test::TestCertificate cert =
+      test::MakeSelfSignedCertificate("localhost", "DNS:localhost,IP:127.0.0.1");
   ASSERT_TRUE(StartTls(cert));
   runtime::WsTransportOptions t;
   t.extraTrustedCertsPem = cert.certPem;

@@ -33,7 +33,8 @@ std::string BioText(BIO* bio) {
 
 }  // namespace
 
-TestCertificate MakeSelfSignedCertificate(const std::string& commonName, const std::string& subjectAltName) {
+TestCertificate MakeSelfSignedCertificate(const std::string& commonName,
+                                          const std::string& subjectAltName) {
   KeyPtr key(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"));
   Check(key != nullptr, "key");
   CertPtr cert(X509_new());
@@ -45,8 +46,8 @@ TestCertificate MakeSelfSignedCertificate(const std::string& commonName, const s
   Check(X509_set_pubkey(cert.get(), key.get()) == 1, "public key");
   X509_NAME* name = X509_get_subject_name(cert.get());
   Check(X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                                   reinterpret_cast<const unsigned char*>(commonName.c_str()), -1, -1,
-                                   0) == 1,
+                                   reinterpret_cast<const unsigned char*>(commonName.c_str()), -1,
+                                   -1, 0) == 1,
         "name");
   Check(X509_set_issuer_name(cert.get(), name) == 1, "issuer");
   X509V3_CTX ctx;
@@ -61,8 +62,9 @@ TestCertificate MakeSelfSignedCertificate(const std::string& commonName, const s
   Check(PEM_write_bio_X509(certBio.get(), cert.get()) == 1, "certificate PEM");
   out.certPem = BioText(certBio.get());
   BioPtr keyBio(BIO_new(BIO_s_mem()));
-  Check(PEM_write_bio_PrivateKey(keyBio.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) == 1,
-        "key PEM");
+  Check(
+      PEM_write_bio_PrivateKey(keyBio.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) == 1,
+      "key PEM");
   out.keyPem = BioText(keyBio.get());
   return out;
 }

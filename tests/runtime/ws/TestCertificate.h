@@ -11,6 +11,7 @@ struct TestCertificate {
   std::string keyPem;
 };
 
-TestCertificate MakeSelfSignedCertificate(const std::string& commonName, const std::string& subjectAltName);
+TestCertificate MakeSelfSignedCertificate(const std::string& commonName,
+                                          const std::string& subjectAltName);
 
 }  // namespace xq::test
