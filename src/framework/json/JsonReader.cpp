@@ -102,6 +102,13 @@ JAny JsonReader::Value() const {
   }
 }
 
+double JsonReader::ExactDoubleValue() const {
+  if (token_ != JsonToken::Float || !num_start_) return double_;
+  double d = 0;
+  auto r = std::from_chars(num_start_, num_end_, d);
+  return r.ec == std::errc() ? d : double_;
+}
+
 // --- lexer
 
 void JsonReader::InvalidChar(const char* at) const {
@@ -300,6 +307,8 @@ void JsonReader::ScanStringBody() {
 void JsonReader::ConvertNumber() {
   const char* s = lex_start_;
   const char* e = lex_end_;
+  num_start_ = s;
+  num_end_ = e;
   unsigned_ = false;
   bool decimal = false;
   for (const char* c = s; c < e; ++c)

@@ -81,6 +81,9 @@ class JsonReader {
   uint64_t UnsignedValue() const { return static_cast<uint64_t>(long_); }
   float FloatValue() const { return static_cast<float>(double_); }
   double DoubleValue() const { return double_; }
+  // The current Float or Double token's text read as a 64-bit float (a
+  // Float token holds the nearest 32-bit float).
+  double ExactDoubleValue() const;
   // String and PropertyName tokens.
   const std::string& StringValue() const { return string_; }
   std::string TakeString() { return std::move(string_); }
@@ -138,6 +141,8 @@ class JsonReader {
   int64_t long_ = 0;
   double double_ = 0;
   std::string string_;
+  const char* num_start_ = nullptr;  // text of the last number token
+  const char* num_end_ = nullptr;
 
   friend struct JDomBuilder;
 };
