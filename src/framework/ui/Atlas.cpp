@@ -40,15 +40,16 @@ Atlas Atlas::FromAtlas(std::shared_ptr<const runtime::Atlas> atlas) {
 }
 
 void AtlasLoader::Init() {
-  runtime::AtlasLibrary::SetLoader([](const std::string& tag) -> std::shared_ptr<const runtime::Atlas> {
-    Log::Info("请求图集" + tag);
-    runtime::AssetPtr asset = LResources::Load(tag, runtime::AssetType::Text);
-    if (!asset) {
-      Log::Error("[UI] no atlas at " + tag);
-      return nullptr;
-    }
-    return runtime::ParseAtlas(tag, std::string(asset->text()), asset->file());
-  });
+  runtime::AtlasLibrary::SetLoader(
+      [](const std::string& tag) -> std::shared_ptr<const runtime::Atlas> {
+        Log::Info("请求图集" + tag);
+        runtime::AssetPtr asset = LResources::Load(tag, runtime::AssetType::Text);
+        if (!asset) {
+          Log::Error("[UI] no atlas at " + tag);
+          return nullptr;
+        }
+        return runtime::ParseAtlas(tag, std::string(asset->text()), asset->file());
+      });
 }
 
 }  // namespace xq::framework

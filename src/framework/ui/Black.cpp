@@ -7,7 +7,8 @@ namespace xq::framework {
 
 using runtime::Log;
 
-Black::Black(const Black& o) : ComponentOf<Black>(o), Singleton<Black>(), CanvasGroup(o.CanvasGroup) {}
+Black::Black(const Black& o)
+    : ComponentOf<Black>(o), Singleton<Black>(), CanvasGroup(o.CanvasGroup) {}
 
 void Black::Fields(runtime::FieldVisitor& v) {
   ComponentOf<Black>::Fields(v);

@@ -52,7 +52,8 @@ void DialogButtons::CloseTop() {
   if (UIMod<>* menu = AppStacks::Menu()) menu->Back(true);
 }
 
-void DialogButtons::Bind(runtime::Button* button, DialogAction action, const std::shared_ptr<bool>& open) {
+void DialogButtons::Bind(runtime::Button* button, DialogAction action,
+                         const std::shared_ptr<bool>& open) {
   if (!button) return;
   button->onClick.RemoveAllListeners();
   std::weak_ptr<bool> weak = open;
@@ -81,41 +82,47 @@ CommonDialog::CommonDialog(const CommonDialog& o)
   SetShowArgsHandler(&CommonDialog::OnUIShowArgs);
 }
 
-void CommonDialog::Show(const std::string& title, const std::string& content, const std::string& confirmText,
-                        const std::string& cancelText, DialogAction confirmAction, DialogAction cancelAction,
-                        bool isBtn) {
+void CommonDialog::Show(const std::string& title, const std::string& content,
+                        const std::string& confirmText, const std::string& cancelText,
+                        DialogAction confirmAction, DialogAction cancelAction, bool isBtn) {
   Overlay(UINames, MakeArgs(title, content, confirmText, cancelText, std::move(confirmAction),
                             std::move(cancelAction), isBtn));
 }
 
 void CommonDialog::Alert(const std::string& content, DialogAction confirmAction) {
-  Show("", content, LocalizedUtil::t(LString::COMMON_DIALOG), "", std::move(confirmAction), nullptr, true);
+  Show("", content, LocalizedUtil::t(LString::COMMON_DIALOG), "", std::move(confirmAction), nullptr,
+       true);
 }
 
-void CommonDialog::Alert(const std::string& content, const std::string& confirmText, DialogAction confirmAction) {
+void CommonDialog::Alert(const std::string& content, const std::string& confirmText,
+                         DialogAction confirmAction) {
   Show("", content, confirmText, "", std::move(confirmAction), nullptr, true);
 }
 
-void CommonDialog::Confirm(const std::string& content, DialogAction confirmAction, DialogAction cancelAction,
-                           bool isBtn) {
-  Show("", content, LocalizedUtil::t(LString::COMMON_DIALOG), LocalizedUtil::t(LString::MOD_NETWORK_START_2),
-       std::move(confirmAction), std::move(cancelAction), isBtn);
-}
-
-void CommonDialog::Confirm(const std::string& content, const std::string& confirmText, const std::string& cancelText,
-                           DialogAction confirmAction, DialogAction cancelAction, bool isBtn) {
-  Show("", content, confirmText, cancelText, std::move(confirmAction), std::move(cancelAction), isBtn);
-}
-
-void CommonDialog::Confirm(const std::string& title, const std::string& content, DialogAction confirmAction,
+void CommonDialog::Confirm(const std::string& content, DialogAction confirmAction,
                            DialogAction cancelAction, bool isBtn) {
-  Show(title, content, LocalizedUtil::t(LString::COMMON_DIALOG), LocalizedUtil::t(LString::MOD_NETWORK_START_2),
-       std::move(confirmAction), std::move(cancelAction), isBtn);
+  Show("", content, LocalizedUtil::t(LString::COMMON_DIALOG),
+       LocalizedUtil::t(LString::MOD_NETWORK_START_2), std::move(confirmAction),
+       std::move(cancelAction), isBtn);
+}
+
+void CommonDialog::Confirm(const std::string& content, const std::string& confirmText,
+                           const std::string& cancelText, DialogAction confirmAction,
+                           DialogAction cancelAction, bool isBtn) {
+  Show("", content, confirmText, cancelText, std::move(confirmAction), std::move(cancelAction),
+       isBtn);
+}
+
+void CommonDialog::Confirm(const std::string& title, const std::string& content,
+                           DialogAction confirmAction, DialogAction cancelAction, bool isBtn) {
+  Show(title, content, LocalizedUtil::t(LString::COMMON_DIALOG),
+       LocalizedUtil::t(LString::MOD_NETWORK_START_2), std::move(confirmAction),
+       std::move(cancelAction), isBtn);
 }
 
 void CommonDialog::OnUIShowArgs(std::string title, std::string content, std::string confirmText,
-                                std::string cancelText, DialogAction confirmAction, DialogAction cancelAction,
-                                bool isBtn) {
+                                std::string cancelText, DialogAction confirmAction,
+                                DialogAction cancelAction, bool isBtn) {
   SetOrHide(TitleText, title);
   if (goCancelBtn) goCancelBtn->SetActive(isBtn);
   SetOrHide(ContentText, content);
@@ -188,7 +195,10 @@ void NoticeDialog::RemapRefs(const runtime::CloneMap& m) {
 BigCommonDialog::BigCommonDialog() { SetShowArgsHandler(&BigCommonDialog::OnUIShowArgs); }
 
 BigCommonDialog::BigCommonDialog(const BigCommonDialog& o)
-    : ComponentOf(o), LongContent(o.LongContent), ShortContent(o.ShortContent), isLong(o.isLong),
+    : ComponentOf(o),
+      LongContent(o.LongContent),
+      ShortContent(o.ShortContent),
+      isLong(o.isLong),
       BtnConfirm(o.BtnConfirm) {
   SetShowArgsHandler(&BigCommonDialog::OnUIShowArgs);
 }
@@ -197,7 +207,9 @@ void BigCommonDialog::Awake() {
   if (BtnConfirm) BtnConfirm->onClick.AddListener([this] { OnClick(); }, Token());
 }
 
-void BigCommonDialog::Show(bool isLong, DialogAction onDone) { Overlay(UINames, MakeArgs(isLong, std::move(onDone))); }
+void BigCommonDialog::Show(bool isLong, DialogAction onDone) {
+  Overlay(UINames, MakeArgs(isLong, std::move(onDone)));
+}
 
 void BigCommonDialog::OnUIShowArgs(bool isLong, DialogAction onDone) {
   this->isLong = isLong;
@@ -232,7 +244,8 @@ void BigCommonDialog::RemapRefs(const runtime::CloneMap& m) {
 
 QRCodeDialog::QRCodeDialog() { SetShowArgsHandler(&QRCodeDialog::OnUIShowArgs); }
 
-QRCodeDialog::QRCodeDialog(const QRCodeDialog& o) : ComponentOf(o), imgQRCode(o.imgQRCode), BtnClose(o.BtnClose) {
+QRCodeDialog::QRCodeDialog(const QRCodeDialog& o)
+    : ComponentOf(o), imgQRCode(o.imgQRCode), BtnClose(o.BtnClose) {
   SetShowArgsHandler(&QRCodeDialog::OnUIShowArgs);
 }
 

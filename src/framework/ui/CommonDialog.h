@@ -43,20 +43,23 @@ class CommonDialog final : public runtime::ComponentOf<CommonDialog, UIBehaviour
   CommonDialog();
   CommonDialog(const CommonDialog& o);
 
-  static void Show(const std::string& title, const std::string& content, const std::string& confirmText,
-                   const std::string& cancelText, DialogAction confirmAction, DialogAction cancelAction,
-                   bool isBtn = true);
+  static void Show(const std::string& title, const std::string& content,
+                   const std::string& confirmText, const std::string& cancelText,
+                   DialogAction confirmAction, DialogAction cancelAction, bool isBtn = true);
   static void Alert(const std::string& content, DialogAction confirmAction = nullptr);
-  static void Alert(const std::string& content, const std::string& confirmText, DialogAction confirmAction);
-  static void Confirm(const std::string& content, DialogAction confirmAction, DialogAction cancelAction,
-                      bool isBtn = true);
-  static void Confirm(const std::string& content, const std::string& confirmText, const std::string& cancelText,
-                      DialogAction confirmAction, DialogAction cancelAction, bool isBtn = true);
-  static void Confirm(const std::string& title, const std::string& content, DialogAction confirmAction,
+  static void Alert(const std::string& content, const std::string& confirmText,
+                    DialogAction confirmAction);
+  static void Confirm(const std::string& content, DialogAction confirmAction,
                       DialogAction cancelAction, bool isBtn = true);
+  static void Confirm(const std::string& content, const std::string& confirmText,
+                      const std::string& cancelText, DialogAction confirmAction,
+                      DialogAction cancelAction, bool isBtn = true);
+  static void Confirm(const std::string& title, const std::string& content,
+                      DialogAction confirmAction, DialogAction cancelAction, bool isBtn = true);
 
-  void OnUIShowArgs(std::string title, std::string content, std::string confirmText, std::string cancelText,
-                    DialogAction confirmAction, DialogAction cancelAction, bool isBtn);
+  void OnUIShowArgs(std::string title, std::string content, std::string confirmText,
+                    std::string cancelText, DialogAction confirmAction, DialogAction cancelAction,
+                    bool isBtn);
 
   void Fields(runtime::FieldVisitor& v) override;
   void RemapRefs(const runtime::CloneMap& m) override;

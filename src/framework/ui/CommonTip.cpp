@@ -9,7 +9,10 @@ namespace xq::framework {
 using runtime::Log;
 
 CommonTip::CommonTip(const CommonTip& o)
-    : ComponentOf<CommonTip>(o), Singleton<CommonTip>(), CanvasGroup(o.CanvasGroup), Content(o.Content) {}
+    : ComponentOf<CommonTip>(o),
+      Singleton<CommonTip>(),
+      CanvasGroup(o.CanvasGroup),
+      Content(o.Content) {}
 
 void CommonTip::Fields(runtime::FieldVisitor& v) {
   ComponentOf<CommonTip>::Fields(v);

@@ -17,7 +17,10 @@ bool ReadChar(const std::string& s, size_t& i, char32_t& out) {
       char32_t v = 0;
       for (size_t k = i + 2; k < i + 6; k++) {
         char h = s[k];
-        int d = h >= '0' && h <= '9' ? h - '0' : h >= 'a' && h <= 'f' ? h - 'a' + 10 : h >= 'A' && h <= 'F' ? h - 'A' + 10 : -1;
+        int d = h >= '0' && h <= '9'   ? h - '0'
+                : h >= 'a' && h <= 'f' ? h - 'a' + 10
+                : h >= 'A' && h <= 'F' ? h - 'A' + 10
+                                       : -1;
         if (d < 0) return false;
         v = v * 16 + static_cast<char32_t>(d);
       }
@@ -86,10 +89,18 @@ bool CharPattern::Matches(char32_t c) const {
   return in != negated_;
 }
 
-InputDelEmoji::InputDelEmoji() { patterns = {"\\p{Cs}", "[\\u2702-\\u27B0]"}; Compile(); }
+InputDelEmoji::InputDelEmoji() {
+  patterns = {"\\p{Cs}", "[\\u2702-\\u27B0]"};
+  Compile();
+}
 
 InputDelEmoji::InputDelEmoji(const InputDelEmoji& o)
-    : ComponentOf(o), patterns(o.patterns), input(o.input), tex(o.tex), tex1(o.tex1), lastStr(o.lastStr) {
+    : ComponentOf(o),
+      patterns(o.patterns),
+      input(o.input),
+      tex(o.tex),
+      tex1(o.tex1),
+      lastStr(o.lastStr) {
   Compile();
 }
 

@@ -14,12 +14,14 @@ namespace xq::framework {
 // renderer installs the uploader that turns pixels into a texture it knows.
 class UiTextures {
  public:
-  using Uploader = std::function<runtime::TextureRef(int width, int height, const std::vector<runtime::Color32>& rgba)>;
+  using Uploader = std::function<runtime::TextureRef(int width, int height,
+                                                     const std::vector<runtime::Color32>& rgba)>;
   using Releaser = std::function<void(const runtime::TextureRef&)>;
   static void SetUploader(Uploader uploader, Releaser releaser = nullptr);
   static void Release(const runtime::TextureRef& texture);
   // An invalid ref when no uploader is installed.
-  static runtime::TextureRef Upload(int width, int height, const std::vector<runtime::Color32>& rgba);
+  static runtime::TextureRef Upload(int width, int height,
+                                    const std::vector<runtime::Color32>& rgba);
 };
 
 // One rendered QR code: `modules` per side, each a block of kModulePixels.
@@ -39,7 +41,8 @@ class QRGenerator {
   // The text's UTF-8 bytes (no byte-order mark) as a QR code in byte mode.
   // An empty image (logged) when the text is too long for any version.
   static QRImage EncodeString(const std::string& text, runtime::Color32 darkColor = {0, 0, 0, 255},
-                              runtime::Color32 lightColor = {255, 255, 255, 255}, EccLevel eccLevel = EccLevel::L);
+                              runtime::Color32 lightColor = {255, 255, 255, 255},
+                              EccLevel eccLevel = EccLevel::L);
 };
 
 }  // namespace xq::framework

@@ -16,7 +16,8 @@ DateTime TimeItem::GetDateTime(int64_t timeStamp) {
 void TimeItem::SetData(int64_t stamp) {
   DateTime d = GetDateTime(stamp);
   if (date)
-    date->SetText(std::to_string(d.year) + "/" + std::to_string(d.month) + "/" + std::to_string(d.day));
+    date->SetText(std::to_string(d.year) + "/" + std::to_string(d.month) + "/" +
+                  std::to_string(d.day));
 }
 
 void TimeItem::Fields(runtime::FieldVisitor& v) {
@@ -32,7 +33,8 @@ void TimeLabel::OnEnable() {
     return;
   }
   Tick();
-  timer_ = FrameLoop::Ins().Every(1.0, [this] { Tick(); }, Token());
+  timer_ = FrameLoop::Ins().Every(
+      1.0, [this] { Tick(); }, Token());
 }
 
 void TimeLabel::OnDisable() {

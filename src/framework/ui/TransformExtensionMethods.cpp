@@ -23,7 +23,8 @@ RectTransform* FindInAllChild(const RectTransform& t, std::string_view name) {
 }
 
 RectTransform* FindInAllChildFuzzy(const RectTransform& t, std::string_view part) {
-  return FindDepthFirst(t, [part](const std::string& n) { return n.find(part) != std::string::npos; });
+  return FindDepthFirst(t,
+                        [part](const std::string& n) { return n.find(part) != std::string::npos; });
 }
 
 RectTransform& FindOrCreate(RectTransform& t, std::string_view name) {
@@ -36,7 +37,8 @@ Vector2 ScreenPos(const RectTransform& t) { return t.position().xy(); }
 
 Vector2 ScreenPosRate(const RectTransform& t) {
   Vector2 p = ScreenPos(t);
-  float w = static_cast<float>(runtime::Screen::width()), h = static_cast<float>(runtime::Screen::height());
+  float w = static_cast<float>(runtime::Screen::width()),
+        h = static_cast<float>(runtime::Screen::height());
   return {w > 0 ? p.x / w : 0, h > 0 ? p.y / h : 0};
 }
 
@@ -47,7 +49,8 @@ Vector3 CounteractLocalScale(const RectTransform& t) {
 }
 
 void DestroyAllChildren(RectTransform& t) {
-  for (int i = 0; i < t.childCount(); i++) runtime::GameObject::Destroy(&t.GetChild(i)->gameObject());
+  for (int i = 0; i < t.childCount(); i++)
+    runtime::GameObject::Destroy(&t.GetChild(i)->gameObject());
 }
 
 }  // namespace xq::framework::TransformExtensionMethods

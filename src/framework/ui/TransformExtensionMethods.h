@@ -14,22 +14,82 @@ using runtime::RectTransform;
 using runtime::Vector2;
 using runtime::Vector3;
 
-inline void SetPositionX(RectTransform& t, float v) { auto p = t.position(); p.x = v; t.SetPosition(p); }
-inline void SetPositionY(RectTransform& t, float v) { auto p = t.position(); p.y = v; t.SetPosition(p); }
-inline void SetPositionZ(RectTransform& t, float v) { auto p = t.position(); p.z = v; t.SetPosition(p); }
-inline void SetLocalPositionX(RectTransform& t, float v) { auto p = t.localPosition(); p.x = v; t.SetLocalPosition(p); }
-inline void SetLocalPositionY(RectTransform& t, float v) { auto p = t.localPosition(); p.y = v; t.SetLocalPosition(p); }
-inline void SetLocalPositionZ(RectTransform& t, float v) { auto p = t.localPosition(); p.z = v; t.SetLocalPosition(p); }
-inline void SetLocalScaleX(RectTransform& t, float v) { auto s = t.localScale(); s.x = v; t.SetLocalScale(s); }
-inline void SetLocalScaleY(RectTransform& t, float v) { auto s = t.localScale(); s.y = v; t.SetLocalScale(s); }
-inline void SetLocalScaleZ(RectTransform& t, float v) { auto s = t.localScale(); s.z = v; t.SetLocalScale(s); }
+inline void SetPositionX(RectTransform& t, float v) {
+  auto p = t.position();
+  p.x = v;
+  t.SetPosition(p);
+}
+inline void SetPositionY(RectTransform& t, float v) {
+  auto p = t.position();
+  p.y = v;
+  t.SetPosition(p);
+}
+inline void SetPositionZ(RectTransform& t, float v) {
+  auto p = t.position();
+  p.z = v;
+  t.SetPosition(p);
+}
+inline void SetLocalPositionX(RectTransform& t, float v) {
+  auto p = t.localPosition();
+  p.x = v;
+  t.SetLocalPosition(p);
+}
+inline void SetLocalPositionY(RectTransform& t, float v) {
+  auto p = t.localPosition();
+  p.y = v;
+  t.SetLocalPosition(p);
+}
+inline void SetLocalPositionZ(RectTransform& t, float v) {
+  auto p = t.localPosition();
+  p.z = v;
+  t.SetLocalPosition(p);
+}
+inline void SetLocalScaleX(RectTransform& t, float v) {
+  auto s = t.localScale();
+  s.x = v;
+  t.SetLocalScale(s);
+}
+inline void SetLocalScaleY(RectTransform& t, float v) {
+  auto s = t.localScale();
+  s.y = v;
+  t.SetLocalScale(s);
+}
+inline void SetLocalScaleZ(RectTransform& t, float v) {
+  auto s = t.localScale();
+  s.z = v;
+  t.SetLocalScale(s);
+}
 inline void SetUniformLocalScale(RectTransform& t, float v) { t.SetLocalScale({v, v, v}); }
-inline void SetLocalEulerAngleX(RectTransform& t, float v) { auto e = t.localEulerAngles(); e.x = v; t.SetLocalEulerAngles(e); }
-inline void SetLocalEulerAngleY(RectTransform& t, float v) { auto e = t.localEulerAngles(); e.y = v; t.SetLocalEulerAngles(e); }
-inline void SetLocalEulerAngleZ(RectTransform& t, float v) { auto e = t.localEulerAngles(); e.z = v; t.SetLocalEulerAngles(e); }
-inline void SetEulerAngleX(RectTransform& t, float v) { auto e = t.eulerAngles(); e.x = v; t.SetEulerAngles(e); }
-inline void SetEulerAngleY(RectTransform& t, float v) { auto e = t.eulerAngles(); e.y = v; t.SetEulerAngles(e); }
-inline void SetEulerAngleZ(RectTransform& t, float v) { auto e = t.eulerAngles(); e.z = v; t.SetEulerAngles(e); }
+inline void SetLocalEulerAngleX(RectTransform& t, float v) {
+  auto e = t.localEulerAngles();
+  e.x = v;
+  t.SetLocalEulerAngles(e);
+}
+inline void SetLocalEulerAngleY(RectTransform& t, float v) {
+  auto e = t.localEulerAngles();
+  e.y = v;
+  t.SetLocalEulerAngles(e);
+}
+inline void SetLocalEulerAngleZ(RectTransform& t, float v) {
+  auto e = t.localEulerAngles();
+  e.z = v;
+  t.SetLocalEulerAngles(e);
+}
+inline void SetEulerAngleX(RectTransform& t, float v) {
+  auto e = t.eulerAngles();
+  e.x = v;
+  t.SetEulerAngles(e);
+}
+inline void SetEulerAngleY(RectTransform& t, float v) {
+  auto e = t.eulerAngles();
+  e.y = v;
+  t.SetEulerAngles(e);
+}
+inline void SetEulerAngleZ(RectTransform& t, float v) {
+  auto e = t.eulerAngles();
+  e.z = v;
+  t.SetEulerAngles(e);
+}
 inline void ResetLocal(RectTransform& t) {
   t.SetLocalPosition(Vector3::zero());
   t.SetLocalEulerAngles(Vector3::zero());

@@ -30,8 +30,7 @@ UIArgs MakeArgs(A&&... a) {
     if constexpr (std::is_same_v<V, const char*> || std::is_same_v<V, char*>) {
       const char* p = v;
       out.emplace_back(std::string(p ? p : ""));
-    }
-    else if constexpr (std::is_same_v<V, std::string_view>)
+    } else if constexpr (std::is_same_v<V, std::string_view>)
       out.emplace_back(std::string(v));
     else
       out.emplace_back(std::forward<decltype(v)>(v));
@@ -136,9 +135,11 @@ class UIBehaviour : public runtime::Component, public IUIStackBehaviour, public 
   friend class UIStack;
 
   template <class Self, class... P, class Fn, size_t... I>
-  static bool Invoke(Self& self, Fn fn, const UIArgs& args, std::string& why, std::index_sequence<I...>) {
+  static bool Invoke(Self& self, Fn fn, const UIArgs& args, std::string& why,
+                     std::index_sequence<I...>) {
     if (args.size() != sizeof...(P)) {
-      why = "expects " + std::to_string(sizeof...(P)) + " arguments, got " + std::to_string(args.size());
+      why = "expects " + std::to_string(sizeof...(P)) + " arguments, got " +
+            std::to_string(args.size());
       return false;
     }
     std::tuple<P...> values;
@@ -151,8 +152,8 @@ class UIBehaviour : public runtime::Component, public IUIStackBehaviour, public 
   template <class T>
   static bool Read(const std::any& a, T& out, size_t index, std::string& why) {
     if (detail::ArgAs(a, out)) return true;
-    why = "argument " + std::to_string(index) + " is " + (a.has_value() ? a.type().name() : "empty") +
-          ", expected " + typeid(T).name();
+    why = "argument " + std::to_string(index) + " is " +
+          (a.has_value() ? a.type().name() : "empty") + ", expected " + typeid(T).name();
     return false;
   }
 

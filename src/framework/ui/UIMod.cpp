@@ -39,7 +39,9 @@ Ref<UIMod<>>& TipRef() {
 
 void UITemplates::AddSource(Source source) { Registry().sources.push_back(std::move(source)); }
 
-void UITemplates::Register(const std::string& name, Builder build) { Registry().builders[name] = std::move(build); }
+void UITemplates::Register(const std::string& name, Builder build) {
+  Registry().builders[name] = std::move(build);
+}
 
 void UITemplates::Clear() {
   Registry().sources.clear();
@@ -69,7 +71,8 @@ GameObject* UIMod<void>::Holder() {
 }
 
 GameObject* UIMod<void>::GetPrefab(const std::string& name) {
-  if (auto it = templates_.find(name); it != templates_.end() && it->second) return it->second.get();
+  if (auto it = templates_.find(name); it != templates_.end() && it->second)
+    return it->second.get();
   GameObject* t = UITemplates::Build(name, *Holder());
   if (!t) {
     Log::Error("[UI] no screen template named " + name);

@@ -17,7 +17,8 @@ namespace xq::framework {
 // file of the name (runtime::LayoutLoader, assets/UI/<name>.json).
 class UITemplates {
  public:
-  using Source = std::function<runtime::GameObject*(const std::string& name, runtime::GameObject& holder)>;
+  using Source =
+      std::function<runtime::GameObject*(const std::string& name, runtime::GameObject& holder)>;
   using Builder = std::function<void(runtime::GameObject& root)>;
 
   static void AddSource(Source source);
@@ -43,9 +44,10 @@ class UIMod<void> : public UIStack {
   runtime::GameObject* GetPrefab(const std::string& name);
   // An instance of the named template that joins no group.
   virtual runtime::GameObject* Spawn(const std::string& name);
-  virtual runtime::Ref<UIGroup> Cover(const std::vector<std::string>& names, bool destroyBefore = false,
-                                      const UIArgs& args = {});
-  virtual runtime::Ref<UIGroup> Overlay(const std::vector<std::string>& names, const UIArgs& args = {});
+  virtual runtime::Ref<UIGroup> Cover(const std::vector<std::string>& names,
+                                      bool destroyBefore = false, const UIArgs& args = {});
+  virtual runtime::Ref<UIGroup> Overlay(const std::vector<std::string>& names,
+                                        const UIArgs& args = {});
   // Brace lists of names, {"UI/AlphaBG", "UI/RankDialog"}.
   runtime::Ref<UIGroup> Cover(std::initializer_list<std::string> names, bool destroyBefore = false,
                               const UIArgs& args = {}) {

@@ -49,7 +49,8 @@ GameObject* UIPool::Spawn(GameObject* prefab) {
     Ref<GameObject> front = list->_despawned.front();
     list->_despawned.erase(list->_despawned.begin());
     if (!front || front->destroyed()) {
-      Log::Error("生成物体:" + list->name + "时出错，回收池中的一个实例为空，你是否手动的销毁了该物体");
+      Log::Error("生成物体:" + list->name +
+                 "时出错，回收池中的一个实例为空，你是否手动的销毁了该物体");
       continue;
     }
     instance = front.get();
@@ -189,7 +190,8 @@ Ref<UIGroup> UIStack::Cover(const std::vector<GameObject*>& templates, bool, con
   if (!AllPresent(templates)) return {};
   if (!pages_.empty()) {
     UIPage& top = *pages_.back();
-    for (auto& g : top.groups) EachBehaviour(*g, [](IUIStackBehaviour& b, runtime::Component*) { b.OnUIPause(true); });
+    for (auto& g : top.groups)
+      EachBehaviour(*g, [](IUIStackBehaviour& b, runtime::Component*) { b.OnUIPause(true); });
     SetPageActive(top, false);
   }
   pages_.push_back(std::make_unique<UIPage>());
@@ -300,10 +302,12 @@ void UIStack::BackTo(UIGroup* target, bool destroy) {
     std::vector<Ref<UIGroup>> groups;
     for (auto& g : now.groups) groups.emplace_back(g.get());
     for (auto& g : groups)
-      if (g) EachBehaviour(*g, [](IUIStackBehaviour& b, runtime::Component*) { b.OnUIResume(true); });
+      if (g)
+        EachBehaviour(*g, [](IUIStackBehaviour& b, runtime::Component*) { b.OnUIResume(true); });
   }
   if (leftPage && targetRef)
-    EachBehaviour(*targetRef, [](IUIStackBehaviour& b, runtime::Component*) { b.OnUIResume(false); });
+    EachBehaviour(*targetRef,
+                  [](IUIStackBehaviour& b, runtime::Component*) { b.OnUIResume(false); });
 }
 
 UIGroup* UIStack::TopGroup() const { return pages_.empty() ? nullptr : pages_.back()->Last(); }

@@ -91,9 +91,10 @@ class UIStack : public UIPool {
   runtime::Ref<UIGroup> rootGroup;
 
   // The new group, or null (logged, stack unchanged) when a template is missing.
-  runtime::Ref<UIGroup> Cover(const std::vector<runtime::GameObject*>& templates, bool destroyBefore = false,
-                              const UIArgs& args = {});
-  runtime::Ref<UIGroup> Overlay(const std::vector<runtime::GameObject*>& templates, const UIArgs& args = {});
+  runtime::Ref<UIGroup> Cover(const std::vector<runtime::GameObject*>& templates,
+                              bool destroyBefore = false, const UIArgs& args = {});
+  runtime::Ref<UIGroup> Overlay(const std::vector<runtime::GameObject*>& templates,
+                                const UIArgs& args = {});
   virtual void Back(bool destroy);
   void BackTo(UIGroup* target, bool destroy);
   UIItem PrefabToUIItem(runtime::GameObject* prefab, runtime::GameObject* parent);

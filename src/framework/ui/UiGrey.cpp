@@ -11,7 +11,8 @@ bool UiGrey::IsGrey(const runtime::Graphic* image) { return image && image->IsGr
 void UiGrey::SetBtnDisableGrey(runtime::Button* btn, bool enable, std::optional<runtime::Color>) {
   if (!btn) return;
   btn->SetInteractable(enable);
-  for (auto* g : btn->gameObject().GetComponentsInChildren<runtime::Graphic>(false)) g->SetGrey(!enable);
+  for (auto* g : btn->gameObject().GetComponentsInChildren<runtime::Graphic>(false))
+    g->SetGrey(!enable);
 }
 
 }  // namespace xq::framework

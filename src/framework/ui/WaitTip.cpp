@@ -8,7 +8,8 @@ namespace xq::framework {
 using runtime::FrameLoop;
 using runtime::Log;
 
-WaitTip::WaitTip(const WaitTip& o) : ComponentOf<WaitTip>(o), Singleton<WaitTip>(), CanvasGroup(o.CanvasGroup) {}
+WaitTip::WaitTip(const WaitTip& o)
+    : ComponentOf<WaitTip>(o), Singleton<WaitTip>(), CanvasGroup(o.CanvasGroup) {}
 
 void WaitTip::Fields(runtime::FieldVisitor& v) {
   ComponentOf<WaitTip>::Fields(v);

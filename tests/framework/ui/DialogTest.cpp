@@ -33,7 +33,9 @@ class DialogTest : public DialogFixture {
     return g->items[1].Instance->GetComponent<T>();
   }
   static bool Shown(const runtime::Component* c) { return c && c->gameObject().activeSelf(); }
-  static bool ParentShown(const runtime::Button* b) { return b && b->transform().parent()->gameObject().activeSelf(); }
+  static bool ParentShown(const runtime::Button* b) {
+    return b && b->transform().parent()->gameObject().activeSelf();
+  }
 
   runtime::Ref<UIGroup> base;
   std::vector<std::string> banners;
@@ -51,19 +53,21 @@ TEST_F(DialogTest, ButtonsAndLabelsFollowTheTextsGiven) {
     std::string confirmLabel, cancelLabel;
   };
   const std::vector<Case> cases = {
-      {"alert", [] { CommonDialog::Alert("内容", nullptr); }, false, true, true, false, true, "确定", ""},
-      {"alert with label", [] { CommonDialog::Alert("内容", "知道了", nullptr); }, false, true, true, false, true,
-       "知道了", ""},
-      {"confirm", [] { CommonDialog::Confirm("内容", nullptr, nullptr); }, false, true, true, true, true, "确定",
-       "取消"},
-      {"confirm with empty cancel", [] { CommonDialog::Confirm("内容", "好", "", nullptr, nullptr); }, false, true,
-       true, false, true, "好", ""},
-      {"confirm with title", [] { CommonDialog::Confirm("标题", "内容", nullptr, nullptr); }, true, true, true, true,
+      {"alert", [] { CommonDialog::Alert("内容", nullptr); }, false, true, true, false, true,
+       "确定", ""},
+      {"alert with label", [] { CommonDialog::Alert("内容", "知道了", nullptr); }, false, true,
+       true, false, true, "知道了", ""},
+      {"confirm", [] { CommonDialog::Confirm("内容", nullptr, nullptr); }, false, true, true, true,
        true, "确定", "取消"},
-      {"no texts at all", [] { CommonDialog::Show("", "", "", "", nullptr, nullptr, true); }, false, false, false,
-       false, true, "", ""},
-      {"cancel slot off", [] { CommonDialog::Show("T", "C", "a", "b", nullptr, nullptr, false); }, true, true, true,
-       true, false, "a", "b"},
+      {"confirm with empty cancel",
+       [] { CommonDialog::Confirm("内容", "好", "", nullptr, nullptr); }, false, true, true, false,
+       true, "好", ""},
+      {"confirm with title", [] { CommonDialog::Confirm("标题", "内容", nullptr, nullptr); }, true,
+       true, true, true, true, "确定", "取消"},
+      {"no texts at all", [] { CommonDialog::Show("", "", "", "", nullptr, nullptr, true); }, false,
+       false, false, false, true, "", ""},
+      {"cancel slot off", [] { CommonDialog::Show("T", "C", "a", "b", nullptr, nullptr, false); },
+       true, true, true, true, false, "a", "b"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

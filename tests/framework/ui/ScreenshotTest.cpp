@@ -33,8 +33,8 @@ class Screenshot : public DialogFixture {
     stack->gameObject().AddComponent<runtime::Canvas>();
     stack->gameObject().AddComponent<runtime::CanvasScaler>();
     UiTextures::SetUploader([this](int w, int h, const std::vector<Color32>& px) {
-      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color32*>(px.data()), w, h, 32, w * 4,
-                                                          SDL_PIXELFORMAT_RGBA32);
+      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color32*>(px.data()), w, h, 32,
+                                                          w * 4, SDL_PIXELFORMAT_RGBA32);
       runtime::TextureRef t = backend->AddTexture(s);
       SDL_FreeSurface(s);
       return t;
@@ -62,7 +62,8 @@ class Screenshot : public DialogFixture {
       if (s) SDL_FreeSurface(s);
     }
     Color32 At(int x, int y) const {
-      auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+      auto* row =
+          reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
       uint32_t p = row[x];
       return {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), 255};
     }
@@ -87,7 +88,8 @@ class Screenshot : public DialogFixture {
   // A label's text fits its rectangle at the size it is drawn with.
   void ExpectFits(const runtime::Text* label) {
     ASSERT_NE(label, nullptr);
-    float width = backend->Measurer().LineWidth(label->text(), label->font(), label->shownFontSize());
+    float width =
+        backend->Measurer().LineWidth(label->text(), label->font(), label->shownFontSize());
     EXPECT_LE(width, RectOf(*label).w) << label->text();
   }
   // Text pixels (far from both the button colour) inside a button.
@@ -95,14 +97,16 @@ class Screenshot : public DialogFixture {
     ASSERT_NE(b, nullptr);
     auto r = RectOf(*b);
     EXPECT_TRUE(Near(f.At(int(r.x + 12), int(r.y + r.h / 2)), fill)) << "button fill";
-    EXPECT_GT(f.Count(r, [](Color32 c) { return c.r > 230 && c.g > 230 && c.b > 230; }), 20) << "label";
+    EXPECT_GT(f.Count(r, [](Color32 c) { return c.r > 230 && c.g > 230 && c.b > 230; }), 20)
+        << "label";
   }
 
   std::unique_ptr<runtime::SdlRenderBackend> backend;
   std::filesystem::path dir;
 };
 
-const Color32 kGreen{46, 107, 79, 255}, kPanel{244, 230, 200, 255}, kOk{200, 112, 42, 255}, kCancel{140, 122, 102, 255};
+const Color32 kGreen{46, 107, 79, 255}, kPanel{244, 230, 200, 255}, kOk{200, 112, 42, 255},
+    kCancel{140, 122, 102, 255};
 
 TEST_F(Screenshot, ToastOverAScreen) {
   ASSERT_TRUE(backend->hasFont());
@@ -114,7 +118,8 @@ TEST_F(Screenshot, ToastOverAScreen) {
   auto bg = RectOf(*tip->Content->transform().parent());
   Color32 inside = f->At(int(bg.x + 12), int(bg.y + bg.h / 2));
   EXPECT_LT(inside.g, 45) << "dark toast panel over the screen";
-  EXPECT_GT(f->Count(bg, [](Color32 c) { return c.r > 200 && c.g > 200 && c.b > 200; }), 50) << "white text";
+  EXPECT_GT(f->Count(bg, [](Color32 c) { return c.r > 200 && c.g > 200 && c.b > 200; }), 50)
+      << "white text";
   ExpectFits(tip->Content.get());
 }
 
@@ -126,8 +131,9 @@ TEST_P(DialogShots, EachDialogDrawsWithTextInsideItsButtons) {
   const std::string lang = GetParam() == LanguageEnum::zh ? "zh" : "en";
   const bool zh = GetParam() == LanguageEnum::zh;
 
-  CommonDialog::Confirm(zh ? "确定要认输吗？认输后本局判负。" : "Resign this game? It will count as a loss.", nullptr,
-                        nullptr);
+  CommonDialog::Confirm(
+      zh ? "确定要认输吗？认输后本局判负。" : "Resign this game? It will count as a loss.", nullptr,
+      nullptr);
   {
     auto* d = stack->TopGroup()->items[1].Instance->GetComponent<CommonDialog>();
     auto f = Shoot("CommonDialog_" + lang);
@@ -138,10 +144,12 @@ TEST_P(DialogShots, EachDialogDrawsWithTextInsideItsButtons) {
     ExpectLabelDrawn(*f, d->BtnCancel.get(), kCancel);
     ExpectFits(d->ConfirmText.get());
     ExpectFits(d->CancelText.get());
-    EXPECT_GT(f->Count(RectOf(*d->ContentText), [](Color32 c) { return c.r < 120; }), 50) << "content text";
+    EXPECT_GT(f->Count(RectOf(*d->ContentText), [](Color32 c) { return c.r < 120; }), 50)
+        << "content text";
     stack->Back(true);
   }
-  NoticeDialog::Show(zh ? "公告" : "Notice", zh ? "服务器将于今晚维护。" : "The server is down for upkeep tonight.");
+  NoticeDialog::Show(zh ? "公告" : "Notice",
+                     zh ? "服务器将于今晚维护。" : "The server is down for upkeep tonight.");
   {
     auto* n = stack->TopGroup()->items[1].Instance->GetComponent<NoticeDialog>();
     auto f = Shoot("NoticeDialog_" + lang);
@@ -170,8 +178,11 @@ TEST_P(DialogShots, EachDialogDrawsWithTextInsideItsButtons) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, DialogShots, ::testing::Values(LanguageEnum::zh, LanguageEnum::en),
-                         [](const auto& info) { return info.param == LanguageEnum::zh ? "zh" : "en"; });
+INSTANTIATE_TEST_SUITE_P(Languages, DialogShots,
+                         ::testing::Values(LanguageEnum::zh, LanguageEnum::en),
+                         [](const auto& info) {
+                           return info.param == LanguageEnum::zh ? "zh" : "en";
+                         });
 
 }  // namespace
 }  // namespace xq::framework::testing

@@ -127,7 +127,8 @@ class BlackTest : public UiFixture {
   Black* black = nullptr;
   std::vector<std::string> calls;
   Black::Action Note(std::string what) {
-    return [this, what] { calls.push_back(what + "@" + std::to_string(driver.loop().FrameCount())); };
+    return
+        [this, what] { calls.push_back(what + "@" + std::to_string(driver.loop().FrameCount())); };
   }
 };
 
@@ -176,7 +177,8 @@ TEST_F(BlackTest, WithoutCurtainTheActionsStillRunInOrder) {
 
 TEST_F(BlackTest, ScreenFadeRunsOnShowAndOnUncover) {
   UITemplates::Register("UI/Faded", [](GameObject& o) { o.AddComponent<UIFadeIn>(); });
-  UITemplates::Register("UI/ResumeOnly", [](GameObject& o) { o.AddComponent<UIFadeIn>()->onlyOnResume = true; });
+  UITemplates::Register("UI/ResumeOnly",
+                        [](GameObject& o) { o.AddComponent<UIFadeIn>()->onlyOnResume = true; });
   UITemplates::Register("UI/Plain", [](GameObject&) {});
   struct Case {
     const char* name;

@@ -34,7 +34,9 @@ class Probe : public runtime::ComponentOf<Probe, UIBehaviour> {
   void OnUIShow(const UIArgs&) override { Note("show"); }
   void OnUIClose() override { Note("close"); }
   void OnUIPause(bool cover) override { Note(cover ? "pause(cover)" : "pause(overlay)"); }
-  void OnUIResume(bool fromCover) override { Note(fromCover ? "resume(cover)" : "resume(overlay)"); }
+  void OnUIResume(bool fromCover) override {
+    Note(fromCover ? "resume(cover)" : "resume(overlay)");
+  }
 
  protected:
   void Awake() override { AwakeCount()++; }
@@ -113,40 +115,60 @@ TEST_F(UIStackTest, CallbackSequencesOfEveryOperation) {
     g["C"] = t.Overlay("C");
   };
   const std::vector<Sequence> table = {
-      {"cover on empty stack", [](UIStackTest&, Groups&) {},
-       [](UIStackTest& t, Groups&) { t.Cover("A"); }, {"A:spawned", "A:show"}},
-      {"overlay on empty stack", [](UIStackTest&, Groups&) {},
-       [](UIStackTest& t, Groups&) { t.Overlay("A"); }, {"A:spawned", "A:show"}},
+      {"cover on empty stack",
+       [](UIStackTest&, Groups&) {},
+       [](UIStackTest& t, Groups&) { t.Cover("A"); },
+       {"A:spawned", "A:show"}},
+      {"overlay on empty stack",
+       [](UIStackTest&, Groups&) {},
+       [](UIStackTest& t, Groups&) { t.Overlay("A"); },
+       {"A:spawned", "A:show"}},
       {"cover pauses every group of the page",
-       [](UIStackTest& t, Groups& g) { g["A"] = t.Cover("A"); g["B"] = t.Overlay("B"); },
+       [](UIStackTest& t, Groups& g) {
+         g["A"] = t.Cover("A");
+         g["B"] = t.Overlay("B");
+       },
        [](UIStackTest& t, Groups&) { t.Cover("C"); },
        {"A:pause(cover)", "B:pause(cover)", "C:spawned", "C:show"}},
       {"overlay pauses only the top group",
-       [](UIStackTest& t, Groups& g) { g["A"] = t.Cover("A"); g["B"] = t.Overlay("B"); },
-       [](UIStackTest& t, Groups&) { t.Overlay("C"); }, {"B:pause(overlay)", "C:spawned", "C:show"}},
-      {"back from an overlay resumes the group beneath", stacked,
-       [](UIStackTest& t, Groups&) { t.stack->Back(true); }, {"C:close", "C:despawn", "B:resume(overlay)"}},
-      {"back popping a page resumes all of the page beneath", three,
+       [](UIStackTest& t, Groups& g) {
+         g["A"] = t.Cover("A");
+         g["B"] = t.Overlay("B");
+       },
+       [](UIStackTest& t, Groups&) { t.Overlay("C"); },
+       {"B:pause(overlay)", "C:spawned", "C:show"}},
+      {"back from an overlay resumes the group beneath",
+       stacked,
+       [](UIStackTest& t, Groups&) { t.stack->Back(true); },
+       {"C:close", "C:despawn", "B:resume(overlay)"}},
+      {"back popping a page resumes all of the page beneath",
+       three,
        [](UIStackTest& t, Groups&) { t.stack->Back(true); },
        {"C:close", "C:despawn", "A:resume(cover)", "B:resume(cover)"}},
-      {"back-to within a page", stacked,
+      {"back-to within a page",
+       stacked,
        [](UIStackTest& t, Groups& g) { t.stack->BackTo(g["A"].get(), true); },
        {"C:close", "C:despawn", "B:close", "B:despawn", "A:resume(overlay)"}},
-      {"back-to across pages sends both resumes, cover first", three,
+      {"back-to across pages sends both resumes, cover first",
+       three,
        [](UIStackTest& t, Groups& g) { t.stack->BackTo(g["A"].get(), true); },
        {"C:close", "C:despawn", "B:close", "B:despawn", "A:resume(cover)", "A:resume(overlay)"}},
-      {"back-to landing on a page's top group", three,
+      {"back-to landing on a page's top group",
+       three,
        [](UIStackTest& t, Groups& g) { t.stack->BackTo(g["B"].get(), true); },
        {"C:close", "C:despawn", "A:resume(cover)", "B:resume(cover)"}},
-      {"back-to the top group does nothing", three,
-       [](UIStackTest& t, Groups& g) { t.stack->BackTo(g["C"].get(), true); }, {}},
+      {"back-to the top group does nothing",
+       three,
+       [](UIStackTest& t, Groups& g) { t.stack->BackTo(g["C"].get(), true); },
+       {}},
       {"back-to a closed group empties the stack without resumes",
        [](UIStackTest& t, Groups& g) {
          g["A"] = t.Cover("A");
          g["B"] = t.Overlay("B");
          t.stack->Back(true);
        },
-       [](UIStackTest& t, Groups& g) { t.stack->BackTo(g["B"].get(), true); }, {"A:close", "A:despawn"}},
+       [](UIStackTest& t, Groups& g) { t.stack->BackTo(g["B"].get(), true); },
+       {"A:close", "A:despawn"}},
   };
   for (const auto& row : table) {
     SCOPED_TRACE(row.name);

@@ -73,8 +73,9 @@ TEST_F(Widgets, TimeItemShowsTheLocalDateOfTheEpoch) {
     int64_t stamp;
     const char* shown;
   };
-  for (const Case& c : {Case{8 * 3600, 0, "1970/1/1"}, Case{-5 * 3600, 0, "1969/12/31"},
-                        Case{0, 1767225600, "2026/1/1"}, Case{8 * 3600, 1767196800 - 1, "2025/12/31"}}) {
+  for (const Case& c :
+       {Case{8 * 3600, 0, "1970/1/1"}, Case{-5 * 3600, 0, "1969/12/31"},
+        Case{0, 1767225600, "2026/1/1"}, Case{8 * 3600, 1767196800 - 1, "2025/12/31"}}) {
     SCOPED_TRACE(c.shown);
     clock().SetUtcOffsetSeconds(c.offset);
     item->SetData(c.stamp);
@@ -120,8 +121,9 @@ struct TabRow {
       tab->disactiveNode = Ref<GameObject>(GameObject::Create("Off", o));
       tab->contents.emplace_back(GameObject::Create(n + "Page"));
       tab->customArg = n;
-      tab->onActiveChange.AddListener(
-          [this, n](bool on, const std::string& arg) { events.push_back(n + ":" + (on ? "on" : "off") + ":" + arg); });
+      tab->onActiveChange.AddListener([this, n](bool on, const std::string& arg) {
+        events.push_back(n + ":" + (on ? "on" : "off") + ":" + arg);
+      });
       o->SetActive(true);
       tabs.push_back(tab);
     }
@@ -256,7 +258,8 @@ TEST(AtlasAsset, RebuildSkipsMissingSpritesAndKeepsTheFirstOfANAme) {
   auto atlas = std::make_shared<runtime::Atlas>("UI/Atlas/Test");
   runtime::SpriteRect r1{{0, 0, 8, 8}}, r2{{8, 0, 8, 8}};
   Atlas a;
-  a.Sprites = {runtime::Sprite{atlas, "dot", r1}, runtime::Sprite{}, runtime::Sprite{atlas, "dot", r2}};
+  a.Sprites = {runtime::Sprite{atlas, "dot", r1}, runtime::Sprite{},
+               runtime::Sprite{atlas, "dot", r2}};
   a.SpriteNames = {"dot", "gone", "dot"};
   LogCapture cap;
   a.Rebuild();
