@@ -23,16 +23,18 @@ void CChessPosition::clearBoard() {
   sdPlayer_ = 0;
   squares_.fill(0);
   zobristKey_ = zobristLock_ = 0;
-  vlWhite_ = vlBlack_ = 0;
+  vl_[0] = vl_[1] = 0;
   kingSq_[0] = kingSq_[1] = 0;
   kingCount_[0] = kingCount_[1] = 0;
   for (int i = 0; i < 16; ++i) rankBits_[i] = fileBits_[i] = 0;
+  chkKnown_ = false;
 }
 
 void CChessPosition::SetIrrev() {
   history_.clear();
   history_.push_back(PlyRecord{0, 0, 0, Checked()});
   distance_ = 0;
+  chkKnown_ = true;
 }
 
 void CChessPosition::ParseFen(std::string_view fen) {
@@ -94,42 +96,30 @@ void CChessPosition::AddPiece(int sq, int pc, bool bDel) {
   // Only an empty point takes a piece, and only the piece there comes off,
   // so the hash values and sums always match the board.
   if (bDel ? squares_[sq] != pc : squares_[sq] != 0) return;
+  chkKnown_ = false;
   addPieceUnchecked(sq, pc, bDel);
 }
 
-void CChessPosition::addPieceUnchecked(int sq, int pc, bool bDel) {
-  squares_[sq] = bDel ? 0 : pc;
-  const int x = U::FILE_X(sq), y = U::RANK_Y(sq);
-  if (bDel) {
-    rankBits_[y] &= static_cast<std::uint16_t>(~(1u << x));
-    fileBits_[x] &= static_cast<std::uint16_t>(~(1u << y));
-  } else {
-    rankBits_[y] |= static_cast<std::uint16_t>(1u << x);
-    fileBits_[x] |= static_cast<std::uint16_t>(1u << y);
-  }
-  int index;
-  int sd;
-  if (pc < 16) {
-    sd = 0;
-    index = pc - 8;
-    int v = CChessDef::PIECE_VALUE[index][sq];
-    vlWhite_ += bDel ? -v : v;
-  } else {
-    sd = 1;
-    int t = pc - 16;
-    int v = CChessDef::PIECE_VALUE[t][U::SQUARE_FLIP(sq)];
-    vlBlack_ += bDel ? -v : v;
-    index = t + 7;
-  }
-  zobristKey_ ^= kZobrist.keyTable[index][sq];
-  zobristLock_ ^= kZobrist.lockTable[index][sq];
-  if ((pc & 7) == CChessDef::PIECE_KING) {
-    if (bDel) {
-      if (--kingCount_[sd] == 1) kingSq_[sd] = findKing(sd);
-    } else if (++kingCount_[sd] == 1) {
-      kingSq_[sd] = sq;
-    }
-  }
+void CChessPosition::putPiece(int sq, int pc) {
+  squares_[sq] = pc;
+  const int sd = pc >> 4;
+  vl_[sd] += kPieceCodeTables.value[pc][sq];
+  zobristKey_ ^= kPieceCodeTables.key[pc][sq];
+  zobristLock_ ^= kPieceCodeTables.lock[pc][sq];
+  rankBits_[U::RANK_Y(sq)] |= static_cast<std::uint16_t>(1u << U::FILE_X(sq));
+  fileBits_[U::FILE_X(sq)] |= static_cast<std::uint16_t>(1u << U::RANK_Y(sq));
+  if ((pc & 7) == CChessDef::PIECE_KING && ++kingCount_[sd] == 1) kingSq_[sd] = sq;
+}
+
+void CChessPosition::delPiece(int sq, int pc) {
+  squares_[sq] = 0;
+  const int sd = pc >> 4;
+  vl_[sd] -= kPieceCodeTables.value[pc][sq];
+  zobristKey_ ^= kPieceCodeTables.key[pc][sq];
+  zobristLock_ ^= kPieceCodeTables.lock[pc][sq];
+  rankBits_[U::RANK_Y(sq)] &= static_cast<std::uint16_t>(~(1u << U::FILE_X(sq)));
+  fileBits_[U::FILE_X(sq)] &= static_cast<std::uint16_t>(~(1u << U::RANK_Y(sq)));
+  if ((pc & 7) == CChessDef::PIECE_KING && --kingCount_[sd] == 1) kingSq_[sd] = findKing(sd);
 }
 
 int CChessPosition::findKing(int sd) const {
@@ -143,28 +133,34 @@ int CChessPosition::findKing(int sd) const {
 void CChessPosition::movePieceUnchecked(int mv) {
   int src = U::SRC(mv), dst = U::DST(mv);
   int pcCaptured = squares_[dst];
-  if (pcCaptured > 0) addPieceUnchecked(dst, pcCaptured, CChessDef::DEL_PIECE);
+  if (pcCaptured > 0) delPiece(dst, pcCaptured);
   int pc = squares_[src];
-  addPieceUnchecked(src, pc, CChessDef::DEL_PIECE);
-  addPieceUnchecked(dst, pc, CChessDef::ADD_PIECE);
+  delPiece(src, pc);
+  putPiece(dst, pc);
   history_.push_back(PlyRecord{mv, pcCaptured, 0, false});
 }
 
 void CChessPosition::movePiece(int mv) {
   if (!U::MOVE_IN_BOARD(mv) || !ValidPiece(squares_[U::SRC(mv)])) return;
+  chkKnown_ = false;
   movePieceUnchecked(mv);
 }
 
 void CChessPosition::undoMovePiece() {
   if (history_.size() <= 1) return;
+  chkKnown_ = false;
+  undoMovePieceUnchecked();
+}
+
+void CChessPosition::undoMovePieceUnchecked() {
   PlyRecord rec = history_.back();
   history_.pop_back();
   if (rec.mv == 0) return;
   int src = U::SRC(rec.mv), dst = U::DST(rec.mv);
   int pc = squares_[dst];
-  addPieceUnchecked(dst, pc, CChessDef::DEL_PIECE);
-  addPieceUnchecked(src, pc, CChessDef::ADD_PIECE);
-  if (rec.pc > 0) addPieceUnchecked(dst, rec.pc, CChessDef::ADD_PIECE);
+  delPiece(dst, pc);
+  putPiece(src, pc);
+  if (rec.pc > 0) putPiece(dst, rec.pc);
 }
 
 bool CChessPosition::makeMove(int mv) {
@@ -174,15 +170,19 @@ bool CChessPosition::makeMove(int mv) {
   int own = U::SIDE_TAG(sdPlayer_);
   int pc = squares_[U::SRC(mv)];
   if ((pc & own) == 0 || (squares_[U::DST(mv)] & own) != 0) return false;
+  const bool test = mayExposeKing(U::SRC(mv), U::DST(mv));
+  // The side about to move was already safe when the last ply was a real move
+  // made here; then only this move can attack its king.
+  const bool oppSafe = chkKnown_ && history_.back().mv > 0;
   int key = zobristKey_;
   movePieceUnchecked(mv);
-  if (Checked()) {
-    undoMovePiece();
+  if (test && Checked()) {
+    undoMovePieceUnchecked();
     return false;
   }
   history_.back().key = key;
-  ChangeSide();
-  history_.back().chk = Checked();
+  changeSide();
+  history_.back().chk = (!oppSafe || mayGiveCheck(U::SRC(mv), U::DST(mv))) && Checked();
   ++distance_;
   return true;
 }
@@ -190,11 +190,54 @@ bool CChessPosition::makeMove(int mv) {
 void CChessPosition::UndoMakeMove() {
   if (history_.size() <= 1) return;
   --distance_;
-  ChangeSide();
-  undoMovePiece();
+  changeSide();
+  undoMovePieceUnchecked();
+}
+
+bool CChessPosition::mayExposeKing(int src, int dst) const {
+  // After a null move the check flag is false by definition, not by test.
+  const PlyRecord& last = history_.back();
+  if (!chkKnown_ || last.chk || (last.mv == 0 && history_.size() > 1)) return true;
+  const int sd = sdPlayer_;
+  if (kingCount_[sd] != 1) return kingCount_[sd] > 1;
+  // A move can expose the king only when it leaves the king's rank or file
+  // (opening a line), leaves a knight's leg point beside the king, lands on
+  // the king's rank or file (a new cannon screen), or is a king move.
+  const int king = kingSq_[sd];
+  const int diff = src - king;
+  return src == king || diff == -17 || diff == -15 || diff == 15 || diff == 17 ||
+         U::SAME_RANK(src, king) || U::SAME_FILE(src, king) || U::SAME_RANK(dst, king) ||
+         U::SAME_FILE(dst, king);
+}
+
+bool CChessPosition::mayGiveCheck(int src, int dst) const {
+  const int sd = sdPlayer_;
+  if (kingCount_[sd] != 1) return kingCount_[sd] > 1;
+  const int king = kingSq_[sd];
+  if (U::SAME_RANK(src, king) || U::SAME_FILE(src, king) || U::SAME_RANK(dst, king) ||
+      U::SAME_FILE(dst, king)) {
+    return true;
+  }
+  const int diff = src - king;
+  if (diff == -17 || diff == -15 || diff == 15 || diff == 17) return true;
+  const int dx = U::FILE_X(dst) - U::FILE_X(king), dy = U::RANK_Y(dst) - U::RANK_Y(king);
+  const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+  switch (squares_[dst] & 7) {
+    case CChessDef::PIECE_KNIGHT:
+      return (adx == 1 && ady == 2) || (adx == 2 && ady == 1);
+    case CChessDef::PIECE_PAWN:
+      return adx + ady == 1;
+    default:
+      return false;
+  }
 }
 
 void CChessPosition::ChangeSide() {
+  chkKnown_ = false;
+  changeSide();
+}
+
+void CChessPosition::changeSide() {
   sdPlayer_ = 1 - sdPlayer_;
   zobristKey_ ^= kZobrist.keyPlayer;
   zobristLock_ ^= kZobrist.lockPlayer;
@@ -202,14 +245,14 @@ void CChessPosition::ChangeSide() {
 
 void CChessPosition::nullMove() {
   history_.push_back(PlyRecord{0, 0, zobristKey_, false});
-  ChangeSide();
+  changeSide();
   ++distance_;
 }
 
 void CChessPosition::undoNullMove() {
   if (history_.size() <= 1) return;
   --distance_;
-  ChangeSide();
+  changeSide();
   history_.pop_back();
 }
 
@@ -217,9 +260,9 @@ CChessPosition CChessPosition::mirror() const {
   CChessPosition pos;
   pos.clearBoard();
   for (int sq = 0; sq < 256; ++sq) {
-    if (squares_[sq] != 0) pos.addPieceUnchecked(U::MIRROR_SQUARE(sq), squares_[sq], false);
+    if (squares_[sq] != 0) pos.putPiece(U::MIRROR_SQUARE(sq), squares_[sq]);
   }
-  if (sdPlayer_ == 1) pos.ChangeSide();
+  if (sdPlayer_ == 1) pos.changeSide();
   return pos;
 }
 

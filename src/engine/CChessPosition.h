@@ -36,8 +36,8 @@ class CChessPosition {
   int squares(int sq) const { return sq >= 0 && sq < 256 ? squares_[sq] : 0; }
   int zobristKey() const { return zobristKey_; }
   int zobristLock() const { return zobristLock_; }
-  int vlWhite() const { return vlWhite_; }
-  int vlBlack() const { return vlBlack_; }
+  int vlWhite() const { return vl_[0]; }
+  int vlBlack() const { return vl_[1]; }
   int distance() const { return distance_; }
   void setDistance(int d) { distance_ = d; }
 
@@ -88,8 +88,7 @@ class CChessPosition {
 
   // Evaluation, from the side to move's point of view.
   int evaluate() const {
-    int v =
-        (sdPlayer_ == 0 ? vlWhite_ - vlBlack_ : vlBlack_ - vlWhite_) + CChessDef::ADVANCED_VALUE;
+    int v = (vl_[sdPlayer_] - vl_[1 - sdPlayer_]) + CChessDef::ADVANCED_VALUE;
     return v == drawValue() ? v - 1 : v;
   }
   int drawValue() const {
@@ -97,12 +96,8 @@ class CChessPosition {
   }
   int mateValue() const { return distance_ - CChessDef::MATE_VALUE; }
   int banValue() const { return distance_ - CChessDef::BAN_VALUE; }
-  bool nullOkay() const {
-    return (sdPlayer_ == 0 ? vlWhite_ : vlBlack_) > CChessDef::NULL_OKAY_MARGIN;
-  }
-  bool nullSafe() const {
-    return (sdPlayer_ == 0 ? vlWhite_ : vlBlack_) > CChessDef::NULL_SAFE_MARGIN;
-  }
+  bool nullOkay() const { return vl_[sdPlayer_] > CChessDef::NULL_OKAY_MARGIN; }
+  bool nullSafe() const { return vl_[sdPlayer_] > CChessDef::NULL_SAFE_MARGIN; }
 
   // Opening book: a book move for the side to move, or 0. Without a book
   // argument the program's shared book is used.
@@ -116,8 +111,24 @@ class CChessPosition {
 
  private:
   // Fast piece placement for known-good square and piece codes.
-  void addPieceUnchecked(int sq, int pc, bool bDel);
+  void addPieceUnchecked(int sq, int pc, bool bDel) {
+    if (bDel) {
+      delPiece(sq, pc);
+    } else {
+      putPiece(sq, pc);
+    }
+  }
+  void putPiece(int sq, int pc);
+  void delPiece(int sq, int pc);
   void movePieceUnchecked(int mv);
+  void undoMovePieceUnchecked();
+  void changeSide();
+  // Whether a move played now could leave the own king attacked; false only
+  // when the king is known to be safe and the move touches none of its lines.
+  bool mayExposeKing(int src, int dst) const;
+  // After a move from src to dst, whether it may have put the side now to
+  // move in check; false only when no line, leg or direct attack is possible.
+  bool mayGiveCheck(int src, int dst) const;
   bool kingAttacked(int sqKing) const;
   int findKing(int sd) const;
   int ownKing() const;
@@ -126,8 +137,8 @@ class CChessPosition {
   std::array<int, 256> squares_{};
   std::int32_t zobristKey_ = 0;
   std::int32_t zobristLock_ = 0;
-  int vlWhite_ = 0;
-  int vlBlack_ = 0;
+  // vlWhite and vlBlack.
+  int vl_[2] = {0, 0};
   int distance_ = 0;
   // King square per side and how many kings each side has; with exactly one
   // king the attack test needs no board scan.
@@ -138,6 +149,9 @@ class CChessPosition {
   std::uint16_t rankBits_[16] = {};
   std::uint16_t fileBits_[16] = {};
   std::vector<PlyRecord> history_;
+  // True while every history entry's check flag is known to be right: from
+  // SetIrrev on, as long as only whole plies are made and taken back.
+  bool chkKnown_ = true;
 };
 
 }  // namespace xq::engine

@@ -72,4 +72,15 @@ constexpr ZobristTables MakeZobristTables() {
 // Built once at compile time (in RC4.cpp); shared read-only by every position.
 extern const ZobristTables kZobrist;
 
+// The same keys and locks, and the placement values, indexed directly by
+// piece code (8..14 red, 16..22 black) and square, black's values already
+// read through the flipped square: one lookup each when a piece moves.
+struct PieceCodeTables {
+  std::array<std::array<std::int32_t, 256>, 24> key{};
+  std::array<std::array<std::int32_t, 256>, 24> lock{};
+  std::array<std::array<std::int32_t, 256>, 24> value{};
+};
+
+extern const PieceCodeTables kPieceCodeTables;
+
 }  // namespace xq::engine
