@@ -179,6 +179,7 @@ void UIStack::SetPageActive(UIPage& page, bool active) {
 void UIStack::Enter(UIGroup& group, const UIArgs& args) {
   Ref<UIGroup> ref(&group);
   EachBehaviour(group, [&](IUIStackBehaviour& b, runtime::Component* c) {
+    if (!ref) return;  // an earlier screen of the group closed it
     auto* ui = dynamic_cast<UIBehaviour*>(c);
     if (ui) ui->group_ = ref;
     b.OnUIShow(args);
