@@ -142,6 +142,25 @@ TEST(Position, RefusedMoveChangesNothing) {
   }
 }
 
+TEST(Position, PiecesAddedByHandAreSeenByTheKingSafetyTest) {
+  // Red's king is safe at set-up; a black rook put on its file by hand gives
+  // check, so a far pawn move no longer keeps the king safe.
+  CChessPosition pos = FromFen("3k5/9/9/9/9/9/P8/9/9/4K4 w");
+  ASSERT_TRUE(pos.makeMove(Mv(3, 9, 3, 8)));
+  pos.UndoMakeMove();
+  pos.AddPiece(Sq(7, 5), 20);
+  EXPECT_FALSE(pos.makeMove(Mv(3, 9, 3, 8)));
+  EXPECT_TRUE(pos.makeMove(Mv(7, 12, 8, 12)));
+  // A red rook put by hand on black's king file: after any red move, even
+  // one far from that king, black is in check.
+  CChessPosition other = FromFen("3k5/9/9/9/9/9/P8/9/9/4K4 w");
+  ASSERT_TRUE(other.makeMove(Mv(3, 9, 3, 8)));
+  ASSERT_TRUE(other.makeMove(Mv(6, 3, 6, 4)));
+  other.AddPiece(Sq(6, 8), 12);
+  ASSERT_TRUE(other.makeMove(Mv(3, 8, 3, 7)));
+  EXPECT_TRUE(other.inCheck());
+}
+
 TEST(Position, MirrorKeepsSideAndMovesMirrorTwice) {
   CChessPosition pos = FromFen("rnbakab1r/9/1c4nc1/p1p1p1p1p/9/9/P1P1P1P1P/1C2C1N2/9/RNBAKAB1R b");
   CChessPosition m = pos.mirror();
