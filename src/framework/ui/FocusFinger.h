@@ -1,0 +1,48 @@
+#pragma once
+
+#include "framework/util/Singleton.h"
+#include "runtime/scene/GameObject.h"
+
+namespace xq::framework {
+
+class FocusItem;
+
+// The focus highlight: it follows the focused item every frame, gliding
+// there unless the item asks to jump. It moves traContent when that is set,
+// else its own object.
+class FocusFinger final : public runtime::ComponentOf<FocusFinger>, public Singleton<FocusFinger> {
+ public:
+  static constexpr const char* kTypeName = "FocusFinger";
+  static constexpr float kLerpSpeed = 15;
+
+  FocusFinger() = default;
+  // A copy is a new highlight; it becomes the live one when it is created.
+  FocusFinger(const FocusFinger& o) : ComponentOf(o), Singleton(), traContent(o.traContent) {}
+
+  runtime::Ref<runtime::RectTransform> traContent;
+  // Shows the highlight and makes it follow `item`.
+  void SetData(FocusItem* item);
+  FocusItem* item() const { return item_.get(); }
+
+  void Fields(runtime::FieldVisitor& v) override;
+  void RemapRefs(const runtime::CloneMap& m) override { m.Remap(traContent); }
+
+ protected:
+  void Awake() override { OnCreated(); }
+  void OnDestroy() override { OnDestroyed(); }
+  void Update() override;
+
+ private:
+  runtime::Ref<FocusItem> item_;
+};
+
+// Shows its object at start only in television mode.
+class FingerTV final : public runtime::ComponentOf<FingerTV> {
+ public:
+  static constexpr const char* kTypeName = "FingerTV";
+
+ protected:
+  void Start() override;
+};
+
+}  // namespace xq::framework
