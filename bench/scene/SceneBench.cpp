@@ -24,8 +24,9 @@ GameObject* MakeCanvas() {
   return c;
 }
 
-// 200 widgets (panels, images, buttons) of which 50 carry labels, in a
-// vertical column of grids: the size of a busy screen.
+// 200 widgets (panels, images, buttons, labels) of which 50 are labels, in a
+// vertical column of grids and of lists whose rows take their labels'
+// measured heights: the size of a busy screen.
 void BuildScreen(GameObject* canvas) {
   GameObject* column = GameObject::Create("Column", canvas);
   column->transform().SetAnchorMin({0, 0});
@@ -33,38 +34,36 @@ void BuildScreen(GameObject* canvas) {
   column->transform().SetSizeDelta({0, 0});
   auto* v = column->AddComponent<VerticalLayoutGroup>();
   v->spacing = 8;
-  int widgets = 0, labels = 0;
-  for (int g = 0; g < 10; g++) {
-    GameObject* grid = GameObject::Create("Grid" + std::to_string(g), column);
+  v->childControlHeight = true;
+  v->childForceExpandHeight = false;
+  int widgets = 1, labels = 0;
+  for (int g = 0; widgets < 200; g++) {
+    GameObject* group = GameObject::Create("Group" + std::to_string(g), column);
     widgets++;
-    auto* gl = grid->AddComponent<GridLayoutGroup>();
-    gl->cellSize = {160, 60};
-    gl->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
-    gl->constraintCount = 4;
-    grid->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-    for (int i = 0; i < 12 && widgets < 200; i++) {
-      GameObject* cell = GameObject::Create("Cell" + std::to_string(i), grid);
-      cell->AddComponent<Image>();
-      widgets++;
-      if (i % 2 == 0) {
-        cell->AddComponent<Button>();
-      }
-      if (labels < 50 && i % 3 != 2) {
-        GameObject* l = GameObject::Create("Label", cell);
-        l->transform().SetAnchorMin({0, 0});
-        l->transform().SetAnchorMax({1, 1});
-        l->transform().SetSizeDelta({0, 0});
-        auto* t = l->AddComponent<Text>();
-        t->SetText("Label " + std::to_string(labels) + " with some words");
-        t->resizeTextForBestFit = labels % 5 == 0;
-        widgets++;
-        labels++;
-      }
+    bool list = g % 2 == 0;
+    if (list) {
+      auto* rows = group->AddComponent<VerticalLayoutGroup>();
+      rows->childControlHeight = true;
+      rows->childForceExpandHeight = false;
+    } else {
+      auto* gl = group->AddComponent<GridLayoutGroup>();
+      gl->cellSize = {160, 60};
+      gl->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+      gl->constraintCount = 4;
     }
-  }
-  while (widgets < 200) {
-    GameObject::Create("Extra", canvas)->AddComponent<Image>();
-    widgets++;
+    for (int i = 0; i < 12 && widgets < 200; i++) {
+      GameObject* cell = GameObject::Create("Cell" + std::to_string(i), group);
+      widgets++;
+      if (list && labels < 50) {
+        auto* t = cell->AddComponent<Text>();
+        t->SetText("Row " + std::to_string(labels) + ": a line of words long enough to wrap once or twice here");
+        t->resizeTextForBestFit = labels % 5 == 0;
+        labels++;
+        continue;
+      }
+      cell->AddComponent<Image>();
+      if (i % 2 == 0) cell->AddComponent<Button>();
+    }
   }
 }
 
@@ -74,6 +73,21 @@ void BM_LayoutPass200Widgets50Labels(benchmark::State& state) {
   for (auto _ : state) Scene::Ins().LayoutNow();
 }
 BENCHMARK(BM_LayoutPass200Widgets50Labels);
+
+// The same with every label's text changed before each pass (no cached layout).
+void BM_LayoutPass200Widgets50LabelsTextsChanging(benchmark::State& state) {
+  UiTestDriver ui;
+  GameObject* canvas = MakeCanvas();
+  BuildScreen(canvas);
+  auto labels = canvas->GetComponentsInChildren<Text>();
+  int n = 0;
+  for (auto _ : state) {
+    n++;
+    for (auto* t : labels) t->SetText("Row text number " + std::to_string(n) + " long enough to wrap once or twice");
+    Scene::Ins().LayoutNow();
+  }
+}
+BENCHMARK(BM_LayoutPass200Widgets50LabelsTextsChanging);
 
 void BM_DrawList200Widgets50Labels(benchmark::State& state) {
   UiTestDriver ui;

@@ -46,8 +46,9 @@ GroupState GroupStateOf(const GameObject& obj) {
   GroupState s;
   for (const GameObject* o = &obj; o; o = o->parentObject()) {
     bool stop = false;
-    for (auto* g : o->GetComponents<CanvasGroup>()) {
-      if (!g->enabled()) continue;
+    for (const auto& c : o->components()) {
+      if (!(c->kinds() & kKindCanvasGroup) || !c->enabled()) continue;
+      auto* g = static_cast<CanvasGroup*>(c.get());
       s.alpha *= g->alpha();
       s.interactable = s.interactable && g->interactable;
       s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;

@@ -3,6 +3,9 @@
 #include <exception>
 
 #include "runtime/core/Log.h"
+#include "runtime/scene/Canvas.h"
+#include "runtime/scene/Graphic.h"
+#include "runtime/scene/Layout.h"
 #include "runtime/scene/Scene.h"
 
 namespace xq::runtime {
@@ -76,6 +79,11 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
 Component* GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;
+  raw->kinds_ = (dynamic_cast<Graphic*>(raw) ? kKindGraphic : 0) | (dynamic_cast<CanvasGroup*>(raw) ? kKindCanvasGroup : 0) |
+                (dynamic_cast<RectMask2D*>(raw) ? kKindMask : 0) | (dynamic_cast<LayoutGroup*>(raw) ? kKindLayoutGroup : 0) |
+                (dynamic_cast<ContentSizeFitter*>(raw) ? kKindFitter : 0) |
+                (dynamic_cast<LayoutElement*>(raw) ? kKindLayoutElement : 0);
+  raw->layout_ = dynamic_cast<ILayoutElement*>(raw);
   components_.push_back(std::move(c));
   Scene::Ins().RegisterComponent(raw);
   if (activeInHierarchy_) {

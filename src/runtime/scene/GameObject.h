@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,6 +19,18 @@ class GameObject;
 class Component;
 class RectTransform;
 class Scene;
+class ILayoutElement;
+
+// What a component is, worked out once when it is attached, so the per-frame
+// passes need no type tests.
+enum ComponentKind : uint16_t {
+  kKindGraphic = 1,
+  kKindCanvasGroup = 2,
+  kKindMask = 4,
+  kKindLayoutGroup = 8,
+  kKindFitter = 16,
+  kKindLayoutElement = 32,  // the LayoutElement component (ignoreLayout)
+};
 
 // A weak handle to a scene object or component. It reads as null once the
 // target has been destroyed (at the end of the frame its Destroy was called
@@ -97,6 +110,9 @@ class Component {
   T* GetComponentInParent() const;
 
   OwnerToken Token() const { return life_.Token(); }
+  uint16_t kinds() const { return kinds_; }
+  // The component's layout sizes, when it has an opinion (text, groups).
+  ILayoutElement* layoutElement() const { return layout_; }
 
   // Name of the type in layout files and the component registry.
   virtual const char* TypeName() const = 0;
@@ -130,6 +146,8 @@ class Component {
   bool started_ = false;
   bool onEnabled_ = false;  // OnEnable ran without a matching OnDisable
   bool destroying_ = false;
+  uint16_t kinds_ = 0;
+  ILayoutElement* layout_ = nullptr;
 };
 
 template <class Self, class Base = Component>

@@ -47,8 +47,8 @@ Color Graphic::FinalColor(const DrawContext& ctx) const {
   return {color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b, color_.a * tint_.a * ctx.alpha};
 }
 
-void Graphic::Stamp(DrawCommand& cmd) const {
-  cmd.source = transform().Path();
+void Graphic::Stamp(DrawCommand& cmd, const DrawContext& ctx) const {
+  cmd.source = ctx.path ? *ctx.path : transform().Path();
   cmd.grey = grey_;
 }
 
@@ -103,7 +103,7 @@ std::shared_ptr<const Atlas> AtlasLibrary::Get(const std::string& path) {
       Log::Error("[UI] loading atlas " + path + " failed: " + e.what());
     }
   }
-  if (a) s.cache[path] = a;
+  s.cache[path] = a;  // a missing atlas is remembered too, so it is reported once
   return a;
 }
 
@@ -194,7 +194,7 @@ void Image::Emit(DrawContext& ctx) {
   if (c.a <= 0) return;
   DrawCommand cmd;
   cmd.color = c;
-  Stamp(cmd);
+  Stamp(cmd, ctx);
   Rect local = transform().rect();
   if (!sprite_.valid()) {
     if (!spriteName_.empty()) return;  // named but missing: draw nothing
@@ -290,7 +290,7 @@ void RawImage::Emit(DrawContext& ctx) {
   cmd.color = c;
   cmd.textureId = texture_.id;
   cmd.src = {uvRect.x, uvRect.y, uvRect.width, uvRect.height};
-  Stamp(cmd);
+  Stamp(cmd, ctx);
   PlaceCommand(cmd, transform(), transform().rect(), ctx.screenHeight);
   ctx.list.Add(std::move(cmd));
 }
@@ -312,7 +312,7 @@ void Shape::Emit(DrawContext& ctx) {
   cmd.kind = kind == Kind::Rect ? DrawKind::FillRect : kind == Kind::Circle ? DrawKind::Circle : DrawKind::RoundRect;
   cmd.color = c;
   cmd.radius = radius * std::fabs(transform().lossyScale().x);
-  Stamp(cmd);
+  Stamp(cmd, ctx);
   PlaceCommand(cmd, transform(), transform().rect(), ctx.screenHeight);
   ctx.list.Add(std::move(cmd));
 }

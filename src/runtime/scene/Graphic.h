@@ -17,6 +17,7 @@ struct DrawContext {
   float alpha = 1;        // product of the canvas groups above
   float screenHeight = 0;  // to turn world y (upwards) into screen y (downwards)
   const TextMeasurer& measurer;
+  const std::string* path = nullptr;  // the emitting object's path, kept by the tree walk
 };
 
 // Sets a command's screen geometry from a transform and a rectangle in its
@@ -50,7 +51,7 @@ class Graphic : public Component {
 
  protected:
   Color FinalColor(const DrawContext& ctx) const;
-  void Stamp(DrawCommand& cmd) const;  // source path
+  void Stamp(DrawCommand& cmd, const DrawContext& ctx) const;  // source path and grey look
 
   Color color_ = Color::White();
   Color tint_ = Color::White();

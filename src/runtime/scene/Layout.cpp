@@ -24,9 +24,8 @@ float Query(const RectTransform& t, int axis, Prop p, float def) {
   float best = def;
   int bestPriority = INT_MIN;
   for (const auto& c : t.gameObject().components()) {
-    if (!c->enabled()) continue;
-    auto* e = dynamic_cast<const ILayoutElement*>(c.get());
-    if (!e) continue;
+    const ILayoutElement* e = c->layoutElement();
+    if (!e || !c->enabled()) continue;
     float v = p == Prop::Min         ? (axis == 0 ? e->minWidth() : e->minHeight())
               : p == Prop::Preferred ? (axis == 0 ? e->preferredWidth() : e->preferredHeight())
                                      : (axis == 0 ? e->flexibleWidth() : e->flexibleHeight());
@@ -70,9 +69,11 @@ std::vector<RectTransform*> LayoutGroup::rectChildren() const {
   for (int i = 0; i < t.childCount(); i++) {
     RectTransform* c = t.GetChild(i);
     if (!c->gameObject().activeInHierarchy()) continue;
-    auto* le = c->GetComponent<LayoutElement>();
-    if (le && le->enabled() && le->ignoreLayout) continue;
-    out.push_back(c);
+    bool ignored = false;
+    for (const auto& comp : c->gameObject().components())
+      if ((comp->kinds() & kKindLayoutElement) && comp->enabled() && static_cast<LayoutElement*>(comp.get())->ignoreLayout)
+        ignored = true;
+    if (!ignored) out.push_back(c);
   }
   return out;
 }
@@ -346,17 +347,24 @@ void Collect(RectTransform& t, std::vector<RectTransform*>& out) {
 }  // namespace
 
 void RunLayout(RectTransform& root) {
-  std::vector<RectTransform*> nodes;
-  Collect(root, nodes);
+  // Only objects with a layout group or a fitter take part.
+  std::vector<RectTransform*> all, nodes;
+  Collect(root, all);
+  for (auto* t : all)
+    for (const auto& c : t->gameObject().components())
+      if (c->kinds() & (kKindLayoutGroup | kKindFitter)) {
+        nodes.push_back(t);
+        break;
+      }
   for (int axis = 0; axis < 2; axis++) {
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
-      for (auto* g : (*it)->gameObject().GetComponents<LayoutGroup>())
-        if (g->enabled()) g->CalculateLayoutInput(axis);
+      for (const auto& c : (*it)->gameObject().components())
+        if ((c->kinds() & kKindLayoutGroup) && c->enabled()) static_cast<LayoutGroup*>(c.get())->CalculateLayoutInput(axis);
     for (auto* t : nodes) {
-      for (auto* f : t->gameObject().GetComponents<ContentSizeFitter>())
-        if (f->enabled()) f->SetLayout(axis);
-      for (auto* g : t->gameObject().GetComponents<LayoutGroup>())
-        if (g->enabled()) g->SetLayout(axis);
+      for (const auto& c : t->gameObject().components())
+        if ((c->kinds() & kKindFitter) && c->enabled()) static_cast<ContentSizeFitter*>(c.get())->SetLayout(axis);
+      for (const auto& c : t->gameObject().components())
+        if ((c->kinds() & kKindLayoutGroup) && c->enabled()) static_cast<LayoutGroup*>(c.get())->SetLayout(axis);
     }
   }
 }

@@ -108,10 +108,29 @@ Rect RectTransform::ParentRect() const {
   return p ? p->rect() : Rect{};
 }
 
+namespace {
+// The own rectangle of `t` given its parent's rectangle.
+Rect RectIn(const Rect& parent, Vector2 aMin, Vector2 aMax, Vector2 pivot, Vector2 sizeDelta) {
+  Vector2 size = Vector2::Scale(parent.size(), aMax - aMin) + sizeDelta;
+  return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+constexpr int kMaxChain = 64;
+}  // namespace
+
 Rect RectTransform::rect() const {
-  Rect pr = ParentRect();
-  Vector2 size = Vector2::Scale(pr.size(), anchorMax_ - anchorMin_) + sizeDelta_;
-  return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+  // Walk down from the root once instead of recursing at every level.
+  const RectTransform* chain[kMaxChain];
+  int n = 0;
+  for (const RectTransform* t = this; t; t = t->parent()) {
+    if (n == kMaxChain) return RectIn(ParentRect(), anchorMin_, anchorMax_, pivot_, sizeDelta_);
+    chain[n++] = t;
+  }
+  Rect r;
+  for (int i = n - 1; i >= 0; i--) {
+    const RectTransform* t = chain[i];
+    r = RectIn(r, t->anchorMin_, t->anchorMax_, t->pivot_, t->sizeDelta_);
+  }
+  return r;
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
@@ -141,8 +160,26 @@ Matrix2D RectTransform::LocalMatrix() const {
 }
 
 Matrix2D RectTransform::LocalToWorld() const {
-  RectTransform* p = parent();
-  return p ? p->LocalToWorld() * LocalMatrix() : LocalMatrix();
+  const RectTransform* chain[kMaxChain];
+  int n = 0;
+  for (const RectTransform* t = this; t; t = t->parent()) {
+    if (n == kMaxChain) {
+      RectTransform* p = parent();
+      return p ? p->LocalToWorld() * LocalMatrix() : LocalMatrix();
+    }
+    chain[n++] = t;
+  }
+  Matrix2D m;
+  Rect parentRect;
+  for (int i = n - 1; i >= 0; i--) {
+    const RectTransform* t = chain[i];
+    Vector2 a{Lerp(t->anchorMin_.x, t->anchorMax_.x, t->pivot_.x), Lerp(t->anchorMin_.y, t->anchorMax_.y, t->pivot_.y)};
+    Vector2 local = parentRect.min() + Vector2::Scale(a, parentRect.size()) + t->anchoredPosition_;
+    Matrix2D lm = Matrix2D::TRS(local, t->euler_.z, {t->scale_.x, t->scale_.y});
+    m = i == n - 1 ? lm : m * lm;
+    parentRect = RectIn(parentRect, t->anchorMin_, t->anchorMax_, t->pivot_, t->sizeDelta_);
+  }
+  return m;
 }
 
 Vector3 RectTransform::position() const {

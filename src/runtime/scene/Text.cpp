@@ -136,29 +136,68 @@ int Text::FitSize(const TextMeasurer& m, Rect local) const {
 
 float Text::preferredWidth() const {
   const TextMeasurer& m = Scene::Ins().measurer();
+  Inputs key = InputsFor(m, fontSize_, {});
+  if (key == prefWKey_) return prefW_;
   float w = 0;
   for (const auto& l : Layout(m, fontSize_, 0)) w = std::max(w, l.width);
-  return w;
+  prefWKey_ = std::move(key);
+  return prefW_ = w;
 }
 
 float Text::preferredHeight() const {
   const TextMeasurer& m = Scene::Ins().measurer();
   float width = horizontalOverflow == HorizontalWrap::Wrap ? transform().rect().width : 0;
+  Inputs key = InputsFor(m, fontSize_, {0, 0, width, 0});
+  if (key == prefHKey_) return prefH_;
   auto lines = Layout(m, fontSize_, width);
-  return static_cast<float>(lines.size()) * m.LineHeight(font_, fontSize_) * lineSpacing;
+  prefHKey_ = std::move(key);
+  return prefH_ = static_cast<float>(lines.size()) * m.LineHeight(font_, fontSize_) * lineSpacing;
+}
+
+Text::Inputs Text::InputsFor(const TextMeasurer& m, int size, Rect local) const {
+  Inputs in;
+  in.text = text_;
+  in.font = font_;
+  in.measurer = &m;
+  in.size = size;
+  in.minSize = resizeTextMinSize;
+  in.maxSize = resizeTextMaxSize;
+  in.width = local.width;
+  in.height = local.height;
+  in.lineSpacing = lineSpacing;
+  in.rich = supportRichText;
+  in.wrap = horizontalOverflow == HorizontalWrap::Wrap;
+  in.bestFit = resizeTextForBestFit;
+  return in;
 }
 
 void Text::Emit(DrawContext& ctx) {
   Rect local = transform().rect();
-  shownSize_ = FitSize(ctx.measurer, local);
+  Inputs fk = InputsFor(ctx.measurer, fontSize_, local);
+  if (!(fk == fitKey_)) {
+    fitSize_ = FitSize(ctx.measurer, local);
+    fitKey_ = std::move(fk);
+  }
+  shownSize_ = fitSize_;
   Color base = FinalColor(ctx);
   if (text_.empty() || base.a <= 0) return;
-  auto lines = Layout(ctx.measurer, shownSize_, local.width);
+  Inputs lk = InputsFor(ctx.measurer, shownSize_, local);
+  lk.height = 0;  // line breaking does not depend on the height
+  if (!(lk == linesKey_)) {
+    lines_ = Layout(ctx.measurer, shownSize_, local.width);
+    linesKey_ = std::move(lk);
+  }
+  std::vector<Line> shown;
+  const std::vector<Line>* use = &lines_;
   float lh = ctx.measurer.LineHeight(font_, shownSize_) * lineSpacing;
   if (verticalOverflow == VerticalWrap::Truncate) {
-    size_t fit = lh > 0 ? static_cast<size_t>(std::floor((local.height + 0.01f) / lh)) : lines.size();
-    if (lines.size() > fit) lines.resize(std::max<size_t>(fit, 0));
+    size_t fit = lh > 0 ? static_cast<size_t>(std::floor((local.height + 0.01f) / lh)) : lines_.size();
+    if (lines_.size() > fit) {
+      shown.assign(lines_.begin(), lines_.begin() + static_cast<long>(fit));
+      use = &shown;
+    }
   }
+  const std::vector<Line>& lines = *use;
   int a = static_cast<int>(alignment);
   int hAlign = a % 3, vAlign = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
   float total = static_cast<float>(lines.size()) * lh;
@@ -177,7 +216,7 @@ void Text::Emit(DrawContext& ctx) {
       cmd.fontSize = std::max(1, static_cast<int>(std::lround(shownSize_ * scale)));
       cmd.align = TextAnchor::MiddleLeft;
       cmd.color = run.tinted ? Color{run.color.r, run.color.g, run.color.b, run.color.a * base.a} : base;
-      Stamp(cmd);
+      Stamp(cmd, ctx);
       PlaceCommand(cmd, transform(), Rect{x, y, w, lh}, ctx.screenHeight);
       ctx.list.Add(std::move(cmd));
       x += w;

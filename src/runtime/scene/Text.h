@@ -64,6 +64,21 @@ class Text : public ComponentOf<Text, Graphic>, public ILayoutElement {
 
  private:
   int FitSize(const TextMeasurer& m, Rect local) const;
+  // Layout and best fit are kept while their inputs stay the same, so an
+  // unchanged label costs little per frame.
+  struct Inputs {
+    std::string text, font;
+    const TextMeasurer* measurer = nullptr;
+    int size = 0, minSize = 0, maxSize = 0;
+    float width = 0, height = 0, lineSpacing = 0;
+    bool rich = false, wrap = false, bestFit = false;
+    bool operator==(const Inputs&) const = default;
+  };
+  Inputs InputsFor(const TextMeasurer& m, int size, Rect local) const;
+  mutable Inputs fitKey_, linesKey_, prefWKey_, prefHKey_;
+  mutable float prefW_ = 0, prefH_ = 0;
+  mutable int fitSize_ = 0;
+  mutable std::vector<Line> lines_;
 
   std::string text_;
   std::string font_;

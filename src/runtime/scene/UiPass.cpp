@@ -44,38 +44,54 @@ namespace {
 
 struct Walker {
   float screenH;
-  // Draw: emit every graphic; clip for masks.
+  // Draw: emit every graphic; clip for masks. `path` holds the object's path
+  // while its subtree is walked.
+  std::string path;
   void Draw(GameObject& o, DrawContext& ctx, float alpha) {
     if (!o.activeInHierarchy()) return;
-    for (auto* g : o.GetComponents<CanvasGroup>()) {
-      if (!g->enabled()) continue;
-      alpha = g->ignoreParentGroups ? g->alpha() : alpha * g->alpha();
+    size_t mark = path.size();
+    if (mark) path += '/';
+    path += o.name();
+    RectMask2D* mask = nullptr;
+    for (const auto& c : o.components()) {
+      if (!c->enabled()) continue;
+      if (c->kinds() & kKindCanvasGroup) {
+        auto* g = static_cast<CanvasGroup*>(c.get());
+        alpha = g->ignoreParentGroups ? g->alpha() : alpha * g->alpha();
+      } else if (c->kinds() & kKindMask) {
+        mask = static_cast<RectMask2D*>(c.get());
+      }
     }
-    if (alpha <= 0) return;
-    ctx.alpha = alpha;
-    for (auto* g : o.GetComponents<Graphic>())
-      if (g->enabled()) g->Emit(ctx);
-    auto* mask = o.GetComponent<RectMask2D>();
-    bool clip = mask && mask->enabled();
-    if (clip) ctx.list.PushClip(ScreenRectOf(o.transform(), screenH));
-    for (size_t i = 0; i < o.children().size(); i++) Draw(*o.children()[i], ctx, alpha);
-    if (clip) ctx.list.PopClip();
+    if (alpha > 0) {
+      ctx.alpha = alpha;
+      ctx.path = &path;
+      for (const auto& c : o.components())
+        if ((c->kinds() & kKindGraphic) && c->enabled()) static_cast<Graphic*>(c.get())->Emit(ctx);
+      if (mask) ctx.list.PushClip(ScreenRectOf(o.transform(), screenH));
+      for (size_t i = 0; i < o.children().size(); i++) Draw(*o.children()[i], ctx, alpha);
+      if (mask) ctx.list.PopClip();
+    }
+    path.resize(mark);
   }
 
   // Raycast: the last graphic hit in drawing order wins.
   void Hit(GameObject& o, Vector2 p, bool blocks, GameObject*& best) {
     if (!o.activeInHierarchy()) return;
-    for (auto* g : o.GetComponents<CanvasGroup>()) {
-      if (!g->enabled()) continue;
-      blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
+    bool masked = false;
+    for (const auto& c : o.components()) {
+      if (!c->enabled()) continue;
+      if (c->kinds() & kKindCanvasGroup) {
+        auto* g = static_cast<CanvasGroup*>(c.get());
+        blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
+      } else if (c->kinds() & kKindMask) {
+        masked = true;
+      }
     }
     if (blocks) {
-      for (auto* g : o.GetComponents<Graphic>())
-        if (g->enabled() && g->Raycast(p)) best = &o;
+      for (const auto& c : o.components())
+        if ((c->kinds() & kKindGraphic) && c->enabled() && static_cast<Graphic*>(c.get())->Raycast(p)) best = &o;
     }
-    if (auto* mask = o.GetComponent<RectMask2D>(); mask && mask->enabled()) {
-      if (!o.transform().WorldRect().Contains(p)) return;
-    }
+    if (masked && !o.transform().WorldRect().Contains(p)) return;
     for (size_t i = 0; i < o.children().size(); i++) Hit(*o.children()[i], p, blocks, best);
   }
 };
@@ -86,13 +102,13 @@ void Scene::BuildDrawList(DrawList& list) {
   list.Clear();
   float h = static_cast<float>(ScreenHeight());
   DrawContext ctx{list, 1, h, measurer()};
-  Walker w{h};
+  Walker w{h, {}};
   for (GameObject* root : SortedCanvasRoots()) w.Draw(*root, ctx, 1);
 }
 
 GameObject* EventSystem::Raycast(Vector2 worldPoint) const {
   GameObject* best = nullptr;
-  Walker w{static_cast<float>(Scene::Ins().ScreenHeight())};
+  Walker w{static_cast<float>(Scene::Ins().ScreenHeight()), {}};
   for (GameObject* root : Scene::Ins().SortedCanvasRoots()) w.Hit(*root, worldPoint, true, best);
   return best;
 }
