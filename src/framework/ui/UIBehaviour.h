@@ -121,7 +121,8 @@ class UIBehaviour : public runtime::Component, public IUIStackBehaviour, public 
 
  protected:
   UIBehaviour() = default;
-  UIBehaviour(const UIBehaviour&) = default;
+  // A copy keeps the handler but belongs to no group yet.
+  UIBehaviour(const UIBehaviour& o) : Component(o), showArgs_(o.showArgs_) {}
 
   template <class Self, class... A>
   void SetShowArgsHandler(void (Self::*fn)(A...)) {

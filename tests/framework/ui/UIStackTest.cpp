@@ -343,6 +343,10 @@ TEST_F(UIStackTest, ScreenKnowsWhetherItIsTheTopLayer) {
   stack->Back(true);
   EXPECT_TRUE(probe->IsTopLayer());
   EXPECT_EQ(probe->Group(), a.get());
+  // A copy of a shown screen belongs to no group.
+  GameObject* copy = GameObject::Instantiate(*InstanceOf(a));
+  EXPECT_EQ(copy->GetComponent<Probe>()->Group(), nullptr);
+  EXPECT_FALSE(copy->GetComponent<Probe>()->IsTopLayer());
 }
 
 TEST_F(UIStackTest, ACallbackMayUseTheStackAgain) {
