@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <exception>
 
+#include "framework/rpc/RpcLogText.h"
+
 namespace xq::gameserver {
 
 using framework::JObject;
@@ -136,16 +138,17 @@ void GameServer::SendRaw(ConnId conn, std::string text) {
 void GameServer::SendFrame(ConnId conn, std::string text) {
   if (silent_) return;
   JObjectPtr parsed = JObject::OptParse(text, nullptr);
-  Record(conn, false, text, parsed.get());
+  Record(conn, false, text, parsed);
   io_->Send(conn, std::move(text));
 }
 
 void GameServer::Record(ConnId conn, bool fromClient, const std::string& text,
-                        const JObject* frame) {
+                        const JObjectPtr& frame) {
   if (options_.log) {
+    // Credentials in login frames never reach the console.
+    std::string shown = frame ? framework::RpcLogText(frame) : framework::CutForLog(text);
     std::printf("%8.3f #%llu %s %s\n", Elapsed(), static_cast<unsigned long long>(conn),
-                fromClient ? "<<" : ">>",
-                text.size() > 2000 ? (text.substr(0, 2000) + "...").c_str() : text.c_str());
+                fromClient ? "<<" : ">>", shown.c_str());
     std::fflush(stdout);
   }
   if (!options_.record) return;
@@ -180,7 +183,7 @@ void GameServer::OnText(ConnId conn, std::string text) {
   } catch (const std::exception&) {
     frame = nullptr;
   }
-  Record(conn, true, text, frame.get());
+  Record(conn, true, text, frame);
   if (!frame) return;
   std::string type = frame->Item("T")->OptString();
   if (type == "Ping") {

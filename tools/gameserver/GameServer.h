@@ -177,8 +177,7 @@ class GameServer {
   void HandleCall(ConnId conn, const framework::JObject& frame, bool awaitsReply);
   void SendReply(ConnId conn, int64_t id, const Reply& reply);
   void SendFrame(ConnId conn, std::string text);
-  void Record(ConnId conn, bool fromClient, const std::string& text,
-              const framework::JObject* frame);
+  void Record(ConnId conn, bool fromClient, const std::string& text, const JObjectPtr& frame);
   double Elapsed() const;
 
   std::unique_ptr<ServerIo> io_;

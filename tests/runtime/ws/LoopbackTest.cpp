@@ -135,6 +135,28 @@ TEST_F(LoopbackTest, LoginActionsAnswerWithAPlayerAndCheckTheToken) {
   EXPECT_EQ(replies.back().Error, "RPC请求不支持");
 }
 
+TEST_F(LoopbackTest, ServerConsoleLeavesCredentialsOut) {
+  GameServer logging;
+  GameServer::Options o;
+  o.port = 0;
+  o.log = true;
+  ASSERT_TRUE(logging.Start(o));
+  MakeClient();
+  ws->URL = logging.Url();
+  testing::internal::CaptureStdout();
+  ws->Connect();
+  ASSERT_TRUE(StepUntil([&] { return ws->IsConnected(); }));
+  ws->ReqNow("User.Login",
+             Obj(R"({"udid":"d","data":{"openid":"o","token":"SECRET-T","pwd":"SECRET-P"}})"),
+             Record());
+  ASSERT_TRUE(StepUntil([&] { return replies.size() == 1; }));
+  logging.Stop();
+  std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_NE(printed.find("User.Login"), std::string::npos);
+  EXPECT_EQ(printed.find("SECRET"), std::string::npos);
+  EXPECT_EQ(printed.find(replies[0].Ret->Item("token")->AsString()), std::string::npos);
+}
+
 TEST_F(LoopbackTest, PushesAndServerCallsReachTheirHandlers) {
   MakeClient();
   runtime::Lifetime controller;
