@@ -23,11 +23,13 @@ void BM_PerftStart(benchmark::State& state) {
 }
 BENCHMARK(BM_PerftStart)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// One makeMove and UndoMakeMove pair, cycling through the start position's moves.
+// One makeMove and UndoMakeMove pair, cycling through the replies to an
+// opening move (as in the search, the position was reached by a move).
 void BM_MakeUndo(benchmark::State& state) {
   xq::runtime::Log::SetConsole(false);
   CChessPosition pos;
   pos.ParseFen("r1bakab1r/9/1cn3nc1/p1p1p1p1p/9/9/P1P1P1P1P/1CN3NC1/9/R1BAKAB1R w");
+  pos.makeMove(CChessUtil::MOVE(CChessUtil::COORD_XY(3, 9), CChessUtil::COORD_XY(3, 8)));
   std::vector<int> mvs = pos.GenerateMoves();
   std::size_t i = 0;
   for (auto _ : state) {
