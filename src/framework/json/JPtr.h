@@ -50,15 +50,17 @@ class JPtr {
     if (p_) jdetail::Release(p_);
   }
 
-  JPtr& operator=(const JPtr& o) noexcept {
+  // Lvalue-only, so that `obj["k"] = v` (assigning to a lookup result, which
+  // changes nothing) does not compile; use obj->Set("k", v).
+  JPtr& operator=(const JPtr& o) & noexcept {
     JPtr(o).swap(*this);
     return *this;
   }
-  JPtr& operator=(JPtr&& o) noexcept {
+  JPtr& operator=(JPtr&& o) & noexcept {
     JPtr(std::move(o)).swap(*this);
     return *this;
   }
-  JPtr& operator=(std::nullptr_t) noexcept {
+  JPtr& operator=(std::nullptr_t) & noexcept {
     reset();
     return *this;
   }
