@@ -204,6 +204,20 @@ TEST_F(Objects, InstantiateDeepCopiesAndRemapsInnerReferences) {
   EXPECT_EQ(Take(), (Lines{"Cell.Awake", "Cell.OnEnable", "Label.Awake", "Label.OnEnable"}));
 }
 
+TEST(SceneLoop, SceneFollowsAReplacedFrameLoop) {
+  std::vector<std::string> log;
+  g_log = &log;
+  {
+    UiTestDriver ui;
+    GameObject::Create("A")->AddComponent<Recorder>();
+    TestDriver other;  // replaces the frame loop the scene was attached to
+    Scene::Ins();
+    other.Step();
+    EXPECT_EQ(log.back(), "A.Update");
+  }
+  g_log = nullptr;
+}
+
 TEST_F(Objects, ThrowingHookIsLoggedAndOthersRun) {
   GameObject* a = GameObject::Create("A", canvas);
   a->AddComponent<Thrower>();

@@ -184,6 +184,50 @@ TEST_F(RectLayout, ContentSizeFitterGrowsWithAGridsRows) {
   EXPECT_NEAR(content->transform().rect().height, 210, 1e-3);
 }
 
+TEST_F(RectLayout, HorizontalRowAlignsChildrenThatDoNotFill) {
+  struct Case {
+    TextAnchor align;
+    float firstX, firstTop;  // from the row's top-left corner
+  } cases[] = {
+      {TextAnchor::UpperLeft, 10, 0},
+      {TextAnchor::MiddleCenter, 10 + (180 - 110) / 2.0f, 30},
+      {TextAnchor::LowerRight, 10 + 180 - 110, 60},
+  };
+  for (const auto& c : cases) {
+    GameObject* row = Box("Row", canvas, {200, 100}, {}, {0, 1}, {0, 1});
+    auto* h = row->AddComponent<HorizontalLayoutGroup>();
+    h->padding = {10, 10, 0, 0};
+    h->spacing = 10;
+    h->childAlignment = c.align;
+    h->childControlWidth = h->childControlHeight = false;
+    h->childForceExpandWidth = h->childForceExpandHeight = false;
+    Box("A", row, {50, 40});
+    Box("B", row, {50, 40});
+    ui.scene().LayoutNow();
+    Rect rr = row->transform().WorldRect();
+    Rect a = row->transform().GetChild(0)->WorldRect(), b = row->transform().GetChild(1)->WorldRect();
+    EXPECT_NEAR(a.x - rr.x, c.firstX, 1e-3) << static_cast<int>(c.align);
+    EXPECT_NEAR(rr.yMax() - a.yMax(), c.firstTop, 1e-3) << static_cast<int>(c.align);
+    EXPECT_NEAR(b.x - a.x, 60, 1e-3);
+    GameObject::DestroyImmediate(row);
+  }
+}
+
+TEST_F(RectLayout, FitterSizesALabelToItsText) {
+  GameObject* o = Box("Label", canvas, {10, 10});
+  auto* t = o->AddComponent<Text>();
+  t->SetFontSize(20);
+  t->horizontalOverflow = Text::HorizontalWrap::Overflow;
+  auto* f = o->AddComponent<ContentSizeFitter>();
+  f->horizontalFit = f->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  t->SetText("abcd");
+  ui.scene().LayoutNow();
+  EXPECT_EQ(o->transform().sizeDelta(), (Vector2{40, 25}));
+  t->SetText("abcdefgh\nx");
+  ui.scene().LayoutNow();
+  EXPECT_EQ(o->transform().sizeDelta(), (Vector2{80, 50}));
+}
+
 TEST_F(RectLayout, TextWrapsAndBestFitShrinksWithinItsRange) {
   GameObject* o = Box("Label", canvas, {100, 30});
   auto* t = o->AddComponent<Text>();
