@@ -187,6 +187,9 @@ TEST(JToken, PlainTextOfScalars) {
       {JDouble::New(3), "3"},        {JString::New("a\"b"), "a\"b"}, {JNull::New(), "null"},
       {JNone::New("q"), "null"},     {JDouble::New(0.00001), "0.00001"}, {JDouble::New(1.5e-6), "1.5E-06"},
       {JFloat::New(1234567.f), "1234567"}, {JDouble::New(-0.25), "-0.25"},
+      {JDouble::New(1e14), "100000000000000"}, {JDouble::New(1e15), "1E+15"},
+      {JDouble::New(123456789012345.6), "123456789012346"}, {JFloat::New(1e-5f), "0.00001"},
+      {JFloat::New(9.999999e-6f), "9.999999E-06"}, {JDouble::New(1e-100), "1E-100"},
   };
   for (const auto& [node, text] : rows) EXPECT_EQ(node->ToString(), text);
   EXPECT_EQ(JInt::New(7)->OptString(), "7");
