@@ -101,8 +101,9 @@ SdlRenderBackend::~SdlRenderBackend() {
   for (auto& [k, t] : atlases_)
     if (t) freeTex(*t);
   for (auto& [k, t] : textures_) freeTex(*t);
-  for (auto& [k, e] : texts_)
-    if (e.texture) SDL_DestroyTexture(e.texture);
+  for (auto* cache : {&texts_, &baked_})
+    for (auto& [k, e] : *cache)
+      if (e.texture) SDL_DestroyTexture(e.texture);
   SDL_DestroyRenderer(renderer_);
   if (target_) SDL_FreeSurface(target_);
 }
@@ -154,12 +155,18 @@ void SdlRenderBackend::Execute(const DrawList& list) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   const Color32& bar = options_.barColor;
   const Color32& bg = options_.clearColor;
-  SDL_SetRenderDrawColor(renderer_, bar.r, bar.g, bar.b, bar.a);
-  SDL_RenderClear(renderer_);
-  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
-  SDL_Rect vr{viewport.x, viewport.y, viewport.w, viewport.h};
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_RenderFillRect(renderer_, &vr);
+  bool bars = viewport.x > 0 || viewport.y > 0 || viewport.w < view_.outWidth || viewport.h < view_.outHeight;
+  if (bars) {
+    SDL_SetRenderDrawColor(renderer_, bar.r, bar.g, bar.b, bar.a);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+    SDL_Rect vr{viewport.x, viewport.y, viewport.w, viewport.h};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, &vr);
+  } else if (!CoversOutput(list)) {
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+    SDL_RenderClear(renderer_);
+  }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
   clips_.clear();
@@ -171,6 +178,18 @@ void SdlRenderBackend::Execute(const DrawList& list) {
   EvictTexts();
   if (window_) SDL_RenderPresent(renderer_);
   else SDL_RenderFlush(renderer_);
+}
+
+bool SdlRenderBackend::CoversOutput(const DrawList& list) const {
+  // A screen's opaque backdrop paints every pixel anyway; clearing first
+  // would be a second full-screen fill.
+  for (const auto& cmd : list.Commands()) {
+    if (cmd.kind == DrawKind::PushClip || cmd.kind == DrawKind::PopClip) return false;
+    if (cmd.kind != DrawKind::FillRect || cmd.rotation != 0 || cmd.color.a < 1) return false;
+    SDL_Rect r;
+    return OutputRect(cmd, r) && r.x <= 0 && r.y <= 0 && r.x + r.w >= view_.outWidth && r.y + r.h >= view_.outHeight;
+  }
+  return false;
 }
 
 void SdlRenderBackend::ApplyClip() {
@@ -266,6 +285,7 @@ void SdlRenderBackend::Flush(SDL_Texture* texture) {
 }
 
 void SdlRenderBackend::DrawShape(const DrawCommand& cmd) {
+  if (FastShape(cmd)) return;
   const RectF& r = cmd.rect;
   float radius = cmd.kind == DrawKind::RoundRect ? std::min(cmd.radius, std::min(r.w, r.h) / 2) : 0;
   if (cmd.kind == DrawKind::FillRect || (cmd.kind == DrawKind::RoundRect && radius * view_.scale < 0.5f)) {
@@ -313,6 +333,159 @@ void SdlRenderBackend::DrawShape(const DrawCommand& cmd) {
     for (int k : {0, a, b, a, oa, ob, a, ob, b}) indices_.push_back(k);
   }
   Flush(nullptr);
+}
+
+bool SdlRenderBackend::OutputRect(const DrawCommand& cmd, SDL_Rect& out) const {
+  int x0 = static_cast<int>(std::lround(cmd.rect.x * view_.scale + view_.offsetX));
+  int y0 = static_cast<int>(std::lround(cmd.rect.y * view_.scale + view_.offsetY));
+  int x1 = static_cast<int>(std::lround((cmd.rect.x + cmd.rect.w) * view_.scale + view_.offsetX));
+  int y1 = static_cast<int>(std::lround((cmd.rect.y + cmd.rect.h) * view_.scale + view_.offsetY));
+  out = {x0, y0, x1 - x0, y1 - y0};
+  return out.w > 0 && out.h > 0;
+}
+
+void SdlRenderBackend::Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst) {
+  SDL_SetTextureColorMod(texture, Channel(drawColor_.r), Channel(drawColor_.g), Channel(drawColor_.b));
+  SDL_SetTextureAlphaMod(texture, Channel(drawColor_.a));
+  SDL_RenderCopy(renderer_, texture, src, &dst);
+}
+
+bool SdlRenderBackend::FastShape(const DrawCommand& cmd) {
+  if (cmd.rotation != 0) return false;
+  SDL_Rect dst;
+  if (!OutputRect(cmd, dst)) return true;  // nothing to see
+  if (cmd.kind == DrawKind::FillRect) {
+    bool opaque = Channel(drawColor_.a) == 255;
+    SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, Channel(drawColor_.r), Channel(drawColor_.g), Channel(drawColor_.b),
+                           Channel(drawColor_.a));
+    SDL_RenderFillRect(renderer_, &dst);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return true;
+  }
+  // Round shapes: a white coverage mask of the output size, tinted on copy.
+  float radius = cmd.kind == DrawKind::RoundRect
+                     ? std::min(cmd.radius * view_.scale, std::min(dst.w, dst.h) / 2.0f)
+                     : 0;
+  int r10 = static_cast<int>(std::lround(radius * 10));
+  // The colour is part of the mask: a copy without colour modulation takes
+  // the software blitter's fast path.
+  Color32 c{Channel(drawColor_.r), Channel(drawColor_.g), Channel(drawColor_.b), Channel(drawColor_.a)};
+  char key[96];
+  std::snprintf(key, sizeof key, "%s|%d|%d|%d|%02x%02x%02x%02x", cmd.kind == DrawKind::Circle ? "circle" : "round",
+                dst.w, dst.h, r10, c.r, c.g, c.b, c.a);
+  auto it = baked_.find(key);
+  if (it == baked_.end()) {
+    TextEntry e;
+    if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+      float w = static_cast<float>(dst.w), h = static_cast<float>(dst.h);
+      for (int y = 0; y < dst.h; y++) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < dst.w; x++) {
+          float px = x + 0.5f, py = y + 0.5f, d;
+          if (cmd.kind == DrawKind::Circle) {
+            // Distance to the ellipse, scaled to pixels along its nearer axis.
+            float nx = (px - w / 2) / (w / 2), ny = (py - h / 2) / (h / 2);
+            d = (std::sqrt(nx * nx + ny * ny) - 1) * std::min(w, h) / 2;
+          } else {
+            float qx = std::fabs(px - w / 2) - (w / 2 - radius), qy = std::fabs(py - h / 2) - (h / 2 - radius);
+            d = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - radius;
+          }
+          uint32_t a = Channel(std::clamp(0.5f - d, 0.0f, 1.0f) * c.a / 255.0f);
+          row[x] = (a << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
+        }
+      }
+      e.texture = SDL_CreateTextureFromSurface(renderer_, s);
+      e.w = dst.w;
+      e.h = dst.h;
+      SDL_FreeSurface(s);
+      if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    }
+    it = baked_.emplace(key, e).first;
+  }
+  it->second.lastFrame = frame_;
+  if (!it->second.texture) return false;
+  SDL_SetTextureColorMod(it->second.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(it->second.texture, 255);
+  SDL_RenderCopy(renderer_, it->second.texture, nullptr, &dst);
+  return true;
+}
+
+bool SdlRenderBackend::FastImage(const DrawCommand& cmd, Tex& tex, float u0, float v0, float u1, float v1) {
+  bool radial = cmd.radial != DrawCommand::RadialFill::None && cmd.fillAmount < 1;
+  if (cmd.rotation != 0 || cmd.flipX || cmd.flipY || radial || !tex.surface) return false;
+  SDL_Rect dst;
+  if (!OutputRect(cmd, dst)) return true;
+  SDL_Rect src{static_cast<int>(std::lround(u0 * tex.w)), static_cast<int>(std::lround(v0 * tex.h)), 0, 0};
+  src.w = static_cast<int>(std::lround(u1 * tex.w)) - src.x;
+  src.h = static_cast<int>(std::lround(v1 * tex.h)) - src.y;
+  if (src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 || src.x + src.w > tex.w || src.y + src.h > tex.h)
+    return false;
+  bool sliced = cmd.kind == DrawKind::Sprite &&
+                (cmd.sliceLeft > 0 || cmd.sliceTop > 0 || cmd.sliceRight > 0 || cmd.sliceBottom > 0);
+  if (!sliced && src.w == dst.w && src.h == dst.h) {
+    SDL_Texture* t = Variant(tex, cmd.grey);
+    if (!t) return false;
+    Copy(t, &src, dst);
+    return true;
+  }
+  // Scaled (and nine-sliced) pictures are resampled once at their output size.
+  std::string key = "pic|" + (cmd.kind == DrawKind::Sprite ? cmd.atlas : std::to_string(cmd.textureId)) + "|" +
+                    std::to_string(src.x) + "," + std::to_string(src.y) + "," + std::to_string(src.w) + "," +
+                    std::to_string(src.h) + "|" + std::to_string(dst.w) + "x" + std::to_string(dst.h) +
+                    (cmd.grey ? "|grey" : "");
+  if (sliced) {
+    char slice[96];
+    std::snprintf(slice, sizeof slice, "|%g,%g,%g,%g@%g", cmd.sliceLeft, cmd.sliceTop, cmd.sliceRight,
+                  cmd.sliceBottom, cmd.sliceScale * view_.scale);
+    key += slice;
+  }
+  auto it = baked_.find(key);
+  if (it == baked_.end()) {
+    TextEntry e;
+    if (SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+      SDL_SetSurfaceBlendMode(tex.surface, SDL_BLENDMODE_NONE);
+      auto stretch = [&](int sx0, int sy0, int sx1, int sy1, int dx0, int dy0, int dx1, int dy1) {
+        SDL_Rect s{src.x + sx0, src.y + sy0, sx1 - sx0, sy1 - sy0}, d{dx0, dy0, dx1 - dx0, dy1 - dy0};
+        if (s.w > 0 && s.h > 0 && d.w > 0 && d.h > 0) SDL_SoftStretchLinear(tex.surface, &s, out, &d);
+      };
+      if (sliced) {
+        float k = (cmd.sliceScale > 0 ? cmd.sliceScale : 1) * view_.scale;
+        float l = cmd.sliceLeft * k, r = cmd.sliceRight * k, t = cmd.sliceTop * k, b = cmd.sliceBottom * k;
+        if (l + r > dst.w) {
+          float f = dst.w / (l + r);
+          l *= f;
+          r *= f;
+        }
+        if (t + b > dst.h) {
+          float f = dst.h / (t + b);
+          t *= f;
+          b *= f;
+        }
+        const int sxs[4] = {0, static_cast<int>(cmd.sliceLeft), src.w - static_cast<int>(cmd.sliceRight), src.w};
+        const int sys[4] = {0, static_cast<int>(cmd.sliceTop), src.h - static_cast<int>(cmd.sliceBottom), src.h};
+        const int dxs[4] = {0, static_cast<int>(std::lround(l)), dst.w - static_cast<int>(std::lround(r)), dst.w};
+        const int dys[4] = {0, static_cast<int>(std::lround(t)), dst.h - static_cast<int>(std::lround(b)), dst.h};
+        for (int j = 0; j < 3; j++)
+          for (int i = 0; i < 3; i++)
+            stretch(sxs[i], sys[j], sxs[i + 1], sys[j + 1], dxs[i], dys[j], dxs[i + 1], dys[j + 1]);
+      } else {
+        stretch(0, 0, src.w, src.h, 0, 0, dst.w, dst.h);
+      }
+      SDL_SetSurfaceBlendMode(tex.surface, SDL_BLENDMODE_BLEND);
+      if (cmd.grey) MakeGrey(out);
+      e.texture = SDL_CreateTextureFromSurface(renderer_, out);
+      e.w = dst.w;
+      e.h = dst.h;
+      SDL_FreeSurface(out);
+      if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    }
+    it = baked_.emplace(std::move(key), e).first;
+  }
+  it->second.lastFrame = frame_;
+  if (!it->second.texture) return false;
+  Copy(it->second.texture, nullptr, dst);
+  return true;
 }
 
 // ---------------------------------------------------------------- pictures
@@ -478,6 +651,7 @@ void SdlRenderBackend::DrawImage(const DrawCommand& cmd) {
   const RectF& r = cmd.rect;
   bool sliced = cmd.kind == DrawKind::Sprite &&
                 (cmd.sliceLeft > 0 || cmd.sliceTop > 0 || cmd.sliceRight > 0 || cmd.sliceBottom > 0);
+  if (FastImage(cmd, *tex, u0, v0, u1, v1)) return;
   if (cmd.radial != DrawCommand::RadialFill::None && cmd.fillAmount < 1) {
     auto fan = RadialFan(cmd.radial, cmd.fillOrigin, cmd.fillClockwise, cmd.fillAmount);
     if (fan.size() < 3) return;
@@ -513,17 +687,20 @@ void SdlRenderBackend::DrawImage(const DrawCommand& cmd) {
 // ---------------------------------------------------------------- text
 
 SdlRenderBackend::TextEntry* SdlRenderBackend::TextTexture(const std::string& font, int pixelSize,
-                                                           const std::string& text) {
+                                                           const std::string& text, Color32 colour) {
+  // Lines are rendered in their colour so that copying them needs no colour
+  // modulation, which the software blitter does slowly.
   std::string key;
-  key.reserve(font.size() + text.size() + 8);
+  key.reserve(font.size() + text.size() + 16);
   key.append(font).push_back('\0');
   key.append(std::to_string(pixelSize)).push_back('\0');
+  key.append(std::to_string((colour.r << 16) | (colour.g << 8) | colour.b)).push_back('\0');
   key.append(text);
   auto it = texts_.find(key);
   if (it == texts_.end()) {
     TextEntry entry;
     TTF_Font* f = fonts_.Get(font, pixelSize);
-    SDL_Surface* s = f ? TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
+    SDL_Surface* s = f ? TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{colour.r, colour.g, colour.b, 255}) : nullptr;
     if (s) {
       entry.texture = SDL_CreateTextureFromSurface(renderer_, s);
       entry.w = s->w;
@@ -545,16 +722,18 @@ SdlRenderBackend::TextEntry* SdlRenderBackend::TextTexture(const std::string& fo
 
 void SdlRenderBackend::EvictTexts() {
   constexpr int64_t kKeepFrames = 120;
-  constexpr size_t kMaxTexts = 2048;
-  bool full = texts_.size() > kMaxTexts;
-  if (frame_ % 60 != 0 && !full) return;
-  for (auto it = texts_.begin(); it != texts_.end();) {
-    bool stale = full ? it->second.lastFrame < frame_ : it->second.lastFrame + kKeepFrames < frame_;
-    if (stale) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-      it = texts_.erase(it);
-    } else {
-      ++it;
+  constexpr size_t kMax = 2048;
+  for (auto* cache : {&texts_, &baked_}) {
+    bool full = cache->size() > kMax;
+    if (frame_ % 60 != 0 && !full) continue;
+    for (auto it = cache->begin(); it != cache->end();) {
+      bool stale = full ? it->second.lastFrame < frame_ : it->second.lastFrame + kKeepFrames < frame_;
+      if (stale) {
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        it = cache->erase(it);
+      } else {
+        ++it;
+      }
     }
   }
 }
@@ -562,7 +741,9 @@ void SdlRenderBackend::EvictTexts() {
 void SdlRenderBackend::DrawText(const DrawCommand& cmd) {
   if (cmd.text.empty() || cmd.fontSize <= 0) return;
   int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(cmd.fontSize) * view_.scale)));
-  TextEntry* e = TextTexture(cmd.font, pixelSize, cmd.text);
+  Color32 rgb{Channel(drawColor_.r), Channel(drawColor_.g), Channel(drawColor_.b), 255};
+  TextEntry* e = TextTexture(cmd.font, pixelSize, cmd.text, rgb);
+  drawColor_ = {1, 1, 1, drawColor_.a};
   if (!e || !e->texture) return;
   const RectF& r = cmd.rect;
   float w = static_cast<float>(e->w) / view_.scale, h = static_cast<float>(e->h) / view_.scale;
@@ -571,9 +752,11 @@ void SdlRenderBackend::DrawText(const DrawCommand& cmd) {
   float x = ha == 0 ? r.x : ha == 1 ? r.x + (r.w - w) / 2 : r.x + r.w - w;
   float y = va == 0 ? r.y : va == 1 ? r.y + (r.h - h) / 2 : r.y + r.h - h;
   if (cmd.rotation == 0 && !cmd.flipX && !cmd.flipY) {
-    // Whole output pixels: glyphs drawn one-to-one stay sharp.
-    x = (std::round(x * view_.scale + view_.offsetX) - view_.offsetX) / view_.scale;
-    y = (std::round(y * view_.scale + view_.offsetY) - view_.offsetY) / view_.scale;
+    // Whole output pixels: glyphs copied one-to-one stay sharp.
+    SDL_Rect dst{static_cast<int>(std::lround(x * view_.scale + view_.offsetX)),
+                 static_cast<int>(std::lround(y * view_.scale + view_.offsetY)), e->w, e->h};
+    Copy(e->texture, nullptr, dst);
+    return;
   }
   Quad(cmd, x, y, x + w, y + h, 0, 0, 1, 1);
   Flush(e->texture);
@@ -582,12 +765,22 @@ void SdlRenderBackend::DrawText(const DrawCommand& cmd) {
 // ---------------------------------------------------------------- pixels
 
 SDL_Surface* SdlRenderBackend::ReadPixels() const {
-  if (target_) return SDL_ConvertSurfaceFormat(target_, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, view_.outWidth, view_.outHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* s = nullptr;
+  if (target_) {
+    s = SDL_ConvertSurfaceFormat(target_, SDL_PIXELFORMAT_ARGB8888, 0);
+  } else {
+    s = SDL_CreateRGBSurfaceWithFormat(0, view_.outWidth, view_.outHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
+      SDL_FreeSurface(s);
+      s = nullptr;
+    }
+  }
   if (!s) return nullptr;
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
-    SDL_FreeSurface(s);
-    return nullptr;
+  // The blitter's rounding leaves the target's alpha a little below opaque
+  // where things were blended; a frame on screen has no transparency.
+  for (int y = 0; y < s->h; y++) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; x++) row[x] |= 0xFF000000u;
   }
   return s;
 }

@@ -16,6 +16,7 @@ struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Window;
 struct SDL_Vertex;
+struct SDL_Rect;
 
 namespace xq::runtime {
 
@@ -79,6 +80,7 @@ class SdlRenderBackend : public RenderBackend {
   // and how many are kept now.
   int64_t textRenders() const { return textRenders_; }
   size_t cachedTexts() const { return texts_.size(); }
+  size_t cachedPictures() const { return baked_.size(); }
 
  private:
   struct Tex {
@@ -101,8 +103,16 @@ class SdlRenderBackend : public RenderBackend {
   void DrawText(const DrawCommand& cmd);
   Tex* AtlasTexture(const std::string& atlas);
   SDL_Texture* Variant(Tex& t, bool grey);
-  TextEntry* TextTexture(const std::string& font, int pixelSize, const std::string& text);
+  TextEntry* TextTexture(const std::string& font, int pixelSize, const std::string& text, Color32 colour);
+  // The command's rectangle in whole output pixels; false when it is empty.
+  bool OutputRect(const DrawCommand& cmd, SDL_Rect& out) const;
+  // Straight copies and fills of unturned commands; false when the general
+  // geometry path has to draw it.
+  bool FastShape(const DrawCommand& cmd);
+  bool FastImage(const DrawCommand& cmd, Tex& tex, float u0, float v0, float u1, float v1);
+  void Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst);
   void ApplyClip();
+  bool CoversOutput(const DrawList& list) const;
   void EvictTexts();
   // Adds the quad (x0,y0)-(x1,y1) in the command's rectangle space with uv
   // (u0,v0)-(u1,v1), turned and mirrored as the command says.
@@ -125,6 +135,9 @@ class SdlRenderBackend : public RenderBackend {
   std::unordered_map<uint64_t, std::unique_ptr<Tex>> textures_;
   uint64_t nextTextureId_ = 1;
   std::unordered_map<std::string, TextEntry> texts_;
+  // Pictures made once at their output size: shape masks and scaled or
+  // nine-sliced sprites, so that steady frames only copy pixels.
+  std::unordered_map<std::string, TextEntry> baked_;
   int64_t textRenders_ = 0;
   int64_t frame_ = 0;
   bool textFailureLogged_ = false;

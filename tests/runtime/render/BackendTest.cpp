@@ -53,6 +53,22 @@ TEST(SdlRenderBackend, ShapesFillTheirOutlineOnly) {
   }
 }
 
+TEST(SdlRenderBackend, RoundShapesOfOneSizeKeepTheirOwnColours) {
+  auto b = Offscreen(64, 32);
+  DrawList list;
+  for (int frame = 0; frame < 2; frame++) {  // the second frame draws from the kept masks
+    list.Clear();
+    list.Add(Cmd(DrawKind::Circle, {0, 0, 32, 32}, {1, 0, 0, 1}));
+    list.Add(Cmd(DrawKind::Circle, {32, 0, 32, 32}, {0, 0, 1, 0.5f}));
+    b->Execute(list);
+    Pixels px(b->ReadPixels());
+    EXPECT_EQ(px.At(16, 16), kRed);
+    Color32 blue = px.At(48, 16);
+    EXPECT_NEAR(blue.b, 128, 2) << "half-transparent blue over black";
+    EXPECT_EQ(blue.a, 255) << "a frame is opaque";
+  }
+}
+
 TEST(SdlRenderBackend, AlphaBlendsOverWhatIsBelow) {
   auto b = Offscreen(16, 16);
   DrawList list;
