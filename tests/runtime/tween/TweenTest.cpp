@@ -127,6 +127,29 @@ TEST_F(Tweens, LoopsRestartIncrementAndRunForever) {
   }
 }
 
+TEST_F(Tweens, LoopingSequenceStartsEachLoopOverAndRepeatsItsCallbacks) {
+  auto& t = box->transform();
+  int calls = 0, loopsDone = 0;
+  auto s = MakeSequence();
+  auto x = TweenAnchorPosX(t, 100, 0.2f), y = TweenAnchorPosY(t, 50, 0.2f);
+  x->SetEase(Ease::Linear);
+  y->SetEase(Ease::Linear);
+  s->Append(x).AppendCallback([&] { calls++; }).Append(y);
+  s->SetLoops(2).OnStepComplete([&] { loopsDone++; });
+  RunTo(0.3);
+  EXPECT_NEAR(t.anchoredPosition().x, 100, 1e-3);
+  EXPECT_NEAR(t.anchoredPosition().y, 25, 1e-2);
+  RunTo(0.5);
+  EXPECT_EQ(loopsDone, 1);
+  EXPECT_NEAR(t.anchoredPosition().x, 50, 1e-2);  // back from the start value
+  EXPECT_NEAR(t.anchoredPosition().y, 0, 1e-3);
+  RunTo(0.8);
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(loopsDone, 2);
+  EXPECT_NEAR(t.anchoredPosition().y, 50, 1e-3);
+  EXPECT_TRUE(s->IsComplete());
+}
+
 TEST_F(Tweens, UnscaledTweensRunAtTimeScaleZero) {
   ui.time().loop().SetTimeScale(0);
   auto scaled = TweenAnchorPosX(box->transform(), 100, 0.2f);
