@@ -41,6 +41,23 @@ void BM_MakeUndo(benchmark::State& state) {
 }
 BENCHMARK(BM_MakeUndo);
 
+// The incremental board update alone (movePiece / undoMovePiece: board, keys,
+// sums, history), without the king-safety and check tests of makeMove.
+void BM_MovePieceUndo(benchmark::State& state) {
+  xq::runtime::Log::SetConsole(false);
+  CChessPosition pos;
+  pos.ParseFen("r1bakab1r/9/1cn3nc1/p1p1p1p1p/9/9/P1P1P1P1P/1CN3NC1/9/R1BAKAB1R w");
+  std::vector<int> mvs = pos.GenerateMoves();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    pos.movePiece(mvs[i]);
+    pos.undoMovePiece();
+    benchmark::DoNotOptimize(pos.zobristKey());
+    if (++i == mvs.size()) i = 0;
+  }
+}
+BENCHMARK(BM_MovePieceUndo);
+
 void BM_GenerateMoves(benchmark::State& state) {
   xq::runtime::Log::SetConsole(false);
   CChessPosition pos;
