@@ -41,6 +41,9 @@ UIArgs MakeArgs(A&&... a) {
 
 namespace detail {
 
+// A readable name of a type for error messages.
+std::string TypeName(const std::type_info& type);
+
 // Reads one positional argument as the handler's parameter type. Besides the
 // exact type it accepts text as std::string, numbers of another arithmetic
 // type, and nullptr for actions and pointers.
@@ -154,7 +157,8 @@ class UIBehaviour : public runtime::Component, public IUIStackBehaviour, public 
   static bool Read(const std::any& a, T& out, size_t index, std::string& why) {
     if (detail::ArgAs(a, out)) return true;
     why = "argument " + std::to_string(index) + " is " +
-          (a.has_value() ? a.type().name() : "empty") + ", expected " + typeid(T).name();
+          (a.has_value() ? detail::TypeName(a.type()) : std::string("empty")) + ", expected " +
+          detail::TypeName(typeid(T));
     return false;
   }
 

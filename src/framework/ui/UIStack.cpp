@@ -1,6 +1,9 @@
 #include "framework/ui/UIStack.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 
 #include "runtime/core/Log.h"
 
@@ -9,6 +12,14 @@ namespace xq::framework {
 using runtime::GameObject;
 using runtime::Log;
 using runtime::Ref;
+
+std::string detail::TypeName(const std::type_info& type) {
+  int status = 0;
+  char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string out = status == 0 && name ? name : type.name();
+  std::free(name);
+  return out;
+}
 
 bool UIBehaviour::DeliverShowArgs(const UIArgs& args) {
   if (!showArgs_) return false;

@@ -276,7 +276,7 @@ TEST_F(UIStackTest, MismatchedArgumentsAreALoggedErrorAndSkipTheHandler) {
   };
   const std::vector<Case> cases = {
       {"too few", MakeArgs("x"), "expects 2 arguments, got 1"},
-      {"wrong type", MakeArgs("x", "y"), "argument 1"},
+      {"wrong type", MakeArgs("x", "y"), "argument 1 is std::__cxx11::basic_string"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
