@@ -51,6 +51,36 @@ TEST_F(Drawing, CommandsCarryScreenRectsAndGroupAlpha) {
   EXPECT_TRUE(ui.LastFrame().Empty());
 }
 
+TEST_F(Drawing, TextLinesFollowTheAlignment) {
+  // A 200x100 label centred on the 400x300 screen: screen x 100..300, y 100..200.
+  struct Case {
+    TextAnchor align;
+    RectF want;  // the one line "ab": 20 wide, 25 high at size 20
+  } cases[] = {
+      {TextAnchor::UpperLeft, {100, 100, 20, 25}},
+      {TextAnchor::MiddleCenter, {190, 137.5f, 20, 25}},
+      {TextAnchor::LowerRight, {280, 175, 20, 25}},
+  };
+  auto* t = Box("Label", canvas, {200, 100})->AddComponent<Text>();
+  t->SetFontSize(20);
+  t->SetText("ab");
+  for (const auto& c : cases) {
+    t->alignment = c.align;
+    ui.Step();
+    const DrawCommand* cmd = ui.LastFrame().FindText("ab");
+    ASSERT_NE(cmd, nullptr);
+    EXPECT_EQ(cmd->rect, c.want) << static_cast<int>(c.align);
+    EXPECT_EQ(cmd->fontSize, 20);
+  }
+  // Lines that do not fit the height are dropped unless overflow is allowed.
+  t->SetText("one\ntwo\nthree\nfour\nfive");
+  ui.Step();
+  EXPECT_EQ(ui.LastFrame().OfKind(DrawKind::Text).size(), 4u);
+  t->verticalOverflow = Text::VerticalWrap::Overflow;
+  ui.Step();
+  EXPECT_EQ(ui.LastFrame().OfKind(DrawKind::Text).size(), 5u);
+}
+
 TEST_F(Drawing, RotationIsClockwiseOnScreenAboutTheCentre) {
   GameObject* o = Box("Piece", canvas, {40, 20});
   o->AddComponent<Shape>();

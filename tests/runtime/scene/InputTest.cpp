@@ -204,6 +204,32 @@ TEST_F(InputRouting, ElasticScrollSpringsBackAfterRelease) {
   EXPECT_EQ(sr->velocity(), Vector2{});
 }
 
+TEST_F(InputRouting, ScrollbarAndScrollViewFollowEachOther) {
+  GameObject* view = Box("View", canvas, {300, 300});
+  view->AddComponent<Image>();
+  auto* sr = view->AddComponent<ScrollRect>();
+  sr->horizontal = false;
+  sr->movementType = ScrollRect::MovementType::Clamped;
+  GameObject* content = Box("Content", view, {300, 1200}, {}, {0.5f, 1}, {0.5f, 1});
+  sr->SetContent(&content->transform());
+  GameObject* barObj = Box("Bar", canvas, {20, 300}, {200, 0});
+  barObj->AddComponent<Image>();
+  auto* bar = barObj->AddComponent<Scrollbar>();
+  GameObject* handle = Box("Handle", barObj, {0, 0});
+  bar->SetHandleRect(&handle->transform());
+  sr->SetVerticalScrollbar(bar);
+  ui.Step();
+  EXPECT_NEAR(bar->size(), 0.25f, 1e-4);
+  EXPECT_NEAR(bar->value(), 1, 1e-4);
+  EXPECT_NEAR(handle->transform().anchorMin().y, 0.75f, 1e-4);
+  bar->SetValue(0);
+  EXPECT_NEAR(sr->verticalNormalizedPosition(), 0, 1e-4);
+  EXPECT_NEAR(content->transform().anchoredPosition().y, 900, 1e-2);
+  sr->SetVerticalNormalizedPosition(0.5f);
+  ui.Step();
+  EXPECT_NEAR(bar->value(), 0.5f, 1e-4);
+}
+
 class InputFieldTest : public SceneTest {
  protected:
   InputFieldTest() {
