@@ -31,12 +31,14 @@ bool ReadNumbers(const JObject& json, const char* key, int n, float* out) {
   float tmp[4] = {};
   for (int i = 0; ok && i < n; i++) {
     auto f = (*arr)[i]->GetFloat();
-    if (!f) ok = false;
-    else tmp[i] = *f;
+    if (!f)
+      ok = false;
+    else
+      tmp[i] = *f;
   }
   if (!ok) {
-    runtime::Log::Warning(std::string(kWhere) + "\"" + key + "\" is not an array of " + std::to_string(n) +
-                          " numbers");
+    runtime::Log::Warning(std::string(kWhere) + "\"" + key + "\" is not an array of " +
+                          std::to_string(n) + " numbers");
     return false;
   }
   std::copy(tmp, tmp + n, out);
@@ -56,8 +58,10 @@ void Read3(const JObject& json, const char* key, Vector3& v) {
 void ReadInt(const JObject& json, const char* key, int& v) {
   JTokenPtr node = json.Find(key);
   if (!node) return;
-  if (auto i = node->GetInt()) v = *i;
-  else runtime::Log::Warning(std::string(kWhere) + "\"" + key + "\" is not an integer");
+  if (auto i = node->GetInt())
+    v = *i;
+  else
+    runtime::Log::Warning(std::string(kWhere) + "\"" + key + "\" is not an integer");
 }
 
 }  // namespace
@@ -75,8 +79,10 @@ RectTransformAdaptConfig::RectTransformAdaptConfig(const runtime::RectTransform&
 
 RectTransformAdaptConfig::RectTransformAdaptConfig(const JObject& json) {
   if (JTokenPtr a = json.Find("active")) {
-    if (auto b = a->GetBool()) isActive = *b;
-    else runtime::Log::Warning(std::string(kWhere) + "\"active\" is not a boolean");
+    if (auto b = a->GetBool())
+      isActive = *b;
+    else
+      runtime::Log::Warning(std::string(kWhere) + "\"active\" is not a boolean");
   }
   Read3(json, "localPosition", localPosition);
   Read2(json, "sizeDelta", sizeDelta);
@@ -125,7 +131,8 @@ LayoutAdaptorConfig::LayoutAdaptorConfig(const runtime::GridLayoutGroup& g)
 LayoutAdaptorConfig::LayoutAdaptorConfig(const JObject& json) {
   float p[4];
   if (ReadNumbers(json, "padding", 4, p))
-    Padding = {static_cast<int>(p[0]), static_cast<int>(p[1]), static_cast<int>(p[2]), static_cast<int>(p[3])};
+    Padding = {static_cast<int>(p[0]), static_cast<int>(p[1]), static_cast<int>(p[2]),
+               static_cast<int>(p[3])};
   Read2(json, "cellSize", CellSize);
   Read2(json, "spacing", Spacing);
   ReadInt(json, "corner", Corner);

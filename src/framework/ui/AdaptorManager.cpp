@@ -49,13 +49,15 @@ void AdaptorManager::OnChange() {
 
 void AdaptorManager::Register(ComponentAdaptor* a) {
   if (!a) return;
-  if (std::any_of(adaptors_.begin(), adaptors_.end(), [a](const auto& r) { return r.get() == a; })) return;
+  if (std::any_of(adaptors_.begin(), adaptors_.end(), [a](const auto& r) { return r.get() == a; }))
+    return;
   adaptors_.emplace_back(a);
   a->ApplyConfig();
 }
 
 void AdaptorManager::Remove(ComponentAdaptor* a) {
-  std::erase_if(adaptors_, [a](const runtime::Ref<ComponentAdaptor>& r) { return !r || r.get() == a; });
+  std::erase_if(adaptors_,
+                [a](const runtime::Ref<ComponentAdaptor>& r) { return !r || r.get() == a; });
 }
 
 }  // namespace xq::framework

@@ -24,7 +24,8 @@ void ConfigField(FieldVisitor& v, const char* name, Config& cfg) {
   if (text == before) return;
   JObjectPtr obj = JObject::OptParse(text, nullptr);
   if (!obj) {
-    runtime::Log::Warning(std::string("[UI] layout adaptor: ") + name + " is not a JSON object; kept as it was");
+    runtime::Log::Warning(std::string("[UI] layout adaptor: ") + name +
+                          " is not a JSON object; kept as it was");
     return;
   }
   cfg = Config(*obj);
@@ -77,7 +78,8 @@ const LayoutAdaptorConfig& LayoutAdaptor::CurrentConfig() const {
 }
 
 runtime::GridLayoutGroup* LayoutAdaptor::Grid() {
-  if (!component_) component_ = runtime::Ref<runtime::GridLayoutGroup>(GetComponent<runtime::GridLayoutGroup>());
+  if (!component_)
+    component_ = runtime::Ref<runtime::GridLayoutGroup>(GetComponent<runtime::GridLayoutGroup>());
   return component_.get();
 }
 
@@ -100,7 +102,8 @@ const std::optional<LayoutElementConfig>& LayoutElementAdaptor::CurrentConfig() 
 void LayoutElementAdaptor::ApplyConfig() {
   const auto& cfg = CurrentConfig();
   if (!cfg) return;
-  if (!component_) component_ = runtime::Ref<runtime::LayoutElement>(GetComponent<runtime::LayoutElement>());
+  if (!component_)
+    component_ = runtime::Ref<runtime::LayoutElement>(GetComponent<runtime::LayoutElement>());
   if (auto* e = component_.get()) e->ignoreLayout = cfg->isIgnore;
 }
 
@@ -110,7 +113,8 @@ void LayoutElementAdaptor::Fields(FieldVisitor& v) {
   auto field = [&v](const char* name, std::optional<LayoutElementConfig>& cfg) {
     int n = cfg ? (cfg->isIgnore ? 1 : 0) : -1;
     v.Int(name, n);
-    if (n < 0) cfg.reset();
+    if (n < 0)
+      cfg.reset();
     else {
       cfg = LayoutElementConfig();
       cfg->isIgnore = n != 0;
@@ -203,12 +207,15 @@ void ScaleTools::Start() {
   float own = rect->sizeDelta().y;
   if (own == 0) {
     // A zero height would give an infinite scale.
-    runtime::Log::Warning("[UI] ScaleTools on " + name() + ": the element has no height; left as it is");
+    runtime::Log::Warning("[UI] ScaleTools on " + name() +
+                          ": the element has no height; left as it is");
     return;
   }
   scale = parentRect->rect().height / own;
-  if (ScaleObject) rect->SetLocalScale(rect->localScale() * scale);
-  else rect->SetSizeDelta(rect->sizeDelta() * scale);
+  if (ScaleObject)
+    rect->SetLocalScale(rect->localScale() * scale);
+  else
+    rect->SetSizeDelta(rect->sizeDelta() * scale);
 }
 
 void ScaleTools::Fields(FieldVisitor& v) {

@@ -28,7 +28,8 @@ class ComponentAdaptor : public runtime::Component {
 };
 
 // Portrait and landscape placement of the element's own rectangle.
-class RectTransformAdaptor final : public runtime::ComponentOf<RectTransformAdaptor, ComponentAdaptor> {
+class RectTransformAdaptor final
+    : public runtime::ComponentOf<RectTransformAdaptor, ComponentAdaptor> {
  public:
   static constexpr const char* kTypeName = "RectTransformAdaptor";
   RectTransformAdaptConfig LandscapeConfig;
@@ -54,7 +55,8 @@ class LayoutAdaptor final : public runtime::ComponentOf<LayoutAdaptor, Component
 };
 
 // Whether the element takes part in its parent's layout, per shape.
-class LayoutElementAdaptor final : public runtime::ComponentOf<LayoutElementAdaptor, ComponentAdaptor> {
+class LayoutElementAdaptor final
+    : public runtime::ComponentOf<LayoutElementAdaptor, ComponentAdaptor> {
  public:
   static constexpr const char* kTypeName = "LayoutElementAdaptor";
   std::optional<LayoutElementConfig> LandscapeConfig;
@@ -102,7 +104,8 @@ class ISimpleScroller {
 
 // Two virtualised lists, one per shape. A turn hands the rows to the list
 // of the new shape, so a filled list stays filled.
-class SimplerScrollAdaptor final : public runtime::ComponentOf<SimplerScrollAdaptor, ComponentAdaptor> {
+class SimplerScrollAdaptor final
+    : public runtime::ComponentOf<SimplerScrollAdaptor, ComponentAdaptor> {
  public:
   static constexpr const char* kTypeName = "SimplerScrollAdaptor";
   // Components that implement ISimpleScroller.

@@ -20,7 +20,8 @@ void FocusFinger::Update() {
   runtime::Vector2 target = item->GetFocusPos(false);
   runtime::Vector3 pos = moved.position();
   if (item->UseLerpEffect) {
-    float t = std::min(1.0f, kLerpSpeed * static_cast<float>(runtime::FrameLoop::Ins().UnscaledDeltaTime()));
+    float t = std::min(
+        1.0f, kLerpSpeed * static_cast<float>(runtime::FrameLoop::Ins().UnscaledDeltaTime()));
     target = runtime::Vector2::Lerp(pos.xy(), target, t);
   }
   moved.SetPosition({target.x, target.y, pos.z});

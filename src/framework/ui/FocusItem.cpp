@@ -17,10 +17,14 @@ using runtime::Vector3;
 
 Vector2 FocusDirVector(FocusDirType dir) {
   switch (dir) {
-    case FocusDirType::Left: return {-1, 0};
-    case FocusDirType::Right: return {1, 0};
-    case FocusDirType::Up: return {0, 1};
-    case FocusDirType::Down: return {0, -1};
+    case FocusDirType::Left:
+      return {-1, 0};
+    case FocusDirType::Right:
+      return {1, 0};
+    case FocusDirType::Up:
+      return {0, 1};
+    case FocusDirType::Down:
+      return {0, -1};
   }
   return {};
 }
@@ -68,7 +72,8 @@ bool FocusItem::IsActive() const {
     if (!IgnoreAlpha && g->color().a <= 0) return false;
   }
   if (!IgnoreAlpha)
-    if (auto* group = GetComponent<runtime::CanvasGroup>(); group && group->enabled() && group->alpha() <= 0)
+    if (auto* group = GetComponent<runtime::CanvasGroup>();
+        group && group->enabled() && group->alpha() <= 0)
       return false;
   return true;
 }
@@ -77,20 +82,28 @@ bool FocusItem::IsActive() const {
 
 bool FocusItem::IsDisabled(FocusDirType dir) const {
   switch (dir) {
-    case FocusDirType::Left: return DisableLeft;
-    case FocusDirType::Right: return DisableRight;
-    case FocusDirType::Up: return DisableUp;
-    case FocusDirType::Down: return DisableDown;
+    case FocusDirType::Left:
+      return DisableLeft;
+    case FocusDirType::Right:
+      return DisableRight;
+    case FocusDirType::Up:
+      return DisableUp;
+    case FocusDirType::Down:
+      return DisableDown;
   }
   return false;
 }
 
 FocusItem* FocusItem::Fixed(FocusDirType dir) const {
   switch (dir) {
-    case FocusDirType::Left: return Left.get();
-    case FocusDirType::Right: return Right.get();
-    case FocusDirType::Up: return Up.get();
-    case FocusDirType::Down: return Down.get();
+    case FocusDirType::Left:
+      return Left.get();
+    case FocusDirType::Right:
+      return Right.get();
+    case FocusDirType::Up:
+      return Up.get();
+    case FocusDirType::Down:
+      return Down.get();
   }
   return nullptr;
 }
@@ -99,8 +112,10 @@ FocusItem* FocusItem::Get(FocusDirType dir, const std::vector<FocusItem*>& list)
   FocusItem* result = this;
   if (!list.empty() && !IsDisabled(dir)) {
     FocusItem* fixed = Fixed(dir);
-    if (Usable(fixed)) result = fixed;
-    else if (FocusItem* next = Next(dir, list)) result = next;
+    if (Usable(fixed))
+      result = fixed;
+    else if (FocusItem* next = Next(dir, list))
+      result = next;
   }
   ReleaseFirst();
   return result;
@@ -128,7 +143,8 @@ FocusItem* FocusItem::Search(Vector2 dir, const std::vector<FocusItem*>& list) {
     float closeness = DisWeight / dist;
     float score = closeness + dot * AngleWeight;
     const runtime::GameObject* cParent = c->gameObject().parentObject();
-    if (dot > 0.99f && closeness > 1.1f && (cParent == parent || cParent == &gameObject())) score += 1500;
+    if (dot > 0.99f && closeness > 1.1f && (cParent == parent || cParent == &gameObject()))
+      score += 1500;
     if (c->Root.get() == Root.get()) score += RootWeight;
     if (score > bestScore) {
       bestScore = score;
@@ -156,7 +172,8 @@ void FocusItem::DoPointerClick() {
 
 Vector2 FocusItem::GetFocusPos(bool ignorePos) const {
   const runtime::RectTransform* t = &transform();
-  if (!ignorePos && ForceFocusPos && ForceFocusPos->gameObject().activeInHierarchy()) t = ForceFocusPos.get();
+  if (!ignorePos && ForceFocusPos && ForceFocusPos->gameObject().activeInHierarchy())
+    t = ForceFocusPos.get();
   Vector3 corners[4];
   t->GetWorldCorners(corners);
   return (corners[0].xy() + corners[2].xy()) / 2 + OffsetPos;
@@ -237,10 +254,14 @@ namespace {
 template <class L>
 const L& ByDir(FocusDirType dir, const L& left, const L& right, const L& up, const L& down) {
   switch (dir) {
-    case FocusDirType::Left: return left;
-    case FocusDirType::Right: return right;
-    case FocusDirType::Up: return up;
-    case FocusDirType::Down: return down;
+    case FocusDirType::Left:
+      return left;
+    case FocusDirType::Right:
+      return right;
+    case FocusDirType::Up:
+      return up;
+    case FocusDirType::Down:
+      return down;
   }
   return left;
 }
@@ -268,7 +289,8 @@ FocusItem* FocusItemWithExcept::Next(FocusDirType dir, const std::vector<FocusIt
   std::vector<FocusItem*> rest;
   rest.reserve(list.size());
   for (FocusItem* c : list)
-    if (std::none_of(except.begin(), except.end(), [c](const Ref<FocusItem>& e) { return e.get() == c; }))
+    if (std::none_of(except.begin(), except.end(),
+                     [c](const Ref<FocusItem>& e) { return e.get() == c; }))
       rest.push_back(c);
   return Search(FocusDirVector(dir), rest);
 }
@@ -288,7 +310,10 @@ void FocusItemPress::OnPointerDown() {
   auto& loop = runtime::FrameLoop::Ins();
   loop.After(
       needWaitforSec,
-      [this, owner] { runtime::FrameLoop::Ins().Every(perSec > 0 ? perSec : 0.1, [this] { Click(); }, owner, true); },
+      [this, owner] {
+        runtime::FrameLoop::Ins().Every(
+            perSec > 0 ? perSec : 0.1, [this] { Click(); }, owner, true);
+      },
       owner, true);
 }
 

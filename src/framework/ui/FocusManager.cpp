@@ -110,7 +110,8 @@ void FocusManager::Awake() {
   Live() = Ref<FocusManager>(this);
   // After the scene's own end-of-frame work, so that the items of groups
   // destroyed this frame have left their lists already.
-  runtime::FrameLoop::Ins().AddCallback(runtime::FramePhase::EndOfFrame, [this] { EndOfFrame(); }, Token());
+  runtime::FrameLoop::Ins().AddCallback(
+      runtime::FramePhase::EndOfFrame, [this] { EndOfFrame(); }, Token());
 }
 
 void FocusManager::OnDestroy() {
@@ -132,7 +133,8 @@ void FocusManager::InitFocus() {
   BackEnable = true;
   canUpdate = true;
   if (!listener_) listener_ = Ref<FocusInputListener>(GetComponent<FocusInputListener>());
-  if (!listener_) listener_ = Ref<FocusInputListener>(gameObject().AddComponent<FocusInputListener>());
+  if (!listener_)
+    listener_ = Ref<FocusInputListener>(gameObject().AddComponent<FocusInputListener>());
   auto owner = Token();
   listener_->OnDirection.AddListener([this](FocusDirType d) { OnDirection(d); }, owner);
   listener_->OnConfirm.AddListener([this](bool down) { OnConfirm(down); }, owner);
@@ -176,7 +178,8 @@ void FocusManager::Register(FocusRoot* root, FocusItem* item, const std::functio
     Containers.push_back({Ref<FocusRoot>(root), root != nullptr, {}});
     c = &Containers.back();
   }
-  if (std::none_of(c->Items.begin(), c->Items.end(), [item](const Ref<FocusItem>& r) { return r.get() == item; }))
+  if (std::none_of(c->Items.begin(), c->Items.end(),
+                   [item](const Ref<FocusItem>& r) { return r.get() == item; }))
     c->Items.emplace_back(item);
   if (onDone) onDone();
   _needUpdate = canUpdate;
@@ -258,8 +261,10 @@ std::vector<FocusItem*> FocusManager::TopItems() {
   std::vector<FocusItem*> out;
   const FocusContainer* top = TopContainer();
   if (!top) return out;
-  if (top->RootLayer() != 0 && top->PriorityLevel() < 1) AppendLayer(out, Containers, top->RootLayer());
-  else AppendItems(out, *top);
+  if (top->RootLayer() != 0 && top->PriorityLevel() < 1)
+    AppendLayer(out, Containers, top->RootLayer());
+  else
+    AppendItems(out, *top);
   return out;
 }
 
@@ -312,8 +317,10 @@ void FocusManager::OnDirection(FocusDirType dir) {
 void FocusManager::OnConfirm(bool down) {
   FocusItem* cur = CurrentFocusItem.get();
   if (!cur) return;
-  if (down) cur->OnPointerDown();
-  else cur->OnPointerUp();
+  if (down)
+    cur->OnPointerDown();
+  else
+    cur->OnPointerUp();
 }
 
 FocusCancelItem* FocusManager::ActiveCancelItem() {
@@ -366,7 +373,8 @@ namespace {
 void ShowWhenNavigation(runtime::Component& c, bool showWhenOn) {
   bool on = FocusManager::Ins().Enable();
   runtime::GameObject* obj = &c.gameObject();
-  runtime::FrameLoop::Ins().EndOfFrame([obj, on, showWhenOn] { obj->SetActive(on == showWhenOn); }, c.Token());
+  runtime::FrameLoop::Ins().EndOfFrame([obj, on, showWhenOn] { obj->SetActive(on == showWhenOn); },
+                                       c.Token());
 }
 }  // namespace
 

@@ -21,10 +21,14 @@ void FocusScrollViewItem::Recompute(const FocusItem& button) {
   Rect btn = button.transform().WorldRect();
   // World overflow of the button (with the margins) past each side.
   Vector2 shift;
-  if (btn.yMax() + edgeTop > view.yMax()) shift.y = view.yMax() - (btn.yMax() + edgeTop);
-  else if (btn.yMin() - edgeBottom < view.yMin()) shift.y = view.yMin() - (btn.yMin() - edgeBottom);
-  if (btn.xMax() + edgeRight > view.xMax()) shift.x = view.xMax() - (btn.xMax() + edgeRight);
-  else if (btn.xMin() - edgeLeft < view.xMin()) shift.x = view.xMin() - (btn.xMin() - edgeLeft);
+  if (btn.yMax() + edgeTop > view.yMax())
+    shift.y = view.yMax() - (btn.yMax() + edgeTop);
+  else if (btn.yMin() - edgeBottom < view.yMin())
+    shift.y = view.yMin() - (btn.yMin() - edgeBottom);
+  if (btn.xMax() + edgeRight > view.xMax())
+    shift.x = view.xMax() - (btn.xMax() + edgeRight);
+  else if (btn.xMin() - edgeLeft < view.xMin())
+    shift.x = view.xMin() - (btn.xMin() - edgeLeft);
 
   if (ClampToContent()) {
     Rect content = contentRect->WorldRect();
@@ -89,7 +93,8 @@ void ScrollFocusItem::OnFocused() {
   float a = contentRect->InverseTransformPoint(GetFocusPos(true)).y;
   if (std::fabs(a) <= closeContentEdge) return;
   float height = 0;
-  if (ScreenFit* fit = ScreenFit::Ins(); fit && fit->GameArea) height = fit->GameArea->rect().height;
+  if (ScreenFit* fit = ScreenFit::Ins(); fit && fit->GameArea)
+    height = fit->GameArea->rect().height;
   else {
     // No screen fit: the root canvas stands for the game area.
     const runtime::RectTransform* t = &transform();

@@ -38,7 +38,8 @@ class FocusScrollViewItem : public runtime::ComponentOf<FocusScrollViewItem> {
 
 // The same, but the content never moves past its own ends, so no blank
 // shows beyond the first or last row.
-class FocusScrollViewFix final : public runtime::ComponentOf<FocusScrollViewFix, FocusScrollViewItem> {
+class FocusScrollViewFix final
+    : public runtime::ComponentOf<FocusScrollViewFix, FocusScrollViewItem> {
  public:
   static constexpr const char* kTypeName = "FocusScrollViewFix";
 

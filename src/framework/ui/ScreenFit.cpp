@@ -27,7 +27,8 @@ std::string RectText(const Rect& r) {
     std::snprintf(buf, sizeof buf, "%.2f", v);
     return std::string(buf);
   };
-  return "(x:" + f(r.x) + ", y:" + f(r.y) + ", width:" + f(r.width) + ", height:" + f(r.height) + ")";
+  return "(x:" + f(r.x) + ", y:" + f(r.y) + ", width:" + f(r.width) + ", height:" + f(r.height) +
+         ")";
 }
 }  // namespace
 
@@ -50,7 +51,8 @@ Vector2 ScreenFit::ReferenceResolution() const {
 }
 
 Vector2 ScreenFit::GetMainGameViewSize() {
-  return {static_cast<float>(runtime::Screen::width()), static_cast<float>(runtime::Screen::height())};
+  return {static_cast<float>(runtime::Screen::width()),
+          static_cast<float>(runtime::Screen::height())};
 }
 
 void ScreenFit::Awake() {

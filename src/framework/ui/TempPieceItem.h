@@ -11,7 +11,8 @@ namespace xq::framework {
 // moved onto the piece (whose own item is switched off meanwhile) and sent
 // back to its origin afterwards. Its item switches itself off 0.2 s after it
 // loses the focus.
-class TempPieceItem final : public runtime::ComponentOf<TempPieceItem>, public Singleton<TempPieceItem> {
+class TempPieceItem final : public runtime::ComponentOf<TempPieceItem>,
+                            public Singleton<TempPieceItem> {
  public:
   static constexpr const char* kTypeName = "TempPieceItem";
   static constexpr double kDisableDelay = 0.2;

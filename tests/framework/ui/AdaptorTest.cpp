@@ -6,7 +6,10 @@
 
 #include "framework/ui/AdaptorManager.h"
 #include "framework/ui/ComponentAdaptor.h"
+#include "framework/ui/FocusItem.h"
+#include "framework/ui/FocusManager.h"
 #include "runtime/core/Log.h"
+#include "runtime/scene/LayoutFile.h"
 #include "runtime/scene/Scene.h"
 #include "runtime/scene/UiTestDriver.h"
 
@@ -68,7 +71,8 @@ TEST_F(AdaptorTest, TurningAppliesEveryAdaptorOfTheNewShapeInTheNextFrame) {
     Vector2 size, pos;
     bool landscape;
   };
-  for (Shape s : {Shape{720, 1280, {600, 200}, {0, -300}, false}, Shape{1280, 720, {300, 600}, {-400, 0}, true},
+  for (Shape s : {Shape{720, 1280, {600, 200}, {0, -300}, false},
+                  Shape{1280, 720, {300, 600}, {-400, 0}, true},
                   Shape{720, 1280, {600, 200}, {0, -300}, false}}) {
     SCOPED_TRACE(s.w);
     Turn(s.w, s.h);
@@ -112,7 +116,8 @@ TEST_F(AdaptorTest, LandscapeOnlyWhenLessHighThanWide) {
     int w, h;
     bool landscape;
   };
-  for (Case c : {Case{1000, 1000, false}, Case{999, 1000, false}, Case{1001, 1000, true}, Case{1920, 1080, true}}) {
+  for (Case c : {Case{1000, 1000, false}, Case{999, 1000, false}, Case{1001, 1000, true},
+                 Case{1920, 1080, true}}) {
     ui.backend().SetScreenSize(c.w, c.h);
     EXPECT_EQ(AdaptorManager::IsLandscape(), c.landscape) << c.w << "x" << c.h;
   }
@@ -214,9 +219,9 @@ TEST(AdaptConfig, RectConfigTextFormKeepsKeyOrderAndRoundTrips) {
   c.isActive = true;
   c.localEulerAngles = {0, 0, 90};
   JObjectPtr json = c.ToJson();
-  EXPECT_EQ(json->KeyList(), (std::vector<std::string>{"active", "localPosition", "sizeDelta", "anchorMin",
-                                                       "anchorMax", "pivot", "localEulerAngles", "localScale",
-                                                       "anchoredPosition"}));
+  EXPECT_EQ(json->KeyList(), (std::vector<std::string>{
+                                 "active", "localPosition", "sizeDelta", "anchorMin", "anchorMax",
+                                 "pivot", "localEulerAngles", "localScale", "anchoredPosition"}));
   RectTransformAdaptConfig back(*JObject::Parse(json->ToString()));
   EXPECT_TRUE(back.isActive);
   EXPECT_EQ(back.sizeDelta, c.sizeDelta);
@@ -227,8 +232,8 @@ TEST(AdaptConfig, RectConfigTextFormKeepsKeyOrderAndRoundTrips) {
   g.Padding = {1, 2, 3, 4};
   g.ConstraintCount = 7;
   JObjectPtr gj = g.ToJson();
-  EXPECT_EQ(gj->KeyList(), (std::vector<std::string>{"padding", "cellSize", "spacing", "corner", "axis",
-                                                     "constraint", "constraintCount"}));
+  EXPECT_EQ(gj->KeyList(), (std::vector<std::string>{"padding", "cellSize", "spacing", "corner",
+                                                     "axis", "constraint", "constraintCount"}));
   EXPECT_EQ(gj->ToString().substr(0, 20), "{\"padding\":[1,2,3,4]");
   LayoutAdaptorConfig gb(*gj);
   EXPECT_EQ(gb.Padding.bottom, 4);
@@ -304,6 +309,66 @@ TEST_F(AdaptorTest, ScaleToolsLeavesAFlatElementAlone) {
   ui.Step();
   EXPECT_EQ(obj->transform().sizeDelta(), (Vector2{50, 0}));
   EXPECT_EQ(cap.Count(LogLevel::Warning, "no height"), 1);
+}
+
+// Counts its applications.
+class CountingAdaptor final : public runtime::ComponentOf<CountingAdaptor, ComponentAdaptor> {
+ public:
+  static constexpr const char* kTypeName = "CountingAdaptor";
+  void ApplyConfig() override { applied++; }
+  int applied = 0;
+};
+
+TEST_F(AdaptorTest, NothingIsAppliedWhileTheShapeStays) {
+  auto* a = Child("A")->AddComponent<CountingAdaptor>();
+  auto* b = Child("B")->AddComponent<CountingAdaptor>();
+  ui.Steps(3);
+  EXPECT_EQ(a->applied, 1) << "once, on registration";
+  ui.backend().SetScreenSize(800, 1280);
+  ui.Steps(3);
+  EXPECT_EQ(a->applied, 1);
+  Turn(1280, 800);
+  ui.Steps(2);
+  EXPECT_EQ(a->applied, 2);
+  EXPECT_EQ(b->applied, 2);
+}
+
+TEST_F(AdaptorTest, AdaptorAndFocusFieldsSurviveALayoutFile) {
+  RegisterAdaptorComponents();
+  RegisterFocusComponents();
+  RectTransformAdaptConfig wide = Placement({300, 40}, {5, 6});
+  std::string configText = wide.ToJson()->ToString();
+  std::string escaped;
+  for (char ch : configText) {
+    if (ch == '"') escaped += '\\';
+    escaped += ch;
+  }
+  std::string layout = R"({"name":"Panel","components":[
+      {"type":"RectTransformAdaptor","LandscapeConfig":")" +
+                       escaped + R"("},
+      {"type":"FocusRoot","PriorityLevel":2,"RootLayer":1}],
+    "children":[
+      {"name":"Ok","components":[{"type":"FocusItem","FirstFocus":true,"Dot":0.5,"Right":"Cancel"}]},
+      {"name":"Cancel","components":[{"type":"FocusItem","DisableLeft":true}]}]})";
+  for (int round = 0; round < 2; round++) {
+    SCOPED_TRACE(round);
+    auto result = runtime::LayoutLoader::FromText(layout, "panel", canvas);
+    ASSERT_TRUE(result.ok()) << result.error;
+    GameObject* panel = result.root;
+    auto* adaptor = panel->GetComponent<RectTransformAdaptor>();
+    ASSERT_NE(adaptor, nullptr);
+    EXPECT_EQ(adaptor->LandscapeConfig.sizeDelta, (Vector2{300, 40}));
+    EXPECT_EQ(adaptor->LandscapeConfig.anchoredPosition, (Vector3{5, 6, 0}));
+    EXPECT_EQ(panel->GetComponent<FocusRoot>()->PriorityLevel, 2);
+    auto* ok = panel->transform().Find("Ok")->gameObject().GetComponent<FocusItem>();
+    auto* cancel = panel->transform().Find("Cancel")->gameObject().GetComponent<FocusItem>();
+    EXPECT_TRUE(ok->FirstFocus);
+    EXPECT_FLOAT_EQ(ok->Dot, 0.5f);
+    EXPECT_EQ(ok->Right.get(), cancel);
+    EXPECT_TRUE(cancel->DisableLeft);
+    layout = runtime::LayoutLoader::ToText(*panel);
+    GameObject::DestroyImmediate(panel);
+  }
 }
 
 }  // namespace

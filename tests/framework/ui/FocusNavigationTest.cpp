@@ -9,6 +9,7 @@
 #include "framework/ui/FocusItem.h"
 #include "framework/ui/FocusManager.h"
 #include "framework/ui/FocusRoot.h"
+#include "framework/ui/FocusScrollView.h"
 #include "framework/ui/MenuBackBtn.h"
 #include "framework/ui/TempPieceItem.h"
 #include "framework/ui/UIMod.h"
@@ -34,7 +35,8 @@ class FocusStack final : public runtime::ComponentOf<FocusStack, UIMod<FocusStac
 };
 
 // A button with a focus item; clicks are counted when asked.
-FocusItem* MakeButton(GameObject* parent, const std::string& name, Vector2 pos, int* clicks = nullptr) {
+FocusItem* MakeButton(GameObject* parent, const std::string& name, Vector2 pos,
+                      int* clicks = nullptr) {
   auto* obj = GameObject::Create(name, parent);
   obj->transform().SetSizeDelta({80, 80});
   obj->transform().SetAnchoredPosition(pos);
@@ -64,7 +66,8 @@ class FocusNavigationTest : public ::testing::Test {
   FocusManager& Manager() { return FocusManager::Ins(); }
   void NavigationOn() { Manager().SetEnable(true); }
 
-  FocusItem* Button(GameObject* parent, const std::string& name, Vector2 pos, int* clicks = nullptr) {
+  FocusItem* Button(GameObject* parent, const std::string& name, Vector2 pos,
+                    int* clicks = nullptr) {
     return MakeButton(parent, name, pos, clicks);
   }
   GameObject* Root(const std::string& name, int priority = 0, int layer = 0) {
@@ -90,7 +93,8 @@ TEST_F(FocusNavigationTest, ArrowKeysWalkEveryButtonOfAGrid) {
   auto* root = Root("Grid");
   for (int r = 0; r < 4; r++)
     for (int c = 0; c < 4; c++)
-      Button(root, "B" + std::to_string(r) + std::to_string(c), {-150.0f + 100 * c, 150.0f - 100 * r});
+      Button(root, "B" + std::to_string(r) + std::to_string(c),
+             {-150.0f + 100 * c, 150.0f - 100 * r});
   ui.Step();
   ASSERT_EQ(Focused(), "B00");
 
@@ -154,22 +158,34 @@ TEST_F(FocusNavigationTest, KeyMap) {
     const char* event;  // what the listener raises, "" for nothing
   };
   const Case cases[] = {
-      {KeyCode::LeftArrow, false, "dir0"},     {KeyCode::RightArrow, false, "dir1"},
-      {KeyCode::UpArrow, false, "dir2"},       {KeyCode::DownArrow, false, "dir3"},
-      {KeyCode::LeftArrow, true, ""},          {KeyCode::Return, true, "confirm+"},
-      {KeyCode::Return, false, "confirm-"},    {KeyCode::LineFeed, true, "confirm+"},
-      {KeyCode::JoystickButton0, true, "confirm+"}, {KeyCode::JoystickButton2, false, "confirm-"},
-      {KeyCode::JoystickButton11, true, "confirm+"}, {KeyCode::Escape, true, "back+"},
-      {KeyCode::Escape, false, "back-"},       {KeyCode::Pause, true, "back+"},
-      {KeyCode::JoystickButton1, false, "back-"}, {KeyCode::JoystickButton10, true, "back+"},
-      {KeyCode::Menu, false, "menu"},          {KeyCode::RightControl, false, "menu"},
-      {KeyCode::Menu, true, ""},               {KeyCode::Home, false, "home"},
-      {KeyCode::Home, true, ""},               {KeyCode::Space, false, ""},
+      {KeyCode::LeftArrow, false, "dir0"},
+      {KeyCode::RightArrow, false, "dir1"},
+      {KeyCode::UpArrow, false, "dir2"},
+      {KeyCode::DownArrow, false, "dir3"},
+      {KeyCode::LeftArrow, true, ""},
+      {KeyCode::Return, true, "confirm+"},
+      {KeyCode::Return, false, "confirm-"},
+      {KeyCode::LineFeed, true, "confirm+"},
+      {KeyCode::JoystickButton0, true, "confirm+"},
+      {KeyCode::JoystickButton2, false, "confirm-"},
+      {KeyCode::JoystickButton11, true, "confirm+"},
+      {KeyCode::Escape, true, "back+"},
+      {KeyCode::Escape, false, "back-"},
+      {KeyCode::Pause, true, "back+"},
+      {KeyCode::JoystickButton1, false, "back-"},
+      {KeyCode::JoystickButton10, true, "back+"},
+      {KeyCode::Menu, false, "menu"},
+      {KeyCode::RightControl, false, "menu"},
+      {KeyCode::Menu, true, ""},
+      {KeyCode::Home, false, "home"},
+      {KeyCode::Home, true, ""},
+      {KeyCode::Space, false, ""},
   };
   FocusInputListener* listener = Manager().InputListener();
   ASSERT_NE(listener, nullptr);
   std::string got;
-  listener->OnDirection.AddListener([&got](FocusDirType d) { got = "dir" + std::to_string(static_cast<int>(d)); });
+  listener->OnDirection.AddListener(
+      [&got](FocusDirType d) { got = "dir" + std::to_string(static_cast<int>(d)); });
   listener->OnConfirm.AddListener([&got](bool down) { got = down ? "confirm+" : "confirm-"; });
   listener->OnBack.AddListener([&got](bool down) { got = down ? "back+" : "back-"; });
   listener->OnMenu.AddListener([&got] { got = "menu"; });
@@ -396,12 +412,94 @@ TEST_F(FocusNavigationTest, EscapeClosesOneGroupPerPressOutsideTelevisionMode) {
   ASSERT_EQ(stack->Pages().back()->groups.size(), 3u);
 
   Press(KeyCode::Escape);
-  EXPECT_EQ(stack->Pages().back()->groups.size(), 3u) << "television mode: the back key goes to cancel items";
+  EXPECT_EQ(stack->Pages().back()->groups.size(), 3u)
+      << "television mode: the back key goes to cancel items";
 
   FocusManager::TVMode = false;
   Press(KeyCode::Escape);
-  EXPECT_EQ(stack->Pages().back()->groups.size(), 2u) << "three back buttons on screen, one group closed";
+  EXPECT_EQ(stack->Pages().back()->groups.size(), 2u)
+      << "three back buttons on screen, one group closed";
   AppStacks::SetMenu(nullptr);
+}
+
+TEST_F(FocusNavigationTest, LongListScrollsToAFarFocus) {
+  NavigationOn();
+  auto* content = GameObject::Create("Content", canvas);
+  content->transform().SetSizeDelta({600, 4000});
+  auto* near = GameObject::Create("Near", content);
+  near->transform().SetAnchoredPosition({0, -200});
+  auto* nearItem = near->AddComponent<ScrollFocusItem>();
+  nearItem->contentRect = runtime::Ref<runtime::RectTransform>(&content->transform());
+  auto* far = GameObject::Create("Far", content);
+  far->transform().SetAnchoredPosition({0, -1000});
+  auto* farItem = far->AddComponent<ScrollFocusItem>();
+  farItem->contentRect = nearItem->contentRect;
+  ui.Step();
+
+  Manager().Focus(nearItem);
+  ui.Run(0.5);
+  EXPECT_EQ(content->transform().anchoredPosition().y, 0) << "within the edge: no move";
+
+  Manager().Focus(farItem);
+  EXPECT_FLOAT_EQ(farItem->targetY, -1280 / 2.0f + 1000);
+  ui.Run(0.5);
+  float y = content->transform().anchoredPosition().y;
+  EXPECT_GT(y, 100);
+  EXPECT_LT(y, 360) << "the move stops after updateTime";
+  EXPECT_FALSE(farItem->isMove);
+  ui.Run(0.5);
+  EXPECT_EQ(content->transform().anchoredPosition().y, y);
+}
+
+TEST_F(FocusNavigationTest, ScrollViewBringsTheFocusedButtonIntoView) {
+  NavigationOn();
+  struct Case {
+    bool fix;
+    float shift;  // how far the content moves up
+  };
+  for (Case c : {Case{false, 410}, Case{true, 400}}) {
+    SCOPED_TRACE(c.fix);
+    auto* view = GameObject::Create("View", canvas);
+    view->transform().SetSizeDelta({400, 400});
+    view->transform().SetAnchoredPosition({0, 0});
+    auto* content = GameObject::Create("Content", view);
+    content->transform().SetSizeDelta({400, 800});
+    content->transform().SetAnchoredPosition({0, -200});
+    FocusScrollViewItem* scroller = c.fix ? view->AddComponent<FocusScrollViewFix>()
+                                          : view->AddComponent<FocusScrollViewItem>();
+    scroller->viewRect = runtime::Ref<runtime::RectTransform>(&view->transform());
+    scroller->contentRect = runtime::Ref<runtime::RectTransform>(&content->transform());
+    auto* obj = GameObject::Create("Row", content);
+    obj->transform().SetSizeDelta({80, 80});
+    obj->transform().SetAnchoredPosition({0, -350});
+    auto* button = obj->AddComponent<FocusScrollViewButton>();
+    button->mItem = runtime::Ref<FocusScrollViewItem>(scroller);
+    ui.Step();
+    button->OnFocused();
+    EXPECT_TRUE(scroller->IsMoving());
+    EXPECT_NEAR(scroller->TargetPosition().y, -200 + c.shift, 0.01);
+    ui.Run(2);
+    EXPECT_FALSE(scroller->IsMoving());
+    EXPECT_NEAR(content->transform().anchoredPosition().y, -200 + c.shift, 0.01);
+    GameObject::DestroyImmediate(view);
+  }
+}
+
+TEST_F(FocusNavigationTest, InputItemKeepsTheFieldText) {
+  NavigationOn();
+  auto* obj = GameObject::Create("Name", Root("Form"));
+  obj->AddComponent<runtime::Image>();
+  auto* field = obj->AddComponent<runtime::InputField>();
+  field->SetText("old");
+  auto* item = obj->AddComponent<FocusInputItem>();
+  item->inputItem = runtime::Ref<runtime::InputField>(field);
+  ui.Step();
+  EXPECT_TRUE(item->isFoucsed);
+  EXPECT_EQ(item->strInput, "old");
+  field->ActivateInputField();
+  field->SetText("new");
+  ui.Step();
+  EXPECT_EQ(item->strInput, "new");
 }
 
 TEST(FocusGroups, OpeningAGroupFocusesItNextFrameAndClosingHandsTheFocusBack) {

@@ -68,8 +68,14 @@ TEST_F(FocusSearchTest, NeighbourChoice) {
       {"up is towards larger y", FocusDirType::Up, {{{0, -100}}, {{0, 100}}}, 1},
       {"down is towards smaller y", FocusDirType::Down, {{{0, -100}}, {{0, 100}}}, 0},
       {"ties keep the earlier candidate", FocusDirType::Left, {{{-100, 20}}, {{-100, -20}}}, 0},
-      {"a close sibling straight ahead gets the bonus", FocusDirType::Right, {{{0.3f, 0}, false}, {{0.5f, 0}}}, 1},
-      {"no bonus beyond about 0.9 units", FocusDirType::Right, {{{0.95f, 0}}, {{0.4f, 0}, false}}, 1},
+      {"a close sibling straight ahead gets the bonus",
+       FocusDirType::Right,
+       {{{0.3f, 0}, false}, {{0.5f, 0}}},
+       1},
+      {"no bonus beyond about 0.9 units",
+       FocusDirType::Right,
+       {{{0.95f, 0}}, {{0.4f, 0}, false}},
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -78,7 +84,8 @@ TEST_F(FocusSearchTest, NeighbourChoice) {
     FocusItem* mover = Make("Mover", {0, 0}, group);
     std::vector<FocusItem*> list{mover};
     for (size_t i = 0; i < c.candidates.size(); i++)
-      list.push_back(Make("C" + std::to_string(i), c.candidates[i].pos, c.candidates[i].sibling ? group : other));
+      list.push_back(Make("C" + std::to_string(i), c.candidates[i].pos,
+                          c.candidates[i].sibling ? group : other));
     Layout();
     FocusItem* got = mover->Search(FocusDirVector(c.dir), list);
     FocusItem* want = c.winner < 0 ? nullptr : list[c.winner + 1];
@@ -127,7 +134,8 @@ TEST_F(FocusSearchTest, GetAppliesTheDirectionRulesFirst) {
   mover->Right = runtime::Ref<FocusItem>(fixed);
   EXPECT_EQ(mover->Get(FocusDirType::Right, list), fixed) << "a usable fixed neighbour wins";
   fixed->isActive = false;
-  EXPECT_EQ(mover->Get(FocusDirType::Right, list), near) << "an unusable one leaves it to the search";
+  EXPECT_EQ(mover->Get(FocusDirType::Right, list), near)
+      << "an unusable one leaves it to the search";
 
   mover->DisableRight = true;
   EXPECT_EQ(mover->Get(FocusDirType::Right, list), mover) << "a disabled direction stays";
@@ -151,7 +159,8 @@ TEST_F(FocusSearchTest, VariantsNarrowTheMove) {
   multi->Rights.emplace_back(listed);
   EXPECT_EQ(multi->Get(FocusDirType::Right, row), listed);
   listed->isActive = false;
-  EXPECT_EQ(multi->Get(FocusDirType::Right, row), near) << "no usable listed item: the search decides";
+  EXPECT_EQ(multi->Get(FocusDirType::Right, row), near)
+      << "no usable listed item: the search decides";
 
   std::vector<FocusItem*> lower{except, below, further};
   except->RightExcept.emplace_back(below);
@@ -170,7 +179,8 @@ TEST_F(FocusSearchTest, UsabilitySkipsHiddenGreyedAndTransparentItems) {
       {"component disabled", [](FocusItem& i) { i.SetEnabled(false); }, false},
       {"object hidden", [](FocusItem& i) { i.gameObject().SetActive(false); }, false},
       {"greyed", [](FocusItem& i) { i.GetComponent<runtime::Image>()->SetGrey(true); }, false},
-      {"not hit-testable", [](FocusItem& i) { i.GetComponent<runtime::Image>()->SetRaycastTarget(false); }, false},
+      {"not hit-testable",
+       [](FocusItem& i) { i.GetComponent<runtime::Image>()->SetRaycastTarget(false); }, false},
       {"transparent", [](FocusItem& i) { i.GetComponent<runtime::Image>()->SetAlpha(0); }, false},
       {"transparent but alpha ignored",
        [](FocusItem& i) {
@@ -178,7 +188,9 @@ TEST_F(FocusSearchTest, UsabilitySkipsHiddenGreyedAndTransparentItems) {
          i.IgnoreAlpha = true;
        },
        true},
-      {"faded group", [](FocusItem& i) { i.gameObject().AddComponent<runtime::CanvasGroup>()->SetAlpha(0); }, false},
+      {"faded group",
+       [](FocusItem& i) { i.gameObject().AddComponent<runtime::CanvasGroup>()->SetAlpha(0); },
+       false},
   };
   for (const Case& c : cases) {
     auto* obj = GameObject::Create(c.name, canvas);
@@ -203,7 +215,8 @@ TEST_F(FocusSearchTest, FocusPositionAndPathKey) {
   EXPECT_EQ(item->GetFocusPos(false), (Vector2{360 - 99, 640 - 98}));
   EXPECT_EQ(item->GetFocusPos(true), (Vector2{360 + 21, 640 + 32}));
   marker->SetActive(false);
-  EXPECT_EQ(item->GetFocusPos(false), (Vector2{360 + 21, 640 + 32})) << "an inactive marker is not used";
+  EXPECT_EQ(item->GetFocusPos(false), (Vector2{360 + 21, 640 + 32}))
+      << "an inactive marker is not used";
 
   item->FindRoot();
   EXPECT_EQ(item->EncodeString(), "RootPanelRowOk");

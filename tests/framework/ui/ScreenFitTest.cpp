@@ -42,7 +42,8 @@ class ScreenFitTest : public ::testing::Test {
     if (withSafeArea) safe = &GameObject::Create("SafeArea", root)->transform();
     auto* skinHolder = GameObject::Create("Skin", root);
     skin = skinHolder->AddComponent<FakeSkin>();
-    skin->obj = runtime::Ref<runtime::RectTransform>(&GameObject::Create("Backdrop", skinHolder)->transform());
+    skin->obj = runtime::Ref<runtime::RectTransform>(
+        &GameObject::Create("Backdrop", skinHolder)->transform());
     fit = root->AddComponent<ScreenFit>();
     fit->Canvas = runtime::Ref<runtime::Canvas>(canvas);
     fit->GameArea = runtime::Ref<runtime::RectTransform>(game);
@@ -71,12 +72,12 @@ TEST_F(ScreenFitTest, GameAreaPerScreen) {
     Vector2 reference;
   };
   const Case cases[] = {
-      {1080, 2400, {720, 1560}, {720, 1280}},   // taller than 9:19.5: clamped
-      {1080, 1920, {720, 1280}, {720, 1280}},   // exactly the reference aspect
-      {1080, 2160, {720, 1440}, {720, 1280}},   // taller, within the limit
-      {1200, 1600, {960, 1280}, {720, 1280}},   // wider than the reference: no clamp
-      {1920, 1080, {1920, 1080}, {1920, 1080}}, // landscape reference
-      {1440, 1080, {1920, 1440}, {1920, 1080}}, // 4:3 landscape, at the tall limit
+      {1080, 2400, {720, 1560}, {720, 1280}},    // taller than 9:19.5: clamped
+      {1080, 1920, {720, 1280}, {720, 1280}},    // exactly the reference aspect
+      {1080, 2160, {720, 1440}, {720, 1280}},    // taller, within the limit
+      {1200, 1600, {960, 1280}, {720, 1280}},    // wider than the reference: no clamp
+      {1920, 1080, {1920, 1080}, {1920, 1080}},  // landscape reference
+      {1440, 1080, {1920, 1440}, {1920, 1080}},  // 4:3 landscape, at the tall limit
   };
   Build(false);
   for (const Case& c : cases) {
