@@ -53,6 +53,22 @@ Run SearchOnce(const char* fen, int depth, int millis) {
   return {ms, search.allNodes};
 }
 
+// The start position at each depth.
+void BM_SearchStartPosition(benchmark::State& state) {
+  xq::runtime::Log::SetConsole(false);
+  const int depth = static_cast<int>(state.range(0));
+  long long nodes = 0;
+  double millis = 0;
+  for (auto _ : state) {
+    Run r = SearchOnce(kPositions[0], depth, 10000);
+    nodes += r.nodes;
+    millis += r.millis;
+  }
+  state.counters["nodes"] = static_cast<double>(nodes) / static_cast<double>(state.iterations());
+  state.counters["knps"] = millis > 0 ? static_cast<double>(nodes) / millis : 0;
+}
+BENCHMARK(BM_SearchStartPosition)->DenseRange(1, 8)->Unit(benchmark::kMillisecond);
+
 // Median time over all positions of one depth, per iteration.
 void BM_SearchDepth(benchmark::State& state) {
   xq::runtime::Log::SetConsole(false);
