@@ -58,11 +58,16 @@ std::string CutForLog(std::string_view text) {
 
 std::string RpcLogText(const JTokenPtr& node) {
   if (!node || node->IsNone() || node->IsNull()) return {};
-  if (!node->IsObject() && !node->IsArray()) return CutForLog(node->ToString());
-  if (!HasSecret(*node, 0)) return CutForLog(node->ToString());
-  JTokenPtr copy = node->Copy();
-  Strip(*copy, 0);
-  return CutForLog(copy->ToString());
+  try {
+    if (!node->IsObject() && !node->IsArray()) return CutForLog(node->ToString());
+    if (!HasSecret(*node, 0)) return CutForLog(node->ToString());
+    JTokenPtr copy = node->Copy();
+    Strip(*copy, 0);
+    return CutForLog(copy->ToString());
+  } catch (const std::exception&) {
+    // A document the writer refuses (too deep) is still no reason to fail.
+    return "(unprintable)";
+  }
 }
 
 }  // namespace xq::framework

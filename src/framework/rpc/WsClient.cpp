@@ -19,6 +19,19 @@ int64_t WholeMillis(double seconds) { return static_cast<int64_t>(std::floor(sec
 
 std::string OptText(const std::optional<std::string>& s) { return s ? *s : std::string(); }
 
+// Runs one of the owner's event handlers; a failure in it is logged and must
+// not leave the client half way through a state change.
+template <class F>
+void Raise(const char* event, F&& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    Log::Error(std::string("[WS] ") + event + " handler failed: " + e.what());
+  } catch (...) {
+    Log::Error(std::string("[WS] ") + event + " handler failed");
+  }
+}
+
 }  // namespace
 
 void WsClient::Inbox::Add(SocketEvent::Kind kind, runtime::WsConnId conn, std::string text) {
@@ -175,7 +188,7 @@ void WsClient::HandleOpen(double arrival) {
   lastPing_ = 0;
   pendingPing_ = 0;
   Ping = 0;
-  if (OnConnected) OnConnected();
+  if (OnConnected) Raise("OnConnected", OnConnected);
 }
 
 void WsClient::HandleMessage(const std::string& text, double arrival) {
@@ -260,7 +273,7 @@ void WsClient::HandleReply(const JObject& frame) {
 void WsClient::HandleKill(const JObject& frame) {
   std::optional<std::string> reason = frame.Item("R")->GetString();
   if (WriteLog) Log::Info("服务器要求断开连接：" + OptText(reason));
-  if (OnServerKill) OnServerKill(reason);
+  if (OnServerKill) Raise("OnServerKill", [&] { OnServerKill(reason); });
   Close();
 }
 
@@ -277,7 +290,7 @@ void WsClient::OnWsClosed(bool reconnect) {
   for (const auto& [id, req] : sendingReq_) inFlight.push_back(req);
   for (const RPCReqPtr& req : inFlight) FailNet(req, ERR_OFFLINE);
 
-  if (OnClosed) OnClosed();
+  if (OnClosed) Raise("OnClosed", OnClosed);
 
   if (reconnect && enabled_ && AutoReconnect && conn_ == 0) {
     double delay = connTry_ < Config.ReconTry ? Config.ReconInterval : Config.ReconInterval2;
@@ -383,7 +396,13 @@ void WsClient::Complete(const RPCResp& resp) {
 
 void WsClient::SendJson(const JObject& frame) {
   if (!IsConnected()) return;
-  std::string text = frame.ToString();
+  std::string text;
+  try {
+    text = frame.ToString();
+  } catch (const std::exception& e) {
+    Log::Error(std::string("[WS] frame not sent: ") + e.what());
+    return;
+  }
   if (CipherOn()) {
     text = ProtectFrame(text);
     if (text.empty()) return;

@@ -455,6 +455,18 @@ TEST_F(WsClientTest, ThrowingCallbackIsLoggedAndTheQueueGoesOn) {
   EXPECT_EQ(Actions(c).back(), "A.Next");
 }
 
+TEST_F(WsClientTest, ThrowingEventHandlersAreLoggedAndTheClientCarriesOn) {
+  ws->OnConnected = [] { throw std::runtime_error("connect handler"); };
+  ws->OnClosed = [] { throw std::runtime_error("close handler"); };
+  LogCapture cap;
+  WsConnId c = Open();
+  EXPECT_TRUE(ws->IsConnected());
+  net->Drop(c);
+  d.Step();
+  EXPECT_EQ(cap.Count(LogLevel::Error, "handler failed"), 2);
+  EXPECT_TRUE(ws->ReconnectScheduled());
+}
+
 TEST_F(WsClientTest, AddressesAreCheckedBeforeConnecting) {
   struct Case {
     const char* url;
