@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
+#include <cstdio>
 #include <string>
 
 #include "framework/json/Json.h"
@@ -34,11 +35,13 @@ std::string ConfigTables() {
   int table = 0;
   while (s.size() < 3 * 1024 * 1024) {
     if (table) s += ",";
-    s += "\"Table" + std::to_string(table++) +
+    s += "\"Table";
+    s += std::to_string(table++) +
          "\":{\"Columns\":[\"Id\",\"Name\",\"Type\",\"Price\",\"Rate\",\"Enabled\",\"Icon\",\"Reward\"],\"Values\":[";
     for (int row = 0; row < 400; ++row) {
       if (row) s += ",";
-      s += "[" + std::to_string(100000 + row) + ",\"" + Word(r) + Word(r) + " " + std::to_string(row) + "\"," +
+      s += '[';
+      s += std::to_string(100000 + row) + ",\"" + Word(r) + Word(r) + " " + std::to_string(row) + "\"," +
            std::to_string(r.Next() % 12) + "," + std::to_string(r.Next() % 100000) + "," +
            std::to_string(r.Next() % 1000) + "." + std::to_string(r.Next() % 100) + "," +
            (r.Next() % 2 ? "true" : "false") + ",\"Icons/item_" + std::to_string(r.Next() % 500) +
@@ -76,6 +79,12 @@ std::string DeskFrame() {
     if (m) s += ",";
     s += std::to_string(r.Next() % 65536);
   }
+  s += "],\"history\":[";
+  for (int m = 0; m < 40; ++m) {
+    if (m) s += ",";
+    s += "{\"side\":" + std::to_string(m % 2) + ",\"move\":" + std::to_string(r.Next() % 65536) +
+         ",\"think\":" + std::to_string(r.Next() % 30000) + ",\"check\":" + (r.Next() % 9 ? "false" : "true") + "}";
+  }
   s += "],\"watchers\":" + std::to_string(r.Next() % 300) + "}}";
   return s;
 }
@@ -98,6 +107,13 @@ const std::string& Doc(int which) {
   static const std::string docs[] = {ConfigTables(), DeskFrame(), TextTable()};
   return docs[which];
 }
+
+// Sizes of the generated documents, printed once per run.
+const bool kSizesShown = [] {
+  std::printf("documents: config-tables %zu bytes, desk-frame %zu bytes, text-table %zu bytes\n", Doc(0).size(),
+              Doc(1).size(), Doc(2).size());
+  return true;
+}();
 
 void SetLabel(benchmark::State& state, int which) {
   static const char* const names[] = {"config-tables", "desk-frame", "text-table"};
