@@ -255,6 +255,16 @@ class GameObject {
   // inside the copied subtree point at the copies.
   static GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr,
                                  bool worldPositionStays = false);
+  // Clones the component's object and gives back the copy's matching component.
+  template <class T>
+    requires std::is_base_of_v<Component, T>
+  static T* Instantiate(const T& original, GameObject* parent = nullptr, bool worldPositionStays = false) {
+    const GameObject& src = original.gameObject();
+    size_t index = 0;
+    while (index < src.components_.size() && src.components_[index].get() != &original) index++;
+    GameObject* copy = Instantiate(src, parent, worldPositionStays);
+    return index < copy->components_.size() ? dynamic_cast<T*>(copy->components_[index].get()) : nullptr;
+  }
   // Marks the object for destruction at the end of the frame; its components
   // get OnDisable and OnDestroy then and handles to it read as dead after.
   static void Destroy(GameObject* obj);

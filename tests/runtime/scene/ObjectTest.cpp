@@ -202,6 +202,11 @@ TEST_F(Objects, InstantiateDeepCopiesAndRemapsInnerReferences) {
   EXPECT_EQ(crec->other.get(), &copy->transform().GetChild(0)->gameObject());
   EXPECT_EQ(copy->transform().GetChild(0)->GetComponent<Recorder>()->other.get(), canvas);
   EXPECT_EQ(Take(), (Lines{"Cell.Awake", "Cell.OnEnable", "Label.Awake", "Label.OnEnable"}));
+  // Cloning by component gives the copy's component.
+  Recorder* again = GameObject::Instantiate(*rec, canvas);
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(&again->gameObject(), tmpl);
+  EXPECT_EQ(again->other.get(), &again->transform().GetChild(0)->gameObject());
 }
 
 TEST(SceneLoop, SceneFollowsAReplacedFrameLoop) {
