@@ -84,6 +84,9 @@ TEST(MoveGen, PieceRules) {
        "3k5/9/9/9/9/2B6/9/9/9/4K4 w",
        Sq(5, 8),
        {Sq(3, 10), Sq(7, 10)}},
+      // Bishops set up off their usual points stay on the board and their half.
+      {"bishop beside the edge", "3k5/9/9/9/9/9/9/9/1B7/4K4 w", Sq(4, 11), {Sq(6, 9)}},
+      {"bishop by the river", "3k5/9/9/9/9/9/2B6/9/9/4K4 w", Sq(5, 9), {Sq(3, 11), Sq(7, 11)}},
       {"pawn before the river goes forward only",
        "3k5/9/9/9/9/9/4P4/9/9/4K4 w",
        Sq(7, 9),
@@ -110,6 +113,10 @@ TEST(MoveGen, PieceRules) {
       got.insert(U::DST(mv));
     }
     EXPECT_EQ(got, c.targets) << c.name;
+    for (int dst = 0; dst < 256; ++dst) {
+      EXPECT_EQ(pos.legalMove(U::MOVE(c.sq, dst)), c.targets.count(dst) == 1)
+          << c.name << " to " << dst;
+    }
   }
 }
 
