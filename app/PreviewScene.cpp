@@ -26,15 +26,15 @@ GameObject* Place(const char* name, GameObject* parent, Vector2 centre, Vector2 
   return o;
 }
 
-Image* Sprite(const char* name, GameObject* parent, const char* atlas, const char* sprite, Vector2 centre,
-              Vector2 size) {
+Image* Sprite(const char* name, GameObject* parent, const char* atlas, const char* sprite,
+              Vector2 centre, Vector2 size) {
   auto* img = Place(name, parent, centre, size)->AddComponent<Image>();
   img->SetSprite(atlas, sprite);
   return img;
 }
 
-Text* Label(const char* name, GameObject* parent, std::string text, int size, Vector2 centre, Vector2 box,
-            Color colour) {
+Text* Label(const char* name, GameObject* parent, std::string text, int size, Vector2 centre,
+            Vector2 box, Color colour) {
   auto* t = Place(name, parent, centre, box)->AddComponent<Text>();
   t->SetText(std::move(text));
   t->SetFontSize(size);
@@ -60,10 +60,12 @@ void BuildPreviewScene(int screenWidth, int screenHeight) {
   // The board: 700 wide on a phone, 1000 high on a television.
   float scale = landscape ? 1000 / kBoardH : 700 / kBoardW;
   Vector2 boardCentre = landscape ? Vector2{-240, 0} : Vector2{0, 20};
-  GameObject* board =
-      &Sprite("Board", canvas, "art/Board", "board", boardCentre, {kBoardW * scale, kBoardH * scale})->gameObject();
+  GameObject* board = &Sprite("Board", canvas, "art/Board", "board", boardCentre,
+                              {kBoardW * scale, kBoardH * scale})
+                           ->gameObject();
   auto point = [&](int file, int rank) {
-    return Vector2{(kGridLeft + file * kCell - kBoardW / 2) * scale, -(kGridTop + rank * kCell - kBoardH / 2) * scale};
+    return Vector2{(kGridLeft + file * kCell - kBoardW / 2) * scale,
+                   -(kGridTop + rank * kCell - kBoardH / 2) * scale};
   };
   Vector2 pieceSize{kCell * scale, kCell * scale};
   const char* back = "rnbakabnr";
@@ -89,9 +91,11 @@ void BuildPreviewScene(int screenWidth, int screenHeight) {
   Vector2 subtitle = landscape ? Vector2{640, 170} : Vector2{0, 480};
   Vector2 button = landscape ? Vector2{640, -200} : Vector2{0, -540};
   Label("Title", canvas, "中国象棋", landscape ? 96 : 64, title, {640, 120}, gold);
-  Label("Subtitle", canvas, "Xiangqi · Chinese chess", landscape ? 40 : 30, subtitle, {640, 60}, pale);
+  Label("Subtitle", canvas, "Xiangqi · Chinese chess", landscape ? 40 : 30, subtitle, {640, 60},
+        pale);
 
-  auto* start = Sprite("Start", canvas, "art/UI", "button_red", button, landscape ? Vector2{420, 110} : Vector2{340, 92});
+  auto* start = Sprite("Start", canvas, "art/UI", "button_red", button,
+                       landscape ? Vector2{420, 110} : Vector2{340, 92});
   start->type = Image::Type::Sliced;
   auto* btn = start->gameObject().AddComponent<Button>();
   btn->SetTargetGraphic(start);

@@ -20,11 +20,17 @@
 #include "runtime/core/Clock.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/Log.h"
-#include "runtime/render/Audio.h"
 #include "runtime/render/AtlasLoader.h"
+#include "runtime/render/Audio.h"
 #include "runtime/render/SdlRenderBackend.h"
 #include "runtime/render/SdlWindow.h"
 #include "runtime/scene/Scene.h"
+
+// In sanitizer builds: the display and sound libraries that SDL loads keep
+// some allocations until the process ends; they are not ours to free.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\nleak:libX11.so\nleak:libasound.so\nleak:libGLX_mesa.so\n";
+}
 
 namespace {
 
@@ -51,7 +57,8 @@ bool parseCount(const char* text, long& out) {
 bool parseSize(const char* text, int& w, int& h) {
   int a = 0, b = 0;
   char x = 0, extra = 0;
-  if (std::sscanf(text, "%d%c%d%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+  if (std::sscanf(text, "%d%c%d%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X'))
+    return false;
   if (a < 16 || b < 16 || a > 8192 || b > 8192) return false;
   w = a;
   h = b;

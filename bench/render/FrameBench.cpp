@@ -57,7 +57,9 @@ struct BusyScreen {
       float x = 4 + (i % 10) * 71.5f, y = 4 + (i / 10) * 63.0f;
       GameObject* o = At(Numbered("W", i), canvas, x, y, 66, 56);
       switch (i % 5) {
-        case 0: o->AddComponent<Image>()->SetColor({0.8f, 0.3f, 0.2f, 1}); break;
+        case 0:
+          o->AddComponent<Image>()->SetColor({0.8f, 0.3f, 0.2f, 1});
+          break;
         case 1: {
           auto* s = o->AddComponent<Shape>();
           s->kind = Shape::Kind::RoundRect;
@@ -77,7 +79,9 @@ struct BusyScreen {
           img->type = Image::Type::Sliced;
           break;
         }
-        default: o->AddComponent<Image>()->SetSprite("art/Pieces", i % 2 ? "rk" : "bc"); break;
+        default:
+          o->AddComponent<Image>()->SetSprite("art/Pieces", i % 2 ? "rk" : "bc");
+          break;
       }
     }
     for (int i = 0; i < 50; i++) {
@@ -101,7 +105,8 @@ void BM_SteadyFrame(benchmark::State& state) {
   BusyScreen screen;
   int64_t renders = screen.backend->textRenders();
   for (auto _ : state) screen.driver.Step();
-  if (screen.backend->textRenders() != renders) state.SkipWithError("text was rendered again in a steady frame");
+  if (screen.backend->textRenders() != renders)
+    state.SkipWithError("text was rendered again in a steady frame");
   state.counters["commands"] = static_cast<double>(Scene::Ins().lastDrawList().Size());
 }
 BENCHMARK(BM_SteadyFrame)->Unit(benchmark::kMillisecond);
@@ -133,7 +138,8 @@ void BM_PaintOneKind(benchmark::State& state) {
     if (k == 6 && c.kind == DrawKind::Text) list.Add(c);
   }
   for (auto _ : state) screen.backend->Execute(list);
-  const char* kinds[] = {"backdrop", "rects", "round rects", "circles", "sliced sprites", "scaled sprites", "text"};
+  const char* kinds[] = {"backdrop",       "rects",          "round rects", "circles",
+                         "sliced sprites", "scaled sprites", "text"};
   state.SetLabel(kinds[k]);
 }
 BENCHMARK(BM_PaintOneKind)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);

@@ -9,7 +9,8 @@
 namespace xq::artgen {
 
 Rgba Mix(Rgba a, Rgba b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+          a.a + (b.a - a.a) * t};
 }
 
 void Canvas::Blend(int x, int y, Rgba c, float coverage) {
@@ -25,10 +26,13 @@ void Canvas::Blend(int x, int y, Rgba c, float coverage) {
   d.a = oa;
 }
 
-void Canvas::FillSdf(float x0, float y0, float x1, float y1, const std::function<float(float, float)>& sdf,
+void Canvas::FillSdf(float x0, float y0, float x1, float y1,
+                     const std::function<float(float, float)>& sdf,
                      const std::function<Rgba(float, float)>& colour) {
-  int ix0 = std::max(0, static_cast<int>(std::floor(x0)) - 1), iy0 = std::max(0, static_cast<int>(std::floor(y0)) - 1);
-  int ix1 = std::min(w_, static_cast<int>(std::ceil(x1)) + 1), iy1 = std::min(h_, static_cast<int>(std::ceil(y1)) + 1);
+  int ix0 = std::max(0, static_cast<int>(std::floor(x0)) - 1),
+      iy0 = std::max(0, static_cast<int>(std::floor(y0)) - 1);
+  int ix1 = std::min(w_, static_cast<int>(std::ceil(x1)) + 1),
+      iy1 = std::min(h_, static_cast<int>(std::ceil(y1)) + 1);
   for (int y = iy0; y < iy1; y++)
     for (int x = ix0; x < ix1; x++) {
       float fx = x + 0.5f, fy = y + 0.5f;
@@ -39,7 +43,8 @@ void Canvas::FillSdf(float x0, float y0, float x1, float y1, const std::function
 
 void Canvas::FillCircle(float cx, float cy, float r, Rgba c) {
   FillSdf(
-      cx - r, cy - r, cx + r, cy + r, [=](float x, float y) { return std::hypot(x - cx, y - cy) - r; },
+      cx - r, cy - r, cx + r, cy + r,
+      [=](float x, float y) { return std::hypot(x - cx, y - cy) - r; },
       [=](float, float) { return c; });
 }
 
@@ -79,7 +84,9 @@ void Canvas::FillRoundRect(float x, float y, float w, float h, float r, Rgba c) 
 void Canvas::RoundRectOutline(float x, float y, float w, float h, float r, float width, Rgba c) {
   FillSdf(
       x - width, y - width, x + w + width, y + h + width,
-      [=](float px, float py) { return std::fabs(RoundRectSdf(px, py, x, y, w, h, r)) - width / 2; },
+      [=](float px, float py) {
+        return std::fabs(RoundRectSdf(px, py, x, y, w, h, r)) - width / 2;
+      },
       [=](float, float) { return c; });
 }
 
@@ -90,7 +97,8 @@ void Canvas::Text(TTF_Font* font, const std::string& utf8, float cx, float cy, R
   SDL_FreeSurface(s);
   if (!argb) return;
   auto alphaAt = [&](int x, int y) {
-    auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+    auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                  y * argb->pitch);
     return static_cast<float>(row[x] >> 24) / 255.0f;
   };
   // Centre the inked part, not the line box, so every glyph sits in the middle.
@@ -125,7 +133,9 @@ SDL_Surface* Canvas::ToSurface() const {
     auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
     for (int x = 0; x < w_; x++) {
       const Rgba& p = px_[static_cast<size_t>(y) * w_ + x];
-      auto ch = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+      auto ch = [](float v) {
+        return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+      };
       // Fully transparent pixels are stored black so the file compresses well.
       row[x] = p.a <= 0 ? 0 : (ch(p.a) << 24) | (ch(p.r) << 16) | (ch(p.g) << 8) | ch(p.b);
     }

@@ -33,7 +33,8 @@ class Canvas {
   // Paints every pixel of a bounding box whose centre lies at signed distance
   // d (negative inside) from a shape: coverage is clamp(0.5 - d).
   // `colour` may vary with the position.
-  void FillSdf(float x0, float y0, float x1, float y1, const std::function<float(float, float)>& sdf,
+  void FillSdf(float x0, float y0, float x1, float y1,
+               const std::function<float(float, float)>& sdf,
                const std::function<Rgba(float, float)>& colour);
   void FillCircle(float cx, float cy, float r, Rgba c);
   void Ring(float cx, float cy, float r, float width, Rgba c);

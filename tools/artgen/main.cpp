@@ -38,13 +38,14 @@ struct Placed {
 
 // Packs sprites on shelves, tallest first, with a gap so that filtering
 // never bleeds a neighbour in.
-bool WriteAtlas(const std::filesystem::path& dir, const std::string& name, std::vector<Entry>& entries, int width,
-                const std::string& extraJson = {}) {
+bool WriteAtlas(const std::filesystem::path& dir, const std::string& name,
+                std::vector<Entry>& entries, int width, const std::string& extraJson = {}) {
   const int gap = 2;
   std::vector<const Entry*> order;
   for (auto& e : entries) order.push_back(&e);
-  std::stable_sort(order.begin(), order.end(),
-                   [](const Entry* a, const Entry* b) { return a->canvas.height() > b->canvas.height(); });
+  std::stable_sort(order.begin(), order.end(), [](const Entry* a, const Entry* b) {
+    return a->canvas.height() > b->canvas.height();
+  });
   std::vector<Placed> placed;
   int x = gap, y = gap, shelf = 0;
   for (const Entry* e : order) {
@@ -69,7 +70,8 @@ bool WriteAtlas(const std::filesystem::path& dir, const std::string& name, std::
     std::fprintf(stderr, "artgen: cannot write %s: %s\n", png.c_str(), IMG_GetError());
     return false;
   }
-  std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.e->name < b.e->name; });
+  std::sort(placed.begin(), placed.end(),
+            [](const Placed& a, const Placed& b) { return a.e->name < b.e->name; });
   std::ofstream json(dir / (name + ".json"));
   json << "{\n  \"image\": \"" << name << ".png\",\n";
   json << "  \"width\": " << width << ",\n  \"height\": " << height << ",\n";
@@ -77,8 +79,8 @@ bool WriteAtlas(const std::filesystem::path& dir, const std::string& name, std::
   json << "  \"sprites\": {\n";
   for (size_t i = 0; i < placed.size(); i++) {
     const Placed& p = placed[i];
-    json << "    \"" << p.e->name << "\": {\"x\": " << p.x << ", \"y\": " << p.y << ", \"w\": " << p.e->canvas.width()
-         << ", \"h\": " << p.e->canvas.height();
+    json << "    \"" << p.e->name << "\": {\"x\": " << p.x << ", \"y\": " << p.y
+         << ", \"w\": " << p.e->canvas.width() << ", \"h\": " << p.e->canvas.height();
     const int* b = p.e->border;
     if (b[0] || b[1] || b[2] || b[3])
       json << ", \"border\": [" << b[0] << ", " << b[1] << ", " << b[2] << ", " << b[3] << "]";
@@ -90,8 +92,8 @@ bool WriteAtlas(const std::filesystem::path& dir, const std::string& name, std::
 
 // ---------------------------------------------------------------- board
 
-constexpr int kCell = 100;    // distance between neighbouring points
-constexpr int kMargin = 70;   // from the picture's edge to the outer lines
+constexpr int kCell = 100;   // distance between neighbouring points
+constexpr int kMargin = 70;  // from the picture's edge to the outer lines
 constexpr int kBoardW = 8 * kCell + 2 * kMargin;
 constexpr int kBoardH = 9 * kCell + 2 * kMargin;
 
@@ -103,9 +105,11 @@ Canvas Board(TTF_Font* riverFont) {
   Rgba light = Rgb(232, 196, 140), dark = Rgb(206, 160, 100);
   for (int y = 0; y < kBoardH; y++)
     for (int x = 0; x < kBoardW; x++) {
-      float grain = Noise(x * 0.012f, y * 0.0025f, 7) * 0.6f + Noise(x * 0.05f, y * 0.01f, 11) * 0.25f;
+      float grain =
+          Noise(x * 0.012f, y * 0.0025f, 7) * 0.6f + Noise(x * 0.05f, y * 0.01f, 11) * 0.25f;
       float ring = 0.5f + 0.5f * std::sin((x + grain * 140) * 0.045f);
-      float t = std::clamp(0.25f + 0.45f * ring * grain + 0.2f * Noise(x * 0.3f, y * 0.02f, 3), 0.0f, 1.0f);
+      float t = std::clamp(0.25f + 0.45f * ring * grain + 0.2f * Noise(x * 0.3f, y * 0.02f, 3),
+                           0.0f, 1.0f);
       float ex = std::min(x, kBoardW - 1 - x) / 40.0f, ey = std::min(y, kBoardH - 1 - y) / 40.0f;
       float edge = std::clamp(std::min(ex, ey), 0.0f, 1.0f);
       Rgba p = Mix(light, dark, t);
@@ -122,7 +126,8 @@ Canvas Board(TTF_Font* riverFont) {
   c.Line(px(0) - f, py(9) + f, px(8) + f, py(9) + f, 5, kInk);
   c.Line(px(0) - f, py(0) - f, px(0) - f, py(9) + f, 5, kInk);
   c.Line(px(8) + f, py(0) - f, px(8) + f, py(9) + f, 5, kInk);
-  for (int r = 0; r < 10; r++) c.Line(px(0), py(r), px(8), py(r), r == 0 || r == 9 ? 3.5f : line, kInk);
+  for (int r = 0; r < 10; r++)
+    c.Line(px(0), py(r), px(8), py(r), r == 0 || r == 9 ? 3.5f : line, kInk);
   for (int fl = 0; fl < 9; fl++) {
     float w = fl == 0 || fl == 8 ? 3.5f : line;
     if (fl == 0 || fl == 8) {
@@ -227,11 +232,15 @@ Canvas Button(Rgba top, Rgba bottom) {
   Canvas c(w, h);
   c.FillRoundRect(1, 3, w - 2, h - 4, r, Rgb(0, 0, 0, 0.3f));  // drop shadow
   c.FillSdf(
-      1, 1, w - 1, h - 3, [&](float x, float y) { return RoundRectSdf(x, y, 1, 1, w - 2, h - 4, r); },
+      1, 1, w - 1, h - 3,
+      [&](float x, float y) { return RoundRectSdf(x, y, 1, 1, w - 2, h - 4, r); },
       [&](float, float y) { return Mix(top, bottom, std::clamp((y - 1) / (h - 4), 0.0f, 1.0f)); });
   c.FillSdf(
-      6, 4, w - 6, h / 2.0f, [&](float x, float y) { return RoundRectSdf(x, y, 6, 4, w - 12, h / 2.0f - 6, r - 6); },
-      [&](float, float y) { return Rgba{1, 1, 1, 0.22f * (1 - (y - 4) / (h / 2.0f))}; });
+      6, 4, w - 6, h / 2.0f,
+      [&](float x, float y) { return RoundRectSdf(x, y, 6, 4, w - 12, h / 2.0f - 6, r - 6); },
+      [&](float, float y) {
+        return Rgba{1, 1, 1, 0.22f * (1 - (y - 4) / (h / 2.0f))};
+      });
   c.RoundRectOutline(1.5f, 1.5f, w - 3, h - 5, r, 1.5f, Mix(bottom, Rgb(0, 0, 0), 0.35f));
   return c;
 }
@@ -250,7 +259,8 @@ std::vector<Entry> UiShapes() {
   out.push_back(Sliced("button_red", Button(Rgb(226, 78, 62), Rgb(168, 36, 30)), 28, 28, 28, 32));
   out.push_back(Sliced("button_blue", Button(Rgb(76, 140, 228), Rgb(34, 84, 170)), 28, 28, 28, 32));
   out.push_back(Sliced("button_green", Button(Rgb(88, 186, 96), Rgb(40, 128, 56)), 28, 28, 28, 32));
-  out.push_back(Sliced("button_grey", Button(Rgb(170, 170, 170), Rgb(112, 112, 112)), 28, 28, 28, 32));
+  out.push_back(
+      Sliced("button_grey", Button(Rgb(170, 170, 170), Rgb(112, 112, 112)), 28, 28, 28, 32));
   {
     Canvas c(96, 96);
     c.FillRoundRect(0, 2, 96, 94, 24, Rgb(0, 0, 0, 0.25f));
@@ -336,7 +346,8 @@ int main(int argc, char** argv) {
   std::filesystem::path out = argv[1];
   std::string fontSetting;
   for (int i = 2; i < argc; i++) {
-    if (std::strcmp(argv[i], "--font") == 0 && i + 1 < argc) fontSetting = argv[++i];
+    if (std::strcmp(argv[i], "--font") == 0 && i + 1 < argc)
+      fontSetting = argv[++i];
     else {
       std::fprintf(stderr, "artgen: unknown option %s\n", argv[i]);
       return 2;
@@ -360,8 +371,10 @@ int main(int argc, char** argv) {
   std::vector<Entry> board;
   board.push_back({"board", Board(riverFont)});
   char grid[160];
-  std::snprintf(grid, sizeof grid, "  \"grid\": {\"left\": %d, \"top\": %d, \"cell\": %d, \"files\": 9, \"ranks\": 10},\n",
-                kMargin, kMargin, kCell);
+  std::snprintf(
+      grid, sizeof grid,
+      "  \"grid\": {\"left\": %d, \"top\": %d, \"cell\": %d, \"files\": 9, \"ranks\": 10},\n",
+      kMargin, kMargin, kCell);
   bool ok = WriteAtlas(out, "Board", board, kBoardW + 4, grid);
 
   // Sprite names: side letter and the type letter of the engine's piece types;
@@ -370,11 +383,13 @@ int main(int argc, char** argv) {
     const char* name;
     const char* glyph;
   } pieces[] = {
-      {"rk", "帥"}, {"ra", "仕"}, {"rb", "相"}, {"rn", "傌"}, {"rr", "俥"}, {"rc", "炮"}, {"rp", "兵"},
-      {"bk", "將"}, {"ba", "士"}, {"bb", "象"}, {"bn", "馬"}, {"br", "車"}, {"bc", "砲"}, {"bp", "卒"},
+      {"rk", "帥"}, {"ra", "仕"}, {"rb", "相"}, {"rn", "傌"}, {"rr", "俥"},
+      {"rc", "炮"}, {"rp", "兵"}, {"bk", "將"}, {"ba", "士"}, {"bb", "象"},
+      {"bn", "馬"}, {"br", "車"}, {"bc", "砲"}, {"bp", "卒"},
   };
   std::vector<Entry> pieceEntries;
-  for (const auto& p : pieces) pieceEntries.push_back({p.name, Piece(pieceFont, p.glyph, p.name[0] == 'r', false)});
+  for (const auto& p : pieces)
+    pieceEntries.push_back({p.name, Piece(pieceFont, p.glyph, p.name[0] == 'r', false)});
   pieceEntries.push_back({"rkm", Piece(pieceFont, "帥", true, true)});
   pieceEntries.push_back({"bkm", Piece(pieceFont, "將", false, true)});
   ok = WriteAtlas(out, "Pieces", pieceEntries, 8 * (kPieceSprite + 2) + 2) && ok;

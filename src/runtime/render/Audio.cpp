@@ -16,7 +16,9 @@ namespace {
 // Stop does not cut it.
 const AudioSource* musicOwner = nullptr;
 
-int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int MixVolume(float v) {
+  return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 }  // namespace
 
 AudioDevice& AudioDevice::Ins() {
@@ -33,7 +35,8 @@ bool AudioDevice::Open() {
   }
   subsystem_ = true;
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    Log::Warning(std::string("[Audio] cannot open the audio device, sound is off: ") + Mix_GetError());
+    Log::Warning(std::string("[Audio] cannot open the audio device, sound is off: ") +
+                 Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     subsystem_ = false;
     return false;
@@ -139,7 +142,8 @@ int AudioSource::Start(const std::shared_ptr<AudioClip>& c, int loops, float vol
   std::vector<int> live;
   std::vector<std::shared_ptr<AudioClip>> clips;
   for (size_t i = 0; i < channels_.size(); i++) {
-    if (channels_[i] != ch && Mix_Playing(channels_[i]) && Mix_GetChunk(channels_[i]) == playing_[i]->chunk_) {
+    if (channels_[i] != ch && Mix_Playing(channels_[i]) &&
+        Mix_GetChunk(channels_[i]) == playing_[i]->chunk_) {
       live.push_back(channels_[i]);
       clips.push_back(playing_[i]);
     }
@@ -186,7 +190,8 @@ void AudioSource::Stop() {
 void AudioSource::Pause() {
   if (!AudioDevice::Ins().available() || !isPlaying()) return;
   paused_ = true;
-  if (kind_ == Kind::Music) Mix_PauseMusic();
+  if (kind_ == Kind::Music)
+    Mix_PauseMusic();
   else
     for (int ch : channels_) Mix_Pause(ch);
 }

@@ -44,8 +44,9 @@ FontFace FontconfigMatch() {
       FcChar8* file = nullptr;
       FcLangSet* langs = nullptr;
       // A match that does not cover Chinese (fontconfig's last resort) is no use.
-      bool chinese = FcPatternGetLangSet(match, FC_LANG, 0, &langs) == FcResultMatch &&
-                     FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("zh-cn")) != FcLangDifferentLang;
+      bool chinese =
+          FcPatternGetLangSet(match, FC_LANG, 0, &langs) == FcResultMatch &&
+          FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("zh-cn")) != FcLangDifferentLang;
       if (chinese && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
         face.file = reinterpret_cast<const char*>(file);
         int index = 0;
@@ -65,13 +66,15 @@ FontFace FindUiFont(const std::string& setting) {
   if (!setting.empty()) return ParseFontSetting(setting);
   if (const char* env = std::getenv("XQ_FONT"); env && *env) return ParseFontSetting(env);
   FontFace face = FontconfigMatch();
-  if (!face.valid()) Log::Error("[Render] no font with Chinese glyphs found (set XQ_FONT to a font file)");
+  if (!face.valid())
+    Log::Error("[Render] no font with Chinese glyphs found (set XQ_FONT to a font file)");
   return face;
 }
 
 FontLibrary::FontLibrary(FontFace fallback) : fallback_(std::move(fallback)) {
   ttfReady_ = TTF_Init() == 0;
-  if (!ttfReady_) Log::Error(std::string("[Render] font engine failed to start: ") + TTF_GetError());
+  if (!ttfReady_)
+    Log::Error(std::string("[Render] font engine failed to start: ") + TTF_GetError());
 }
 
 FontLibrary::~FontLibrary() {
@@ -120,8 +123,10 @@ float TtfTextMeasurer::LineWidth(std::string_view text, const std::string& font,
   TTF_Font* f = fonts_.Get(font, size);
   float w = 0;
   int iw = 0, ih = 0;
-  if (f && TTF_SizeUTF8(f, key.c_str() + key.size() - text.size(), &iw, &ih) == 0) w = static_cast<float>(iw);
-  else w = fixed_.LineWidth(text, font, size);
+  if (f && TTF_SizeUTF8(f, key.c_str() + key.size() - text.size(), &iw, &ih) == 0)
+    w = static_cast<float>(iw);
+  else
+    w = fixed_.LineWidth(text, font, size);
   if (widths_.size() >= kMaxRemembered) widths_.clear();
   widths_.emplace(std::move(key), w);
   return w;

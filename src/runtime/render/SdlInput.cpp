@@ -8,29 +8,46 @@ namespace xq::runtime {
 
 KeyCode KeyFromSdl(int32_t sdlKey) {
   switch (sdlKey) {
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
+    case SDLK_UP:
+      return KeyCode::UpArrow;
+    case SDLK_DOWN:
+      return KeyCode::DownArrow;
+    case SDLK_LEFT:
+      return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+      return KeyCode::RightArrow;
     case SDLK_RETURN:
     case SDLK_RETURN2:
     case SDLK_KP_ENTER:
-    case SDLK_SELECT: return KeyCode::Return;
+    case SDLK_SELECT:
+      return KeyCode::Return;
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return KeyCode::Escape;
-    case SDLK_PAUSE: return KeyCode::Pause;
+    case SDLK_AC_BACK:
+      return KeyCode::Escape;
+    case SDLK_PAUSE:
+      return KeyCode::Pause;
     case SDLK_MENU:
-    case SDLK_APPLICATION: return KeyCode::Menu;
+    case SDLK_APPLICATION:
+      return KeyCode::Menu;
     case SDLK_HOME:
-    case SDLK_AC_HOME: return KeyCode::Home;
-    case SDLK_END: return KeyCode::End;
-    case SDLK_RCTRL: return KeyCode::RightControl;
-    case SDLK_LCTRL: return KeyCode::LeftControl;
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_DELETE: return KeyCode::Delete;
-    default: return KeyCode::None;
+    case SDLK_AC_HOME:
+      return KeyCode::Home;
+    case SDLK_END:
+      return KeyCode::End;
+    case SDLK_RCTRL:
+      return KeyCode::RightControl;
+    case SDLK_LCTRL:
+      return KeyCode::LeftControl;
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_TAB:
+      return KeyCode::Tab;
+    case SDLK_SPACE:
+      return KeyCode::Space;
+    case SDLK_DELETE:
+      return KeyCode::Delete;
+    default:
+      return KeyCode::None;
   }
 }
 
@@ -38,7 +55,9 @@ int SdlInput::FingerPointer(int64_t fingerId) {
   auto it = fingers_.find(fingerId);
   if (it != fingers_.end()) return it->second;
   int id = 1;
-  while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& f) { return f.second == id; })) id++;
+  while (
+      std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& f) { return f.second == id; }))
+    id++;
   fingers_[fingerId] = id;
   return id;
 }
@@ -72,13 +91,16 @@ bool SdlInput::Handle(const SDL_Event& e, EventSystem& events, const ViewMapping
       // Touches arrive as finger events; SDL's mouse copies of them are dropped.
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
       if (e.type == SDL_MOUSEBUTTONDOWN)
-        events.InjectPointerDown(view.ToSceneX(static_cast<float>(e.button.x)), view.ToSceneY(static_cast<float>(e.button.y)), 0);
+        events.InjectPointerDown(view.ToSceneX(static_cast<float>(e.button.x)),
+                                 view.ToSceneY(static_cast<float>(e.button.y)), 0);
       else
-        events.InjectPointerUp(view.ToSceneX(static_cast<float>(e.button.x)), view.ToSceneY(static_cast<float>(e.button.y)), 0);
+        events.InjectPointerUp(view.ToSceneX(static_cast<float>(e.button.x)),
+                               view.ToSceneY(static_cast<float>(e.button.y)), 0);
       return true;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
-      events.InjectPointerMove(view.ToSceneX(static_cast<float>(e.motion.x)), view.ToSceneY(static_cast<float>(e.motion.y)), 0);
+      events.InjectPointerMove(view.ToSceneX(static_cast<float>(e.motion.x)),
+                               view.ToSceneY(static_cast<float>(e.motion.y)), 0);
       return true;
     case SDL_MOUSEWHEEL: {
       if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
@@ -89,7 +111,8 @@ bool SdlInput::Handle(const SDL_Event& e, EventSystem& events, const ViewMapping
         dx = -dx;
         dy = -dy;
       }
-      events.InjectScroll(view.ToSceneX(static_cast<float>(mx)), view.ToSceneY(static_cast<float>(my)), {dx, dy});
+      events.InjectScroll(view.ToSceneX(static_cast<float>(mx)),
+                          view.ToSceneY(static_cast<float>(my)), {dx, dy});
       return true;
     }
     case SDL_FINGERDOWN:

@@ -16,7 +16,9 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-uint8_t Channel(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+uint8_t Channel(float v) {
+  return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
 
 Color GreyOf(Color c) {
   float l = c.r * 0.299f + c.g * 0.587f + c.b * 0.114f;
@@ -24,7 +26,9 @@ Color GreyOf(Color c) {
 }
 
 // A copy of a surface in 32-bit ARGB, which every texture here is made from.
-SDL_Surface* ToArgb(SDL_Surface* s) { return s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr; }
+SDL_Surface* ToArgb(SDL_Surface* s) {
+  return s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+}
 
 void MakeGrey(SDL_Surface* s) {
   if (SDL_LockSurface(s) != 0) return;
@@ -42,12 +46,15 @@ void MakeGrey(SDL_Surface* s) {
 
 }  // namespace
 
-std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateOffscreen(int width, int height, RenderOptions options) {
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateOffscreen(int width, int height,
+                                                                    RenderOptions options) {
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
-    Log::Error("[Render] offscreen size " + std::to_string(width) + "x" + std::to_string(height) + " refused");
+    Log::Error("[Render] offscreen size " + std::to_string(width) + "x" + std::to_string(height) +
+               " refused");
     return nullptr;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) {
     Log::Error(std::string("[Render] cannot make an offscreen surface: ") + SDL_GetError());
     return nullptr;
@@ -58,17 +65,21 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateOffscreen(int width, i
     SDL_FreeSurface(surface);
     return nullptr;
   }
-  return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(renderer, surface, nullptr, std::move(options)));
+  return std::unique_ptr<SdlRenderBackend>(
+      new SdlRenderBackend(renderer, surface, nullptr, std::move(options)));
 }
 
-std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateForWindow(SDL_Window* window, RenderOptions options) {
-  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateForWindow(SDL_Window* window,
+                                                                    RenderOptions options) {
+  SDL_Renderer* renderer =
+      window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
   if (!renderer && window) renderer = SDL_CreateRenderer(window, -1, 0);
   if (!renderer) {
     Log::Error(std::string("[Render] cannot make a renderer for the window: ") + SDL_GetError());
     return nullptr;
   }
-  return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(renderer, nullptr, window, std::move(options)));
+  return std::unique_ptr<SdlRenderBackend>(
+      new SdlRenderBackend(renderer, nullptr, window, std::move(options)));
 }
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* target, SDL_Window* window,
@@ -108,7 +119,9 @@ SdlRenderBackend::~SdlRenderBackend() {
   if (target_) SDL_FreeSurface(target_);
 }
 
-int SdlRenderBackend::ScreenWidth() const { return options_.logicalWidth > 0 ? options_.logicalWidth : view_.outWidth; }
+int SdlRenderBackend::ScreenWidth() const {
+  return options_.logicalWidth > 0 ? options_.logicalWidth : view_.outWidth;
+}
 int SdlRenderBackend::ScreenHeight() const {
   return options_.logicalHeight > 0 ? options_.logicalHeight : view_.outHeight;
 }
@@ -141,8 +154,10 @@ void SdlRenderBackend::UpdateMapping() {
   float sy = static_cast<float>(view_.outHeight) / static_cast<float>(options_.logicalHeight);
   view_.scale = std::min(sx, sy);
   // Whole-pixel offsets keep the picture's edges and text crisp.
-  view_.offsetX = std::floor((static_cast<float>(view_.outWidth) - options_.logicalWidth * view_.scale) / 2);
-  view_.offsetY = std::floor((static_cast<float>(view_.outHeight) - options_.logicalHeight * view_.scale) / 2);
+  view_.offsetX =
+      std::floor((static_cast<float>(view_.outWidth) - options_.logicalWidth * view_.scale) / 2);
+  view_.offsetY =
+      std::floor((static_cast<float>(view_.outHeight) - options_.logicalHeight * view_.scale) / 2);
 }
 
 // ---------------------------------------------------------------- frame
@@ -155,7 +170,8 @@ void SdlRenderBackend::Execute(const DrawList& list) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   const Color32& bar = options_.barColor;
   const Color32& bg = options_.clearColor;
-  bool bars = viewport.x > 0 || viewport.y > 0 || viewport.w < view_.outWidth || viewport.h < view_.outHeight;
+  bool bars = viewport.x > 0 || viewport.y > 0 || viewport.w < view_.outWidth ||
+              viewport.h < view_.outHeight;
   if (bars) {
     SDL_SetRenderDrawColor(renderer_, bar.r, bar.g, bar.b, bar.a);
     SDL_RenderClear(renderer_);
@@ -176,8 +192,10 @@ void SdlRenderBackend::Execute(const DrawList& list) {
   SDL_RenderSetClipRect(renderer_, nullptr);
 
   EvictTexts();
-  if (window_) SDL_RenderPresent(renderer_);
-  else SDL_RenderFlush(renderer_);
+  if (window_)
+    SDL_RenderPresent(renderer_);
+  else
+    SDL_RenderFlush(renderer_);
 }
 
 bool SdlRenderBackend::CoversOutput(const DrawList& list) const {
@@ -187,7 +205,8 @@ bool SdlRenderBackend::CoversOutput(const DrawList& list) const {
     if (cmd.kind == DrawKind::PushClip || cmd.kind == DrawKind::PopClip) return false;
     if (cmd.kind != DrawKind::FillRect || cmd.rotation != 0 || cmd.color.a < 1) return false;
     SDL_Rect r;
-    return OutputRect(cmd, r) && r.x <= 0 && r.y <= 0 && r.x + r.w >= view_.outWidth && r.y + r.h >= view_.outHeight;
+    return OutputRect(cmd, r) && r.x <= 0 && r.y <= 0 && r.x + r.w >= view_.outWidth &&
+           r.y + r.h >= view_.outHeight;
   }
   return false;
 }
@@ -206,8 +225,10 @@ void SdlRenderBackend::Draw(const DrawCommand& cmd) {
       const ClipRect& top = clips_.back();
       int x0 = static_cast<int>(std::lround(cmd.rect.x * view_.scale + view_.offsetX));
       int y0 = static_cast<int>(std::lround(cmd.rect.y * view_.scale + view_.offsetY));
-      int x1 = static_cast<int>(std::lround((cmd.rect.x + cmd.rect.w) * view_.scale + view_.offsetX));
-      int y1 = static_cast<int>(std::lround((cmd.rect.y + cmd.rect.h) * view_.scale + view_.offsetY));
+      int x1 =
+          static_cast<int>(std::lround((cmd.rect.x + cmd.rect.w) * view_.scale + view_.offsetX));
+      int y1 =
+          static_cast<int>(std::lround((cmd.rect.y + cmd.rect.h) * view_.scale + view_.offsetY));
       x0 = std::max(x0, top.x);
       y0 = std::max(y0, top.y);
       x1 = std::min(x1, top.x + top.w);
@@ -245,7 +266,8 @@ void SdlRenderBackend::Draw(const DrawCommand& cmd) {
 
 // ---------------------------------------------------------------- geometry
 
-void SdlRenderBackend::Vertex(const DrawCommand& cmd, float x, float y, float u, float v, float alphaScale) {
+void SdlRenderBackend::Vertex(const DrawCommand& cmd, float x, float y, float u, float v,
+                              float alphaScale) {
   if (cmd.flipX) x = 2 * cmd.rect.x + cmd.rect.w - x;
   if (cmd.flipY) y = 2 * cmd.rect.y + cmd.rect.h - y;
   if (cmd.rotation != 0) {
@@ -265,8 +287,8 @@ void SdlRenderBackend::Vertex(const DrawCommand& cmd, float x, float y, float u,
   verts_.push_back(vert);
 }
 
-void SdlRenderBackend::Quad(const DrawCommand& cmd, float x0, float y0, float x1, float y1, float u0, float v0,
-                            float u1, float v1) {
+void SdlRenderBackend::Quad(const DrawCommand& cmd, float x0, float y0, float x1, float y1,
+                            float u0, float v0, float u1, float v1) {
   if (x1 <= x0 || y1 <= y0) return;
   int base = static_cast<int>(verts_.size());
   Vertex(cmd, x0, y0, u0, v0);
@@ -278,8 +300,8 @@ void SdlRenderBackend::Quad(const DrawCommand& cmd, float x0, float y0, float x1
 
 void SdlRenderBackend::Flush(SDL_Texture* texture) {
   if (!indices_.empty())
-    SDL_RenderGeometry(renderer_, texture, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
-                       static_cast<int>(indices_.size()));
+    SDL_RenderGeometry(renderer_, texture, verts_.data(), static_cast<int>(verts_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
   verts_.clear();
   indices_.clear();
 }
@@ -288,7 +310,8 @@ void SdlRenderBackend::DrawShape(const DrawCommand& cmd) {
   if (FastShape(cmd)) return;
   const RectF& r = cmd.rect;
   float radius = cmd.kind == DrawKind::RoundRect ? std::min(cmd.radius, std::min(r.w, r.h) / 2) : 0;
-  if (cmd.kind == DrawKind::FillRect || (cmd.kind == DrawKind::RoundRect && radius * view_.scale < 0.5f)) {
+  if (cmd.kind == DrawKind::FillRect ||
+      (cmd.kind == DrawKind::RoundRect && radius * view_.scale < 0.5f)) {
     Quad(cmd, r.x, r.y, r.x + r.w, r.y + r.h, 0, 0, 0, 0);
     Flush(nullptr);
     return;
@@ -345,7 +368,8 @@ bool SdlRenderBackend::OutputRect(const DrawCommand& cmd, SDL_Rect& out) const {
 }
 
 void SdlRenderBackend::Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst) {
-  SDL_SetTextureColorMod(texture, Channel(drawColor_.r), Channel(drawColor_.g), Channel(drawColor_.b));
+  SDL_SetTextureColorMod(texture, Channel(drawColor_.r), Channel(drawColor_.g),
+                         Channel(drawColor_.b));
   SDL_SetTextureAlphaMod(texture, Channel(drawColor_.a));
   SDL_RenderCopy(renderer_, texture, src, &dst);
 }
@@ -357,8 +381,8 @@ bool SdlRenderBackend::FastShape(const DrawCommand& cmd) {
   if (cmd.kind == DrawKind::FillRect) {
     bool opaque = Channel(drawColor_.a) == 255;
     SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, Channel(drawColor_.r), Channel(drawColor_.g), Channel(drawColor_.b),
-                           Channel(drawColor_.a));
+    SDL_SetRenderDrawColor(renderer_, Channel(drawColor_.r), Channel(drawColor_.g),
+                           Channel(drawColor_.b), Channel(drawColor_.a));
     SDL_RenderFillRect(renderer_, &dst);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     return true;
@@ -370,14 +394,17 @@ bool SdlRenderBackend::FastShape(const DrawCommand& cmd) {
   int r10 = static_cast<int>(std::lround(radius * 10));
   // The colour is part of the mask: a copy without colour modulation takes
   // the software blitter's fast path.
-  Color32 c{Channel(drawColor_.r), Channel(drawColor_.g), Channel(drawColor_.b), Channel(drawColor_.a)};
+  Color32 c{Channel(drawColor_.r), Channel(drawColor_.g), Channel(drawColor_.b),
+            Channel(drawColor_.a)};
   char key[96];
-  std::snprintf(key, sizeof key, "%s|%d|%d|%d|%02x%02x%02x%02x", cmd.kind == DrawKind::Circle ? "circle" : "round",
-                dst.w, dst.h, r10, c.r, c.g, c.b, c.a);
+  std::snprintf(key, sizeof key, "%s|%d|%d|%d|%02x%02x%02x%02x",
+                cmd.kind == DrawKind::Circle ? "circle" : "round", dst.w, dst.h, r10, c.r, c.g, c.b,
+                c.a);
   auto it = baked_.find(key);
   if (it == baked_.end()) {
     TextEntry e;
-    if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+    if (SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, SDL_PIXELFORMAT_ARGB8888)) {
       float w = static_cast<float>(dst.w), h = static_cast<float>(dst.h);
       for (int y = 0; y < dst.h; y++) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
@@ -388,8 +415,10 @@ bool SdlRenderBackend::FastShape(const DrawCommand& cmd) {
             float nx = (px - w / 2) / (w / 2), ny = (py - h / 2) / (h / 2);
             d = (std::sqrt(nx * nx + ny * ny) - 1) * std::min(w, h) / 2;
           } else {
-            float qx = std::fabs(px - w / 2) - (w / 2 - radius), qy = std::fabs(py - h / 2) - (h / 2 - radius);
-            d = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - radius;
+            float qx = std::fabs(px - w / 2) - (w / 2 - radius),
+                  qy = std::fabs(py - h / 2) - (h / 2 - radius);
+            d = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) +
+                std::min(std::max(qx, qy), 0.0f) - radius;
           }
           uint32_t a = Channel(std::clamp(0.5f - d, 0.0f, 1.0f) * c.a / 255.0f);
           row[x] = (a << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
@@ -411,18 +440,21 @@ bool SdlRenderBackend::FastShape(const DrawCommand& cmd) {
   return true;
 }
 
-bool SdlRenderBackend::FastImage(const DrawCommand& cmd, Tex& tex, float u0, float v0, float u1, float v1) {
+bool SdlRenderBackend::FastImage(const DrawCommand& cmd, Tex& tex, float u0, float v0, float u1,
+                                 float v1) {
   bool radial = cmd.radial != DrawCommand::RadialFill::None && cmd.fillAmount < 1;
   if (cmd.rotation != 0 || cmd.flipX || cmd.flipY || radial || !tex.surface) return false;
   SDL_Rect dst;
   if (!OutputRect(cmd, dst)) return true;
-  SDL_Rect src{static_cast<int>(std::lround(u0 * tex.w)), static_cast<int>(std::lround(v0 * tex.h)), 0, 0};
+  SDL_Rect src{static_cast<int>(std::lround(u0 * tex.w)), static_cast<int>(std::lround(v0 * tex.h)),
+               0, 0};
   src.w = static_cast<int>(std::lround(u1 * tex.w)) - src.x;
   src.h = static_cast<int>(std::lround(v1 * tex.h)) - src.y;
-  if (src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 || src.x + src.w > tex.w || src.y + src.h > tex.h)
+  if (src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 || src.x + src.w > tex.w ||
+      src.y + src.h > tex.h)
     return false;
-  bool sliced = cmd.kind == DrawKind::Sprite &&
-                (cmd.sliceLeft > 0 || cmd.sliceTop > 0 || cmd.sliceRight > 0 || cmd.sliceBottom > 0);
+  bool sliced = cmd.kind == DrawKind::Sprite && (cmd.sliceLeft > 0 || cmd.sliceTop > 0 ||
+                                                 cmd.sliceRight > 0 || cmd.sliceBottom > 0);
   if (!sliced && src.w == dst.w && src.h == dst.h) {
     SDL_Texture* t = Variant(tex, cmd.grey);
     if (!t) return false;
@@ -430,28 +462,33 @@ bool SdlRenderBackend::FastImage(const DrawCommand& cmd, Tex& tex, float u0, flo
     return true;
   }
   // Scaled (and nine-sliced) pictures are resampled once at their output size.
-  std::string key = "pic|" + (cmd.kind == DrawKind::Sprite ? cmd.atlas : std::to_string(cmd.textureId)) + "|" +
-                    std::to_string(src.x) + "," + std::to_string(src.y) + "," + std::to_string(src.w) + "," +
-                    std::to_string(src.h) + "|" + std::to_string(dst.w) + "x" + std::to_string(dst.h) +
-                    (cmd.grey ? "|grey" : "");
+  std::string key = "pic|" +
+                    (cmd.kind == DrawKind::Sprite ? cmd.atlas : std::to_string(cmd.textureId)) +
+                    "|" + std::to_string(src.x) + "," + std::to_string(src.y) + "," +
+                    std::to_string(src.w) + "," + std::to_string(src.h) + "|" +
+                    std::to_string(dst.w) + "x" + std::to_string(dst.h) + (cmd.grey ? "|grey" : "");
   if (sliced) {
     char slice[96];
-    std::snprintf(slice, sizeof slice, "|%g,%g,%g,%g@%g", cmd.sliceLeft, cmd.sliceTop, cmd.sliceRight,
-                  cmd.sliceBottom, cmd.sliceScale * view_.scale);
+    std::snprintf(slice, sizeof slice, "|%g,%g,%g,%g@%g", cmd.sliceLeft, cmd.sliceTop,
+                  cmd.sliceRight, cmd.sliceBottom, cmd.sliceScale * view_.scale);
     key += slice;
   }
   auto it = baked_.find(key);
   if (it == baked_.end()) {
     TextEntry e;
-    if (SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+    if (SDL_Surface* out =
+            SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, SDL_PIXELFORMAT_ARGB8888)) {
       SDL_SetSurfaceBlendMode(tex.surface, SDL_BLENDMODE_NONE);
       auto stretch = [&](int sx0, int sy0, int sx1, int sy1, int dx0, int dy0, int dx1, int dy1) {
-        SDL_Rect s{src.x + sx0, src.y + sy0, sx1 - sx0, sy1 - sy0}, d{dx0, dy0, dx1 - dx0, dy1 - dy0};
-        if (s.w > 0 && s.h > 0 && d.w > 0 && d.h > 0) SDL_SoftStretchLinear(tex.surface, &s, out, &d);
+        SDL_Rect s{src.x + sx0, src.y + sy0, sx1 - sx0, sy1 - sy0},
+            d{dx0, dy0, dx1 - dx0, dy1 - dy0};
+        if (s.w > 0 && s.h > 0 && d.w > 0 && d.h > 0)
+          SDL_SoftStretchLinear(tex.surface, &s, out, &d);
       };
       if (sliced) {
         float k = (cmd.sliceScale > 0 ? cmd.sliceScale : 1) * view_.scale;
-        float l = cmd.sliceLeft * k, r = cmd.sliceRight * k, t = cmd.sliceTop * k, b = cmd.sliceBottom * k;
+        float l = cmd.sliceLeft * k, r = cmd.sliceRight * k, t = cmd.sliceTop * k,
+              b = cmd.sliceBottom * k;
         if (l + r > dst.w) {
           float f = dst.w / (l + r);
           l *= f;
@@ -462,10 +499,14 @@ bool SdlRenderBackend::FastImage(const DrawCommand& cmd, Tex& tex, float u0, flo
           t *= f;
           b *= f;
         }
-        const int sxs[4] = {0, static_cast<int>(cmd.sliceLeft), src.w - static_cast<int>(cmd.sliceRight), src.w};
-        const int sys[4] = {0, static_cast<int>(cmd.sliceTop), src.h - static_cast<int>(cmd.sliceBottom), src.h};
-        const int dxs[4] = {0, static_cast<int>(std::lround(l)), dst.w - static_cast<int>(std::lround(r)), dst.w};
-        const int dys[4] = {0, static_cast<int>(std::lround(t)), dst.h - static_cast<int>(std::lround(b)), dst.h};
+        const int sxs[4] = {0, static_cast<int>(cmd.sliceLeft),
+                            src.w - static_cast<int>(cmd.sliceRight), src.w};
+        const int sys[4] = {0, static_cast<int>(cmd.sliceTop),
+                            src.h - static_cast<int>(cmd.sliceBottom), src.h};
+        const int dxs[4] = {0, static_cast<int>(std::lround(l)),
+                            dst.w - static_cast<int>(std::lround(r)), dst.w};
+        const int dys[4] = {0, static_cast<int>(std::lround(t)),
+                            dst.h - static_cast<int>(std::lround(b)), dst.h};
         for (int j = 0; j < 3; j++)
           for (int i = 0; i < 3; i++)
             stretch(sxs[i], sys[j], sxs[i + 1], sys[j + 1], dxs[i], dys[j], dxs[i + 1], dys[j + 1]);
@@ -493,7 +534,9 @@ bool SdlRenderBackend::FastImage(const DrawCommand& cmd, Tex& tex, float u0, flo
 SdlRenderBackend::Tex* SdlRenderBackend::AtlasTexture(const std::string& atlas) {
   if (auto it = atlases_.find(atlas); it != atlases_.end()) return it->second.get();
   std::unique_ptr<Tex> tex;
-  AssetPtr asset = ResManager::IsSafeResourcePath(atlas) ? ResManager::Ins().Load(atlas, AssetType::Picture) : nullptr;
+  AssetPtr asset = ResManager::IsSafeResourcePath(atlas)
+                       ? ResManager::Ins().Load(atlas, AssetType::Picture)
+                       : nullptr;
   SDL_Surface* picture = asset ? asset->Picture() : nullptr;
   if (SDL_Surface* argb = ToArgb(picture)) {
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, argb);
@@ -574,8 +617,8 @@ void RayExit(float px, float py, float dx, float dy, float& ox, float& oy) {
 
 // The shown part of a radial fill as a fan around a pivot, in unit-square
 // coordinates (y downwards): pivot first, then the boundary points in order.
-std::vector<std::pair<float, float>> RadialFan(DrawCommand::RadialFill kind, int origin, bool clockwise,
-                                               float amount) {
+std::vector<std::pair<float, float>> RadialFan(DrawCommand::RadialFill kind, int origin,
+                                               bool clockwise, float amount) {
   float px = 0.5f, py = 0.5f, start = 0, range = 360;
   origin = ((origin % 4) + 4) % 4;
   if (kind == DrawCommand::RadialFill::Radial360) {
@@ -649,13 +692,14 @@ void SdlRenderBackend::DrawImage(const DrawCommand& cmd) {
   SDL_Texture* texture = Variant(*tex, cmd.grey);
   if (!texture) return;
   const RectF& r = cmd.rect;
-  bool sliced = cmd.kind == DrawKind::Sprite &&
-                (cmd.sliceLeft > 0 || cmd.sliceTop > 0 || cmd.sliceRight > 0 || cmd.sliceBottom > 0);
+  bool sliced = cmd.kind == DrawKind::Sprite && (cmd.sliceLeft > 0 || cmd.sliceTop > 0 ||
+                                                 cmd.sliceRight > 0 || cmd.sliceBottom > 0);
   if (FastImage(cmd, *tex, u0, v0, u1, v1)) return;
   if (cmd.radial != DrawCommand::RadialFill::None && cmd.fillAmount < 1) {
     auto fan = RadialFan(cmd.radial, cmd.fillOrigin, cmd.fillClockwise, cmd.fillAmount);
     if (fan.size() < 3) return;
-    for (auto [a, b] : fan) Vertex(cmd, r.x + a * r.w, r.y + b * r.h, u0 + a * (u1 - u0), v0 + b * (v1 - v0));
+    for (auto [a, b] : fan)
+      Vertex(cmd, r.x + a * r.w, r.y + b * r.h, u0 + a * (u1 - u0), v0 + b * (v1 - v0));
     for (int i = 1; i + 1 < static_cast<int>(fan.size()); i++)
       for (int k : {0, i, i + 1}) indices_.push_back(k);
   } else if (sliced) {
@@ -677,7 +721,8 @@ void SdlRenderBackend::DrawImage(const DrawCommand& cmd) {
     const float us[4] = {u0, u0 + cmd.sliceLeft / tex->w, u1 - cmd.sliceRight / tex->w, u1};
     const float vs[4] = {v0, v0 + cmd.sliceTop / tex->h, v1 - cmd.sliceBottom / tex->h, v1};
     for (int j = 0; j < 3; j++)
-      for (int i = 0; i < 3; i++) Quad(cmd, xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1]);
+      for (int i = 0; i < 3; i++)
+        Quad(cmd, xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1]);
   } else {
     Quad(cmd, r.x, r.y, r.x + r.w, r.y + r.h, u0, v0, u1, v1);
   }
@@ -687,7 +732,8 @@ void SdlRenderBackend::DrawImage(const DrawCommand& cmd) {
 // ---------------------------------------------------------------- text
 
 SdlRenderBackend::TextEntry* SdlRenderBackend::TextTexture(const std::string& font, int pixelSize,
-                                                           const std::string& text, Color32 colour) {
+                                                           const std::string& text,
+                                                           Color32 colour) {
   // Lines are rendered in their colour so that copying them needs no colour
   // modulation, which the software blitter does slowly.
   std::string key;
@@ -700,7 +746,9 @@ SdlRenderBackend::TextEntry* SdlRenderBackend::TextTexture(const std::string& fo
   if (it == texts_.end()) {
     TextEntry entry;
     TTF_Font* f = fonts_.Get(font, pixelSize);
-    SDL_Surface* s = f ? TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{colour.r, colour.g, colour.b, 255}) : nullptr;
+    SDL_Surface* s =
+        f ? TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{colour.r, colour.g, colour.b, 255})
+          : nullptr;
     if (s) {
       entry.texture = SDL_CreateTextureFromSurface(renderer_, s);
       entry.w = s->w;
@@ -727,7 +775,8 @@ void SdlRenderBackend::EvictTexts() {
     bool full = cache->size() > kMax;
     if (frame_ % 60 != 0 && !full) continue;
     for (auto it = cache->begin(); it != cache->end();) {
-      bool stale = full ? it->second.lastFrame < frame_ : it->second.lastFrame + kKeepFrames < frame_;
+      bool stale =
+          full ? it->second.lastFrame < frame_ : it->second.lastFrame + kKeepFrames < frame_;
       if (stale) {
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         it = cache->erase(it);
@@ -740,7 +789,8 @@ void SdlRenderBackend::EvictTexts() {
 
 void SdlRenderBackend::DrawText(const DrawCommand& cmd) {
   if (cmd.text.empty() || cmd.fontSize <= 0) return;
-  int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(cmd.fontSize) * view_.scale)));
+  int pixelSize =
+      std::max(1, static_cast<int>(std::lround(static_cast<float>(cmd.fontSize) * view_.scale)));
   Color32 rgb{Channel(drawColor_.r), Channel(drawColor_.g), Channel(drawColor_.b), 255};
   TextEntry* e = TextTexture(cmd.font, pixelSize, cmd.text, rgb);
   drawColor_ = {1, 1, 1, drawColor_.a};
@@ -769,8 +819,10 @@ SDL_Surface* SdlRenderBackend::ReadPixels() const {
   if (target_) {
     s = SDL_ConvertSurfaceFormat(target_, SDL_PIXELFORMAT_ARGB8888, 0);
   } else {
-    s = SDL_CreateRGBSurfaceWithFormat(0, view_.outWidth, view_.outHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
+    s = SDL_CreateRGBSurfaceWithFormat(0, view_.outWidth, view_.outHeight, 32,
+                                       SDL_PIXELFORMAT_ARGB8888);
+    if (s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels,
+                                  s->pitch) != 0) {
       SDL_FreeSurface(s);
       s = nullptr;
     }

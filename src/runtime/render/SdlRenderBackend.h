@@ -47,9 +47,11 @@ class SdlRenderBackend : public RenderBackend {
  public:
   // An offscreen surface of that size; needs no video subsystem. nullptr
   // (logged) when SDL cannot make it.
-  static std::unique_ptr<SdlRenderBackend> CreateOffscreen(int width, int height, RenderOptions options = {});
+  static std::unique_ptr<SdlRenderBackend> CreateOffscreen(int width, int height,
+                                                           RenderOptions options = {});
   // Draws into the window through a renderer of its own. nullptr (logged) on failure.
-  static std::unique_ptr<SdlRenderBackend> CreateForWindow(SDL_Window* window, RenderOptions options = {});
+  static std::unique_ptr<SdlRenderBackend> CreateForWindow(SDL_Window* window,
+                                                           RenderOptions options = {});
   ~SdlRenderBackend() override;
   SdlRenderBackend(const SdlRenderBackend&) = delete;
   SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
@@ -95,7 +97,8 @@ class SdlRenderBackend : public RenderBackend {
     int64_t lastFrame = 0;
   };
 
-  SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* target, SDL_Window* window, RenderOptions options);
+  SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* target, SDL_Window* window,
+                   RenderOptions options);
   void UpdateMapping();
   void Draw(const DrawCommand& cmd);
   void DrawShape(const DrawCommand& cmd);
@@ -103,7 +106,8 @@ class SdlRenderBackend : public RenderBackend {
   void DrawText(const DrawCommand& cmd);
   Tex* AtlasTexture(const std::string& atlas);
   SDL_Texture* Variant(Tex& t, bool grey);
-  TextEntry* TextTexture(const std::string& font, int pixelSize, const std::string& text, Color32 colour);
+  TextEntry* TextTexture(const std::string& font, int pixelSize, const std::string& text,
+                         Color32 colour);
   // The command's rectangle in whole output pixels; false when it is empty.
   bool OutputRect(const DrawCommand& cmd, SDL_Rect& out) const;
   // Straight copies and fills of unturned commands; false when the general
@@ -116,8 +120,8 @@ class SdlRenderBackend : public RenderBackend {
   void EvictTexts();
   // Adds the quad (x0,y0)-(x1,y1) in the command's rectangle space with uv
   // (u0,v0)-(u1,v1), turned and mirrored as the command says.
-  void Quad(const DrawCommand& cmd, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
-            float v1);
+  void Quad(const DrawCommand& cmd, float x0, float y0, float x1, float y1, float u0, float v0,
+            float u1, float v1);
   void Vertex(const DrawCommand& cmd, float x, float y, float u, float v, float alphaScale = 1);
   void Flush(SDL_Texture* texture);
 

@@ -6,15 +6,16 @@
 
 namespace xq::runtime {
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, int height, RenderOptions options) {
+std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, int height,
+                                           RenderOptions options) {
   std::unique_ptr<SdlWindow> w(new SdlWindow());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Log::Error(std::string("[Render] no display: ") + SDL_GetError());
     return nullptr;
   }
   w->videoStarted_ = true;
-  w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                SDL_WINDOW_RESIZABLE);
+  w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                width, height, SDL_WINDOW_RESIZABLE);
   if (!w->window_) {
     Log::Error(std::string("[Render] cannot open a window: ") + SDL_GetError());
     return nullptr;

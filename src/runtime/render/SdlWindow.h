@@ -15,7 +15,8 @@ namespace xq::runtime {
 class SdlWindow {
  public:
   // nullptr (logged) when there is no display or no renderer.
-  static std::unique_ptr<SdlWindow> Open(const std::string& title, int width, int height, RenderOptions options = {});
+  static std::unique_ptr<SdlWindow> Open(const std::string& title, int width, int height,
+                                         RenderOptions options = {});
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;

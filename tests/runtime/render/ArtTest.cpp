@@ -18,10 +18,12 @@ TEST(Art, AtlasesHoldTheNamedSpritesInsideTheirPictures) {
     std::vector<const char*> sprites;
   } cases[] = {
       {"Board", {"board"}},
-      {"Pieces", {"rk", "ra", "rb", "rn", "rr", "rc", "rp", "bk", "ba", "bb", "bn", "br", "bc", "bp", "rkm", "bkm"}},
+      {"Pieces",
+       {"rk", "ra", "rb", "rn", "rr", "rc", "rp", "bk", "ba", "bb", "bn", "br", "bc", "bp", "rkm",
+        "bkm"}},
       {"UI",
-       {"button_red", "button_blue", "button_green", "button_grey", "panel", "panel_dark", "round", "frame", "circle",
-        "white", "badge", "select", "lastmove", "hint", "slot"}},
+       {"button_red", "button_blue", "button_green", "button_grey", "panel", "panel_dark", "round",
+        "frame", "circle", "white", "badge", "select", "lastmove", "hint", "slot"}},
   };
   std::string dir = std::string(XQ_SOURCE_DIR) + "/assets/art/";
   for (const auto& c : cases) {
@@ -41,7 +43,8 @@ TEST(Art, AtlasesHoldTheNamedSpritesInsideTheirPictures) {
       EXPECT_LE(r->rect.y + r->rect.h, png->h) << name;
       EXPECT_LT(r->borderLeft + r->borderRight, r->rect.w) << name;
     }
-    EXPECT_EQ(atlas->sprites().size(), c.sprites.size()) << c.atlas << " has sprites no screen knows of";
+    EXPECT_EQ(atlas->sprites().size(), c.sprites.size())
+        << c.atlas << " has sprites no screen knows of";
     SDL_FreeSurface(png);
   }
 }

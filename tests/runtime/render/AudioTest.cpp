@@ -113,8 +113,10 @@ TEST_F(AudioTest, WithoutADeviceEverythingIsSilent) {
   EXPECT_FALSE(AudioDevice::Ins().Open());
   EXPECT_FALSE(AudioDevice::Ins().Open());
   EXPECT_EQ(cap.Count(LogLevel::Warning, "sound is off"), 1);
-  if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-  else unsetenv("SDL_AUDIODRIVER");
+  if (old)
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
 
   auto clip = AudioClip::Load("Audio/Click");
   ASSERT_NE(clip, nullptr) << "the clip exists even with no device to play it";

@@ -1,7 +1,7 @@
 #include <SDL2/SDL_image.h>
 
-#include "runtime/render/RenderFixture.h"
 #include "runtime/core/Log.h"
+#include "runtime/render/RenderFixture.h"
 #include "runtime/res/ResManager.h"
 
 namespace xq::runtime {
@@ -127,7 +127,8 @@ TEST(SdlRenderBackend, ClipsNestAndAnEmptyClipHidesEverything) {
   b->Execute(list);
   Pixels px(b->ReadPixels());
   EXPECT_EQ(px.CountNot(kRed, 16, 0, 32, 32), 0);
-  EXPECT_EQ(px.CountNot(kBlack, 0, 32, 48, 64), 0) << "nothing below the inner clip, no green anywhere";
+  EXPECT_EQ(px.CountNot(kBlack, 0, 32, 48, 64), 0)
+      << "nothing below the inner clip, no green anywhere";
   EXPECT_EQ(px.CountNot(kBlack, 32, 0, 64, 32), 0);
   EXPECT_EQ(px.CountNot(kBlack, 0, 0, 16, 32), 0);
   EXPECT_EQ(px.At(52, 52), (Color32{0, 0, 255, 255})) << "drawing after the clips is unclipped";
@@ -144,7 +145,8 @@ TEST(SdlRenderBackend, LetterboxScalesTheSceneAndMapsPointsBack) {
   EXPECT_EQ(b->ScreenHeight(), 100);
   DrawList list;
   list.Add(Cmd(DrawKind::FillRect, {0, 0, 100, 100}));
-  list.Add(Cmd(DrawKind::FillRect, {150, -40, 20, 30}, {0, 1, 0, 1}));  // above the scene: never on the bar
+  list.Add(Cmd(DrawKind::FillRect, {150, -40, 20, 30},
+               {0, 1, 0, 1}));  // above the scene: never on the bar
   b->Execute(list);
   Pixels px(b->ReadPixels());
   EXPECT_EQ(px.At(200, 50), (Color32{10, 10, 10, 255}));
@@ -218,7 +220,8 @@ TEST(SdlRenderBackend, NineSliceKeepsCornersAtTheirSize) {
   b->Execute(list);
   Pixels px(b->ReadPixels());
   EXPECT_EQ(px.At(3, 16), (Color32{0, 255, 0, 255}));
-  EXPECT_EQ(px.At(12, 16), (Color32{0, 0, 255, 255})) << "a stretched picture would still be green here";
+  EXPECT_EQ(px.At(12, 16), (Color32{0, 0, 255, 255}))
+      << "a stretched picture would still be green here";
 }
 
 TEST(SdlRenderBackend, RadialFillShowsItsShare) {

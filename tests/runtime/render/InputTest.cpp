@@ -42,11 +42,21 @@ TEST(SdlInput, KeysMapToTheRemoteCodes) {
     SDL_Keycode sdl;
     KeyCode want;
   } cases[] = {
-      {SDLK_UP, KeyCode::UpArrow},       {SDLK_DOWN, KeyCode::DownArrow},   {SDLK_LEFT, KeyCode::LeftArrow},
-      {SDLK_RIGHT, KeyCode::RightArrow}, {SDLK_RETURN, KeyCode::Return},    {SDLK_KP_ENTER, KeyCode::Return},
-      {SDLK_ESCAPE, KeyCode::Escape},    {SDLK_AC_BACK, KeyCode::Escape},   {SDLK_PAUSE, KeyCode::Pause},
-      {SDLK_MENU, KeyCode::Menu},        {SDLK_RCTRL, KeyCode::RightControl}, {SDLK_HOME, KeyCode::Home},
-      {SDLK_BACKSPACE, KeyCode::Backspace}, {SDLK_a, KeyCode::None},       {SDLK_F5, KeyCode::None},
+      {SDLK_UP, KeyCode::UpArrow},
+      {SDLK_DOWN, KeyCode::DownArrow},
+      {SDLK_LEFT, KeyCode::LeftArrow},
+      {SDLK_RIGHT, KeyCode::RightArrow},
+      {SDLK_RETURN, KeyCode::Return},
+      {SDLK_KP_ENTER, KeyCode::Return},
+      {SDLK_ESCAPE, KeyCode::Escape},
+      {SDLK_AC_BACK, KeyCode::Escape},
+      {SDLK_PAUSE, KeyCode::Pause},
+      {SDLK_MENU, KeyCode::Menu},
+      {SDLK_RCTRL, KeyCode::RightControl},
+      {SDLK_HOME, KeyCode::Home},
+      {SDLK_BACKSPACE, KeyCode::Backspace},
+      {SDLK_a, KeyCode::None},
+      {SDLK_F5, KeyCode::None},
   };
   for (const auto& c : cases) EXPECT_EQ(KeyFromSdl(c.sdl), c.want) << SDL_GetKeyName(c.sdl);
 }
@@ -57,7 +67,8 @@ class SdlInputScene : public ::testing::Test {
     RenderOptions o;
     o.logicalWidth = 200;
     o.logicalHeight = 100;
-    backend = SdlRenderBackend::CreateOffscreen(400, 400, o);  // scale 2, bars of 100 above and below
+    backend =
+        SdlRenderBackend::CreateOffscreen(400, 400, o);  // scale 2, bars of 100 above and below
     Scene::Ins().SetBackend(backend.get());
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<Canvas>();

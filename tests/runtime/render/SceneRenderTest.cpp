@@ -3,8 +3,8 @@
 
 #include <SDL2/SDL_image.h>
 
-#include "runtime/render/RenderFixture.h"
 #include "runtime/render/AtlasLoader.h"
+#include "runtime/render/RenderFixture.h"
 #include "runtime/res/ResManager.h"
 #include "runtime/scene/Canvas.h"
 #include "runtime/scene/Controls.h"
@@ -39,7 +39,8 @@ Image* Filled(const char* name, GameObject* parent, float x, float y, float w, f
   return img;
 }
 
-Text* Label(const char* name, GameObject* parent, float x, float y, float w, float h, std::string text) {
+Text* Label(const char* name, GameObject* parent, float x, float y, float w, float h,
+            std::string text) {
   auto* t = At(name, parent, x, y, w, h)->AddComponent<Text>();
   t->SetText(std::move(text));
   t->SetFontSize(20);
@@ -93,7 +94,9 @@ TEST_F(SceneRender, SmallTreeDrawsWhereItsWidgetsAre) {
   auto* sprite = At("Sprite", canvas, 10, 50, 40, 40)->AddComponent<Image>();
   sprite->SetSprite("art/Mini", "dot");
 
-  auto* button = Filled("Button", canvas, 60, 50, 100, 40, {0.2f, 0.6f, 0.3f, 1})->gameObject().AddComponent<Button>();
+  auto* button = Filled("Button", canvas, 60, 50, 100, 40, {0.2f, 0.6f, 0.3f, 1})
+                     ->gameObject()
+                     .AddComponent<Button>();
   button->SetTargetGraphic(button->GetComponent<Image>());
   Label("Label", &button->gameObject(), 30, 5, 60, 30, "OK");
 
@@ -115,7 +118,8 @@ TEST_F(SceneRender, SmallTreeDrawsWhereItsWidgetsAre) {
   EXPECT_EQ(px.At(30, 25), (Color32{255, 0, 0, 255}));
   EXPECT_GT(px.CountNot(kBg, 60, 10, 160, 40), 40) << "the Chinese label drew glyphs";
   EXPECT_GT(px.CountNot(kBg, 170, 10, 310, 40), 40) << "the English label drew glyphs";
-  EXPECT_EQ(px.CountNot(kBg, 110, 10, 160, 40), 0) << "two CJK glyphs at 20 px end well before x 110";
+  EXPECT_EQ(px.CountNot(kBg, 110, 10, 160, 40), 0)
+      << "two CJK glyphs at 20 px end well before x 110";
   EXPECT_EQ(px.At(30, 70), (Color32{255, 0, 255, 255}));
   EXPECT_EQ(px.At(64, 54), (Color32{51, 153, 77, 255}));
   EXPECT_GT(px.CountNot({51, 153, 77, 255}, 90, 55, 150, 85), 20) << "the button label";
@@ -124,7 +128,8 @@ TEST_F(SceneRender, SmallTreeDrawsWhereItsWidgetsAre) {
   EXPECT_EQ(px.At(120, 180), (Color32{0, 255, 255, 255})) << "second row inside the view";
   EXPECT_EQ(px.CountNot(kBg, 10, 191, 130, 240), 0) << "nothing below the view";
   EXPECT_EQ(px.CountNot(kBg, 131, 110, 320, 190), 0) << "nothing right of the view, text included";
-  EXPECT_GT(px.CountNot({255, 255, 0, 255}, 10, 110, 130, 170), 40) << "the clipped text shows inside the view";
+  EXPECT_GT(px.CountNot({255, 255, 0, 255}, 10, 110, 130, 170), 40)
+      << "the clipped text shows inside the view";
 
   std::string file = (dir.path / "tree.png").string();
   ASSERT_TRUE(backend->SavePng(file));
