@@ -90,6 +90,8 @@ class EventSystem {
   void InjectPointerDown(float x, float y, int pointerId = 0);
   void InjectPointerMove(float x, float y, int pointerId = 0);
   void InjectPointerUp(float x, float y, int pointerId = 0);
+  // A wheel turn at a window point, in notches: y > 0 away from the user
+  // (up), x > 0 to the right.
   void InjectScroll(float x, float y, Vector2 delta);
   void InjectKey(KeyCode key, bool down);
   void InjectText(const std::string& utf8);

@@ -148,8 +148,8 @@ void ScrollRect::OnEndDrag(PointerEventData& e) {
 
 void ScrollRect::OnScroll(PointerEventData&, Vector2 delta) {
   if (!isActiveAndEnabled() || !content_) return;
+  // Wheel up (y > 0) shows earlier rows, so the content moves down.
   Vector2 d = delta * scrollSensitivity;
-  d.y = -d.y;  // wheel up shows earlier rows
   if (vertical && !horizontal) d = {0, d.y};
   if (horizontal && !vertical) d = {d.x, 0};
   Vector2 pos = content_->anchoredPosition() - d;

@@ -33,7 +33,7 @@ class ScrollRect final : public ComponentOf<ScrollRect>, public IInitializePoten
   float elasticity = 0.1f;
   bool inertia = true;
   float decelerationRate = 0.135f;
-  float scrollSensitivity = 1;
+  float scrollSensitivity = 40;  // canvas units per wheel notch
 
   Vector2 velocity() const { return velocity_; }
   void SetVelocity(Vector2 v) { velocity_ = v; }

@@ -180,6 +180,13 @@ TEST_F(InputRouting, DragInsideAScrollViewScrollsInsteadOfClicking) {
   EXPECT_NEAR(sr->verticalNormalizedPosition(), 0, 1e-4);
   sr->SetVerticalNormalizedPosition(1);
   EXPECT_NEAR(content->transform().anchoredPosition().y, 0, 1e-3);
+  // The wheel: a notch down shows later rows, a notch up earlier ones.
+  ui.events().InjectScroll(360, 640, {0, -1});
+  ui.Step();
+  EXPECT_NEAR(content->transform().anchoredPosition().y, sr->scrollSensitivity, 1e-3);
+  ui.events().InjectScroll(360, 640, {0, 3});
+  ui.Step();
+  EXPECT_NEAR(content->transform().anchoredPosition().y, 0, 1e-3);  // clamped at the top
   // A click on a row still works when nothing is dragged.
   ui.Tap("Canvas/View/Content/Row");
   EXPECT_EQ(clicks, 1);
