@@ -79,23 +79,27 @@ void JToken::ThrowCannotCast(const char* typeName) {
 
 // Releasing the last handle of a container would otherwise recurse once per
 // level. While one destruction runs, containers that die inside it are queued
-// and deleted by the outermost call, so the stack depth stays constant.
+// (linked through the containers themselves) and deleted by the outermost
+// call, so the stack depth stays constant. The queue head is a plain pointer,
+// usable even while the thread's or the program's destructors run.
 void JToken::Destroy(const JToken* t) noexcept {
   if (t->kind_ != Kind::Object && t->kind_ != Kind::Array) {
     delete t;
     return;
   }
-  thread_local std::vector<const JToken*> pending;
+  thread_local JCollection* queue = nullptr;
   thread_local bool active = false;
+  auto* c = const_cast<JCollection*>(static_cast<const JCollection*>(t));
   if (active) {
-    pending.push_back(t);
+    c->next_dead_ = queue;
+    queue = c;
     return;
   }
   active = true;
-  delete t;
-  while (!pending.empty()) {
-    const JToken* q = pending.back();
-    pending.pop_back();
+  delete c;
+  while (queue) {
+    JCollection* q = queue;
+    queue = q->next_dead_;
     delete q;
   }
   active = false;

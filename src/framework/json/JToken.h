@@ -360,9 +360,12 @@ class JCollection : public JToken {
   int Count() const { return static_cast<int>(items_.size()); }
 
  protected:
+  friend class JToken;
   friend struct JTreeOps;
   using JToken::JToken;
   std::vector<JTokenPtr> items_;
+  // Link in the queue of containers whose destruction is deferred.
+  JCollection* next_dead_ = nullptr;
 };
 
 // Name -> node map (exact, case-sensitive names) enumerated in insertion

@@ -437,3 +437,14 @@ TEST(JToken, DocumentOutlivesTheThreadThatParsedIt) {
   docs.clear();
   EXPECT_EQ(JToken::Parse("[7]")[0]->AsInt(), 7);
 }
+
+// A document held by a thread_local dies while the thread's destructors run.
+TEST(JToken, DocumentHeldByThreadLocalDiesAtThreadExit) {
+  std::thread worker([] {
+    thread_local JTokenPtr held;
+    held = JToken::Parse(R"([[1,[2,{"a":[3]}]],{"b":{}}])");
+    JToken::Parse("[[]]");  // a container destroyed after `held` was made
+  });
+  worker.join();
+  SUCCEED();
+}
