@@ -1,5 +1,7 @@
 #include "framework/ui/MenuBackBtn.h"
 
+#include <memory>
+
 #include "framework/ui/FocusManager.h"
 #include "framework/ui/UIMod.h"
 #include "runtime/core/FrameLoop.h"
@@ -8,10 +10,19 @@ namespace xq::framework {
 
 namespace {
 // The frame whose Escape release has closed a group already: with several
-// back buttons on screen one press still closes one group.
-int64_t& EscapeHandledFrame() {
-  static int64_t frame = -1;
-  return frame;
+// back buttons on screen one press still closes one group. The frame is
+// named by its loop's clock as well, since a replaced loop counts anew.
+struct HandledFrame {
+  std::weak_ptr<const runtime::Clock> clock;
+  int64_t frame = -1;
+};
+HandledFrame& EscapeHandled() {
+  static HandledFrame handled;
+  return handled;
+}
+bool SameClock(const std::weak_ptr<const runtime::Clock>& a,
+               const std::shared_ptr<runtime::Clock>& b) {
+  return !a.expired() && !a.owner_before(b) && !b.owner_before(a);
 }
 }  // namespace
 
@@ -22,9 +33,10 @@ void MenuBackBtn::Back() {
 void MenuBackBtn::Update() {
   if (dontRespondToEscapeKey || FocusManager::TVMode) return;
   if (!runtime::Input::GetKeyUp(runtime::KeyCode::Escape)) return;
-  int64_t frame = runtime::FrameLoop::Ins().FrameCount();
-  if (EscapeHandledFrame() == frame) return;
-  EscapeHandledFrame() = frame;
+  auto& loop = runtime::FrameLoop::Ins();
+  HandledFrame& handled = EscapeHandled();
+  if (handled.frame == loop.FrameCount() && SameClock(handled.clock, loop.clockPtr())) return;
+  handled = {loop.clockPtr(), loop.FrameCount()};
   Back();
 }
 

@@ -122,6 +122,27 @@ TEST_F(FocusNavigationTest, ArrowKeysWalkEveryButtonOfAGrid) {
   EXPECT_EQ(Focused(), "B30");
 }
 
+TEST_F(FocusNavigationTest, ListChangesKeepTheCurrentItemUnlessOneForcesTheFocus) {
+  NavigationOn();
+  auto* root = Root("R");
+  Button(root, "A", {-200, 0});
+  Button(root, "B", {0, 0});
+  ui.Step();
+  Press(KeyCode::RightArrow);
+  ASSERT_EQ(Focused(), "B");
+
+  FocusItem* late = Button(root, "Late", {200, 0});
+  late->FirstFocus = true;
+  ui.Step();
+  EXPECT_EQ(Focused(), "B") << "a first-focus claim does not take the focus from a current item";
+
+  FocusItem* forced = Button(root, "Forced", {400, 0});
+  forced->ForceFirstFocus = true;
+  ui.Step();
+  EXPECT_EQ(Focused(), "Forced");
+  EXPECT_FALSE(forced->UseLerpEffect) << "the highlight jumps to an item chosen by re-evaluation";
+}
+
 TEST_F(FocusNavigationTest, GreyedAndTransparentButtonsAreSkipped) {
   NavigationOn();
   auto* root = Root("Row");
