@@ -51,6 +51,53 @@ KeyCode KeyFromSdl(int32_t sdlKey) {
   }
 }
 
+KeyCode KeyFromControllerButton(int button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return KeyCode::UpArrow;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return KeyCode::DownArrow;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return KeyCode::LeftArrow;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return KeyCode::RightArrow;
+    case SDL_CONTROLLER_BUTTON_A:
+      return KeyCode::JoystickButton0;
+    case SDL_CONTROLLER_BUTTON_B:
+      return KeyCode::JoystickButton1;
+    case SDL_CONTROLLER_BUTTON_X:
+      return KeyCode::JoystickButton2;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return KeyCode::JoystickButton10;
+    case SDL_CONTROLLER_BUTTON_START:
+      return KeyCode::JoystickButton11;
+    default:
+      return KeyCode::None;
+  }
+}
+
+SdlInput::~SdlInput() {
+  for (auto& [id, c] : controllers_) SDL_GameControllerClose(static_cast<SDL_GameController*>(c));
+}
+
+void SdlInput::OpenController(int deviceIndex) {
+  SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+  if (!c) return;
+  int32_t id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+  if (controllers_.count(id)) {
+    SDL_GameControllerClose(c);
+    return;
+  }
+  controllers_[id] = c;
+}
+
+void SdlInput::CloseController(int32_t instanceId) {
+  auto it = controllers_.find(instanceId);
+  if (it == controllers_.end()) return;
+  SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+  controllers_.erase(it);
+}
+
 int SdlInput::FingerPointer(int64_t fingerId) {
   auto it = fingers_.find(fingerId);
   if (it != fingers_.end()) return it->second;
@@ -139,6 +186,19 @@ bool SdlInput::Handle(const SDL_Event& e, EventSystem& events, const ViewMapping
       // Held keys repeat only where that edits text; a remote key is one press.
       if (e.key.repeat && k != KeyCode::Backspace && k != KeyCode::Delete) return true;
       events.InjectKey(k, e.type == SDL_KEYDOWN);
+      return true;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+      OpenController(e.cdevice.which);
+      return true;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      CloseController(e.cdevice.which);
+      return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      KeyCode k = KeyFromControllerButton(e.cbutton.button);
+      if (k == KeyCode::None) return false;
+      events.InjectKey(k, e.type == SDL_CONTROLLERBUTTONDOWN);
       return true;
     }
     case SDL_TEXTINPUT:

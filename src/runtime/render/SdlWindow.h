@@ -32,8 +32,9 @@ class SdlWindow {
 
   SDL_Window* window_ = nullptr;
   std::unique_ptr<SdlRenderBackend> backend_;
-  SdlInput input_;
+  std::unique_ptr<SdlInput> input_ = std::make_unique<SdlInput>();
   bool videoStarted_ = false;
+  bool padsStarted_ = false;
 };
 
 }  // namespace xq::runtime

@@ -59,6 +59,20 @@ TEST(SdlInput, KeysMapToTheRemoteCodes) {
       {SDLK_F5, KeyCode::None},
   };
   for (const auto& c : cases) EXPECT_EQ(KeyFromSdl(c.sdl), c.want) << SDL_GetKeyName(c.sdl);
+
+  struct Pad {
+    SDL_GameControllerButton button;
+    KeyCode want;
+  } pads[] = {
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::LeftArrow},
+      {SDL_CONTROLLER_BUTTON_A, KeyCode::JoystickButton0},
+      {SDL_CONTROLLER_BUTTON_B, KeyCode::JoystickButton1},
+      {SDL_CONTROLLER_BUTTON_X, KeyCode::JoystickButton2},
+      {SDL_CONTROLLER_BUTTON_BACK, KeyCode::JoystickButton10},
+      {SDL_CONTROLLER_BUTTON_START, KeyCode::JoystickButton11},
+      {SDL_CONTROLLER_BUTTON_Y, KeyCode::None},
+  };
+  for (const auto& p : pads) EXPECT_EQ(KeyFromControllerButton(p.button), p.want) << p.button;
 }
 
 class SdlInputScene : public ::testing::Test {
@@ -122,6 +136,13 @@ TEST_F(SdlInputScene, KeysTextAndWindowEvents) {
   Send(KeyEvent(SDLK_BACKSPACE, true, true));
   ui.Step();
   EXPECT_TRUE(ui.events().GetKeyDown(KeyCode::Backspace)) << "held backspace keeps deleting";
+
+  SDL_Event pad{};
+  pad.type = SDL_CONTROLLERBUTTONDOWN;
+  pad.cbutton.button = SDL_CONTROLLER_BUTTON_B;
+  Send(pad);
+  ui.Step();
+  EXPECT_TRUE(ui.events().GetKeyDown(KeyCode::JoystickButton1));
 
   SDL_Event t{};
   t.type = SDL_TEXTINPUT;
