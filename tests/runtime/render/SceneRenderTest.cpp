@@ -136,6 +136,30 @@ TEST_F(SceneRender, SmallTreeDrawsWhereItsWidgetsAre) {
   EXPECT_GT(std::filesystem::file_size(file), 100u);
 }
 
+TEST_F(SceneRender, FramesArePixelForPixelRepeatable) {
+  canvas->AddComponent<Image>()->SetColor({0.2f, 0.2f, 0.2f, 1});
+  auto* round = At("Round", canvas, 10, 10, 90, 50)->AddComponent<Shape>();
+  round->kind = Shape::Kind::RoundRect;
+  round->SetColor({0.9f, 0.5f, 0.1f, 0.8f});
+  auto* dot = At("Dot", canvas, 110, 10, 50, 50)->AddComponent<Image>();
+  dot->SetSprite("art/Mini", "dot");
+  dot->SetGrey(true);
+  Label("Text", canvas, 10, 80, 300, 40, "重复 Repeat")->SetColor({0.3f, 0.9f, 0.4f, 1});
+  auto frame = [&](SdlRenderBackend& b) {
+    ui.Step();
+    Pixels px(b.ReadPixels());
+    auto* p = static_cast<const uint8_t*>(px.s->pixels);
+    return std::vector<uint8_t>(p, p + px.s->pitch * px.s->h);
+  };
+  auto first = frame(*backend);   // pictures and lines made in this frame
+  auto second = frame(*backend);  // the same from the kept ones
+  EXPECT_TRUE(first == second);
+  auto other = SdlRenderBackend::CreateOffscreen(320, 240);
+  Scene::Ins().SetBackend(other.get());
+  EXPECT_TRUE(frame(*other) == first) << "a fresh backend draws the same pixels";
+  Scene::Ins().SetBackend(backend.get());
+}
+
 TEST_F(SceneRender, SteadyFramesRenderNoTextAndChangesRenderOnlyTheNewLine) {
   Text* a = Label("A", canvas, 0, 0, 200, 30, "第一行 one");
   Label("B", canvas, 0, 40, 200, 30, "第二行 two");
