@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -33,27 +34,29 @@ class SystemClock : public Clock {
 
 // A clock that moves only when told to. Wall time and monotonic time advance
 // together unless the wall clock is set directly (a device clock change).
+// Socket and HTTP threads may read it while a test advances it, hence atomics.
 class TestClock : public Clock {
  public:
   explicit TestClock(int64_t unixMillis = 1767225600000LL /* 2026-01-01 00:00 UTC */,
                      int utcOffsetSeconds = 8 * 3600)
       : unixMillis_(unixMillis), utcOffset_(utcOffsetSeconds) {}
 
-  double Monotonic() const override { return monotonic_; }
-  int64_t UnixMillis() const override { return unixMillis_; }
-  int UtcOffsetSeconds() const override { return utcOffset_; }
+  double Monotonic() const override { return monotonic_.load(); }
+  int64_t UnixMillis() const override { return unixMillis_.load(); }
+  int UtcOffsetSeconds() const override { return utcOffset_.load(); }
 
+  // Only the test's own thread advances the clock, so load-then-store is enough.
   void Advance(double seconds) {
-    monotonic_ += seconds;
+    monotonic_.store(monotonic_.load() + seconds);
     unixMillis_ += static_cast<int64_t>(seconds * 1000.0 + (seconds >= 0 ? 0.5 : -0.5));
   }
   void SetUnixMillis(int64_t ms) { unixMillis_ = ms; }
   void SetUtcOffsetSeconds(int s) { utcOffset_ = s; }
 
  private:
-  double monotonic_ = 0;
-  int64_t unixMillis_;
-  int utcOffset_;
+  std::atomic<double> monotonic_{0};
+  std::atomic<int64_t> unixMillis_;
+  std::atomic<int> utcOffset_;
 };
 
 }  // namespace xq::runtime
