@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +15,8 @@
 
 namespace xq::framework {
 
+struct JTextOut;
+
 // Helpers that need the private parts of several node classes.
 struct JTreeOps {
   static int32_t Int(const JToken& t) { return static_cast<const JInt&>(t).value(); }
@@ -25,6 +28,7 @@ struct JTreeOps {
 
   static JTokenPtr CopyNode(const JToken& t, int depth);
   static void WriteTree(std::string& out, const JToken& t, bool pretty, int depth);
+  static void WriteNode(JTextOut& o, const JToken& t, bool pretty, int depth);
   static void MergeObject(JObject& into, const JObject& from, int depth);
   static void MergeArray(JArray& into, const JArray& from, int depth);
 };
@@ -438,58 +442,98 @@ std::string JToken::ToFormatString() const {
   return out;
 }
 
+// Growable raw output: callers reserve room, then write through a pointer.
+struct JTextOut {
+  std::string& s;
+  char* p;
+  char* end;
+
+  explicit JTextOut(std::string& str) : s(str) {
+    s.resize(std::max<size_t>(s.capacity(), 256));
+    p = s.data();
+    end = p + s.size();
+  }
+  void Need(size_t n) {
+    if (static_cast<size_t>(end - p) >= n) return;
+    const size_t used = static_cast<size_t>(p - s.data());
+    s.resize(std::max(s.size() * 2, used + n + 256));
+    p = s.data() + used;
+    end = s.data() + s.size();
+  }
+  void Finish() { s.resize(static_cast<size_t>(p - s.data())); }
+};
+
 // Writes a whole tree straight into text, with the same output as feeding it
 // through a JsonWriter but without checking the order of calls, which a tree
 // always gets right. Depth is capped like the writer's, bounding recursion.
 void JTreeOps::WriteTree(std::string& out, const JToken& t, bool pretty, int depth) {
+  out.clear();
+  JTextOut o(out);
+  WriteNode(o, t, pretty, depth);
+  o.Finish();
+}
+
+void JTreeOps::WriteNode(JTextOut& o, const JToken& t, bool pretty, int depth) {
   using Kind = JToken::Kind;
+  o.Need(jnum::kMaxNumberText);
   switch (t.kind_) {
     case Kind::None:
-    case Kind::Null: out += "null"; return;
-    case Kind::Bool: out += Bool(t) ? "true" : "false"; return;
-    case Kind::Int: jnum::AppendInt(out, Int(t)); return;
-    case Kind::Long: jnum::AppendInt(out, Long(t)); return;
+    case Kind::Null: o.p = std::copy_n("null", 4, o.p); return;
+    case Kind::Bool:
+      if (Bool(t))
+        o.p = std::copy_n("true", 4, o.p);
+      else
+        o.p = std::copy_n("false", 5, o.p);
+      return;
+    case Kind::Int: o.p = std::to_chars(o.p, o.end, Int(t)).ptr; return;
+    case Kind::Long: o.p = std::to_chars(o.p, o.end, Long(t)).ptr; return;
     case Kind::Float:
       if (std::isfinite(Float(t)))
-        jnum::AppendGeneral(out, Float(t));
+        o.p = jnum::WriteGeneral(o.p, Float(t));
       else
-        out += "null";
+        o.p = std::copy_n("null", 4, o.p);
       return;
     case Kind::Double:
       if (std::isfinite(Double(t)))
-        jnum::AppendGeneral(out, Double(t));
+        o.p = jnum::WriteGeneral(o.p, Double(t));
       else
-        out += "null";
+        o.p = std::copy_n("null", 4, o.p);
       return;
-    case Kind::String: JsonWriter::AppendQuoted(out, Str(t)); return;
+    case Kind::String:
+      o.Need(JsonWriter::QuotedMax(Str(t).size()));
+      o.p = JsonWriter::WriteQuoted(o.p, Str(t));
+      return;
     case Kind::Object:
     case Kind::Array: break;
   }
   if (depth >= kJsonMaxDepth) ThrowTooDeep();
   const bool object = t.kind_ == Kind::Object;
-  out += object ? '{' : '[';
+  *o.p++ = object ? '{' : '[';
   const auto& items = static_cast<const JCollection&>(t).items_;
   const size_t n = items.size();
   for (size_t i = 0; i < n; ++i) {
     // Nodes live apart from their container; fetch a few ahead.
     if (i + 4 < n) __builtin_prefetch(items[i + 4].get());
-    const JTokenPtr& m = items[i];
-    if (i > 0) out += ',';
+    const JToken& m = *items[i];
+    o.Need(static_cast<size_t>(depth) + 8 + (object ? JsonWriter::QuotedMax(m.name_.size()) : 0));
+    if (i > 0) *o.p++ = ',';
     if (pretty) {
-      out += '\n';
-      out.append(static_cast<size_t>(depth + 1), '\t');
+      *o.p++ = '\n';
+      o.p = std::fill_n(o.p, depth + 1, '\t');
     }
     if (object) {
-      JsonWriter::AppendQuoted(out, m->name_);
-      out += pretty ? ": " : ":";
+      o.p = JsonWriter::WriteQuoted(o.p, m.name_);
+      *o.p++ = ':';
+      if (pretty) *o.p++ = ' ';
     }
-    WriteTree(out, *m, pretty, depth + 1);
+    WriteNode(o, m, pretty, depth + 1);
   }
+  o.Need(static_cast<size_t>(depth) + 4);
   if (pretty) {
-    out += '\n';
-    out.append(static_cast<size_t>(depth), '\t');
+    *o.p++ = '\n';
+    o.p = std::fill_n(o.p, depth, '\t');
   }
-  out += object ? '}' : ']';
+  *o.p++ = object ? '}' : ']';
 }
 
 // The writer refuses nesting beyond kJsonMaxDepth, which bounds this recursion.
@@ -556,7 +600,7 @@ void JTreeOps::MergeObject(JObject& into, const JObject& from, int depth) {
   if (&into == &from) return;
   if (depth >= kJsonMaxDepth) ThrowTooDeep();
   // Iterate over a snapshot: merging may change `from` when it is inside `into`.
-  std::vector<JTokenPtr> members(from.items_);
+  std::vector<JTokenPtr> members(from.items_.begin(), from.items_.end());
   for (const auto& m : members) {
     int i = into.IndexOf(m->name_);
     JToken* mine = i >= 0 ? into.items_[static_cast<size_t>(i)].get() : nullptr;
@@ -572,7 +616,7 @@ void JTreeOps::MergeObject(JObject& into, const JObject& from, int depth) {
 void JTreeOps::MergeArray(JArray& into, const JArray& from, int depth) {
   if (&into == &from) return;
   if (depth >= kJsonMaxDepth) ThrowTooDeep();
-  std::vector<JTokenPtr> elements(from.items_);
+  std::vector<JTokenPtr> elements(from.items_.begin(), from.items_.end());
   for (size_t i = 0; i < elements.size(); ++i) {
     const JToken& e = *elements[i];
     if (i < into.items_.size()) {

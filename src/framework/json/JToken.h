@@ -66,8 +66,25 @@ class IToJson {
 };
 
 namespace jdetail {
+// Blocks for nodes and container buffers, carved in allocation order (see
+// NodePool.cpp); sizes above a small limit go to operator new.
 void* NodeAlloc(size_t n);
 void NodeFree(void* p, size_t n) noexcept;
+
+// Allocator that keeps a container's element buffer next to its nodes.
+template <class T>
+struct NodeAllocator {
+  using value_type = T;
+  NodeAllocator() = default;
+  template <class U>
+  NodeAllocator(const NodeAllocator<U>&) noexcept {}
+  T* allocate(size_t n) { return static_cast<T*>(NodeAlloc(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) noexcept { NodeFree(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const NodeAllocator<U>&) const noexcept {
+    return true;
+  }
+};
 }  // namespace jdetail
 
 class JToken {
@@ -354,7 +371,8 @@ class JString final : public JValue {
 // carry their name in Name()).
 class JCollection : public JToken {
  public:
-  using const_iterator = std::vector<JTokenPtr>::const_iterator;
+  using Items = std::vector<JTokenPtr, jdetail::NodeAllocator<JTokenPtr>>;
+  using const_iterator = Items::const_iterator;
   const_iterator begin() const { return items_.begin(); }
   const_iterator end() const { return items_.end(); }
   int Count() const { return static_cast<int>(items_.size()); }
@@ -363,7 +381,7 @@ class JCollection : public JToken {
   friend class JToken;
   friend struct JTreeOps;
   using JToken::JToken;
-  std::vector<JTokenPtr> items_;
+  Items items_;
   // Link in the queue of containers whose destruction is deferred.
   JCollection* next_dead_ = nullptr;
 };

@@ -10,9 +10,14 @@ namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
 
-void AppendUnit(std::string& out, uint32_t unit) {
-  char b[6] = {'\\', 'u', kHex[(unit >> 12) & 15], kHex[(unit >> 8) & 15], kHex[(unit >> 4) & 15], kHex[unit & 15]};
-  out.append(b, 6);
+char* PutUnit(char* p, uint32_t unit) {
+  p[0] = '\\';
+  p[1] = 'u';
+  p[2] = kHex[(unit >> 12) & 15];
+  p[3] = kHex[(unit >> 8) & 15];
+  p[4] = kHex[(unit >> 4) & 15];
+  p[5] = kHex[unit & 15];
+  return p + 6;
 }
 
 // Decodes one UTF-8 sequence (surrogate code points encoded in three bytes
@@ -47,47 +52,56 @@ int DecodeUtf8(const unsigned char* p, const unsigned char* end, uint32_t& cp) {
 JsonWriter::JsonWriter() { stack_.emplace_back(); }
 
 void JsonWriter::AppendQuoted(std::string& out, std::string_view s) {
-  out += '"';
+  const size_t used = out.size();
+  out.resize(used + QuotedMax(s.size()));
+  char* end = WriteQuoted(out.data() + used, s);
+  out.resize(static_cast<size_t>(end - out.data()));
+}
+
+char* JsonWriter::WriteQuoted(char* out, std::string_view s) {
+  *out++ = '"';
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const auto* end = p + s.size();
   while (p < end) {
-    const auto* run = p;
-    while (p < end && *p >= 32 && *p <= 126 && *p != '"' && *p != '\\') ++p;
-    out.append(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
-    if (p == end) break;
     unsigned char c = *p;
+    if (c >= 32 && c <= 126 && c != '"' && c != '\\') {
+      *out++ = static_cast<char>(c);
+      ++p;
+      continue;
+    }
     switch (c) {
-      case '"': out += "\\\""; ++p; continue;
-      case '\\': out += "\\\\"; ++p; continue;
-      case '\b': out += "\\b"; ++p; continue;
-      case '\t': out += "\\t"; ++p; continue;
-      case '\n': out += "\\n"; ++p; continue;
-      case '\f': out += "\\f"; ++p; continue;
-      case '\r': out += "\\r"; ++p; continue;
+      case '"': *out++ = '\\'; *out++ = '"'; ++p; continue;
+      case '\\': *out++ = '\\'; *out++ = '\\'; ++p; continue;
+      case '\b': *out++ = '\\'; *out++ = 'b'; ++p; continue;
+      case '\t': *out++ = '\\'; *out++ = 't'; ++p; continue;
+      case '\n': *out++ = '\\'; *out++ = 'n'; ++p; continue;
+      case '\f': *out++ = '\\'; *out++ = 'f'; ++p; continue;
+      case '\r': *out++ = '\\'; *out++ = 'r'; ++p; continue;
       default: break;
     }
     if (c < 0x80) {
-      AppendUnit(out, c);
+      out = PutUnit(out, c);
       ++p;
       continue;
     }
     uint32_t cp = 0;
     int len = DecodeUtf8(p, end, cp);
     if (len == 0) {
-      AppendUnit(out, 0xFFFD);  // not UTF-8: replaced, one unit per bad byte
+      out = PutUnit(out, 0xFFFD);  // not UTF-8: replaced, one unit per bad byte
       ++p;
       continue;
     }
     if (cp >= 0x10000) {
       cp -= 0x10000;
-      AppendUnit(out, 0xD800 + (cp >> 10));
-      AppendUnit(out, 0xDC00 + (cp & 0x3FF));
+      out = PutUnit(out, 0xD800 + (cp >> 10));
+      out = PutUnit(out, 0xDC00 + (cp & 0x3FF));
     } else {
-      AppendUnit(out, cp);
+      out = PutUnit(out, cp);
     }
     p += len;
   }
-  out += '"';
+  *out++ = '"';
+  return out;
 }
 
 void JsonWriter::SetIndentValue(int value) {

@@ -58,6 +58,10 @@ class JsonWriter {
 
   // Appends s as a quoted, escaped JSON string (no validation or layout).
   static void AppendQuoted(std::string& out, std::string_view s);
+  // The same into a raw buffer with room for QuotedMax(s.size()) chars;
+  // returns the end. Each input byte takes at most six output chars.
+  static constexpr size_t QuotedMax(size_t n) { return 2 + 6 * n; }
+  static char* WriteQuoted(char* out, std::string_view s);
 
  private:
   enum class Condition { InArray, InObject, NotAProperty, Property, Value };

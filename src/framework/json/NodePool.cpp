@@ -40,6 +40,7 @@ constexpr size_t kHeaderBytes = 64;
 constexpr size_t kGrain = 16;
 constexpr int64_t kBias = int64_t{1} << 62;  // keeps a chunk alive while it is being carved
 constexpr size_t kCachedChunks = 8;
+constexpr size_t kLargest = 1024;  // larger blocks (big element buffers) come from operator new
 
 struct ChunkHeader {
   std::atomic<int64_t> live;
@@ -124,6 +125,7 @@ void StartChunk() {
 }  // namespace
 
 void* NodeAlloc(size_t n) {
+  if (n > kLargest) return ::operator new(n);
   n = (n + kGrain - 1) & ~(kGrain - 1);
   Carver& c = tCarver;
   if (!c.next || c.next + n > c.chunk + kChunkBytes) {
@@ -138,7 +140,11 @@ void* NodeAlloc(size_t n) {
   return p;
 }
 
-void NodeFree(void* p, size_t) noexcept {
+void NodeFree(void* p, size_t n) noexcept {
+  if (n > kLargest) {
+    ::operator delete(p);
+    return;
+  }
   ChunkHeader* h = HeaderOf(p);
   if (h->live.fetch_sub(1, std::memory_order_acq_rel) == 1) DropChunk(h);
 }

@@ -9,16 +9,15 @@ namespace xq::framework::jnum {
 namespace {
 
 // Rewrites to_chars' scientific text ("d.ddde+XX") in general format.
+char* Put(char* p, const char* s) {
+  while (*s) *p++ = *s++;
+  return p;
+}
+
 template <class F>
-void AppendGeneralImpl(std::string& out, F v, int precision) {
-  if (std::isnan(v)) {
-    out += "NaN";
-    return;
-  }
-  if (std::isinf(v)) {
-    out += v < 0 ? "-Infinity" : "Infinity";
-    return;
-  }
+char* WriteGeneralImpl(char* out, F v, int precision) {
+  if (std::isnan(v)) return Put(out, "NaN");
+  if (std::isinf(v)) return Put(out, v < 0 ? "-Infinity" : "Infinity");
   char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, precision - 1);
   const char* p = buf;
@@ -38,33 +37,33 @@ void AppendGeneralImpl(std::string& out, F v, int precision) {
   int exp = 0;
   std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), end, exp);
   while (nd > 1 && digits[nd - 1] == '0') --nd;
-  if (negative) out += '-';
+  if (negative) *out++ = '-';
   if (exp >= -5 && exp < precision) {
     if (exp >= 0) {
-      for (int i = 0; i <= exp; ++i) out += i < nd ? digits[i] : '0';
+      for (int i = 0; i <= exp; ++i) *out++ = i < nd ? digits[i] : '0';
       if (nd > exp + 1) {
-        out += '.';
-        out.append(digits + exp + 1, digits + nd);
+        *out++ = '.';
+        for (int i = exp + 1; i < nd; ++i) *out++ = digits[i];
       }
     } else {
-      out += "0.";
-      out.append(static_cast<size_t>(-exp - 1), '0');
-      out.append(digits, digits + nd);
+      *out++ = '0';
+      *out++ = '.';
+      for (int i = 0; i < -exp - 1; ++i) *out++ = '0';
+      for (int i = 0; i < nd; ++i) *out++ = digits[i];
     }
   } else {
-    out += digits[0];
+    *out++ = digits[0];
     if (nd > 1) {
-      out += '.';
-      out.append(digits + 1, digits + nd);
+      *out++ = '.';
+      for (int i = 1; i < nd; ++i) *out++ = digits[i];
     }
-    out += 'E';
-    out += exp < 0 ? '-' : '+';
+    *out++ = 'E';
+    *out++ = exp < 0 ? '-' : '+';
     int a = exp < 0 ? -exp : exp;
-    if (a < 10) out += '0';
-    char eb[8];
-    auto er = std::to_chars(eb, eb + sizeof eb, a);
-    out.append(eb, er.ptr);
+    if (a < 10) *out++ = '0';
+    out = std::to_chars(out, out + 8, a).ptr;
   }
+  return out;
 }
 
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -112,8 +111,17 @@ std::optional<F> ParseFloating(std::string_view s) {
 
 }  // namespace
 
-void AppendGeneral(std::string& out, float v) { AppendGeneralImpl(out, v, 7); }
-void AppendGeneral(std::string& out, double v) { AppendGeneralImpl(out, v, 15); }
+char* WriteGeneral(char* p, float v) { return WriteGeneralImpl(p, v, 7); }
+char* WriteGeneral(char* p, double v) { return WriteGeneralImpl(p, v, 15); }
+
+void AppendGeneral(std::string& out, float v) {
+  char buf[kMaxNumberText];
+  out.append(buf, WriteGeneral(buf, v));
+}
+void AppendGeneral(std::string& out, double v) {
+  char buf[kMaxNumberText];
+  out.append(buf, WriteGeneral(buf, v));
+}
 
 void AppendInt(std::string& out, int64_t v) {
   char buf[24];

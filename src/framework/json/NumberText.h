@@ -13,6 +13,10 @@ namespace xq::framework::jnum {
 // the decimal exponent is in [-5, precision), else d.dddE+XX. Trailing zeros
 // are dropped; NaN and infinities give "NaN", "Infinity", "-Infinity".
 void AppendGeneral(std::string& out, float v);
+// Raw forms: write at p (room for kMaxNumberText chars) and return the end.
+inline constexpr size_t kMaxNumberText = 48;
+char* WriteGeneral(char* p, float v);
+char* WriteGeneral(char* p, double v);
 void AppendGeneral(std::string& out, double v);
 void AppendInt(std::string& out, int64_t v);
 void AppendUnsigned(std::string& out, uint64_t v);
