@@ -5,6 +5,7 @@
 #include "framework/ui/AdaptorManager.h"
 #include "runtime/core/Log.h"
 #include "runtime/scene/LayoutFile.h"
+#include "runtime/scene/ScrollList.h"
 
 namespace xq::framework {
 
@@ -35,14 +36,34 @@ void SetShown(const runtime::Ref<GameObject>& obj, bool on) {
   if (GameObject* o = obj.get()) o->SetActive(on);
 }
 
-// A layout slot for a component that implements ISimpleScroller.
+// The rows of a list: the runtime's virtualised list, or a component that
+// implements ISimpleScroller.
+ISimpleScroller::DataList RowsOf(runtime::Component* c) {
+  if (auto* s = dynamic_cast<ISimpleScroller*>(c)) return s->Data();
+  if (auto* s = dynamic_cast<runtime::SimpleScroller*>(c))
+    return std::make_shared<std::vector<std::any>>(s->Datas());
+  return nullptr;
+}
+
+void GiveRows(runtime::Component* c, const ISimpleScroller::DataList& rows) {
+  if (auto* s = dynamic_cast<ISimpleScroller*>(c))
+    s->SetDatas(rows);
+  else if (auto* s = dynamic_cast<runtime::SimpleScroller*>(c))
+    s->SetDatas(*rows);
+}
+
+bool IsList(runtime::Component* c) {
+  return dynamic_cast<ISimpleScroller*>(c) || dynamic_cast<runtime::SimpleScroller*>(c);
+}
+
+// A layout slot for a list component (see RowsOf).
 runtime::RefSlot ScrollerSlot(runtime::Ref<runtime::Component>& ref) {
   return {[&ref]() -> GameObject* { return ref ? &ref->gameObject() : nullptr; },
           [&ref](GameObject* o) {
             ref.reset();
             if (!o) return;
             for (const auto& c : o->components())
-              if (dynamic_cast<ISimpleScroller*>(c.get())) {
+              if (IsList(c.get())) {
                 ref = runtime::Ref<runtime::Component>(c.get());
                 return;
               }
@@ -171,13 +192,11 @@ ISimpleScroller* SimplerScrollAdaptor::SimpleScroller() const {
 }
 
 void SimplerScrollAdaptor::ApplyConfig() {
-  auto* land = dynamic_cast<ISimpleScroller*>(Landscape.get());
-  auto* port = dynamic_cast<ISimpleScroller*>(Portrait.get());
-  if (!land || !port) return;
+  runtime::Component* land = Landscape.get();
+  runtime::Component* port = Portrait.get();
+  if (!IsList(land) || !IsList(port)) return;
   bool landscape = AdaptorManager::IsLandscape();
-  ISimpleScroller* from = landscape ? port : land;
-  ISimpleScroller* to = landscape ? land : port;
-  if (auto data = from->Data()) to->SetDatas(data);
+  if (auto data = RowsOf(landscape ? port : land)) GiveRows(landscape ? land : port, data);
   (landscape ? Landscape : Portrait)->gameObject().SetActive(true);
   (landscape ? Portrait : Landscape)->gameObject().SetActive(false);
 }

@@ -108,10 +108,10 @@ class SimplerScrollAdaptor final
     : public runtime::ComponentOf<SimplerScrollAdaptor, ComponentAdaptor> {
  public:
   static constexpr const char* kTypeName = "SimplerScrollAdaptor";
-  // Components that implement ISimpleScroller.
+  // The runtime's virtualised lists, or components that implement ISimpleScroller.
   runtime::Ref<runtime::Component> Landscape;
   runtime::Ref<runtime::Component> Portrait;
-  // The list of the current shape (null when that list is missing).
+  // The list of the current shape, when it implements ISimpleScroller.
   ISimpleScroller* SimpleScroller() const;
   void ApplyConfig() override;
   void Fields(runtime::FieldVisitor& v) override;

@@ -9,6 +9,7 @@
 #include "framework/ui/FocusItem.h"
 #include "framework/ui/FocusManager.h"
 #include "runtime/core/Log.h"
+#include "runtime/scene/ScrollList.h"
 #include "runtime/scene/LayoutFile.h"
 #include "runtime/scene/Scene.h"
 #include "runtime/scene/UiTestDriver.h"
@@ -155,6 +156,22 @@ TEST_F(AdaptorTest, ListRowsFollowTheShape) {
   EXPECT_EQ(tall->Data()->size(), 4u);
   EXPECT_TRUE(tall->gameObject().activeSelf());
   EXPECT_FALSE(wide->gameObject().activeSelf());
+}
+
+TEST_F(AdaptorTest, VirtualisedListRowsFollowTheShape) {
+  auto* holder = Child("Lists");
+  auto* wide = Child("Wide")->AddComponent<runtime::SimpleScroller>();
+  auto* tall = Child("Tall")->AddComponent<runtime::SimpleScroller>();
+  auto* adaptor = holder->AddComponent<SimplerScrollAdaptor>();
+  adaptor->Landscape = runtime::Ref<runtime::Component>(wide);
+  adaptor->Portrait = runtime::Ref<runtime::Component>(tall);
+  ui.Step();
+  tall->SetDatas(std::vector<int>{1, 2, 3});
+
+  Turn(1280, 720);
+  EXPECT_EQ(wide->DataCount(), 3);
+  EXPECT_TRUE(wide->gameObject().activeSelf());
+  EXPECT_FALSE(tall->gameObject().activeSelf());
 }
 
 TEST_F(AdaptorTest, BorderWithOnlyEdgeLeavesTheRestAlone) {
