@@ -74,7 +74,7 @@ std::string jdetail::TypeName(const std::type_info& t) {
 
 void JToken::ThrowInvalid(const char* operation) const {
   throw JInvalidTypeException(std::string("Try to do ") + operation + "() on " + JTypeName(Type()) +
-                              " token! (name=\"" + name_ + "\")");
+                              " token! (name=\"" + Name() + "\")");
 }
 
 void JToken::ThrowCannotCast(const char* typeName) {
@@ -129,7 +129,7 @@ JTokenPtr JToken::Item(std::string_view name) const {
 JTokenPtr JToken::Item(int index) const {
   if (kind_ == Kind::Array) {
     const auto& a = static_cast<const JArray&>(*this);
-    if (index < 0 || index >= a.Count()) ThrowIndex(index, a.Count(), name_);
+    if (index < 0 || index >= a.Count()) ThrowIndex(index, a.Count(), Name());
     return a.items_[static_cast<size_t>(index)];
   }
   if (kind_ == Kind::Object) return Item(std::to_string(index));
@@ -153,7 +153,7 @@ void JToken::SetItem(std::string_view name, JTokenPtr value) {
 void JToken::SetItem(int index, JTokenPtr value) {
   if (kind_ == Kind::Array) {
     auto& a = static_cast<JArray&>(*this);
-    if (index < 0 || index >= a.Count()) ThrowIndex(index, a.Count(), name_);
+    if (index < 0 || index >= a.Count()) ThrowIndex(index, a.Count(), Name());
     a.items_[static_cast<size_t>(index)] = value ? std::move(value) : JTokenPtr(JNull::New());
     return;
   }
@@ -515,14 +515,14 @@ void JTreeOps::WriteNode(JTextOut& o, const JToken& t, bool pretty, int depth) {
     // Nodes live apart from their container; fetch a few ahead.
     if (i + 4 < n) __builtin_prefetch(items[i + 4].get());
     const JToken& m = *items[i];
-    o.Need(static_cast<size_t>(depth) + 8 + (object ? JsonWriter::QuotedMax(m.name_.size()) : 0));
+    o.Need(static_cast<size_t>(depth) + 8 + (object ? JsonWriter::QuotedMax(m.Name().size()) : 0));
     if (i > 0) *o.p++ = ',';
     if (pretty) {
       *o.p++ = '\n';
       o.p = std::fill_n(o.p, depth + 1, '\t');
     }
     if (object) {
-      o.p = JsonWriter::WriteQuoted(o.p, m.name_);
+      o.p = JsonWriter::WriteQuoted(o.p, m.Name());
       *o.p++ = ':';
       if (pretty) *o.p++ = ' ';
     }
@@ -550,7 +550,7 @@ void JToken::Write(JsonWriter& w) const {
     case Kind::Object: {
       w.WriteObjectStart();
       for (const auto& m : static_cast<const JObject&>(*this)) {
-        w.WritePropertyName(m->name_);
+        w.WritePropertyName(m->Name());
         m->Write(w);
       }
       w.WriteObjectEnd();
@@ -581,7 +581,7 @@ JTokenPtr JTreeOps::CopyNode(const JToken& t, int depth) {
     case Kind::Object: {
       if (depth >= kJsonMaxDepth) ThrowTooDeep();
       JObjectPtr o = JObject::New();
-      for (const auto& m : static_cast<const JObject&>(t)) o->Put(m->name_, CopyNode(*m, depth + 1));
+      for (const auto& m : static_cast<const JObject&>(t)) o->PutNamed(m->name_, CopyNode(*m, depth + 1));
       return o;
     }
     case Kind::Array: {
@@ -602,14 +602,14 @@ void JTreeOps::MergeObject(JObject& into, const JObject& from, int depth) {
   // Iterate over a snapshot: merging may change `from` when it is inside `into`.
   std::vector<JTokenPtr> members(from.items_.begin(), from.items_.end());
   for (const auto& m : members) {
-    int i = into.IndexOf(m->name_);
+    int i = into.IndexOf(m->Name());
     JToken* mine = i >= 0 ? into.items_[static_cast<size_t>(i)].get() : nullptr;
     if (mine && mine->kind_ == JToken::Kind::Object && m->kind_ == JToken::Kind::Object)
       MergeObject(static_cast<JObject&>(*mine), static_cast<const JObject&>(*m), depth + 1);
     else if (mine && mine->kind_ == JToken::Kind::Array && m->kind_ == JToken::Kind::Array)
       MergeArray(static_cast<JArray&>(*mine), static_cast<const JArray&>(*m), depth + 1);
     else
-      into.Put(m->name_, CopyNode(*m, depth + 1));
+      into.PutNamed(m->name_, CopyNode(*m, depth + 1));
   }
 }
 

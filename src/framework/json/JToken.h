@@ -18,6 +18,7 @@
 #include <concepts>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ranges>
 #include <string>
@@ -87,6 +88,43 @@ struct NodeAllocator {
 };
 }  // namespace jdetail
 
+// A member name, shared (immutable) by a node and the object storing it.
+class JName {
+ public:
+  static void* operator new(size_t n) { return jdetail::NodeAlloc(n); }
+  static void operator delete(void* p, size_t n) noexcept { jdetail::NodeFree(p, n); }
+  explicit JName(std::string t) : text(std::move(t)) {}
+  uint32_t refs = 1;
+  const std::string text;
+};
+
+// Counted handle to a JName; empty means "no name".
+class JNameRef {
+ public:
+  JNameRef() = default;
+  explicit JNameRef(std::string s) : p_(new JName(std::move(s))) {}
+  JNameRef(const JNameRef& o) noexcept : p_(o.p_) {
+    if (p_) ++p_->refs;
+  }
+  JNameRef(JNameRef&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
+  JNameRef& operator=(JNameRef o) noexcept {
+    std::swap(p_, o.p_);
+    return *this;
+  }
+  ~JNameRef() {
+    if (p_ && --p_->refs == 0) delete p_;
+  }
+  const std::string& str() const { return p_ ? p_->text : Empty(); }
+  explicit operator bool() const { return p_ != nullptr; }
+
+ private:
+  static const std::string& Empty() {
+    static const std::string* empty = new std::string();  // never destroyed
+    return *empty;
+  }
+  JName* p_ = nullptr;
+};
+
 class JToken {
  public:
   JToken(const JToken&) = delete;
@@ -112,16 +150,10 @@ class JToken {
   bool IsValue() const { return kind_ >= Kind::Bool && kind_ <= Kind::String; }
 
   // --- name: set by the object that stores the node, or the looked-up name of a JNone
-  const std::string& Name() const { return name_; }
-  bool HasName() const { return has_name_; }
-  void SetName(std::string name) {
-    name_ = std::move(name);
-    has_name_ = true;
-  }
-  void ClearName() {
-    name_.clear();
-    has_name_ = false;
-  }
+  const std::string& Name() const { return name_.str(); }
+  bool HasName() const { return static_cast<bool>(name_); }
+  void SetName(std::string name) { name_ = JNameRef(std::move(name)); }
+  void ClearName() { name_ = JNameRef(); }
 
   // --- indexers. By name on an object: the member or a new JNone carrying
   // the name (not stored). By name on an array: the name read as an index.
@@ -270,8 +302,7 @@ class JToken {
 
   mutable uint32_t refs_ = 0;
   Kind kind_;
-  bool has_name_ = false;
-  std::string name_;
+  JNameRef name_;
 };
 
 // A member or path that is not there; carries the looked-up name.
@@ -404,7 +435,8 @@ class JObject final : public JCollection, public IToJson {
   bool Remove(std::string_view name);
   void Clear();
   std::vector<std::string> Keys() const;
-  const std::vector<std::string>& KeyList() const { return keys_; }
+  // Member names in order (built on demand, kept until the names change).
+  const std::vector<std::string>& KeyList() const;
 
   JObjectPtr ToJson() const override { return JObjectPtr(const_cast<JObject*>(this)); }
   JObjectPtr Copy() const;
@@ -424,14 +456,16 @@ class JObject final : public JCollection, public IToJson {
   friend struct JDomBuilder;
   JObject() : JCollection(Kind::Object) {}
   int IndexOf(std::string_view name) const;
-  void AppendNew(std::string&& name, JTokenPtr&& value);
+  void PutNamed(const JNameRef& name, JTokenPtr value);
+  void AppendNew(JNameRef&& name, JTokenPtr&& value);
   void RebuildIndex() const;
   void IndexInsert(uint32_t slot) const;
 
-  std::vector<std::string> keys_;
+  std::vector<JNameRef, jdetail::NodeAllocator<JNameRef>> keys_;
   // Open-addressing table of member positions (+1; 0 = empty slot), kept
   // only for larger objects where a linear scan gets slow.
-  mutable std::vector<uint32_t> index_;
+  mutable std::unique_ptr<std::vector<uint32_t>> index_;
+  mutable std::unique_ptr<std::vector<std::string>> key_list_;
 };
 
 // Ordered list of nodes.

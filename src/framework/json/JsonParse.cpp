@@ -100,10 +100,10 @@ struct JDomBuilder {
         // A repeated name keeps the first position and takes the last value.
         int at = n > 1 ? obj.IndexOf(names[i]) : -1;
         if (at >= 0) {
-          values[i]->SetName(names[i]);
+          values[i]->SetName(std::move(names[i]));
           obj.items_[static_cast<size_t>(at)] = std::move(values[i]);
         } else {
-          obj.AppendNew(std::move(names[i]), std::move(values[i]));
+          obj.AppendNew(JNameRef(std::move(names[i])), std::move(values[i]));
         }
       }
     }
