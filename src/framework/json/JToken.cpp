@@ -514,6 +514,11 @@ void JTreeOps::WriteNode(JTextOut& o, const JToken& t, bool pretty, int depth) {
   for (size_t i = 0; i < n; ++i) {
     // Nodes live apart from their container; fetch a few ahead.
     if (i + 4 < n) __builtin_prefetch(items[i + 4].get());
+    if (i + 2 < n) {
+      const JToken& ahead = *items[i + 2];
+      if (ahead.kind_ == Kind::Object || ahead.kind_ == Kind::Array)
+        __builtin_prefetch(static_cast<const JCollection&>(ahead).items_.data());
+    }
     const JToken& m = *items[i];
     o.Need(static_cast<size_t>(depth) + 8 + (object ? JsonWriter::QuotedMax(m.Name().size()) : 0));
     if (i > 0) *o.p++ = ',';
