@@ -4,8 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <nlohmann/json.hpp>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "framework/json/Json.h"
@@ -24,8 +24,8 @@ struct Lcg {
   }
 };
 
-const char* const kWords[] = {"炮", "马", "车", "兵", "将", "士", "象", "棋", "盘", "赛季",
-                              "奖励", "金币", "竹子", "Coin", "Item", "VIP", "Box", "Gift"};
+const char* const kWords[] = {"炮",   "马",   "车",   "兵",   "将",   "士",   "象",  "棋",  "盘",
+                              "赛季", "奖励", "金币", "竹子", "Coin", "Item", "VIP", "Box", "Gift"};
 
 std::string Word(Lcg& r) { return kWords[r.Next() % (sizeof kWords / sizeof kWords[0])]; }
 
@@ -37,16 +37,17 @@ std::string ConfigTables() {
     if (table) s += ",";
     s += "\"Table";
     s += std::to_string(table++) +
-         "\":{\"Columns\":[\"Id\",\"Name\",\"Type\",\"Price\",\"Rate\",\"Enabled\",\"Icon\",\"Reward\"],\"Values\":[";
+         "\":{\"Columns\":[\"Id\",\"Name\",\"Type\",\"Price\",\"Rate\",\"Enabled\",\"Icon\","
+         "\"Reward\"],\"Values\":[";
     for (int row = 0; row < 400; ++row) {
       if (row) s += ",";
       s += '[';
-      s += std::to_string(100000 + row) + ",\"" + Word(r) + Word(r) + " " + std::to_string(row) + "\"," +
-           std::to_string(r.Next() % 12) + "," + std::to_string(r.Next() % 100000) + "," +
+      s += std::to_string(100000 + row) + ",\"" + Word(r) + Word(r) + " " + std::to_string(row) +
+           "\"," + std::to_string(r.Next() % 12) + "," + std::to_string(r.Next() % 100000) + "," +
            std::to_string(r.Next() % 1000) + "." + std::to_string(r.Next() % 100) + "," +
            (r.Next() % 2 ? "true" : "false") + ",\"Icons/item_" + std::to_string(r.Next() % 500) +
-           ".png\",[{\"id\":10,\"amount\":" + std::to_string(r.Next() % 5000) + "},{\"id\":11,\"amount\":" +
-           std::to_string(r.Next() % 50) + "}]]";
+           ".png\",[{\"id\":10,\"amount\":" + std::to_string(r.Next() % 5000) +
+           "},{\"id\":11,\"amount\":" + std::to_string(r.Next() % 50) + "}]]";
     }
     s += "]}";
   }
@@ -57,19 +58,23 @@ std::string ConfigTables() {
 std::string DeskFrame() {
   Lcg r;
   std::string s =
-      "{\"action\":\"Game.DeskInfo\",\"seq\":48213,\"error\":null,\"ret\":{\"deskId\":90321,\"mode\":3,\"state\":2,"
-      "\"fen\":\"rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR w\",\"timeOption\":{\"total\":600,"
+      "{\"action\":\"Game.DeskInfo\",\"seq\":48213,\"error\":null,\"ret\":{\"deskId\":90321,"
+      "\"mode\":3,\"state\":2,"
+      "\"fen\":\"rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR "
+      "w\",\"timeOption\":{\"total\":600,"
       "\"step\":60,\"add\":5},\"players\":[";
   for (int p = 0; p < 2; ++p) {
     if (p) s += ",";
-    s += "{\"uid\":" + std::to_string(100000 + r.Next() % 900000) + ",\"name\":\"" + Word(r) + Word(r) +
-         "\",\"avatar\":\"https://example.invalid/a/" + std::to_string(r.Next()) +
-         ".png\",\"score\":" + std::to_string(1200 + r.Next() % 800) + ",\"rank\":" + std::to_string(r.Next() % 30) +
-         ",\"vip\":" + std::to_string(r.Next() % 8) + ",\"side\":" + std::to_string(p) +
-         ",\"remain\":" + std::to_string(r.Next() % 600000) + ",\"ready\":true,\"items\":[";
+    s += "{\"uid\":" + std::to_string(100000 + r.Next() % 900000) + ",\"name\":\"" + Word(r) +
+         Word(r) + "\",\"avatar\":\"https://example.invalid/a/" + std::to_string(r.Next()) +
+         ".png\",\"score\":" + std::to_string(1200 + r.Next() % 800) +
+         ",\"rank\":" + std::to_string(r.Next() % 30) + ",\"vip\":" + std::to_string(r.Next() % 8) +
+         ",\"side\":" + std::to_string(p) + ",\"remain\":" + std::to_string(r.Next() % 600000) +
+         ",\"ready\":true,\"items\":[";
     for (int i = 0; i < 6; ++i) {
       if (i) s += ",";
-      s += "{\"id\":" + std::to_string(r.Next() % 100) + ",\"amount\":" + std::to_string(r.Next() % 99) +
+      s += "{\"id\":" + std::to_string(r.Next() % 100) +
+           ",\"amount\":" + std::to_string(r.Next() % 99) +
            ",\"validTime\":" + std::to_string(1700000000 + r.Next() % 10000000) + "}";
     }
     s += "]}";
@@ -83,7 +88,8 @@ std::string DeskFrame() {
   for (int m = 0; m < 40; ++m) {
     if (m) s += ",";
     s += "{\"side\":" + std::to_string(m % 2) + ",\"move\":" + std::to_string(r.Next() % 65536) +
-         ",\"think\":" + std::to_string(r.Next() % 30000) + ",\"check\":" + (r.Next() % 9 ? "false" : "true") + "}";
+         ",\"think\":" + std::to_string(r.Next() % 30000) +
+         ",\"check\":" + (r.Next() % 9 ? "false" : "true") + "}";
   }
   s += "],\"watchers\":" + std::to_string(r.Next() % 300) + "}}";
   return s;
@@ -110,15 +116,16 @@ const std::string& Doc(int which) {
 
 // Sizes of the generated documents, printed once per run.
 const bool kSizesShown = [] {
-  std::printf("documents: config-tables %zu bytes, desk-frame %zu bytes, text-table %zu bytes\n", Doc(0).size(),
-              Doc(1).size(), Doc(2).size());
+  std::printf("documents: config-tables %zu bytes, desk-frame %zu bytes, text-table %zu bytes\n",
+              Doc(0).size(), Doc(1).size(), Doc(2).size());
   return true;
 }();
 
 void SetLabel(benchmark::State& state, int which) {
   static const char* const names[] = {"config-tables", "desk-frame", "text-table"};
   state.SetLabel(names[which]);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Doc(which).size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(Doc(which).size()));
 }
 
 void BM_ParseOurs(benchmark::State& state) {

@@ -6,8 +6,9 @@ JArray::~JArray() = default;
 
 void JArray::CheckIndex(int index) const {
   if (index < 0 || index >= Count())
-    throw JIndexOutOfRangeException("Index " + std::to_string(index) + " out of array range! (count=" +
-                                    std::to_string(Count()) + ",name=\"" + Name() + "\")");
+    throw JIndexOutOfRangeException("Index " + std::to_string(index) +
+                                    " out of array range! (count=" + std::to_string(Count()) +
+                                    ",name=\"" + Name() + "\")");
 }
 
 void JArray::Append(JTokenPtr value) {
@@ -43,8 +44,9 @@ int JArray::IndexOf(const JTokenPtr& node) const {
 
 void JArray::CopyTo(std::vector<JTokenPtr>& dest, int start) const {
   if (start < 0 || static_cast<size_t>(start) + items_.size() > dest.size())
-    throw JIndexOutOfRangeException("Index " + std::to_string(start) + " out of array range! (count=" +
-                                    std::to_string(dest.size()) + ",name=\"" + Name() + "\")");
+    throw JIndexOutOfRangeException("Index " + std::to_string(start) +
+                                    " out of array range! (count=" + std::to_string(dest.size()) +
+                                    ",name=\"" + Name() + "\")");
   for (size_t i = 0; i < items_.size(); ++i) dest[static_cast<size_t>(start) + i] = items_[i];
 }
 

@@ -77,7 +77,9 @@ void JObject::PutNamed(const JNameRef& name, JTokenPtr value) {
   AppendNew(JNameRef(name), std::move(value));
 }
 
-void JObject::Put(std::string_view name, JTokenPtr value) { PutNamed(JNameRef(std::string(name)), std::move(value)); }
+void JObject::Put(std::string_view name, JTokenPtr value) {
+  PutNamed(JNameRef(std::string(name)), std::move(value));
+}
 
 JTokenPtr JObject::Find(std::string_view name) const {
   int i = IndexOf(name);

@@ -39,13 +39,13 @@ class JPtr {
   }
   JPtr(JPtr&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  JPtr(const JPtr<U>& o) noexcept : p_(o.get()) {
+  requires std::is_convertible_v<U*, T*> JPtr(const JPtr<U>& o)
+  noexcept : p_(o.get()) {
     if (p_) jdetail::AddRef(p_);
   }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  JPtr(JPtr<U>&& o) noexcept : p_(o.release()) {}
+  requires std::is_convertible_v<U*, T*> JPtr(JPtr<U>&& o)
+  noexcept : p_(o.release()) {}
   ~JPtr() {
     if (p_) jdetail::Release(p_);
   }

@@ -47,28 +47,37 @@ std::optional<int> ParseIndex(std::string_view name) {
 }
 
 [[noreturn]] void ThrowIndex(int index, int count, const std::string& name) {
-  throw JIndexOutOfRangeException("Index " + std::to_string(index) + " out of array range! (count=" +
-                                  std::to_string(count) + ",name=\"" + name + "\")");
+  throw JIndexOutOfRangeException("Index " + std::to_string(index) +
+                                  " out of array range! (count=" + std::to_string(count) +
+                                  ",name=\"" + name + "\")");
 }
 
 }  // namespace
 
 const char* JTypeName(JType t) {
   switch (t) {
-    case JType::None: return "None";
-    case JType::Null: return "Null";
-    case JType::Bool: return "Bool";
-    case JType::Number: return "Number";
-    case JType::String: return "String";
-    case JType::Object: return "Object";
-    case JType::Array: return "Array";
+    case JType::None:
+      return "None";
+    case JType::Null:
+      return "Null";
+    case JType::Bool:
+      return "Bool";
+    case JType::Number:
+      return "Number";
+    case JType::String:
+      return "String";
+    case JType::Object:
+      return "Object";
+    case JType::Array:
+      return "Array";
   }
   return "Unknown";
 }
 
 std::string jdetail::TypeName(const std::type_info& t) {
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(t.name(), nullptr, nullptr, &status), std::free);
+  std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(t.name(), nullptr, nullptr, &status),
+                                           std::free);
   return status == 0 && d ? std::string(d.get()) : std::string(t.name());
 }
 
@@ -78,7 +87,8 @@ void JToken::ThrowInvalid(const char* operation) const {
 }
 
 void JToken::ThrowCannotCast(const char* typeName) {
-  throw JInvalidTypeException(std::string("Can not cast from ") + typeName + " to xq::framework::JToken!");
+  throw JInvalidTypeException(std::string("Can not cast from ") + typeName +
+                              " to xq::framework::JToken!");
 }
 
 // Releasing the last handle of a container would otherwise recurse once per
@@ -170,7 +180,8 @@ JTokenPtr JToken::Get(std::string_view path) const {
   size_t start = 0;
   while (true) {
     size_t dot = path.find('.', start);
-    std::string_view seg = path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+    std::string_view seg =
+        path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
     if (cur->kind_ != Kind::Object && cur->kind_ != Kind::Array) return JNone::New(seg);
     cur = cur->Item(seg);
     if (dot == std::string_view::npos) return cur;
@@ -179,7 +190,8 @@ JTokenPtr JToken::Get(std::string_view path) const {
 }
 
 int JToken::Count() const {
-  if (kind_ == Kind::Object || kind_ == Kind::Array) return static_cast<const JCollection&>(*this).Count();
+  if (kind_ == Kind::Object || kind_ == Kind::Array)
+    return static_cast<const JCollection&>(*this).Count();
   ThrowInvalid("Count");
 }
 
@@ -187,13 +199,20 @@ int JToken::Count() const {
 
 JAny JToken::AsValue() const {
   switch (kind_) {
-    case Kind::Bool: return JTreeOps::Bool(*this);
-    case Kind::Int: return JTreeOps::Int(*this);
-    case Kind::Long: return JTreeOps::Long(*this);
-    case Kind::Float: return JTreeOps::Float(*this);
-    case Kind::Double: return JTreeOps::Double(*this);
-    case Kind::String: return JTreeOps::Str(*this);
-    default: ThrowInvalid("AsValue");
+    case Kind::Bool:
+      return JTreeOps::Bool(*this);
+    case Kind::Int:
+      return JTreeOps::Int(*this);
+    case Kind::Long:
+      return JTreeOps::Long(*this);
+    case Kind::Float:
+      return JTreeOps::Float(*this);
+    case Kind::Double:
+      return JTreeOps::Double(*this);
+    case Kind::String:
+      return JTreeOps::Str(*this);
+    default:
+      ThrowInvalid("AsValue");
   }
 }
 
@@ -256,41 +275,61 @@ std::optional<bool> JToken::GetBool() const {
 
 std::optional<int32_t> JToken::GetInt() const {
   switch (kind_) {
-    case Kind::Int: return JTreeOps::Int(*this);
-    case Kind::Long: return static_cast<int32_t>(static_cast<uint32_t>(JTreeOps::Long(*this)));
-    case Kind::Float: return jnum::TruncToInt(JTreeOps::Float(*this));
-    case Kind::Double: return jnum::TruncToInt(JTreeOps::Double(*this));
-    default: return std::nullopt;
+    case Kind::Int:
+      return JTreeOps::Int(*this);
+    case Kind::Long:
+      return static_cast<int32_t>(static_cast<uint32_t>(JTreeOps::Long(*this)));
+    case Kind::Float:
+      return jnum::TruncToInt(JTreeOps::Float(*this));
+    case Kind::Double:
+      return jnum::TruncToInt(JTreeOps::Double(*this));
+    default:
+      return std::nullopt;
   }
 }
 
 std::optional<int64_t> JToken::GetLong() const {
   switch (kind_) {
-    case Kind::Int: return JTreeOps::Int(*this);
-    case Kind::Long: return JTreeOps::Long(*this);
-    case Kind::Float: return jnum::TruncToLong(JTreeOps::Float(*this));
-    case Kind::Double: return jnum::TruncToLong(JTreeOps::Double(*this));
-    default: return std::nullopt;
+    case Kind::Int:
+      return JTreeOps::Int(*this);
+    case Kind::Long:
+      return JTreeOps::Long(*this);
+    case Kind::Float:
+      return jnum::TruncToLong(JTreeOps::Float(*this));
+    case Kind::Double:
+      return jnum::TruncToLong(JTreeOps::Double(*this));
+    default:
+      return std::nullopt;
   }
 }
 
 std::optional<float> JToken::GetFloat() const {
   switch (kind_) {
-    case Kind::Int: return static_cast<float>(JTreeOps::Int(*this));
-    case Kind::Long: return static_cast<float>(JTreeOps::Long(*this));
-    case Kind::Float: return JTreeOps::Float(*this);
-    case Kind::Double: return static_cast<float>(JTreeOps::Double(*this));
-    default: return std::nullopt;
+    case Kind::Int:
+      return static_cast<float>(JTreeOps::Int(*this));
+    case Kind::Long:
+      return static_cast<float>(JTreeOps::Long(*this));
+    case Kind::Float:
+      return JTreeOps::Float(*this);
+    case Kind::Double:
+      return static_cast<float>(JTreeOps::Double(*this));
+    default:
+      return std::nullopt;
   }
 }
 
 std::optional<double> JToken::GetDouble() const {
   switch (kind_) {
-    case Kind::Int: return static_cast<double>(JTreeOps::Int(*this));
-    case Kind::Long: return static_cast<double>(JTreeOps::Long(*this));
-    case Kind::Float: return static_cast<double>(JTreeOps::Float(*this));
-    case Kind::Double: return JTreeOps::Double(*this);
-    default: return std::nullopt;
+    case Kind::Int:
+      return static_cast<double>(JTreeOps::Int(*this));
+    case Kind::Long:
+      return static_cast<double>(JTreeOps::Long(*this));
+    case Kind::Float:
+      return static_cast<double>(JTreeOps::Float(*this));
+    case Kind::Double:
+      return JTreeOps::Double(*this);
+    default:
+      return std::nullopt;
   }
 }
 
@@ -393,28 +432,44 @@ bool JToken::Equals(const JToken& other) const {
   if (kind_ != other.kind_) return false;
   switch (kind_) {
     case Kind::None:
-    case Kind::Null: return true;
-    case Kind::Bool: return JTreeOps::Bool(*this) == JTreeOps::Bool(other);
-    case Kind::Int: return JTreeOps::Int(*this) == JTreeOps::Int(other);
-    case Kind::Long: return JTreeOps::Long(*this) == JTreeOps::Long(other);
-    case Kind::Float: return JTreeOps::Float(*this) == JTreeOps::Float(other);
-    case Kind::Double: return JTreeOps::Double(*this) == JTreeOps::Double(other);
-    case Kind::String: return JTreeOps::Str(*this) == JTreeOps::Str(other);
-    default: return this == &other;
+    case Kind::Null:
+      return true;
+    case Kind::Bool:
+      return JTreeOps::Bool(*this) == JTreeOps::Bool(other);
+    case Kind::Int:
+      return JTreeOps::Int(*this) == JTreeOps::Int(other);
+    case Kind::Long:
+      return JTreeOps::Long(*this) == JTreeOps::Long(other);
+    case Kind::Float:
+      return JTreeOps::Float(*this) == JTreeOps::Float(other);
+    case Kind::Double:
+      return JTreeOps::Double(*this) == JTreeOps::Double(other);
+    case Kind::String:
+      return JTreeOps::Str(*this) == JTreeOps::Str(other);
+    default:
+      return this == &other;
   }
 }
 
 size_t JToken::GetHashCode() const {
   switch (kind_) {
     case Kind::None:
-    case Kind::Null: return 0;
-    case Kind::Bool: return JTreeOps::Bool(*this) ? 1 : 0;
-    case Kind::Int: return static_cast<size_t>(static_cast<int64_t>(JTreeOps::Int(*this)));
-    case Kind::Long: return std::hash<int64_t>()(JTreeOps::Long(*this));
-    case Kind::Float: return std::hash<float>()(JTreeOps::Float(*this));
-    case Kind::Double: return std::hash<double>()(JTreeOps::Double(*this));
-    case Kind::String: return std::hash<std::string>()(JTreeOps::Str(*this));
-    default: return std::hash<const void*>()(this);
+    case Kind::Null:
+      return 0;
+    case Kind::Bool:
+      return JTreeOps::Bool(*this) ? 1 : 0;
+    case Kind::Int:
+      return static_cast<size_t>(static_cast<int64_t>(JTreeOps::Int(*this)));
+    case Kind::Long:
+      return std::hash<int64_t>()(JTreeOps::Long(*this));
+    case Kind::Float:
+      return std::hash<float>()(JTreeOps::Float(*this));
+    case Kind::Double:
+      return std::hash<double>()(JTreeOps::Double(*this));
+    case Kind::String:
+      return std::hash<std::string>()(JTreeOps::Str(*this));
+    default:
+      return std::hash<const void*>()(this);
   }
 }
 
@@ -424,14 +479,27 @@ std::string JToken::ToString() const {
   std::string out;
   switch (kind_) {
     case Kind::None:
-    case Kind::Null: return "null";
-    case Kind::Bool: return JTreeOps::Bool(*this) ? "True" : "False";
-    case Kind::Int: jnum::AppendInt(out, JTreeOps::Int(*this)); return out;
-    case Kind::Long: jnum::AppendInt(out, JTreeOps::Long(*this)); return out;
-    case Kind::Float: jnum::AppendGeneral(out, JTreeOps::Float(*this)); return out;
-    case Kind::Double: jnum::AppendGeneral(out, JTreeOps::Double(*this)); return out;
-    case Kind::String: return JTreeOps::Str(*this);
-    default: JTreeOps::WriteTree(out, *this, false, 0); return out;
+    case Kind::Null:
+      return "null";
+    case Kind::Bool:
+      return JTreeOps::Bool(*this) ? "True" : "False";
+    case Kind::Int:
+      jnum::AppendInt(out, JTreeOps::Int(*this));
+      return out;
+    case Kind::Long:
+      jnum::AppendInt(out, JTreeOps::Long(*this));
+      return out;
+    case Kind::Float:
+      jnum::AppendGeneral(out, JTreeOps::Float(*this));
+      return out;
+    case Kind::Double:
+      jnum::AppendGeneral(out, JTreeOps::Double(*this));
+      return out;
+    case Kind::String:
+      return JTreeOps::Str(*this);
+    default:
+      JTreeOps::WriteTree(out, *this, false, 0);
+      return out;
   }
 }
 
@@ -478,15 +546,21 @@ void JTreeOps::WriteNode(JTextOut& o, const JToken& t, bool pretty, int depth) {
   o.Need(jnum::kMaxNumberText);
   switch (t.kind_) {
     case Kind::None:
-    case Kind::Null: o.p = std::copy_n("null", 4, o.p); return;
+    case Kind::Null:
+      o.p = std::copy_n("null", 4, o.p);
+      return;
     case Kind::Bool:
       if (Bool(t))
         o.p = std::copy_n("true", 4, o.p);
       else
         o.p = std::copy_n("false", 5, o.p);
       return;
-    case Kind::Int: o.p = std::to_chars(o.p, o.end, Int(t)).ptr; return;
-    case Kind::Long: o.p = std::to_chars(o.p, o.end, Long(t)).ptr; return;
+    case Kind::Int:
+      o.p = std::to_chars(o.p, o.end, Int(t)).ptr;
+      return;
+    case Kind::Long:
+      o.p = std::to_chars(o.p, o.end, Long(t)).ptr;
+      return;
     case Kind::Float:
       if (std::isfinite(Float(t)))
         o.p = jnum::WriteGeneral(o.p, Float(t));
@@ -504,7 +578,8 @@ void JTreeOps::WriteNode(JTextOut& o, const JToken& t, bool pretty, int depth) {
       o.p = JsonWriter::WriteQuoted(o.p, Str(t));
       return;
     case Kind::Object:
-    case Kind::Array: break;
+    case Kind::Array:
+      break;
   }
   if (depth >= kJsonMaxDepth) ThrowTooDeep();
   const bool object = t.kind_ == Kind::Object;
@@ -545,13 +620,27 @@ void JTreeOps::WriteNode(JTextOut& o, const JToken& t, bool pretty, int depth) {
 void JToken::Write(JsonWriter& w) const {
   switch (kind_) {
     case Kind::None:
-    case Kind::Null: w.WriteNull(); break;
-    case Kind::Bool: w.Write(JTreeOps::Bool(*this)); break;
-    case Kind::Int: w.Write(JTreeOps::Int(*this)); break;
-    case Kind::Long: w.Write(JTreeOps::Long(*this)); break;
-    case Kind::Float: w.Write(JTreeOps::Float(*this)); break;
-    case Kind::Double: w.Write(JTreeOps::Double(*this)); break;
-    case Kind::String: w.Write(std::string_view(JTreeOps::Str(*this))); break;
+    case Kind::Null:
+      w.WriteNull();
+      break;
+    case Kind::Bool:
+      w.Write(JTreeOps::Bool(*this));
+      break;
+    case Kind::Int:
+      w.Write(JTreeOps::Int(*this));
+      break;
+    case Kind::Long:
+      w.Write(JTreeOps::Long(*this));
+      break;
+    case Kind::Float:
+      w.Write(JTreeOps::Float(*this));
+      break;
+    case Kind::Double:
+      w.Write(JTreeOps::Double(*this));
+      break;
+    case Kind::String:
+      w.Write(std::string_view(JTreeOps::Str(*this)));
+      break;
     case Kind::Object: {
       w.WriteObjectStart();
       for (const auto& m : static_cast<const JObject&>(*this)) {
@@ -575,18 +664,27 @@ void JToken::Write(JsonWriter& w) const {
 JTokenPtr JTreeOps::CopyNode(const JToken& t, int depth) {
   using Kind = JToken::Kind;
   switch (t.kind_) {
-    case Kind::None: return JNone::New();
-    case Kind::Null: return JNull::New();
-    case Kind::Bool: return JBool::New(Bool(t));
-    case Kind::Int: return JInt::New(Int(t));
-    case Kind::Long: return JLong::New(Long(t));
-    case Kind::Float: return JFloat::New(Float(t));
-    case Kind::Double: return JDouble::New(Double(t));
-    case Kind::String: return JString::New(Str(t));
+    case Kind::None:
+      return JNone::New();
+    case Kind::Null:
+      return JNull::New();
+    case Kind::Bool:
+      return JBool::New(Bool(t));
+    case Kind::Int:
+      return JInt::New(Int(t));
+    case Kind::Long:
+      return JLong::New(Long(t));
+    case Kind::Float:
+      return JFloat::New(Float(t));
+    case Kind::Double:
+      return JDouble::New(Double(t));
+    case Kind::String:
+      return JString::New(Str(t));
     case Kind::Object: {
       if (depth >= kJsonMaxDepth) ThrowTooDeep();
       JObjectPtr o = JObject::New();
-      for (const auto& m : static_cast<const JObject&>(t)) o->PutNamed(m->name_, CopyNode(*m, depth + 1));
+      for (const auto& m : static_cast<const JObject&>(t))
+        o->Put(m->Name(), CopyNode(*m, depth + 1));  // own names: a copy may move to another thread
       return o;
     }
     case Kind::Array: {
@@ -614,7 +712,7 @@ void JTreeOps::MergeObject(JObject& into, const JObject& from, int depth) {
     else if (mine && mine->kind_ == JToken::Kind::Array && m->kind_ == JToken::Kind::Array)
       MergeArray(static_cast<JArray&>(*mine), static_cast<const JArray&>(*m), depth + 1);
     else
-      into.PutNamed(m->name_, CopyNode(*m, depth + 1));
+      into.Put(m->Name(), CopyNode(*m, depth + 1));
   }
 }
 

@@ -39,7 +39,15 @@ class JCollection;
 class JObject;
 class JArray;
 
-enum class JType : int32_t { None = 0, Null = 1, Bool = 2, Number = 3, String = 4, Object = 5, Array = 6 };
+enum class JType : int32_t {
+  None = 0,
+  Null = 1,
+  Bool = 2,
+  Number = 3,
+  String = 4,
+  Object = 5,
+  Array = 6
+};
 
 // "None", "Null", "Bool", ...
 const char* JTypeName(JType t);
@@ -47,7 +55,8 @@ const char* JTypeName(JType t);
 // A scalar of any JSON kind: what JValue::Value() and JsonReader::Value() give.
 // monostate stands for "no value"; uint64_t only comes from the reader for
 // integers above the signed 64-bit range.
-using JAny = std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string, uint64_t>;
+using JAny =
+    std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string, uint64_t>;
 
 using JTokenPtr = JPtr<JToken>;
 using JValuePtr = JPtr<JValue>;
@@ -233,18 +242,14 @@ class JToken {
 
   // Enumerations read through the integer accessors; unknown numbers pass.
   template <class E>
-    requires std::is_enum_v<E>
-  E AsEnum() const {
-    return static_cast<E>(AsInt());
-  }
+  requires std::is_enum_v<E> E AsEnum()
+  const { return static_cast<E>(AsInt()); }
   template <class E>
-    requires std::is_enum_v<E>
-  E OptEnum(E def) const {
-    return static_cast<E>(OptInt(static_cast<int32_t>(def)));
-  }
+  requires std::is_enum_v<E> E OptEnum(E def)
+  const { return static_cast<E>(OptInt(static_cast<int32_t>(def))); }
   template <class E>
-    requires std::is_enum_v<E>
-  std::optional<E> GetEnum() const {
+  requires std::is_enum_v<E> std::optional<E> GetEnum()
+  const {
     auto v = GetInt();
     if (!v) return std::nullopt;
     return static_cast<E>(*v);
@@ -297,8 +302,9 @@ class JToken {
   friend struct JDomBuilder;
 
   static void Destroy(const JToken* t) noexcept;
-  static constexpr JType kTypeOf[] = {JType::None,   JType::Null,   JType::Bool,   JType::Number, JType::Number,
-                                      JType::Number, JType::Number, JType::String, JType::Object, JType::Array};
+  static constexpr JType kTypeOf[] = {JType::None,   JType::Null,   JType::Bool,   JType::Number,
+                                      JType::Number, JType::Number, JType::Number, JType::String,
+                                      JType::Object, JType::Array};
 
   mutable uint32_t refs_ = 0;
   Kind kind_;
@@ -622,7 +628,9 @@ JTokenPtr JToken::Create(T&& value) {
   } else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>) {
     return JString::New(std::string(std::forward<T>(value)));
   } else if constexpr (std::is_array_v<std::remove_reference_t<T>> &&
-                       std::is_same_v<std::remove_cv_t<std::remove_extent_t<std::remove_reference_t<T>>>, char>) {
+                       std::is_same_v<
+                           std::remove_cv_t<std::remove_extent_t<std::remove_reference_t<T>>>,
+                           char>) {
     return JString::New(std::string(value));
   } else if constexpr (std::is_same_v<D, const char*> || std::is_same_v<D, char*>) {
     if (value == nullptr) return JNull::New();
@@ -639,19 +647,28 @@ JTokenPtr JToken::Create(T&& value) {
     return JDouble::New(value);
   } else if constexpr (std::is_same_v<D, JAny>) {
     switch (value.index()) {
-      case 0: return JNull::New();
-      case 1: return JBool::New(std::get<bool>(value));
-      case 2: return JInt::New(std::get<int32_t>(value));
-      case 3: return JLong::New(std::get<int64_t>(value));
-      case 4: return JFloat::New(std::get<float>(value));
-      case 5: return JDouble::New(std::get<double>(value));
-      case 6: return JString::New(std::get<std::string>(value));
-      default: ThrowCannotCast("unsigned long");
+      case 0:
+        return JNull::New();
+      case 1:
+        return JBool::New(std::get<bool>(value));
+      case 2:
+        return JInt::New(std::get<int32_t>(value));
+      case 3:
+        return JLong::New(std::get<int64_t>(value));
+      case 4:
+        return JFloat::New(std::get<float>(value));
+      case 5:
+        return JDouble::New(std::get<double>(value));
+      case 6:
+        return JString::New(std::get<std::string>(value));
+      default:
+        ThrowCannotCast("unsigned long");
     }
   } else if constexpr (jdetail::kIsOptional<D>) {
     using V = typename D::value_type;
-    if constexpr (std::is_same_v<V, bool> || std::is_same_v<V, int32_t> || std::is_same_v<V, float> ||
-                  std::is_same_v<V, int64_t> || std::is_same_v<V, double>) {
+    if constexpr (std::is_same_v<V, bool> || std::is_same_v<V, int32_t> ||
+                  std::is_same_v<V, float> || std::is_same_v<V, int64_t> ||
+                  std::is_same_v<V, double>) {
       if (!value) return JNull::New();
       return Create(*value);
     } else {

@@ -20,7 +20,8 @@ struct PairHash {
 struct Registry {
   std::mutex m;
   std::unordered_map<std::type_index, ErasedExporter> exporters;
-  std::unordered_map<std::pair<std::type_index, std::type_index>, ErasedImporter, PairHash> importers;
+  std::unordered_map<std::pair<std::type_index, std::type_index>, ErasedImporter, PairHash>
+      importers;
 };
 
 Registry& Reg() {
@@ -76,8 +77,8 @@ std::string FormatTime(TimePoint t) {
   std::tm tm{};
   gmtime_r(&secs, &tm);
   char buf[80];
-  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900,
-                tm.tm_hour, tm.tm_min, tm.tm_sec);
+  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", tm.tm_mon + 1, tm.tm_mday,
+                tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
   return buf;
 }
 
@@ -104,13 +105,19 @@ void ThrowDepth(const std::string& type) {
   throw JsonException("Max allowed object depth reached while trying to export from type " + type);
 }
 
-void ThrowNull(const std::string& type) { throw JsonException("Can't assign null to an Instance of type " + type); }
-
-void ThrowAssign(const std::string& valueText, const std::string& valueType, const std::string& type) {
-  throw JsonException("Can't assign value '" + valueText + "' (type " + valueType + ") to type " + type);
+void ThrowNull(const std::string& type) {
+  throw JsonException("Can't assign null to an Instance of type " + type);
 }
 
-void ThrowNotArray(const std::string& type) { throw JsonException("Type " + type + " can't act as an array"); }
+void ThrowAssign(const std::string& valueText, const std::string& valueType,
+                 const std::string& type) {
+  throw JsonException("Can't assign value '" + valueText + "' (type " + valueType + ") to type " +
+                      type);
+}
+
+void ThrowNotArray(const std::string& type) {
+  throw JsonException("Type " + type + " can't act as an array");
+}
 
 void ThrowNoMember(const std::string& type, const std::string& member) {
   throw JsonException("The type " + type + " doesn't have the property '" + member + "'");

@@ -11,7 +11,8 @@
 //     int Total() const;
 //     static auto JsonMembers() {
 //       return std::make_tuple(JsonField("id", &Prize::id), JsonField("name", &Prize::name),
-//                              JsonField("tags", &Prize::tags), JsonGetter("total", &Prize::Total));
+//                              JsonField("tags", &Prize::tags), JsonGetter("total",
+//                              &Prize::Total));
 //     }
 //   };
 //
@@ -91,7 +92,8 @@ concept Sequence = !std::is_same_v<T, std::string> && requires(T t, typename T::
   t.clear();
   t.begin();
   t.end();
-} && !requires { typename T::key_type; };
+}
+&&!requires { typename T::key_type; };
 
 template <class T>
 concept Map = requires(T t, typename T::key_type k) {
@@ -101,20 +103,23 @@ concept Map = requires(T t, typename T::key_type k) {
 };
 
 template <class T>
-concept Record = requires { T::JsonMembers(); };
+concept Record = requires {
+  T::JsonMembers();
+};
 
 using TimePoint = std::chrono::system_clock::time_point;
 
 template <class T>
-inline constexpr bool kPlainScalar = std::is_same_v<T, bool> || std::is_same_v<T, int32_t> ||
-                                     std::is_same_v<T, int64_t> || std::is_same_v<T, long long> ||
-                                     std::is_same_v<T, float> || std::is_same_v<T, double>;
+inline constexpr bool kPlainScalar =
+    std::is_same_v<T, bool> || std::is_same_v<T, int32_t> || std::is_same_v<T, int64_t> ||
+    std::is_same_v<T, long long> || std::is_same_v<T, float> || std::is_same_v<T, double>;
 
 template <class T>
 inline constexpr bool kBaseExported =
     std::is_same_v<T, uint8_t> || std::is_same_v<T, int8_t> || std::is_same_v<T, int16_t> ||
     std::is_same_v<T, uint16_t> || std::is_same_v<T, char> || std::is_same_v<T, uint32_t> ||
-    std::is_same_v<T, uint64_t> || std::is_same_v<T, unsigned long long> || std::is_same_v<T, TimePoint>;
+    std::is_same_v<T, uint64_t> || std::is_same_v<T, unsigned long long> ||
+    std::is_same_v<T, TimePoint>;
 
 // Readable name of a type for error messages.
 std::string NameOf(const std::type_info& t);
@@ -139,7 +144,8 @@ std::string FormatTime(TimePoint t);
 std::optional<TimePoint> ParseTime(std::string_view s);
 [[noreturn]] void ThrowDepth(const std::string& type);
 [[noreturn]] void ThrowNull(const std::string& type);
-[[noreturn]] void ThrowAssign(const std::string& valueText, const std::string& valueType, const std::string& type);
+[[noreturn]] void ThrowAssign(const std::string& valueText, const std::string& valueType,
+                              const std::string& type);
 [[noreturn]] void ThrowNotArray(const std::string& type);
 [[noreturn]] void ThrowNoMember(const std::string& type, const std::string& member);
 [[noreturn]] void ThrowOverflow(const std::string& valueText, const std::string& type);
@@ -246,7 +252,8 @@ bool ImportBase(const V& v, T& out, JsonReader& r) {
     if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
       out = static_cast<T>(v);
       return true;
-    } else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>) {
+    } else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool> &&
+                         !std::is_same_v<T, char>) {
       if (!std::in_range<T>(v)) ThrowOverflow(std::to_string(v), NameOf<T>());
       out = static_cast<T>(v);
       return true;
@@ -255,7 +262,8 @@ bool ImportBase(const V& v, T& out, JsonReader& r) {
     // Long to unsigned 64-bit reads back what the mapper writes for uint64_t.
     if constexpr (std::is_same_v<T, uint32_t> || std::is_same_v<T, uint64_t> ||
                   std::is_same_v<T, unsigned long long>) {
-      if (v < 0 || (sizeof(T) == 4 && v > int64_t{UINT32_MAX})) ThrowOverflow(std::to_string(v), NameOf<T>());
+      if (v < 0 || (sizeof(T) == 4 && v > int64_t{UINT32_MAX}))
+        ThrowOverflow(std::to_string(v), NameOf<T>());
       out = static_cast<T>(v);
       return true;
     }
@@ -320,18 +328,29 @@ void Assign(JsonReader& r, const V& v, T& out) {
 template <class T>
 void ReadScalar(JsonReader& r, T& out) {
   switch (r.Token()) {
-    case JsonToken::Int: Assign(r, r.IntValue(), out); break;
+    case JsonToken::Int:
+      Assign(r, r.IntValue(), out);
+      break;
     case JsonToken::Long:
       if (r.IsUnsigned())
         Assign(r, r.UnsignedValue(), out);
       else
         Assign(r, r.LongValue(), out);
       break;
-    case JsonToken::Float: Assign(r, r.FloatValue(), out); break;
-    case JsonToken::Double: Assign(r, r.DoubleValue(), out); break;
-    case JsonToken::String: Assign(r, r.StringValue(), out); break;
-    case JsonToken::Boolean: Assign(r, r.BoolValue(), out); break;
-    default: ThrowUnexpected();
+    case JsonToken::Float:
+      Assign(r, r.FloatValue(), out);
+      break;
+    case JsonToken::Double:
+      Assign(r, r.DoubleValue(), out);
+      break;
+    case JsonToken::String:
+      Assign(r, r.StringValue(), out);
+      break;
+    case JsonToken::Boolean:
+      Assign(r, r.BoolValue(), out);
+      break;
+    default:
+      ThrowUnexpected();
   }
 }
 
@@ -467,7 +486,9 @@ class JsonMapper {
   // and maps, which are always written directly.
   template <class T>
   static void RegisterExporter(std::function<void(const T&, JsonWriter&)> f) {
-    jmap::SetExporter(typeid(T), [f = std::move(f)](const void* v, JsonWriter& w) { f(*static_cast<const T*>(v), w); });
+    jmap::SetExporter(typeid(T), [f = std::move(f)](const void* v, JsonWriter& w) {
+      f(*static_cast<const T*>(v), w);
+    });
   }
   // Custom importer from a read value of type TJson (int32_t, int64_t,
   // uint64_t, float, double, std::string or bool) to TValue.

@@ -10,18 +10,26 @@ struct JDomBuilder {
   // are not values.
   static JTokenPtr Scalar(JsonReader& r) {
     switch (r.token_) {
-      case JsonToken::Int: return JInt::New(r.IntValue());
+      case JsonToken::Int:
+        return JInt::New(r.IntValue());
       case JsonToken::Long:
         if (r.IsUnsigned())
           throw JInvalidCastException("Can not cast from unsigned 64-bit integer " +
-                                      std::to_string(r.UnsignedValue()) + " to a signed 64-bit integer");
+                                      std::to_string(r.UnsignedValue()) +
+                                      " to a signed 64-bit integer");
         return JLong::New(r.LongValue());
-      case JsonToken::Float: return JFloat::New(r.FloatValue());
-      case JsonToken::Double: return JDouble::New(r.DoubleValue());
-      case JsonToken::String: return JString::New(r.TakeString());
-      case JsonToken::Boolean: return JBool::New(r.BoolValue());
-      case JsonToken::Null: return JNull::New();
-      default: return {};
+      case JsonToken::Float:
+        return JFloat::New(r.FloatValue());
+      case JsonToken::Double:
+        return JDouble::New(r.DoubleValue());
+      case JsonToken::String:
+        return JString::New(r.TakeString());
+      case JsonToken::Boolean:
+        return JBool::New(r.BoolValue());
+      case JsonToken::Null:
+        return JNull::New();
+      default:
+        return {};
     }
   }
 
@@ -84,7 +92,8 @@ struct JDomBuilder {
     return root;
   }
 
-  static void Close(std::vector<Frame>& open, std::vector<JTokenPtr>& values, std::vector<std::string>& names) {
+  static void Close(std::vector<Frame>& open, std::vector<JTokenPtr>& values,
+                    std::vector<std::string>& names) {
     const Frame f = open.back();
     open.pop_back();
     const size_t n = values.size() - f.start;

@@ -90,15 +90,21 @@ void JsonReader::Close() {
 JAny JsonReader::Value() const {
   switch (token_) {
     case JsonToken::PropertyName:
-    case JsonToken::String: return string_;
-    case JsonToken::Int: return IntValue();
+    case JsonToken::String:
+      return string_;
+    case JsonToken::Int:
+      return IntValue();
     case JsonToken::Long:
       if (unsigned_) return UnsignedValue();
       return long_;
-    case JsonToken::Float: return FloatValue();
-    case JsonToken::Double: return double_;
-    case JsonToken::Boolean: return bool_;
-    default: return std::monostate{};
+    case JsonToken::Float:
+      return FloatValue();
+    case JsonToken::Double:
+      return double_;
+    case JsonToken::Boolean:
+      return bool_;
+    default:
+      return std::monostate{};
   }
 }
 
@@ -118,7 +124,8 @@ void JsonReader::InvalidChar(const char* at) const {
   if (c >= 0xC0) {
     size_t want = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
     size_t have = 1;
-    while (have < want && at + have < end_ && (static_cast<unsigned char>(at[have]) & 0xC0) == 0x80) ++have;
+    while (have < want && at + have < end_ && (static_cast<unsigned char>(at[have]) & 0xC0) == 0x80)
+      ++have;
     if (have == want) len = want;
   }
   throw JsonException("Invalid character '" + std::string(at, len) + "' in input string");
@@ -127,16 +134,28 @@ void JsonReader::InvalidChar(const char* at) const {
 void JsonReader::InvalidToken() const {
   std::string what;
   switch (lex_) {
-    case kLexNumber: what = "Number"; break;
-    case kLexTrue: what = "True"; break;
-    case kLexFalse: what = "False"; break;
-    case kLexNull: what = "Null"; break;
-    default: what = std::to_string(lex_); break;
+    case kLexNumber:
+      what = "Number";
+      break;
+    case kLexTrue:
+      what = "True";
+      break;
+    case kLexFalse:
+      what = "False";
+      break;
+    case kLexNull:
+      what = "Null";
+      break;
+    default:
+      what = std::to_string(lex_);
+      break;
   }
   throw JsonException("Invalid token '" + what + "' in input string");
 }
 
-void JsonReader::NotProperJson() { throw JsonException("Input doesn't evaluate to proper JSON text"); }
+void JsonReader::NotProperJson() {
+  throw JsonException("Input doesn't evaluate to proper JSON text");
+}
 
 void JsonReader::SkipSpaceAndComments() {
   while (p_ < end_) {
@@ -182,9 +201,15 @@ bool JsonReader::Scan() {
       lex_ = kLexQuote;
       lex_start_ = ++p_;  // the body is scanned when the string is consumed
       return true;
-    case 't': ScanLiteral("true", kLexTrue); return true;
-    case 'f': ScanLiteral("false", kLexFalse); return true;
-    case 'n': ScanLiteral("null", kLexNull); return true;
+    case 't':
+      ScanLiteral("true", kLexTrue);
+      return true;
+    case 'f':
+      ScanLiteral("false", kLexFalse);
+      return true;
+    case 'n':
+      ScanLiteral("null", kLexNull);
+      return true;
     default:
       if (c == '-' || IsDigit(c)) {
         ScanNumber();
@@ -263,12 +288,24 @@ void JsonReader::ScanStringBody() {
       case '"':
       case '\'':
       case '\\':
-      case '/': string_ += e; break;
-      case 'b': string_ += '\b'; break;
-      case 'f': string_ += '\f'; break;
-      case 'n': string_ += '\n'; break;
-      case 'r': string_ += '\r'; break;
-      case 't': string_ += '\t'; break;
+      case '/':
+        string_ += e;
+        break;
+      case 'b':
+        string_ += '\b';
+        break;
+      case 'f':
+        string_ += '\f';
+        break;
+      case 'n':
+        string_ += '\n';
+        break;
+      case 'r':
+        string_ += '\r';
+        break;
+      case 't':
+        string_ += '\t';
+        break;
       case 'u': {
         auto hex4 = [this]() {
           uint32_t v = 0;
@@ -299,7 +336,8 @@ void JsonReader::ScanStringBody() {
         AppendUtf8(string_, cp);
         break;
       }
-      default: InvalidChar(p_ - 1);
+      default:
+        InvalidChar(p_ - 1);
     }
   }
 }
@@ -349,8 +387,9 @@ void JsonReader::ConvertNumber() {
   auto r = std::from_chars(s, e, v);
   if (r.ec == std::errc()) {
     long_ = v;
-    token_ = v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max() ? JsonToken::Int
-                                                                                                  : JsonToken::Long;
+    token_ = v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()
+                 ? JsonToken::Int
+                 : JsonToken::Long;
     return;
   }
   uint64_t u = 0;
@@ -474,25 +513,35 @@ bool JsonReader::Read() {
         [[fallthrough]];
       case Expect::Value:
         switch (lex_) {
-          case '[': Open(Expect::ArrFirst); return true;
-          case '{': Open(Expect::ObjFirst); return true;
+          case '[':
+            Open(Expect::ArrFirst);
+            return true;
+          case '{':
+            Open(Expect::ObjFirst);
+            return true;
           case kLexQuote:
             ScanStringBody();
             token_ = JsonToken::String;
             break;
-          case kLexNumber: ConvertNumber(); break;
+          case kLexNumber:
+            ConvertNumber();
+            break;
           case kLexTrue:
           case kLexFalse:
             token_ = JsonToken::Boolean;
             bool_ = lex_ == kLexTrue;
             break;
-          case kLexNull: token_ = JsonToken::Null; break;
-          default: InvalidToken();
+          case kLexNull:
+            token_ = JsonToken::Null;
+            break;
+          default:
+            InvalidToken();
         }
         AfterValue();
         return true;
 
-      case Expect::Done: return false;
+      case Expect::Done:
+        return false;
     }
   }
 }

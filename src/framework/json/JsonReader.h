@@ -99,7 +99,17 @@ class JsonReader {
     kLexQuote = 34,
   };
   // What the grammar allows next.
-  enum class Expect : uint8_t { Text, ObjFirst, ObjName, ObjColon, ObjNext, ArrFirst, ArrNext, Value, Done };
+  enum class Expect : uint8_t {
+    Text,
+    ObjFirst,
+    ObjName,
+    ObjColon,
+    ObjNext,
+    ArrFirst,
+    ArrNext,
+    Value,
+    Done
+  };
 
   bool Scan();  // next lexer token into lex_; false at end of input
   void SkipSpaceAndComments();

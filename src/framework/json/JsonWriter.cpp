@@ -70,14 +70,43 @@ char* JsonWriter::WriteQuoted(char* out, std::string_view s) {
       continue;
     }
     switch (c) {
-      case '"': *out++ = '\\'; *out++ = '"'; ++p; continue;
-      case '\\': *out++ = '\\'; *out++ = '\\'; ++p; continue;
-      case '\b': *out++ = '\\'; *out++ = 'b'; ++p; continue;
-      case '\t': *out++ = '\\'; *out++ = 't'; ++p; continue;
-      case '\n': *out++ = '\\'; *out++ = 'n'; ++p; continue;
-      case '\f': *out++ = '\\'; *out++ = 'f'; ++p; continue;
-      case '\r': *out++ = '\\'; *out++ = 'r'; ++p; continue;
-      default: break;
+      case '"':
+        *out++ = '\\';
+        *out++ = '"';
+        ++p;
+        continue;
+      case '\\':
+        *out++ = '\\';
+        *out++ = '\\';
+        ++p;
+        continue;
+      case '\b':
+        *out++ = '\\';
+        *out++ = 'b';
+        ++p;
+        continue;
+      case '\t':
+        *out++ = '\\';
+        *out++ = 't';
+        ++p;
+        continue;
+      case '\n':
+        *out++ = '\\';
+        *out++ = 'n';
+        ++p;
+        continue;
+      case '\f':
+        *out++ = '\\';
+        *out++ = 'f';
+        ++p;
+        continue;
+      case '\r':
+        *out++ = '\\';
+        *out++ = 'r';
+        ++p;
+        continue;
+      default:
+        break;
     }
     if (c < 0x80) {
       out = PutUnit(out, c);
@@ -128,7 +157,8 @@ void JsonWriter::DoValidation(Condition cond) {
       if (!ctx.in_object || ctx.expecting_value) throw JsonException("Can't add a property here");
       break;
     case Condition::Value:
-      if (!ctx.in_array && (!ctx.in_object || !ctx.expecting_value)) throw JsonException("Can't add a value here");
+      if (!ctx.in_array && (!ctx.in_object || !ctx.expecting_value))
+        throw JsonException("Can't add a value here");
       break;
   }
 }

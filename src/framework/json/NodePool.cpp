@@ -1,7 +1,7 @@
 #include <atomic>
 #include <cstddef>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <mutex>
 #include <new>
 
@@ -82,7 +82,8 @@ void DropChunk(void* chunk) noexcept {
 }
 
 ChunkHeader* HeaderOf(void* p) {
-  return reinterpret_cast<ChunkHeader*>(reinterpret_cast<uintptr_t>(p) & ~(uintptr_t{kChunkBytes} - 1));
+  return reinterpret_cast<ChunkHeader*>(reinterpret_cast<uintptr_t>(p) &
+                                        ~(uintptr_t{kChunkBytes} - 1));
 }
 
 // Trivially destructible so that it stays usable after the thread's
@@ -100,7 +101,8 @@ void Retire() noexcept {
   Carver& c = tCarver;
   if (!c.chunk) return;
   auto* h = reinterpret_cast<ChunkHeader*>(c.chunk);
-  if (h->live.fetch_add(c.carved - kBias, std::memory_order_acq_rel) + (c.carved - kBias) == 0) DropChunk(c.chunk);
+  if (h->live.fetch_add(c.carved - kBias, std::memory_order_acq_rel) + (c.carved - kBias) == 0)
+    DropChunk(c.chunk);
   c.chunk = c.next = nullptr;
   c.carved = 0;
 }

@@ -48,7 +48,8 @@ std::string Show(std::optional<T> v) {
   if (!v) return "!";
   if constexpr (std::is_floating_point_v<T>) {
     char b[64];
-    std::snprintf(b, sizeof b, std::is_same_v<T, float> ? "%.9g" : "%.17g", static_cast<double>(*v));
+    std::snprintf(b, sizeof b, std::is_same_v<T, float> ? "%.9g" : "%.17g",
+                  static_cast<double>(*v));
     return b;
   } else {
     return std::to_string(*v);
@@ -59,8 +60,10 @@ TEST(JToken, AccessorFamiliesAgreeForEveryNodeClass) {
   const AccessorRow rows[] = {
       {"JBool", JBool::New(true), "true", "!", "!", "!", "!", "!", "True"},
       {"JInt", JInt::New(-7), "!", "-7", "-7", "-7", "-7", "!", "-7"},
-      {"JLong", JLong::New(4294967301LL), "!", "5", "4294967301", "4.2949673e+09", "4294967301", "!", "4294967301"},
-      {"JFloat", JFloat::New(-2.9f), "!", "-2", "-2", "-2.9000001", "-2.9000000953674316", "!", "-2.9"},
+      {"JLong", JLong::New(4294967301LL), "!", "5", "4294967301", "4.2949673e+09", "4294967301",
+       "!", "4294967301"},
+      {"JFloat", JFloat::New(-2.9f), "!", "-2", "-2", "-2.9000001", "-2.9000000953674316", "!",
+       "-2.9"},
       {"JDouble", JDouble::New(2.5), "!", "2", "2", "2.5", "2.5", "!", "2.5"},
       {"JString", JString::New("12"), "!", "!", "!", "!", "!", "12", "12"},
       {"JNull", JNull::New(), "!", "!", "!", "!", "!", "!", "def"},
@@ -82,7 +85,8 @@ TEST(JToken, AccessorFamiliesAgreeForEveryNodeClass) {
     // As gives the Get value or throws naming the operation; Opt gives the
     // same value, ignoring def, or def.
     if (std::string(r.asInt) == "!") {
-      EXPECT_EQ(ErrorOf<JInvalidTypeException>([&] { n.AsInt(); }).find("Try to do AsInt() on "), 0u);
+      EXPECT_EQ(ErrorOf<JInvalidTypeException>([&] { n.AsInt(); }).find("Try to do AsInt() on "),
+                0u);
       if (!n.IsString()) {
         EXPECT_EQ(n.OptInt(99), 99);
       }
@@ -116,8 +120,10 @@ TEST(JToken, KindTestsAndErrorMessagesNameKindAndNode) {
   EXPECT_FALSE(x == JTokenPtr());
   EXPECT_EQ(o->Count(), 2);
 
-  EXPECT_EQ(ErrorOf<JInvalidTypeException>([&] { x["y"]; }), "Try to do Get[string]() on None token! (name=\"x\")");
-  EXPECT_EQ(ErrorOf<JInvalidTypeException>([&] { x->AsInt(); }), "Try to do AsInt() on None token! (name=\"x\")");
+  EXPECT_EQ(ErrorOf<JInvalidTypeException>([&] { x["y"]; }),
+            "Try to do Get[string]() on None token! (name=\"x\")");
+  EXPECT_EQ(ErrorOf<JInvalidTypeException>([&] { x->AsInt(); }),
+            "Try to do AsInt() on None token! (name=\"x\")");
   EXPECT_FALSE(x->GetInt());
   EXPECT_EQ(x->OptInt(5), 5);
   JArrayPtr fresh = x->OptArray();
@@ -127,7 +133,8 @@ TEST(JToken, KindTestsAndErrorMessagesNameKindAndNode) {
   JTokenPtr n = o["n"];
   EXPECT_TRUE(n->IsNull());
   EXPECT_FALSE(n->IsValid());
-  EXPECT_EQ(ErrorOf<JInvalidTypeException>([&] { n->AsInt(); }), "Try to do AsInt() on Null token! (name=\"n\")");
+  EXPECT_EQ(ErrorOf<JInvalidTypeException>([&] { n->AsInt(); }),
+            "Try to do AsInt() on Null token! (name=\"n\")");
   EXPECT_EQ(n->OptInt(7), 7);
 
   JTokenPtr i = JInt::New(3);
@@ -143,7 +150,8 @@ TEST(JToken, KindTestsAndErrorMessagesNameKindAndNode) {
       {"AsObject", [&] { i->AsObject(); }},
   };
   for (const auto& [op, f] : failing)
-    EXPECT_NE(ErrorOf<JInvalidTypeException>(f).find(std::string("Try to do ") + op + "() on "), std::string::npos)
+    EXPECT_NE(ErrorOf<JInvalidTypeException>(f).find(std::string("Try to do ") + op + "() on "),
+              std::string::npos)
         << op;
 }
 
@@ -156,14 +164,10 @@ TEST(JToken, StringOptAccessorsParseTheText) {
     double optDouble;
   };
   const Row rows[] = {
-      {"12", false, 12, 12, 12},
-      {" -12 ", false, -12, -12, -12},
-      {"abc", false, 4, 4, 4},
-      {"true", true, 4, 4, 4},
-      {" FALSE\t", false, 4, 4, 4},
-      {"1,234.5", false, 4, 4, 1234.5},
-      {"2.5e3", false, 4, 4, 2500},
-      {"99999999999", false, 4, 99999999999LL, 99999999999.0},
+      {"12", false, 12, 12, 12},    {" -12 ", false, -12, -12, -12},
+      {"abc", false, 4, 4, 4},      {"true", true, 4, 4, 4},
+      {" FALSE\t", false, 4, 4, 4}, {"1,234.5", false, 4, 4, 1234.5},
+      {"2.5e3", false, 4, 4, 2500}, {"99999999999", false, 4, 99999999999LL, 99999999999.0},
       {"", false, 4, 4, 4},
   };
   for (const auto& r : rows) {
@@ -182,14 +186,26 @@ TEST(JToken, StringOptAccessorsParseTheText) {
 
 TEST(JToken, PlainTextOfScalars) {
   const std::pair<JTokenPtr, const char*> rows[] = {
-      {JBool::New(false), "False"},  {JInt::New(7), "7"},           {JLong::New(-9000000000LL), "-9000000000"},
-      {JFloat::New(0.1f), "0.1"},    {JDouble::New(1e20), "1E+20"}, {JFloat::New(16777216.f), "1.677722E+07"},
-      {JDouble::New(3), "3"},        {JString::New("a\"b"), "a\"b"}, {JNull::New(), "null"},
-      {JNone::New("q"), "null"},     {JDouble::New(0.00001), "0.00001"}, {JDouble::New(1.5e-6), "1.5E-06"},
-      {JFloat::New(1234567.f), "1234567"}, {JDouble::New(-0.25), "-0.25"},
-      {JDouble::New(1e14), "100000000000000"}, {JDouble::New(1e15), "1E+15"},
-      {JDouble::New(123456789012345.6), "123456789012346"}, {JFloat::New(1e-5f), "0.00001"},
-      {JFloat::New(9.999999e-6f), "9.999999E-06"}, {JDouble::New(1e-100), "1E-100"},
+      {JBool::New(false), "False"},
+      {JInt::New(7), "7"},
+      {JLong::New(-9000000000LL), "-9000000000"},
+      {JFloat::New(0.1f), "0.1"},
+      {JDouble::New(1e20), "1E+20"},
+      {JFloat::New(16777216.f), "1.677722E+07"},
+      {JDouble::New(3), "3"},
+      {JString::New("a\"b"), "a\"b"},
+      {JNull::New(), "null"},
+      {JNone::New("q"), "null"},
+      {JDouble::New(0.00001), "0.00001"},
+      {JDouble::New(1.5e-6), "1.5E-06"},
+      {JFloat::New(1234567.f), "1234567"},
+      {JDouble::New(-0.25), "-0.25"},
+      {JDouble::New(1e14), "100000000000000"},
+      {JDouble::New(1e15), "1E+15"},
+      {JDouble::New(123456789012345.6), "123456789012346"},
+      {JFloat::New(1e-5f), "0.00001"},
+      {JFloat::New(9.999999e-6f), "9.999999E-06"},
+      {JDouble::New(1e-100), "1E-100"},
   };
   for (const auto& [node, text] : rows) EXPECT_EQ(node->ToString(), text);
   EXPECT_EQ(JInt::New(7)->OptString(), "7");
@@ -197,11 +213,14 @@ TEST(JToken, PlainTextOfScalars) {
 
 TEST(JToken, IndexersOnObjectsAndArrays) {
   JArrayPtr arr = JArray::Parse("[10,20,30]");
-  EXPECT_EQ(ErrorOf<JIndexOutOfRangeException>([&] { arr[3]; }), "Index 3 out of array range! (count=3,name=\"\")");
-  EXPECT_EQ(ErrorOf<JIndexOutOfRangeException>([&] { arr[-1]; }), "Index -1 out of array range! (count=3,name=\"\")");
+  EXPECT_EQ(ErrorOf<JIndexOutOfRangeException>([&] { arr[3]; }),
+            "Index 3 out of array range! (count=3,name=\"\")");
+  EXPECT_EQ(ErrorOf<JIndexOutOfRangeException>([&] { arr[-1]; }),
+            "Index -1 out of array range! (count=3,name=\"\")");
   EXPECT_EQ(arr["1"]->AsInt(), 20);
   EXPECT_EQ(arr[" 2 "]->AsInt(), 30);
-  EXPECT_EQ(ErrorOf<JInvalidTypeException>([&] { arr["x"]; }), "Try to do Get[string]() on Array token! (name=\"\")");
+  EXPECT_EQ(ErrorOf<JInvalidTypeException>([&] { arr["x"]; }),
+            "Try to do Get[string]() on Array token! (name=\"\")");
   arr->Set("0", "a");
   arr->Set(1, nullptr);
   EXPECT_EQ(arr->ToString(), R"(["a",null,30])");
@@ -226,8 +245,9 @@ TEST(JToken, PathWalk) {
     const char* noneName;
   };
   const Row rows[] = {
-      {"a.b", "1", nullptr}, {"x.b", "null", "b"},  {"a.b.c", "null", "c"},  {"a.x", "null", "x"},
-      {"l.0.k", "v", nullptr}, {".", "2", nullptr}, {"a", R"({"b":1})", nullptr},
+      {"a.b", "1", nullptr},        {"x.b", "null", "b"},    {"a.b.c", "null", "c"},
+      {"a.x", "null", "x"},         {"l.0.k", "v", nullptr}, {".", "2", nullptr},
+      {"a", R"({"b":1})", nullptr},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.path);
@@ -373,7 +393,8 @@ TEST(JToken, ArrayListOperations) {
   EXPECT_EQ(a->ToString(), "[2,3,null]");
   EXPECT_EQ(a->First()->AsInt(), 2);
   EXPECT_TRUE(a->Last()->IsNull());
-  EXPECT_EQ(a->ToList<int>([](const JTokenPtr& t) { return t->OptInt(-1); }), (std::vector<int>{2, 3, -1}));
+  EXPECT_EQ(a->ToList<int>([](const JTokenPtr& t) { return t->OptInt(-1); }),
+            (std::vector<int>{2, 3, -1}));
   EXPECT_EQ(a->ToArray<int>(), (std::vector<int>{0, 0, 0}));
   EXPECT_TRUE(a->ToList<int>().empty());
   std::vector<JTokenPtr> dest(4);

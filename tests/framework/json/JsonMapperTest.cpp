@@ -15,7 +15,9 @@ struct Reward {
   int32_t id = 0;
   int64_t amount = 0;
   bool operator==(const Reward&) const = default;
-  static auto JsonMembers() { return std::make_tuple(JsonField("id", &Reward::id), JsonField("amount", &Reward::amount)); }
+  static auto JsonMembers() {
+    return std::make_tuple(JsonField("id", &Reward::id), JsonField("amount", &Reward::amount));
+  }
 };
 
 struct Offer {
@@ -43,9 +45,10 @@ struct Offer {
                            JsonField("kind", &Offer::kind), JsonField("wide", &Offer::wide),
                            JsonField("level", &Offer::level), JsonField("big", &Offer::big),
                            JsonField("grade", &Offer::grade), JsonField("limit", &Offer::limit),
-                           JsonField("rewards", &Offer::rewards), JsonField("counts", &Offer::counts),
-                           JsonField("byId", &Offer::byId), JsonField("bonus", &Offer::bonus),
-                           JsonField("start", &Offer::start), JsonGetter("total", &Offer::Total));
+                           JsonField("rewards", &Offer::rewards),
+                           JsonField("counts", &Offer::counts), JsonField("byId", &Offer::byId),
+                           JsonField("bonus", &Offer::bonus), JsonField("start", &Offer::start),
+                           JsonGetter("total", &Offer::Total));
   }
 };
 
@@ -75,15 +78,17 @@ TEST(JsonMapper, RecordRoundTrips) {
   o.counts = {{"x", 1}};
   o.byId = {{7, "seven"}};
   o.bonus = std::make_unique<Reward>(Reward{1, 2});
-  o.start = std::chrono::sys_days(std::chrono::year(2026) / 12 / 26) + std::chrono::hours(9) + std::chrono::minutes(5);
+  o.start = std::chrono::sys_days(std::chrono::year(2026) / 12 / 26) + std::chrono::hours(9) +
+            std::chrono::minutes(5);
   o.secret = 42;
 
   const std::string text = JsonMapper::ToJson(o);
-  EXPECT_EQ(text,
-            R"({"name":"\u793C\u5305 \"A\"","price":0.1,"rate":2.5,"enabled":true,"kind":11,"wide":1099511627776,)"
-            R"("level":200,"big":18446744073709551615,"grade":"S","limit":null,"rewards":[{"id":10,"amount":5},)"
-            R"({"id":11,"amount":1099511627776}],"counts":{"x":1},"byId":{"7":"seven"},"bonus":{"id":1,"amount":2},)"
-            R"("start":"12/26/2026 09:05:00","total":2})");
+  EXPECT_EQ(
+      text,
+      R"({"name":"\u793C\u5305 \"A\"","price":0.1,"rate":2.5,"enabled":true,"kind":11,"wide":1099511627776,)"
+      R"("level":200,"big":18446744073709551615,"grade":"S","limit":null,"rewards":[{"id":10,"amount":5},)"
+      R"({"id":11,"amount":1099511627776}],"counts":{"x":1},"byId":{"7":"seven"},"bonus":{"id":1,"amount":2},)"
+      R"("start":"12/26/2026 09:05:00","total":2})");
 
   std::optional<Offer> back = JsonMapper::ToObject<Offer>(text);
   ASSERT_TRUE(back);
@@ -106,7 +111,8 @@ TEST(JsonMapper, RecordRoundTrips) {
   EXPECT_EQ(back->secret, 0);
   EXPECT_EQ(JsonMapper::ToJson(*back), text);
 
-  EXPECT_EQ(JsonMapper::ToJson(std::vector<Reward>{{1, 2}}, true), "[\n\t{\n\t\t\"id\": 1,\n\t\t\"amount\": 2\n\t}\n]");
+  EXPECT_EQ(JsonMapper::ToJson(std::vector<Reward>{{1, 2}}, true),
+            "[\n\t{\n\t\t\"id\": 1,\n\t\t\"amount\": 2\n\t}\n]");
 }
 
 TEST(JsonMapper, ReadErrors) {
@@ -122,14 +128,16 @@ TEST(JsonMapper, ReadErrors) {
        "Can't assign value '1.5' (type float) to type int"},
       {"null into int", [] { JsonMapper::ToObject<Reward>(R"({"id":null})"); },
        "Can't assign null to an Instance of type int"},
-      {"array into int", [] { JsonMapper::ToObject<Reward>(R"({"id":[1]})"); }, "Type int can't act as an array"},
+      {"array into int", [] { JsonMapper::ToObject<Reward>(R"({"id":[1]})"); },
+       "Type int can't act as an array"},
       {"overflow", [] { JsonMapper::ToObject<Offer>(R"({"level":300})"); },
        "Value 300 was either too large or too small for unsigned char"},
       {"two chars", [] { JsonMapper::ToObject<Offer>(R"({"grade":"ab"})"); },
        "Can't assign value 'ab' (type std::string) to type char"},
       {"bad key", [] { JsonMapper::ToObject<std::map<int, int>>(R"({"k":1})"); },
        "Can't assign value 'k' (type std::string) to type int"},
-      {"bad text", [] { JsonMapper::ToObject<Reward>(R"({"id":)"); }, "Input doesn't evaluate to proper JSON text"},
+      {"bad text", [] { JsonMapper::ToObject<Reward>(R"({"id":)"); },
+       "Input doesn't evaluate to proper JSON text"},
   };
   for (const auto& r : rows) EXPECT_EQ(ErrorOf(r.read), r.message) << r.label;
 
@@ -138,7 +146,8 @@ TEST(JsonMapper, ReadErrors) {
   EXPECT_EQ(ErrorOf([&] { JsonMapper::ToObject<Reward>(strict); }),
             "The type (anonymous namespace)::Reward doesn't have the property 'other'");
 
-  auto lenient = JsonMapper::ToObject<Reward>(R"({"other":{"deep":[1,{"id":9}]},"id":3,"total":7})");
+  auto lenient =
+      JsonMapper::ToObject<Reward>(R"({"other":{"deep":[1,{"id":9}]},"id":3,"total":7})");
   ASSERT_TRUE(lenient);
   EXPECT_EQ(lenient->id, 3);
   EXPECT_FALSE(JsonMapper::ToObject<Reward>("  "));
@@ -158,9 +167,12 @@ TEST(JsonMapper, WriteDepthLimitAndNullArgument) {
     cur->kids.emplace_back();
     cur = &cur->kids.back();
   }
-  EXPECT_NE(ErrorOf([&] { JsonMapper::ToJson(root); }).find("Max allowed object depth reached while trying to export"),
+  EXPECT_NE(ErrorOf([&] {
+              JsonMapper::ToJson(root);
+            }).find("Max allowed object depth reached while trying to export"),
             std::string::npos);
-  EXPECT_EQ(ErrorOf([] { JsonMapper::ToJson(std::unique_ptr<int>()); }), "Value cannot be null. (Parameter 'obj')");
+  EXPECT_EQ(ErrorOf([] { JsonMapper::ToJson(std::unique_ptr<int>()); }),
+            "Value cannot be null. (Parameter 'obj')");
 }
 
 TEST(JsonMapper, CustomExportersAndImporters) {
@@ -171,19 +183,25 @@ TEST(JsonMapper, CustomExportersAndImporters) {
     Money cash;
     static auto JsonMembers() { return std::make_tuple(JsonField("cash", &Wallet::cash)); }
   };
-  JsonMapper::RegisterExporter<Money>([](const Money& m, JsonWriter& w) { w.Write(std::to_string(m.cents) + "c"); });
+  JsonMapper::RegisterExporter<Money>(
+      [](const Money& m, JsonWriter& w) { w.Write(std::to_string(m.cents) + "c"); });
   JsonMapper::RegisterImporter<std::string, Money>(
       [](const std::string& s) { return Money{std::stoll(s.substr(0, s.size() - 1))}; });
   EXPECT_EQ(JsonMapper::ToJson(Wallet{{250}}), R"({"cash":"250c"})");
   EXPECT_EQ(JsonMapper::ToObject<Wallet>(R"({"cash":"99c"})")->cash.cents, 99);
 
   JsonMapper::RegisterImporter<int32_t, bool>([](const int32_t& v) { return v != 0; });
-  EXPECT_EQ(JsonMapper::ToObject<std::vector<bool>>("[1,0,true]"), (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(JsonMapper::ToObject<std::vector<bool>>("[1,0,true]"),
+            (std::vector<bool>{true, false, true}));
 
   JsonMapper::UnregisterImporters();
   JsonMapper::UnregisterExporters();
-  EXPECT_NE(ErrorOf([] { JsonMapper::ToObject<std::vector<bool>>("[1]"); }).find("Can't assign value '1'"),
+  EXPECT_NE(ErrorOf([] {
+              JsonMapper::ToObject<std::vector<bool>>("[1]");
+            }).find("Can't assign value '1'"),
             std::string::npos);
-  EXPECT_NE(ErrorOf([] { JsonMapper::ToObject<Wallet>(R"({"cash":"1c"})"); }).find("Can't assign value '1c'"),
+  EXPECT_NE(ErrorOf([] {
+              JsonMapper::ToObject<Wallet>(R"({"cash":"1c"})");
+            }).find("Can't assign value '1c'"),
             std::string::npos);
 }

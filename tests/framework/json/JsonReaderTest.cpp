@@ -150,8 +150,9 @@ TEST(JsonReader, TokenStreamAndSecondDocument) {
     if (r.EndOfJson()) s += " end";
     seen.push_back(s);
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{"1", "2=a", "4", "6=1", "8", "10=s", "11", "12", "7=u9223372036854775808",
-                                            "5", "3 end", "4", "6=3", "5 end"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"1", "2=a", "4", "6=1", "8", "10=s", "11", "12",
+                                            "7=u9223372036854775808", "5", "3 end", "4", "6=3",
+                                            "5 end"}));
   EXPECT_TRUE(r.EndOfInput());
 }
 

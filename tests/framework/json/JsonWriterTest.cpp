@@ -79,7 +79,8 @@ TEST(JsonWriter, NumberFormats) {
   w.Write(0.0001234);
   w.WriteArrayEnd();
   EXPECT_EQ(w.ToString(),
-            "[0.1,1E+20,1.677722E+07,3,-5,18446744073709551615,0.1,null,null,null,1.23456789012346E+17,0.0001234]");
+            "[0.1,1E+20,1.677722E+07,3,-5,18446744073709551615,0.1,null,null,null,1."
+            "23456789012346E+17,0.0001234]");
 }
 
 TEST(JsonWriter, RefusesCallsOutOfOrder) {
@@ -90,21 +91,27 @@ TEST(JsonWriter, RefusesCallsOutOfOrder) {
   };
   const Row rows[] = {
       {"scalar at top", [](JsonWriter& w) { w.Write(1); }, "Can't add a value here"},
-      {"after complete", [](JsonWriter& w) { w.WriteArrayStart(), w.WriteArrayEnd(), w.WriteArrayStart(); },
+      {"after complete",
+       [](JsonWriter& w) { w.WriteArrayStart(), w.WriteArrayEnd(), w.WriteArrayStart(); },
        "A complete JSON symbol has already been written"},
       {"close array in object", [](JsonWriter& w) { w.WriteObjectStart(), w.WriteArrayEnd(); },
        "Can't close an array here"},
       {"close object in array", [](JsonWriter& w) { w.WriteArrayStart(), w.WriteObjectEnd(); },
        "Can't close an object here"},
-      {"close after name", [](JsonWriter& w) { w.WriteObjectStart(), w.WritePropertyName("a"), w.WriteObjectEnd(); },
+      {"close after name",
+       [](JsonWriter& w) { w.WriteObjectStart(), w.WritePropertyName("a"), w.WriteObjectEnd(); },
        "Can't close an object here"},
       {"container without name", [](JsonWriter& w) { w.WriteObjectStart(), w.WriteArrayStart(); },
        "Expected a property"},
       {"name in array", [](JsonWriter& w) { w.WriteArrayStart(), w.WritePropertyName("a"); },
        "Can't add a property here"},
-      {"two names", [](JsonWriter& w) { w.WriteObjectStart(), w.WritePropertyName("a"), w.WritePropertyName("b"); },
+      {"two names",
+       [](JsonWriter& w) {
+         w.WriteObjectStart(), w.WritePropertyName("a"), w.WritePropertyName("b");
+       },
        "Can't add a property here"},
-      {"value without name", [](JsonWriter& w) { w.WriteObjectStart(), w.Write("v"); }, "Can't add a value here"},
+      {"value without name", [](JsonWriter& w) { w.WriteObjectStart(), w.Write("v"); },
+       "Can't add a value here"},
   };
   for (const auto& r : rows) {
     JsonWriter w;
