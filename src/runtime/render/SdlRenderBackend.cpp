@@ -30,6 +30,22 @@ SDL_Surface* ToArgb(SDL_Surface* s) {
   return s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
 }
 
+// Whether at most half of the pixels are partly transparent. Such pictures
+// blit fastest run-length encoded (clear runs skipped, solid runs copied);
+// mostly translucent ones go faster through a texture.
+bool MostlyClearOrSolid(SDL_Surface* s) {
+  size_t partial = 0;
+  for (int y = 0; y < s->h; y++) {
+    const auto* row =
+        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; x++) {
+      uint32_t a = row[x] >> 24;
+      partial += a != 0 && a != 255;
+    }
+  }
+  return partial * 2 <= static_cast<size_t>(s->w) * s->h;
+}
+
 void MakeGrey(SDL_Surface* s) {
   if (SDL_LockSurface(s) != 0) return;
   for (int y = 0; y < s->h; y++) {
@@ -54,7 +70,7 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateOffscreen(int width, i
     return nullptr;
   }
   SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
   if (!surface) {
     Log::Error(std::string("[Render] cannot make an offscreen surface: ") + SDL_GetError());
     return nullptr;
@@ -113,8 +129,7 @@ SdlRenderBackend::~SdlRenderBackend() {
     if (t) freeTex(*t);
   for (auto& [k, t] : textures_) freeTex(*t);
   for (auto* cache : {&texts_, &baked_})
-    for (auto& [k, e] : *cache)
-      if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [k, e] : *cache) Free(e);
   SDL_DestroyRenderer(renderer_);
   if (target_) SDL_FreeSurface(target_);
 }
@@ -374,6 +389,57 @@ void SdlRenderBackend::Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL
   SDL_RenderCopy(renderer_, texture, src, &dst);
 }
 
+void SdlRenderBackend::Keep(TextEntry& e, SDL_Surface* s) {
+  SDL_Surface* argb = ToArgb(s);
+  SDL_FreeSurface(s);
+  if (!argb) return;
+  e.w = argb->w;
+  e.h = argb->h;
+  if (target_ && MostlyClearOrSolid(argb)) {
+    SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceRLE(argb, 1);
+    e.surface = argb;
+    return;
+  }
+  e.texture = SDL_CreateTextureFromSurface(renderer_, argb);
+  if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+  SDL_FreeSurface(argb);
+}
+
+SDL_Texture* SdlRenderBackend::TextureOf(TextEntry& e) {
+  if (!e.texture && e.surface) {
+    e.texture = SDL_CreateTextureFromSurface(renderer_, e.surface);
+    if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+  }
+  return e.texture;
+}
+
+void SdlRenderBackend::Free(TextEntry& e) {
+  if (e.texture) SDL_DestroyTexture(e.texture);
+  if (e.surface) SDL_FreeSurface(e.surface);
+  e.texture = nullptr;
+  e.surface = nullptr;
+}
+
+bool SdlRenderBackend::Present(TextEntry& e, const SDL_Rect& dst, const SDL_Rect* src) {
+  Color32 c{Channel(drawColor_.r), Channel(drawColor_.g), Channel(drawColor_.b),
+            Channel(drawColor_.a)};
+  if (target_ && e.surface && c == Color32{255, 255, 255, 255}) {
+    // Straight onto the target, after whatever the renderer still has queued.
+    SDL_RenderFlush(renderer_);
+    const ClipRect& clip = clips_.back();
+    SDL_Rect cr{clip.x, clip.y, clip.w, clip.h}, d = dst;
+    SDL_SetClipRect(target_, &cr);
+    SDL_BlitSurface(e.surface, src, target_, &d);
+    SDL_SetClipRect(target_, nullptr);
+    return true;
+  }
+  SDL_Texture* t = TextureOf(e);
+  if (!t) return false;
+  Copy(t, src, dst);
+  return true;
+}
+
 bool SdlRenderBackend::FastShape(const DrawCommand& cmd) {
   if (cmd.rotation != 0) return false;
   SDL_Rect dst;
@@ -424,20 +490,13 @@ bool SdlRenderBackend::FastShape(const DrawCommand& cmd) {
           row[x] = (a << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
         }
       }
-      e.texture = SDL_CreateTextureFromSurface(renderer_, s);
-      e.w = dst.w;
-      e.h = dst.h;
-      SDL_FreeSurface(s);
-      if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+      Keep(e, s);
     }
     it = baked_.emplace(key, e).first;
   }
   it->second.lastFrame = frame_;
-  if (!it->second.texture) return false;
-  SDL_SetTextureColorMod(it->second.texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(it->second.texture, 255);
-  SDL_RenderCopy(renderer_, it->second.texture, nullptr, &dst);
-  return true;
+  drawColor_ = Color::White();
+  return Present(it->second, dst);
 }
 
 bool SdlRenderBackend::FastImage(const DrawCommand& cmd, Tex& tex, float u0, float v0, float u1,
@@ -515,18 +574,12 @@ bool SdlRenderBackend::FastImage(const DrawCommand& cmd, Tex& tex, float u0, flo
       }
       SDL_SetSurfaceBlendMode(tex.surface, SDL_BLENDMODE_BLEND);
       if (cmd.grey) MakeGrey(out);
-      e.texture = SDL_CreateTextureFromSurface(renderer_, out);
-      e.w = dst.w;
-      e.h = dst.h;
-      SDL_FreeSurface(out);
-      if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+      Keep(e, out);
     }
     it = baked_.emplace(std::move(key), e).first;
   }
   it->second.lastFrame = frame_;
-  if (!it->second.texture) return false;
-  Copy(it->second.texture, nullptr, dst);
-  return true;
+  return Present(it->second, dst);
 }
 
 // ---------------------------------------------------------------- pictures
@@ -749,14 +802,8 @@ SdlRenderBackend::TextEntry* SdlRenderBackend::TextTexture(const std::string& fo
     SDL_Surface* s =
         f ? TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{colour.r, colour.g, colour.b, 255})
           : nullptr;
-    if (s) {
-      entry.texture = SDL_CreateTextureFromSurface(renderer_, s);
-      entry.w = s->w;
-      entry.h = s->h;
-      SDL_FreeSurface(s);
-      if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-    }
-    if (!entry.texture && !textFailureLogged_) {
+    if (s) Keep(entry, s);
+    if (!entry.texture && !entry.surface && !textFailureLogged_) {
       textFailureLogged_ = true;
       Log::Error(std::string("[Render] text cannot be drawn: ") + (f ? TTF_GetError() : "no font"));
     }
@@ -778,7 +825,7 @@ void SdlRenderBackend::EvictTexts() {
       bool stale =
           full ? it->second.lastFrame < frame_ : it->second.lastFrame + kKeepFrames < frame_;
       if (stale) {
-        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        Free(it->second);
         it = cache->erase(it);
       } else {
         ++it;
@@ -794,7 +841,7 @@ void SdlRenderBackend::DrawText(const DrawCommand& cmd) {
   Color32 rgb{Channel(drawColor_.r), Channel(drawColor_.g), Channel(drawColor_.b), 255};
   TextEntry* e = TextTexture(cmd.font, pixelSize, cmd.text, rgb);
   drawColor_ = {1, 1, 1, drawColor_.a};
-  if (!e || !e->texture) return;
+  if (!e || (!e->texture && !e->surface)) return;
   const RectF& r = cmd.rect;
   float w = static_cast<float>(e->w) / view_.scale, h = static_cast<float>(e->h) / view_.scale;
   int a = static_cast<int>(cmd.align);
@@ -805,11 +852,13 @@ void SdlRenderBackend::DrawText(const DrawCommand& cmd) {
     // Whole output pixels: glyphs copied one-to-one stay sharp.
     SDL_Rect dst{static_cast<int>(std::lround(x * view_.scale + view_.offsetX)),
                  static_cast<int>(std::lround(y * view_.scale + view_.offsetY)), e->w, e->h};
-    Copy(e->texture, nullptr, dst);
+    Present(*e, dst);
     return;
   }
+  SDL_Texture* t = TextureOf(*e);
+  if (!t) return;
   Quad(cmd, x, y, x + w, y + h, 0, 0, 1, 1);
-  Flush(e->texture);
+  Flush(t);
 }
 
 // ---------------------------------------------------------------- pixels

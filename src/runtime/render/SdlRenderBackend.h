@@ -91,11 +91,23 @@ class SdlRenderBackend : public RenderBackend {
     SDL_Surface* surface = nullptr;  // kept to make the grey copy on demand
     int w = 0, h = 0;
   };
+  // A picture made once and drawn one-to-one: a text line, a shape mask, a
+  // resampled sprite. Offscreen it is kept as a run-length encoded surface
+  // and blitted straight onto the target, which skips transparent runs and
+  // copies opaque ones; a texture is made only when it has to be tinted, or
+  // when drawing into a window.
   struct TextEntry {
     SDL_Texture* texture = nullptr;
+    SDL_Surface* surface = nullptr;
     int w = 0, h = 0;
     int64_t lastFrame = 0;
   };
+  // Takes over `s` (freed here) as the entry's picture.
+  void Keep(TextEntry& e, SDL_Surface* s);
+  SDL_Texture* TextureOf(TextEntry& e);
+  static void Free(TextEntry& e);
+  // Draws the entry at its own size, tinted by drawColor_; false when it has no picture.
+  bool Present(TextEntry& e, const SDL_Rect& dst, const SDL_Rect* src = nullptr);
 
   SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* target, SDL_Window* window,
                    RenderOptions options);
