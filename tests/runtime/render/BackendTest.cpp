@@ -328,6 +328,26 @@ TEST(SdlRenderBackend, SavesTheFrameAsPng) {
   EXPECT_EQ(cap.Count(LogLevel::Error, "cannot write"), 1);
 }
 
+TEST(SdlRenderBackend, AFontThatCannotBeOpenedDrawsNoTextAndMeasuresFixed) {
+  LogCapture cap;
+  RenderOptions o;
+  o.font = "/no/such/font.ttc#0";
+  auto b = Offscreen(64, 32, o);
+  DrawList list;
+  DrawCommand t = Cmd(DrawKind::Text, {0, 0, 64, 32}, {1, 1, 1, 1});
+  t.text = "字 A";
+  t.fontSize = 20;
+  list.Add(t);
+  b->Execute(list);
+  b->Execute(list);
+  Pixels px(b->ReadPixels());
+  EXPECT_EQ(px.CountNot(kBlack, 0, 0, 64, 32), 0);
+  EXPECT_EQ(cap.Count(LogLevel::Error, "cannot open font /no/such/font.ttc"), 1);
+  FixedTextMeasurer fixed;
+  EXPECT_EQ(b->Measurer().LineWidth("字 A", "", 20), fixed.LineWidth("字 A", "", 20));
+  EXPECT_EQ(b->Measurer().LineHeight("", 20), fixed.LineHeight("", 20));
+}
+
 TEST(SdlRenderBackend, RefusesImpossibleSurfaces) {
   LogCapture cap;
   EXPECT_EQ(SdlRenderBackend::CreateOffscreen(0, 100), nullptr);
