@@ -453,7 +453,7 @@ bool SdlRenderBackend::FastShape(const DrawCommand& cmd) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     return true;
   }
-  // Round shapes: a white coverage mask of the output size, tinted on copy.
+  // Round shapes: a coverage mask of the output size.
   float radius = cmd.kind == DrawKind::RoundRect
                      ? std::min(cmd.radius * view_.scale, std::min(dst.w, dst.h) / 2.0f)
                      : 0;
