@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "framework/platform/UResources.h"
 #include "framework/platform/UpdateManager.h"
@@ -10,6 +11,7 @@
 #include "runtime/core/TestDriver.h"
 #include "support/HttpTestServer.h"
 #include "support/LoopWait.h"
+#include "support/TempResources.h"
 
 namespace fs = std::filesystem;
 using namespace xq::framework;
@@ -21,21 +23,13 @@ namespace {
 class WebAssets : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("xq_webasset_" + std::to_string(getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    xq::runtime::ResPaths p;
-    p.assetsDir = (root_ / "assets").string();
-    p.persistentDataDir = (root_ / "data").string();
-    p.streamingAssetsDir = (root_ / "assets/StreamingAssets").string();
-    ResManager::Reset(p);
+    tmp_.emplace("xq_webasset");
+    root_ = tmp_->root();
+    tmp_->Install();
     dir_ = (root_ / "data/WebCache/").string();
   }
-  void TearDown() override {
-    ResManager::Drop();
-    fs::remove_all(root_);
-  }
+  void TearDown() override { tmp_.reset(); }
+  std::optional<xq::test::TempResources> tmp_;
   fs::path root_;
   std::string dir_;
 };

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <iterator>
 #include <memory>
 
@@ -14,6 +15,7 @@
 #include "runtime/core/TestDriver.h"
 #include "support/HttpTestServer.h"
 #include "support/LoopWait.h"
+#include "support/TempResources.h"
 
 namespace fs = std::filesystem;
 using namespace xq::framework;
@@ -30,16 +32,10 @@ namespace {
 class TextureDownload : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("xq_texture_" + std::to_string(getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
+    tmp_.emplace("xq_texture");
+    root_ = tmp_->root();
     fs::create_directories(root_);
-    xq::runtime::ResPaths p;
-    p.assetsDir = (root_ / "assets").string();
-    p.persistentDataDir = (root_ / "data").string();
-    p.streamingAssetsDir = (root_ / "assets/StreamingAssets").string();
-    ResManager::Reset(p);
+    tmp_->Install();
     dir_ = (root_ / "data/Web/").string();
     png_ = MakePng(3, 2);
     server_.Route("/pic.png", [this](const HttpTestRequest&) {
@@ -49,8 +45,7 @@ class TextureDownload : public ::testing::Test {
   void TearDown() override {
     server_.ReleaseHeld();
     HttpManager::DestroyAuto();
-    ResManager::Drop();
-    fs::remove_all(root_);
+    tmp_.reset();
   }
 
   std::string MakePng(int w, int h) {
@@ -83,6 +78,7 @@ class TextureDownload : public ::testing::Test {
 
   xq::runtime::TestDriver d_;
   xq::test::HttpTestServer server_;
+  std::optional<xq::test::TempResources> tmp_;
   fs::path root_;
   std::string dir_;
   std::string png_;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "framework/localisation/Localization.h"
 #include "framework/rebind/ImageSpriteReassign.h"
@@ -17,6 +18,7 @@
 #include "runtime/scene/Layout.h"
 #include "runtime/scene/LayoutFile.h"
 #include "runtime/scene/UiTestDriver.h"
+#include "support/TempResources.h"
 
 namespace fs = std::filesystem;
 using namespace xq::framework;
@@ -35,15 +37,9 @@ namespace {
 class Rebind : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("xq_rebind_" + std::to_string(getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    xq::runtime::ResPaths p;
-    p.assetsDir = (root_ / "assets").string();
-    p.persistentDataDir = (root_ / "data").string();
-    p.streamingAssetsDir = (root_ / "assets/StreamingAssets").string();
-    xq::runtime::ResManager::Reset(p);
+    tmp_.emplace("xq_rebind");
+    root_ = tmp_->root();
+    tmp_->Install();
     Localization::Init(LanguageEnum::zh);
     holder = GameObject::Create("Holder");
     holder->SetActive(false);
@@ -53,8 +49,7 @@ class Rebind : public ::testing::Test {
     LoadFieldTexture::SetTextureMaker(nullptr);
     xq::runtime::AtlasLibrary::Clear();
     Localization::Init(LanguageEnum::unkonwn);
-    xq::runtime::ResManager::Drop();
-    fs::remove_all(root_);
+    tmp_.reset();
   }
 
   void Png(const std::string& rel, int w, int h) {
@@ -76,6 +71,7 @@ class Rebind : public ::testing::Test {
 
   xq::runtime::UiTestDriver ui{720, 1280};
   GameObject* holder = nullptr;
+  std::optional<xq::test::TempResources> tmp_;
   fs::path root_;
 };
 

@@ -5,11 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "runtime/core/Log.h"
 #include "runtime/core/TestDriver.h"
 #include "runtime/res/ResManager.h"
+#include "support/TempResources.h"
 
 namespace fs = std::filesystem;
 using namespace xq::runtime;
@@ -20,30 +22,20 @@ namespace {
 class ResFolders : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("xq_res_" + std::to_string(getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    paths_.assetsDir = (root_ / "assets").string();
-    paths_.persistentDataDir = (root_ / "data").string();
-    paths_.streamingAssetsDir = (root_ / "assets/StreamingAssets").string();
+    tmp_.emplace("xq_res");
+    root_ = tmp_->root();
+    paths_ = tmp_->paths();
     Write("assets/UI/MainBoard.json", "builtin");
   }
-  void TearDown() override {
-    ResManager::Drop();
-    fs::remove_all(root_);
-  }
+  void TearDown() override { tmp_.reset(); }
 
-  void Write(const std::string& rel, const std::string& content) {
-    fs::path p = root_ / rel;
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << content;
-  }
+  void Write(const std::string& rel, const std::string& content) { tmp_->Write(rel, content); }
   void Download(const std::string& name, const std::string& content) {
     Write("data/Update/" + name, content);
   }
   ResManager& Manager() { return ResManager::Reset(paths_); }
 
+  std::optional<xq::test::TempResources> tmp_;
   fs::path root_;
   ResPaths paths_;
 };
