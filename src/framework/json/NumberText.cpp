@@ -1,42 +1,24 @@
 #include "framework/json/NumberText.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace xq::framework::jnum {
 namespace {
 
-// Rewrites to_chars' scientific text ("d.ddde+XX") in general format.
 char* Put(char* p, const char* s) {
   while (*s) *p++ = *s++;
   return p;
 }
 
-template <class F>
-char* WriteGeneralImpl(char* out, F v, int precision) {
-  if (std::isnan(v)) return Put(out, "NaN");
-  if (std::isinf(v)) return Put(out, v < 0 ? "-Infinity" : "Infinity");
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, precision - 1);
-  const char* p = buf;
-  const char* end = res.ptr;
-  bool negative = false;
-  if (*p == '-') {
-    negative = true;
-    ++p;
-  }
-  char digits[40];
-  int nd = 0;
-  const char* e = p;
-  while (e < end && *e != 'e') {
-    if (*e != '.') digits[nd++] = *e;
-    ++e;
-  }
-  int exp = 0;
-  std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), end, exp);
-  while (nd > 1 && digits[nd - 1] == '0') --nd;
+// Lays out `nd` significant digits (trailing zeros already dropped) whose
+// first digit stands for 10^exp: fixed-point when exp is in [-5, precision),
+// else d.dddE+XX.
+char* Layout(char* out, bool negative, const char* digits, int nd, int exp, int precision) {
   if (negative) *out++ = '-';
   if (exp >= -5 && exp < precision) {
     if (exp >= 0) {
@@ -64,6 +46,151 @@ char* WriteGeneralImpl(char* out, F v, int precision) {
     out = std::to_chars(out, out + 8, a).ptr;
   }
   return out;
+}
+
+// Digits and exponent taken from to_chars' scientific text ("d.ddde+XX").
+template <class F>
+char* WriteByText(char* out, F v, int precision) {
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, precision - 1);
+  const char* p = buf;
+  const char* end = res.ptr;
+  bool negative = false;
+  if (*p == '-') {
+    negative = true;
+    ++p;
+  }
+  char digits[40];
+  int nd = 0;
+  const char* e = p;
+  while (e < end && *e != 'e') {
+    if (*e != '.') digits[nd++] = *e;
+    ++e;
+  }
+  int exp = 0;
+  std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), end, exp);
+  while (nd > 1 && digits[nd - 1] == '0') --nd;
+  return Layout(out, negative, digits, nd, exp, precision);
+}
+
+#ifdef __SIZEOF_INT128__
+__extension__ typedef unsigned __int128 U128;
+
+constexpr U128 Pow10(int n) {
+  U128 r = 1;
+  while (n-- > 0) r *= 10;
+  return r;
+}
+constexpr auto kPow10 = [] {
+  struct Table {
+    U128 v[39];
+  } t{};
+  for (int i = 0; i < 39; ++i) t.v[i] = Pow10(i);
+  return t;
+}();
+
+// An upper bound on the bit length of 10^n.
+constexpr int Pow10Bits(int n) { return n * 10 / 3 + 1; }
+
+// round(m * 2^e * 10^q), ties to even, computed exactly; false when the
+// operands do not fit 128 bits.
+bool ScaleExact(uint64_t m, int e, int q, uint64_t& out) {
+  const int mbits = 64 - __builtin_clzll(m);
+  U128 num;
+  U128 den;
+  if (q >= 0) {
+    if (q > 38 || mbits + Pow10Bits(q) > 127) return false;
+    num = m * kPow10.v[q];
+    if (e >= 0) {
+      out = static_cast<uint64_t>(num << e);
+      return true;
+    }
+    if (-e >= 127) return false;
+    const int s = -e;
+    const U128 d = num >> s;
+    const U128 rem = num - (d << s);
+    const U128 half = U128{1} << (s - 1);
+    out = static_cast<uint64_t>(d);
+    if (rem > half || (rem == half && (out & 1))) ++out;
+    return true;
+  }
+  if (-q > 38) return false;
+  den = kPow10.v[-q];
+  if (e >= 0) {
+    if (mbits + e > 127) return false;
+    num = U128{m} << e;
+  } else {
+    if (Pow10Bits(-q) - e > 127) return false;
+    num = m;
+    den <<= -e;
+  }
+  const U128 d = num / den;
+  const U128 rem = num - d * den;
+  out = static_cast<uint64_t>(d);
+  if (rem * 2 > den || (rem * 2 == den && (out & 1))) ++out;
+  return true;
+}
+
+// Digits of |v| rounded to `precision` significant digits with ties to even,
+// the same as to_chars gives, from integer arithmetic on the binary value.
+// False for zero, subnormals and values whose scaling does not fit 128 bits.
+template <class F>
+bool RoundToDigits(F v, int precision, uint64_t& digits, int& exp10) {
+  using Bits = std::conditional_t<sizeof(F) == 4, uint32_t, uint64_t>;
+  constexpr int kMant = std::numeric_limits<F>::digits - 1;
+  constexpr int kExpMask = sizeof(F) == 4 ? 0xFF : 0x7FF;
+  constexpr int kBias = kExpMask / 2;
+  const Bits bits = std::bit_cast<Bits>(v);
+  const int be = static_cast<int>((bits >> kMant) & kExpMask);
+  if (be == 0 || be == kExpMask) return false;
+  const uint64_t m =
+      (static_cast<uint64_t>(bits) & ((uint64_t{1} << kMant) - 1)) | (uint64_t{1} << kMant);
+  const int e = be - kBias - kMant;
+  // floor(log10(2^floor(log2|v|))): the decimal exponent or one below it.
+  int exp = ((be - kBias) * 78913) >> 18;
+  const uint64_t lo = static_cast<uint64_t>(kPow10.v[precision - 1]);
+  const uint64_t hi = lo * 10;
+  for (int tries = 0; tries < 2; ++tries, ++exp) {
+    uint64_t d;
+    if (!ScaleExact(m, e, precision - 1 - exp, d)) return false;
+    if (d < lo) return false;
+    if (d == hi) {  // rounded up into the next decade
+      digits = lo;
+      exp10 = exp + 1;
+      return true;
+    }
+    if (d < hi) {
+      digits = d;
+      exp10 = exp;
+      return true;
+    }
+  }
+  return false;
+}
+#endif
+
+template <class F>
+char* WriteGeneralImpl(char* out, F v, int precision) {
+  if (std::isnan(v)) return Put(out, "NaN");
+  if (std::isinf(v)) return Put(out, v < 0 ? "-Infinity" : "Infinity");
+#ifdef __SIZEOF_INT128__
+  uint64_t d;
+  int exp;
+  if (RoundToDigits(v, precision, d, exp)) {
+    int nd = precision;
+    while (nd > 1 && d % 10 == 0) {
+      d /= 10;
+      --nd;
+    }
+    char digits[20];
+    for (int i = nd - 1; i >= 0; --i) {
+      digits[i] = static_cast<char>('0' + d % 10);
+      d /= 10;
+    }
+    return Layout(out, std::signbit(v), digits, nd, exp, precision);
+  }
+#endif
+  return WriteByText(out, v, precision);
 }
 
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
