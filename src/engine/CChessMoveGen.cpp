@@ -205,50 +205,6 @@ bool CChessPosition::Checked() const {
   return king >= 0 && kingAttacked(king);
 }
 
-// Whether the side to move's king, standing on sqKing, is attacked.
-bool CChessPosition::kingAttacked(int sqKing) const {
-  const int opp = U::OPP_SIDE_TAG(sdPlayer_);
-  const int* sq = squares_.data();
-  const int pawn = opp + D::PIECE_PAWN;
-  if (sq[U::SQUARE_FORWARD(sqKing, sdPlayer_)] == pawn || sq[sqKing - 1] == pawn ||
-      sq[sqKing + 1] == pawn) {
-    return true;
-  }
-  const int knight = opp + D::PIECE_KNIGHT;
-  for (int i = 0; i < 4; ++i) {
-    if (sq[sqKing + D::ADVISOR_DELTA[i]] != 0) continue;
-    if (sq[sqKing + D::KNIGHT_CHECK_DELTA[i][0]] == knight ||
-        sq[sqKing + D::KNIGHT_CHECK_DELTA[i][1]] == knight) {
-      return true;
-    }
-  }
-  // Lines: the first piece along a line attacks as a rook or facing king,
-  // the second as a cannon. Bits below the king's coordinate lie up or left.
-  const int x = U::FILE_X(sqKing), y = U::RANK_Y(sqKing);
-  const int rook = opp + D::PIECE_ROOK, king = opp + D::PIECE_KING;
-  const int cannon = opp + D::PIECE_CANNON;
-  auto lineAttack = [&](unsigned bits, int pos, int base, int stride) {
-    unsigned low = bits & ((1u << pos) - 1);
-    if (low != 0) {
-      int p = 31 - __builtin_clz(low);
-      int pc = sq[base + p * stride];
-      if (pc == rook || pc == king) return true;
-      low &= ~(1u << p);
-      if (low != 0 && sq[base + (31 - __builtin_clz(low)) * stride] == cannon) return true;
-    }
-    unsigned high = bits & ~((2u << pos) - 1);
-    if (high != 0) {
-      int p = __builtin_ctz(high);
-      int pc = sq[base + p * stride];
-      if (pc == rook || pc == king) return true;
-      high &= high - 1;
-      if (high != 0 && sq[base + __builtin_ctz(high) * stride] == cannon) return true;
-    }
-    return false;
-  };
-  return lineAttack(fileBits_[x], y, x, 16) || lineAttack(rankBits_[y], x, y << 4, 1);
-}
-
 bool CChessPosition::isMate() {
   int mvs[D::MAX_GEN_MOVES];
   int n = GenerateMoves(mvs);
@@ -301,7 +257,7 @@ int CChessPosition::CountLegalMoves() {
     fileBits_[U::FILE_X(src)] &= static_cast<std::uint16_t>(~(1u << U::RANK_Y(src)));
     rankBits_[U::RANK_Y(dst)] |= static_cast<std::uint16_t>(1u << U::FILE_X(dst));
     fileBits_[U::FILE_X(dst)] |= static_cast<std::uint16_t>(1u << U::RANK_Y(dst));
-    const bool attacked = kingAttacked(src == king ? dst : king);
+    const bool attacked = src == king ? kingAttacked(dst) : exposedAfter(king, src, dst);
     squares_[src] = pcSrc;
     squares_[dst] = pcDst;
     rankBits_[U::RANK_Y(dst)] = rd;

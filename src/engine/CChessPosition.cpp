@@ -167,24 +167,55 @@ bool CChessPosition::makeMove(int mv) {
   // Moves come from generation, the hash table, the book, records and the
   // server: refuse anything that does not move an own piece on the board.
   if (!U::MOVE_IN_BOARD(mv)) return false;
-  int own = U::SIDE_TAG(sdPlayer_);
-  int pc = squares_[U::SRC(mv)];
-  if ((pc & own) == 0 || (squares_[U::DST(mv)] & own) != 0) return false;
-  const bool test = mayExposeKing(U::SRC(mv), U::DST(mv));
-  // The side about to move was already safe when the last ply was a real move
-  // made here; then only this move can attack its king.
-  const bool oppSafe = chkKnown_ && history_.back().mv > 0;
-  int key = zobristKey_;
+  const int src = U::SRC(mv), dst = U::DST(mv);
+  const int sd = sdPlayer_;
+  const int own = U::SIDE_TAG(sd);
+  const int pc = squares_[src], pcCaptured = squares_[dst];
+  if ((pc & own) == 0 || (pcCaptured & own) != 0) return false;
+  // With both kings known to be safe before the move, only what the move
+  // changes needs testing: the lines through its two squares, the knight leg
+  // it vacates, and the moved piece's own attack.
+  const bool selfSafe = knownSafe();
+  const bool oppSafe =
+      oppKnownSafe() && (pcCaptured == 0 || (pcCaptured & 7) != CChessDef::PIECE_KING);
+  const int key = zobristKey_;
   movePieceUnchecked(mv);
-  if (test && Checked()) {
+  bool exposed;
+  if (!selfSafe) {
+    exposed = Checked();
+  } else if ((pc & 7) == CChessDef::PIECE_KING) {
+    exposed = kingAttacked(dst);
+  } else {
+    exposed = exposedAfter(kingSq_[sd], src, dst);
+  }
+  if (exposed) {
     undoMovePieceUnchecked();
     return false;
   }
   history_.back().key = key;
   changeSide();
-  history_.back().chk = (!oppSafe || mayGiveCheck(U::SRC(mv), U::DST(mv))) && Checked();
+  history_.back().chk = oppSafe ? givesCheck(src, dst, pc) : Checked();
   ++distance_;
   return true;
+}
+
+bool CChessPosition::givesCheck(int src, int dst, int pc) const {
+  const int king = kingSq_[sdPlayer_];
+  switch (pc & 7) {
+    case CChessDef::PIECE_KNIGHT: {
+      const int leg = U::KNIGHT_PIN(dst, king);
+      if (leg != dst && squares_[leg] == 0) return true;
+      break;
+    }
+    case CChessDef::PIECE_PAWN:
+      if (dst == U::SQUARE_FORWARD(king, sdPlayer_) || dst == king - 1 || dst == king + 1) {
+        return true;
+      }
+      break;
+    default:
+      break;
+  }
+  return exposedAfter(king, src, dst);
 }
 
 void CChessPosition::UndoMakeMove() {
@@ -192,44 +223,6 @@ void CChessPosition::UndoMakeMove() {
   --distance_;
   changeSide();
   undoMovePieceUnchecked();
-}
-
-bool CChessPosition::mayExposeKing(int src, int dst) const {
-  // After a null move the check flag is false by definition, not by test.
-  const PlyRecord& last = history_.back();
-  if (!chkKnown_ || last.chk || (last.mv == 0 && history_.size() > 1)) return true;
-  const int sd = sdPlayer_;
-  if (kingCount_[sd] != 1) return kingCount_[sd] > 1;
-  // A move can expose the king only when it leaves the king's rank or file
-  // (opening a line), leaves a knight's leg point beside the king, lands on
-  // the king's rank or file (a new cannon screen), or is a king move.
-  const int king = kingSq_[sd];
-  const int diff = src - king;
-  return src == king || diff == -17 || diff == -15 || diff == 15 || diff == 17 ||
-         U::SAME_RANK(src, king) || U::SAME_FILE(src, king) || U::SAME_RANK(dst, king) ||
-         U::SAME_FILE(dst, king);
-}
-
-bool CChessPosition::mayGiveCheck(int src, int dst) const {
-  const int sd = sdPlayer_;
-  if (kingCount_[sd] != 1) return kingCount_[sd] > 1;
-  const int king = kingSq_[sd];
-  if (U::SAME_RANK(src, king) || U::SAME_FILE(src, king) || U::SAME_RANK(dst, king) ||
-      U::SAME_FILE(dst, king)) {
-    return true;
-  }
-  const int diff = src - king;
-  if (diff == -17 || diff == -15 || diff == 15 || diff == 17) return true;
-  const int dx = U::FILE_X(dst) - U::FILE_X(king), dy = U::RANK_Y(dst) - U::RANK_Y(king);
-  const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
-  switch (squares_[dst] & 7) {
-    case CChessDef::PIECE_KNIGHT:
-      return (adx == 1 && ady == 2) || (adx == 2 && ady == 1);
-    case CChessDef::PIECE_PAWN:
-      return adx + ady == 1;
-    default:
-      return false;
-  }
 }
 
 void CChessPosition::ChangeSide() {

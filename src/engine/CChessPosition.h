@@ -123,12 +123,29 @@ class CChessPosition {
   void movePieceUnchecked(int mv);
   void undoMovePieceUnchecked();
   void changeSide();
-  // Whether a move played now could leave the own king attacked; false only
-  // when the king is known to be safe and the move touches none of its lines.
-  bool mayExposeKing(int src, int dst) const;
-  // After a move from src to dst, whether it may have put the side now to
-  // move in check; false only when no line, leg or direct attack is possible.
-  bool mayGiveCheck(int src, int dst) const;
+  // Attack tests on the king of the side to move standing on sqKing, each for
+  // one kind of attacker; kingAttacked is all of them.
+  bool pawnAttack(int sqKing) const;
+  bool knightAttack(int sqKing) const;
+  // A knight attacking through the empty leg point sqKing + d (d diagonal).
+  bool knightLegAttack(int sqKing, int d) const;
+  bool fileAttack(int sqKing) const;
+  bool rankAttack(int sqKing) const;
+  bool lineAttack(unsigned bits, int pos, int base, int stride) const;
+  // With the board already showing a move from src to dst that left the king
+  // on sqKing in place, whether it is attacked now, given that it was not
+  // before the move: only lines through src or dst and the knight leg at src
+  // can have changed.
+  bool exposedAfter(int sqKing, int src, int dst) const;
+  // Whether the side to move's king was safe before the last ply, known from
+  // the history's check flags without a test.
+  bool knownSafe() const;
+  // Whether the side not to move has exactly one king and it is known to be
+  // safe (the last ply was its own move, checked by makeMove).
+  bool oppKnownSafe() const;
+  // After a move from src to dst of the piece pc, with the other side now to
+  // move and known to have been safe before it: whether it is in check now.
+  bool givesCheck(int src, int dst, int pc) const;
   bool kingAttacked(int sqKing) const;
   int findKing(int sd) const;
   int ownKing() const;
@@ -153,5 +170,99 @@ class CChessPosition {
   // SetIrrev on, as long as only whole plies are made and taken back.
   bool chkKnown_ = true;
 };
+
+// The attack tests are inline: makeMove and the legal-move count run them
+// for nearly every move.
+
+inline bool CChessPosition::pawnAttack(int sqKing) const {
+  const int pawn = CChessUtil::OPP_SIDE_TAG(sdPlayer_) + CChessDef::PIECE_PAWN;
+  return squares_[CChessUtil::SQUARE_FORWARD(sqKing, sdPlayer_)] == pawn ||
+         squares_[sqKing - 1] == pawn || squares_[sqKing + 1] == pawn;
+}
+
+inline bool CChessPosition::knightLegAttack(int sqKing, int d) const {
+  // The two knights that use this leg stand one step past it, vertically
+  // and horizontally.
+  const int knight = CChessUtil::OPP_SIDE_TAG(sdPlayer_) + CChessDef::PIECE_KNIGHT;
+  const int leg = sqKing + d, v = d > 0 ? 16 : -16;
+  return squares_[leg + v] == knight || squares_[leg + d - v] == knight;
+}
+
+inline bool CChessPosition::knightAttack(int sqKing) const {
+  for (int d : CChessDef::ADVISOR_DELTA) {
+    if (squares_[sqKing + d] == 0 && knightLegAttack(sqKing, d)) return true;
+  }
+  return false;
+}
+
+// The first piece along a line attacks as a rook or facing king, the second
+// as a cannon. Bits below the king's coordinate lie up or left.
+inline bool CChessPosition::lineAttack(unsigned bits, int pos, int base, int stride) const {
+  const int opp = CChessUtil::OPP_SIDE_TAG(sdPlayer_);
+  const int rook = opp + CChessDef::PIECE_ROOK, king = opp + CChessDef::PIECE_KING;
+  const int cannon = opp + CChessDef::PIECE_CANNON;
+  unsigned low = bits & ((1u << pos) - 1);
+  if (low != 0) {
+    int p = 31 - __builtin_clz(low);
+    int pc = squares_[base + p * stride];
+    if (pc == rook || pc == king) return true;
+    low &= ~(1u << p);
+    if (low != 0 && squares_[base + (31 - __builtin_clz(low)) * stride] == cannon) return true;
+  }
+  unsigned high = bits & ~((2u << pos) - 1);
+  if (high != 0) {
+    int p = __builtin_ctz(high);
+    int pc = squares_[base + p * stride];
+    if (pc == rook || pc == king) return true;
+    high &= high - 1;
+    if (high != 0 && squares_[base + __builtin_ctz(high) * stride] == cannon) return true;
+  }
+  return false;
+}
+
+inline bool CChessPosition::fileAttack(int sqKing) const {
+  const int x = CChessUtil::FILE_X(sqKing);
+  return lineAttack(fileBits_[x], CChessUtil::RANK_Y(sqKing), x, 16);
+}
+
+inline bool CChessPosition::rankAttack(int sqKing) const {
+  const int y = CChessUtil::RANK_Y(sqKing);
+  return lineAttack(rankBits_[y], CChessUtil::FILE_X(sqKing), y << 4, 1);
+}
+
+inline bool CChessPosition::kingAttacked(int sqKing) const {
+  return pawnAttack(sqKing) || knightAttack(sqKing) || fileAttack(sqKing) || rankAttack(sqKing);
+}
+
+inline bool CChessPosition::exposedAfter(int sqKing, int src, int dst) const {
+  // Pawns cannot come nearer by another piece's move, and a knight's attack
+  // opens only when its leg point is vacated.
+  const int d = src - sqKing;
+  if ((d == -17 || d == -15 || d == 15 || d == 17) && knightLegAttack(sqKing, d)) return true;
+  if ((CChessUtil::SAME_FILE(src, sqKing) || CChessUtil::SAME_FILE(dst, sqKing)) &&
+      fileAttack(sqKing)) {
+    return true;
+  }
+  return (CChessUtil::SAME_RANK(src, sqKing) || CChessUtil::SAME_RANK(dst, sqKing)) &&
+         rankAttack(sqKing);
+}
+
+inline bool CChessPosition::knownSafe() const {
+  if (!chkKnown_ || kingCount_[sdPlayer_] != 1) return false;
+  const std::size_t n = history_.size();
+  if (n == 1 || history_[n - 1].mv != 0) return !history_[n - 1].chk;
+  // After a null move the flag says nothing; the king is safe when the ply
+  // before it was this side's own move.
+  return history_[n - 2].mv != 0;
+}
+
+inline bool CChessPosition::oppKnownSafe() const {
+  if (!chkKnown_ || kingCount_[1 - sdPlayer_] != 1) return false;
+  const std::size_t n = history_.size();
+  if (history_[n - 1].mv != 0) return true;
+  // After its null move the other side stands as before it: the flag of the
+  // ply before tells, unless that was a null move too.
+  return n >= 2 && (n == 2 || history_[n - 2].mv != 0) && !history_[n - 2].chk;
+}
 
 }  // namespace xq::engine

@@ -200,6 +200,134 @@ TEST(MoveGen, GenerationLegalityAndCheckAgreeOnRandomGames) {
   EXPECT_GT(checksSeen, 0);
 }
 
+// makeMove tests only what a move changes when the history vouches for both
+// kings; every generated move is compared with a from-scratch test of the
+// moved board, also right after null moves (one or two in a row, in check
+// or not).
+TEST(MoveGen, MakeMoveAgreesWithFromScratchKingTests) {
+  std::mt19937 rng(4242);
+  int refused = 0, checks = 0;
+  for (int game = 0; game < 8; ++game) {
+    CChessPosition pos = FromFen(CChessDef::START_FEN);
+    for (int ply = 0; ply < 80; ++ply) {
+      if (rng() % 5 == 0) {
+        pos.nullMove();
+        continue;
+      }
+      const CChessPosition board = FromFen(pos.GenerateFen());
+      std::vector<int> legal;
+      for (int mv : pos.GenerateMoves()) {
+        CChessPosition after = board;
+        after.movePiece(mv);
+        const bool exposed = SlowChecked(after);
+        ASSERT_EQ(pos.makeMove(mv), !exposed) << pos.GenerateFen() << " move " << mv;
+        if (exposed) {
+          ++refused;
+          continue;
+        }
+        after.ChangeSide();
+        ASSERT_EQ(pos.inCheck(), SlowChecked(after)) << pos.GenerateFen();
+        if (pos.inCheck()) ++checks;
+        pos.UndoMakeMove();
+        legal.push_back(mv);
+      }
+      if (legal.empty()) break;
+      ASSERT_TRUE(pos.makeMove(legal[rng() % legal.size()]));
+    }
+  }
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(checks, 0);
+}
+
+struct PlyCase {
+  const char* name;
+  const char* fen;
+  std::vector<int> before;  // moves made first; 0 is a null move
+  int mv;
+  bool accepted;
+  bool check;
+};
+
+// Attacks that open or start through a single square of a move, off the
+// kings' lines, and king safety known or unknown after null moves.
+TEST(MoveGen, KingSafetyAndCheckAfterOneMove) {
+  const PlyCase cases[] = {
+      {"vacated knight leg exposes the own king",
+       "3k5/9/9/9/9/9/9/9/5An2/4K4 b",
+       {Mv(6, 3, 6, 4)},
+       Mv(8, 11, 7, 10),
+       false,
+       false},
+      {"vacated knight leg gives check",
+       "4k4/5RN2/9/p8/9/9/9/9/9/3K5 b",
+       {Mv(3, 6, 3, 7)},
+       Mv(8, 4, 8, 8),
+       true,
+       true},
+      {"pawn steps beside the king",
+       "4k4/3P5/9/p8/9/9/9/9/9/3K5 b",
+       {Mv(3, 6, 3, 7)},
+       Mv(6, 4, 6, 3),
+       true,
+       true},
+      {"knight jumps to check",
+       "4k4/9/9/1N7/p8/9/9/9/9/3K5 b",
+       {Mv(3, 7, 3, 8)},
+       Mv(4, 6, 6, 5),
+       true,
+       true},
+      {"knight lands with its leg blocked",
+       "4k4/3a5/9/1N7/p8/9/9/9/9/3K5 b",
+       {Mv(3, 7, 3, 8)},
+       Mv(4, 6, 6, 5),
+       true,
+       false},
+      {"knight becomes a cannon's screen",
+       "4k4/9/9/p8/2N6/4C4/9/9/9/3K5 b",
+       {Mv(3, 6, 3, 7)},
+       Mv(5, 7, 7, 6),
+       true,
+       true},
+      {"a move outside the rules takes the king in front of a rook",
+       "1RN1k4/9/9/p8/9/9/9/9/9/3K5 b",
+       {Mv(3, 6, 3, 7)},
+       Mv(5, 3, 7, 3),
+       true,
+       false},
+      {"still in check after two null moves",
+       "3k5/9/4r4/9/9/9/P8/9/9/4K4 w",
+       {0, 0},
+       Mv(3, 9, 3, 8),
+       false,
+       false},
+      {"the other side still in check after two null moves",
+       "4k4/9/9/9/9/4R4/P8/9/9/3K5 w",
+       {0, 0},
+       Mv(3, 9, 3, 8),
+       true,
+       true},
+  };
+  for (const PlyCase& c : cases) {
+    CChessPosition pos = FromFen(c.fen);
+    for (int mv : c.before) {
+      if (mv == 0) {
+        pos.nullMove();
+      } else {
+        ASSERT_TRUE(pos.makeMove(mv)) << c.name;
+      }
+    }
+    const std::string fen = pos.GenerateFen();
+    EXPECT_EQ(pos.makeMove(c.mv), c.accepted) << c.name;
+    if (!c.accepted) {
+      EXPECT_EQ(pos.GenerateFen(), fen) << c.name;
+      continue;
+    }
+    EXPECT_EQ(pos.inCheck(), c.check) << c.name;
+    pos.UndoMakeMove();
+    EXPECT_EQ(pos.GenerateFen(), fen) << c.name;
+  }
+}
+
 TEST(MoveGen, KingRules) {
   // Kings alone on one open file: the side to move is in check and may only
   // step off the file.
