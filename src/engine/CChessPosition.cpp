@@ -131,13 +131,77 @@ int CChessPosition::findKing(int sd) const {
 }
 
 void CChessPosition::movePieceUnchecked(int mv) {
-  int src = U::SRC(mv), dst = U::DST(mv);
-  int pcCaptured = squares_[dst];
-  if (pcCaptured > 0) delPiece(dst, pcCaptured);
-  int pc = squares_[src];
-  delPiece(src, pc);
-  putPiece(dst, pc);
+  const int src = U::SRC(mv), dst = U::DST(mv);
+  const int pcCaptured = squares_[dst];
+  shiftPiece(src, dst, squares_[src], pcCaptured);
   history_.push_back(PlyRecord{mv, pcCaptured, 0, false});
+}
+
+namespace {
+
+constexpr bool IsKing(int pc) { return pc != 0 && (pc & 7) == CChessDef::PIECE_KING; }
+
+}  // namespace
+
+void CChessPosition::shiftPiece(int src, int dst, int pc, int pcCaptured) {
+  const int sd = pc >> 4;
+  // A captured king, or a side with other than one king, needs the king
+  // count and search of the general update.
+  if (IsKing(pcCaptured) || (IsKing(pc) && kingCount_[sd] != 1)) {
+    if (pcCaptured > 0) delPiece(dst, pcCaptured);
+    delPiece(src, pc);
+    putPiece(dst, pc);
+    return;
+  }
+  const auto& t = kPieceCodeTables;
+  squares_[src] = 0;
+  squares_[dst] = pc;
+  vl_[sd] += t.value[pc][dst] - t.value[pc][src];
+  std::int32_t key = t.key[pc][src] ^ t.key[pc][dst];
+  std::int32_t lock = t.lock[pc][src] ^ t.lock[pc][dst];
+  if (pcCaptured != 0) {
+    vl_[pcCaptured >> 4] -= t.value[pcCaptured][dst];
+    key ^= t.key[pcCaptured][dst];
+    lock ^= t.lock[pcCaptured][dst];
+  } else {
+    rankBits_[U::RANK_Y(dst)] |= static_cast<std::uint16_t>(1u << U::FILE_X(dst));
+    fileBits_[U::FILE_X(dst)] |= static_cast<std::uint16_t>(1u << U::RANK_Y(dst));
+  }
+  rankBits_[U::RANK_Y(src)] &= static_cast<std::uint16_t>(~(1u << U::FILE_X(src)));
+  fileBits_[U::FILE_X(src)] &= static_cast<std::uint16_t>(~(1u << U::RANK_Y(src)));
+  zobristKey_ ^= key;
+  zobristLock_ ^= lock;
+  if (IsKing(pc)) kingSq_[sd] = dst;
+}
+
+void CChessPosition::unshiftPiece(int src, int dst, int pcCaptured) {
+  const int pc = squares_[dst];
+  const int sd = pc >> 4;
+  if (IsKing(pcCaptured) || (IsKing(pc) && kingCount_[sd] != 1)) {
+    delPiece(dst, pc);
+    putPiece(src, pc);
+    if (pcCaptured > 0) putPiece(dst, pcCaptured);
+    return;
+  }
+  squares_[src] = pc;
+  squares_[dst] = pcCaptured;
+  rankBits_[U::RANK_Y(src)] |= static_cast<std::uint16_t>(1u << U::FILE_X(src));
+  fileBits_[U::FILE_X(src)] |= static_cast<std::uint16_t>(1u << U::RANK_Y(src));
+  if (pcCaptured == 0) {
+    rankBits_[U::RANK_Y(dst)] &= static_cast<std::uint16_t>(~(1u << U::FILE_X(dst)));
+    fileBits_[U::FILE_X(dst)] &= static_cast<std::uint16_t>(~(1u << U::RANK_Y(dst)));
+  }
+  if (IsKing(pc)) kingSq_[sd] = src;
+}
+
+void CChessPosition::restorePly() {
+  const PlyRecord& rec = history_.back();
+  if (rec.mv != 0) unshiftPiece(U::SRC(rec.mv), U::DST(rec.mv), rec.pc);
+  zobristKey_ = rec.key;
+  zobristLock_ = rec.lock;
+  vl_[0] = rec.vl[0];
+  vl_[1] = rec.vl[1];
+  history_.pop_back();
 }
 
 void CChessPosition::movePiece(int mv) {
@@ -157,7 +221,7 @@ void CChessPosition::undoMovePieceUnchecked() {
   history_.pop_back();
   if (rec.mv == 0) return;
   int src = U::SRC(rec.mv), dst = U::DST(rec.mv);
-  int pc = squares_[dst];
+  const int pc = squares_[dst];
   delPiece(dst, pc);
   putPiece(src, pc);
   if (rec.pc > 0) putPiece(dst, rec.pc);
@@ -178,8 +242,8 @@ bool CChessPosition::makeMove(int mv) {
   const bool selfSafe = knownSafe();
   const bool oppSafe =
       oppKnownSafe() && (pcCaptured == 0 || (pcCaptured & 7) != CChessDef::PIECE_KING);
-  const int key = zobristKey_;
-  movePieceUnchecked(mv);
+  history_.push_back(PlyRecord{mv, pcCaptured, zobristKey_, false, zobristLock_, {vl_[0], vl_[1]}});
+  shiftPiece(src, dst, pc, pcCaptured);
   bool exposed;
   if (!selfSafe) {
     exposed = Checked();
@@ -189,10 +253,9 @@ bool CChessPosition::makeMove(int mv) {
     exposed = exposedAfter(kingSq_[sd], src, dst);
   }
   if (exposed) {
-    undoMovePieceUnchecked();
+    restorePly();
     return false;
   }
-  history_.back().key = key;
   changeSide();
   history_.back().chk = oppSafe ? givesCheck(src, dst, pc) : Checked();
   ++distance_;
@@ -221,8 +284,15 @@ bool CChessPosition::givesCheck(int src, int dst, int pc) const {
 void CChessPosition::UndoMakeMove() {
   if (history_.size() <= 1) return;
   --distance_;
-  changeSide();
-  undoMovePieceUnchecked();
+  // Once the board was changed by hand, the records' saved values may no
+  // longer fit: recompute instead.
+  if (!chkKnown_) {
+    changeSide();
+    undoMovePieceUnchecked();
+    return;
+  }
+  sdPlayer_ = 1 - sdPlayer_;
+  restorePly();
 }
 
 void CChessPosition::ChangeSide() {
@@ -237,7 +307,7 @@ void CChessPosition::changeSide() {
 }
 
 void CChessPosition::nullMove() {
-  history_.push_back(PlyRecord{0, 0, zobristKey_, false});
+  history_.push_back(PlyRecord{0, 0, zobristKey_, false, zobristLock_, {vl_[0], vl_[1]}});
   changeSide();
   ++distance_;
 }

@@ -16,12 +16,16 @@ class RandomSource;
 
 // One ply of the position's history: the move (0 for a null move), the piece it
 // captured (0 none), the hash key before it, and whether the side to move was
-// in check after it. Entry 0 is the sentinel of the set-up position.
+// in check after it. Entry 0 is the sentinel of the set-up position. Plies of
+// makeMove and nullMove also keep the lock and values from before them, so
+// that taking them back restores instead of recomputing.
 struct PlyRecord {
   int mv = 0;
   int pc = 0;
   int key = 0;
   bool chk = false;
+  int lock = 0;
+  int vl[2] = {0, 0};
 };
 
 // The board, the side to move, the incrementally kept hash values and
@@ -122,6 +126,12 @@ class CChessPosition {
   void delPiece(int sq, int pc);
   void movePieceUnchecked(int mv);
   void undoMovePieceUnchecked();
+  // The board, hash and value update of moving pc from src to dst over
+  // pcCaptured (0 for none), and its reverse; neither touches the history.
+  void shiftPiece(int src, int dst, int pc, int pcCaptured);
+  void unshiftPiece(int src, int dst, int pcCaptured);
+  // Takes back the last ply of makeMove or nullMove from its record.
+  void restorePly();
   void changeSide();
   // Attack tests on the king of the side to move standing on sqKing, each for
   // one kind of attacker; kingAttacked is all of them.

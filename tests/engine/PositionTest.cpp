@@ -161,6 +161,31 @@ TEST(Position, PiecesAddedByHandAreSeenByTheKingSafetyTest) {
   EXPECT_TRUE(other.inCheck());
 }
 
+// Taking back a ply after the board or side was changed by hand keeps the
+// hash values and sums those of the board as it then stands.
+TEST(Position, UndoAfterChangesByHandFitsTheBoard) {
+  struct Case {
+    const char* name;
+    void (*change)(CChessPosition&);
+  } cases[] = {
+      {"side changed", [](CChessPosition& p) { p.ChangeSide(); }},
+      {"piece added", [](CChessPosition& p) { p.AddPiece(Sq(3, 7), 20); }},
+      {"piece taken off",
+       [](CChessPosition& p) { p.AddPiece(Sq(11, 9), 14, CChessDef::DEL_PIECE); }},
+  };
+  for (const Case& c : cases) {
+    CChessPosition pos = FromFen(CChessDef::START_FEN);
+    ASSERT_TRUE(pos.makeMove(Mv(4, 10, 4, 3)));  // cannon takes knight
+    c.change(pos);
+    pos.UndoMakeMove();
+    CChessPosition fresh = FromFen(pos.GenerateFen());
+    EXPECT_EQ(pos.zobristKey(), fresh.zobristKey()) << c.name;
+    EXPECT_EQ(pos.zobristLock(), fresh.zobristLock()) << c.name;
+    EXPECT_EQ(pos.vlWhite(), fresh.vlWhite()) << c.name;
+    EXPECT_EQ(pos.vlBlack(), fresh.vlBlack()) << c.name;
+  }
+}
+
 TEST(Position, MirrorKeepsSideAndMovesMirrorTwice) {
   CChessPosition pos = FromFen("rnbakab1r/9/1c4nc1/p1p1p1p1p/9/9/P1P1P1P1P/1C2C1N2/9/RNBAKAB1R b");
   CChessPosition m = pos.mirror();
