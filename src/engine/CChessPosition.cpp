@@ -143,16 +143,33 @@ constexpr bool IsKing(int pc) { return pc != 0 && (pc & 7) == CChessDef::PIECE_K
 
 }  // namespace
 
-void CChessPosition::shiftPiece(int src, int dst, int pc, int pcCaptured) {
-  const int sd = pc >> 4;
-  // A captured king, or a side with other than one king, needs the king
-  // count and search of the general update.
-  if (IsKing(pcCaptured) || (IsKing(pc) && kingCount_[sd] != 1)) {
-    if (pcCaptured > 0) delPiece(dst, pcCaptured);
-    delPiece(src, pc);
-    putPiece(dst, pc);
+// A captured king, or a king of a side with other than one king, needs the
+// king count and search of the general update.
+bool CChessPosition::needsGeneralShift(int pc, int pcCaptured) const {
+  return IsKing(pcCaptured) || (IsKing(pc) && kingCount_[pc >> 4] != 1);
+}
+
+void CChessPosition::shiftPieceGeneral(int src, int dst, int pc, int pcCaptured) {
+  if (pcCaptured > 0) delPiece(dst, pcCaptured);
+  delPiece(src, pc);
+  putPiece(dst, pc);
+}
+
+void CChessPosition::unshiftPieceGeneral(int src, int dst, int pcCaptured) {
+  const int pc = squares_[dst];
+  delPiece(dst, pc);
+  putPiece(src, pc);
+  if (pcCaptured > 0) putPiece(dst, pcCaptured);
+}
+
+// Inlined into makeMove and UndoMakeMove, the hot paths of every search.
+[[gnu::always_inline]] inline void CChessPosition::shiftPiece(int src, int dst, int pc,
+                                                              int pcCaptured) {
+  if (needsGeneralShift(pc, pcCaptured)) {
+    shiftPieceGeneral(src, dst, pc, pcCaptured);
     return;
   }
+  const int sd = pc >> 4;
   const auto& t = kPieceCodeTables;
   squares_[src] = 0;
   squares_[dst] = pc;
@@ -171,16 +188,13 @@ void CChessPosition::shiftPiece(int src, int dst, int pc, int pcCaptured) {
   fileBits_[U::FILE_X(src)] &= static_cast<std::uint16_t>(~(1u << U::RANK_Y(src)));
   zobristKey_ ^= key;
   zobristLock_ ^= lock;
-  if (IsKing(pc)) kingSq_[sd] = dst;
+  if ((pc & 7) == CChessDef::PIECE_KING) kingSq_[sd] = dst;
 }
 
-void CChessPosition::unshiftPiece(int src, int dst, int pcCaptured) {
+[[gnu::always_inline]] inline void CChessPosition::unshiftPiece(int src, int dst, int pcCaptured) {
   const int pc = squares_[dst];
-  const int sd = pc >> 4;
-  if (IsKing(pcCaptured) || (IsKing(pc) && kingCount_[sd] != 1)) {
-    delPiece(dst, pc);
-    putPiece(src, pc);
-    if (pcCaptured > 0) putPiece(dst, pcCaptured);
+  if (needsGeneralShift(pc, pcCaptured)) {
+    unshiftPieceGeneral(src, dst, pcCaptured);
     return;
   }
   squares_[src] = pc;
@@ -191,10 +205,10 @@ void CChessPosition::unshiftPiece(int src, int dst, int pcCaptured) {
     rankBits_[U::RANK_Y(dst)] &= static_cast<std::uint16_t>(~(1u << U::FILE_X(dst)));
     fileBits_[U::FILE_X(dst)] &= static_cast<std::uint16_t>(~(1u << U::RANK_Y(dst)));
   }
-  if (IsKing(pc)) kingSq_[sd] = src;
+  if ((pc & 7) == CChessDef::PIECE_KING) kingSq_[pc >> 4] = src;
 }
 
-void CChessPosition::restorePly() {
+[[gnu::always_inline]] inline void CChessPosition::restorePly() {
   const PlyRecord& rec = history_.back();
   if (rec.mv != 0) unshiftPiece(U::SRC(rec.mv), U::DST(rec.mv), rec.pc);
   zobristKey_ = rec.key;
@@ -225,6 +239,25 @@ void CChessPosition::undoMovePieceUnchecked() {
   delPiece(dst, pc);
   putPiece(src, pc);
   if (rec.pc > 0) putPiece(dst, rec.pc);
+}
+
+[[gnu::always_inline]] inline bool CChessPosition::givesCheck(int src, int dst, int pc) const {
+  const int king = kingSq_[sdPlayer_];
+  switch (pc & 7) {
+    case CChessDef::PIECE_KNIGHT: {
+      const int leg = U::KNIGHT_PIN(dst, king);
+      if (leg != dst && squares_[leg] == 0) return true;
+      break;
+    }
+    case CChessDef::PIECE_PAWN:
+      if (dst == U::SQUARE_FORWARD(king, sdPlayer_) || dst == king - 1 || dst == king + 1) {
+        return true;
+      }
+      break;
+    default:
+      break;
+  }
+  return exposedAfter(king, src, dst);
 }
 
 bool CChessPosition::makeMove(int mv) {
@@ -260,25 +293,6 @@ bool CChessPosition::makeMove(int mv) {
   history_.back().chk = oppSafe ? givesCheck(src, dst, pc) : Checked();
   ++distance_;
   return true;
-}
-
-bool CChessPosition::givesCheck(int src, int dst, int pc) const {
-  const int king = kingSq_[sdPlayer_];
-  switch (pc & 7) {
-    case CChessDef::PIECE_KNIGHT: {
-      const int leg = U::KNIGHT_PIN(dst, king);
-      if (leg != dst && squares_[leg] == 0) return true;
-      break;
-    }
-    case CChessDef::PIECE_PAWN:
-      if (dst == U::SQUARE_FORWARD(king, sdPlayer_) || dst == king - 1 || dst == king + 1) {
-        return true;
-      }
-      break;
-    default:
-      break;
-  }
-  return exposedAfter(king, src, dst);
 }
 
 void CChessPosition::UndoMakeMove() {

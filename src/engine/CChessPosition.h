@@ -130,6 +130,9 @@ class CChessPosition {
   // pcCaptured (0 for none), and its reverse; neither touches the history.
   void shiftPiece(int src, int dst, int pc, int pcCaptured);
   void unshiftPiece(int src, int dst, int pcCaptured);
+  bool needsGeneralShift(int pc, int pcCaptured) const;
+  void shiftPieceGeneral(int src, int dst, int pc, int pcCaptured);
+  void unshiftPieceGeneral(int src, int dst, int pcCaptured);
   // Takes back the last ply of makeMove or nullMove from its record.
   void restorePly();
   void changeSide();
