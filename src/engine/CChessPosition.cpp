@@ -296,7 +296,7 @@ bool CChessPosition::makeMove(int mv) {
 }
 
 void CChessPosition::UndoMakeMove() {
-  if (history_.size() <= 1) return;
+  if (&history_.back() == history_.data()) return;
   --distance_;
   // Once the board was changed by hand, the records' saved values may no
   // longer fit: recompute instead.

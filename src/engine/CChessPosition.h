@@ -262,20 +262,22 @@ inline bool CChessPosition::exposedAfter(int sqKing, int src, int dst) const {
 
 inline bool CChessPosition::knownSafe() const {
   if (!chkKnown_ || kingCount_[sdPlayer_] != 1) return false;
-  const std::size_t n = history_.size();
-  if (n == 1 || history_[n - 1].mv != 0) return !history_[n - 1].chk;
+  const PlyRecord* last = &history_.back();
+  if (last->mv != 0 || last == history_.data()) return !last->chk;
   // After a null move the flag says nothing; the king is safe when the ply
   // before it was this side's own move.
-  return history_[n - 2].mv != 0;
+  return last[-1].mv != 0;
 }
 
 inline bool CChessPosition::oppKnownSafe() const {
   if (!chkKnown_ || kingCount_[1 - sdPlayer_] != 1) return false;
-  const std::size_t n = history_.size();
-  if (history_[n - 1].mv != 0) return true;
+  const PlyRecord* last = &history_.back();
+  if (last->mv != 0) return true;
+  if (last == history_.data()) return false;
   // After its null move the other side stands as before it: the flag of the
   // ply before tells, unless that was a null move too.
-  return n >= 2 && (n == 2 || history_[n - 2].mv != 0) && !history_[n - 2].chk;
+  const PlyRecord* prev = last - 1;
+  return (prev->mv != 0 || prev == history_.data()) && !prev->chk;
 }
 
 }  // namespace xq::engine
