@@ -47,6 +47,24 @@ int DecodeUtf8(const unsigned char* p, const unsigned char* end, uint32_t& cp) {
   return len;
 }
 
+// How each byte is written: 0 as it is, a letter for a two-character escape
+// (\" \\ \b \t \n \f \r), 'u' for \uXXXX or the start of a UTF-8 sequence.
+constexpr auto kEscape = [] {
+  struct Table {
+    char v[256];
+    constexpr char operator[](unsigned char c) const { return v[c]; }
+  } t{};
+  for (int c = 0; c < 256; ++c) t.v[c] = (c < 32 || c > 126) ? 'u' : 0;
+  t.v['"'] = '"';
+  t.v['\\'] = '\\';
+  t.v['\b'] = 'b';
+  t.v['\t'] = 't';
+  t.v['\n'] = 'n';
+  t.v['\f'] = 'f';
+  t.v['\r'] = 'r';
+  return t;
+}();
+
 }  // namespace
 
 JsonWriter::JsonWriter() { stack_.emplace_back(); }
@@ -63,71 +81,50 @@ char* JsonWriter::WriteQuoted(char* out, std::string_view s) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const auto* end = p + s.size();
   while (p < end) {
-    unsigned char c = *p;
-    if (c >= 32 && c <= 126 && c != '"' && c != '\\') {
-      *out++ = static_cast<char>(c);
-      ++p;
-      continue;
+    while (p < end && kEscape[*p] == 0) *out++ = static_cast<char>(*p++);
+    // Then the bytes that need escaping, up to the next plain one.
+    while (p < end && kEscape[*p] != 0) {
+      const unsigned char c = *p;
+      const char e = kEscape[c];
+      if (e != 'u') {
+        out[0] = '\\';
+        out[1] = e;
+        out += 2;
+        ++p;
+        continue;
+      }
+      if (c < 0x80) {
+        out = PutUnit(out, c);
+        ++p;
+        continue;
+      }
+      // Three-byte sequences (most of CJK) decoded inline.
+      if (c >= 0xE0 && c <= 0xEF && end - p >= 3 && (p[1] & 0xC0) == 0x80 &&
+          (p[2] & 0xC0) == 0x80) {
+        const uint32_t cp =
+            (uint32_t{c & 0x0Fu} << 12) | (uint32_t{p[1] & 0x3Fu} << 6) | (p[2] & 0x3Fu);
+        if (cp >= 0x800) {
+          out = PutUnit(out, cp);
+          p += 3;
+          continue;
+        }
+      }
+      uint32_t cp = 0;
+      const int len = DecodeUtf8(p, end, cp);
+      if (len == 0) {
+        out = PutUnit(out, 0xFFFD);  // not UTF-8: replaced, one unit per bad byte
+        ++p;
+        continue;
+      }
+      if (cp >= 0x10000) {
+        cp -= 0x10000;
+        out = PutUnit(out, 0xD800 + (cp >> 10));
+        out = PutUnit(out, 0xDC00 + (cp & 0x3FF));
+      } else {
+        out = PutUnit(out, cp);
+      }
+      p += len;
     }
-    switch (c) {
-      case '"':
-        *out++ = '\\';
-        *out++ = '"';
-        ++p;
-        continue;
-      case '\\':
-        *out++ = '\\';
-        *out++ = '\\';
-        ++p;
-        continue;
-      case '\b':
-        *out++ = '\\';
-        *out++ = 'b';
-        ++p;
-        continue;
-      case '\t':
-        *out++ = '\\';
-        *out++ = 't';
-        ++p;
-        continue;
-      case '\n':
-        *out++ = '\\';
-        *out++ = 'n';
-        ++p;
-        continue;
-      case '\f':
-        *out++ = '\\';
-        *out++ = 'f';
-        ++p;
-        continue;
-      case '\r':
-        *out++ = '\\';
-        *out++ = 'r';
-        ++p;
-        continue;
-      default:
-        break;
-    }
-    if (c < 0x80) {
-      out = PutUnit(out, c);
-      ++p;
-      continue;
-    }
-    uint32_t cp = 0;
-    int len = DecodeUtf8(p, end, cp);
-    if (len == 0) {
-      out = PutUnit(out, 0xFFFD);  // not UTF-8: replaced, one unit per bad byte
-      ++p;
-      continue;
-    }
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out = PutUnit(out, 0xD800 + (cp >> 10));
-      out = PutUnit(out, 0xDC00 + (cp & 0x3FF));
-    } else {
-      out = PutUnit(out, cp);
-    }
-    p += len;
   }
   *out++ = '"';
   return out;
