@@ -19,6 +19,7 @@ struct JTextOut;
 
 // Helpers that need the private parts of several node classes.
 struct JTreeOps {
+  using Kind = JToken::Kind;
   static int32_t Int(const JToken& t) { return static_cast<const JInt&>(t).value(); }
   static int64_t Long(const JToken& t) { return static_cast<const JLong&>(t).value(); }
   static float Float(const JToken& t) { return static_cast<const JFloat&>(t).value(); }
@@ -28,7 +29,10 @@ struct JTreeOps {
 
   static JTokenPtr CopyNode(const JToken& t, int depth);
   static void WriteTree(std::string& out, const JToken& t, bool pretty, int depth);
-  static void WriteNode(JTextOut& o, const JToken& t, bool pretty, int depth);
+  template <bool Pretty>
+  static void WriteContainer(JTextOut& o, const JCollection& c, int depth);
+  template <bool Pretty, bool Object>
+  static void WriteItems(JTextOut& o, const JCollection& c, int depth);
   static void MergeObject(JObject& into, const JObject& from, int depth);
   static void MergeArray(JArray& into, const JArray& from, int depth);
 };
@@ -537,83 +541,105 @@ struct JTextOut {
 void JTreeOps::WriteTree(std::string& out, const JToken& t, bool pretty, int depth) {
   out.clear();
   JTextOut o(out);
-  WriteNode(o, t, pretty, depth);
+  const auto& c = static_cast<const JCollection&>(t);
+  if (pretty)
+    WriteContainer<true>(o, c, depth);
+  else
+    WriteContainer<false>(o, c, depth);
   o.Finish();
 }
 
-void JTreeOps::WriteNode(JTextOut& o, const JToken& t, bool pretty, int depth) {
-  using Kind = JToken::Kind;
-  o.Need(jnum::kMaxNumberText);
-  switch (t.kind_) {
-    case Kind::None:
-    case Kind::Null:
-      o.p = std::copy_n("null", 4, o.p);
-      return;
-    case Kind::Bool:
-      if (Bool(t))
-        o.p = std::copy_n("true", 4, o.p);
-      else
-        o.p = std::copy_n("false", 5, o.p);
-      return;
-    case Kind::Int:
-      o.p = std::to_chars(o.p, o.end, Int(t)).ptr;
-      return;
-    case Kind::Long:
-      o.p = std::to_chars(o.p, o.end, Long(t)).ptr;
-      return;
-    case Kind::Float:
-      if (std::isfinite(Float(t)))
-        o.p = jnum::WriteGeneral(o.p, Float(t));
-      else
-        o.p = std::copy_n("null", 4, o.p);
-      return;
-    case Kind::Double:
-      if (std::isfinite(Double(t)))
-        o.p = jnum::WriteGeneral(o.p, Double(t));
-      else
-        o.p = std::copy_n("null", 4, o.p);
-      return;
-    case Kind::String:
-      o.Need(JsonWriter::QuotedMax(Str(t).size()));
-      o.p = JsonWriter::WriteQuoted(o.p, Str(t));
-      return;
-    case Kind::Object:
-    case Kind::Array:
-      break;
-  }
+template <bool Pretty>
+void JTreeOps::WriteContainer(JTextOut& o, const JCollection& c, int depth) {
   if (depth >= kJsonMaxDepth) ThrowTooDeep();
-  const bool object = t.kind_ == Kind::Object;
-  *o.p++ = object ? '{' : '[';
-  const auto& items = static_cast<const JCollection&>(t).items_;
+  o.Need(static_cast<size_t>(depth) + 4);
+  if (c.kind_ == Kind::Object) {
+    *o.p++ = '{';
+    WriteItems<Pretty, true>(o, c, depth);
+    *o.p++ = '}';
+  } else {
+    *o.p++ = '[';
+    WriteItems<Pretty, false>(o, c, depth);
+    *o.p++ = ']';
+  }
+}
+
+// The items of a container, then the line break before its closing bracket
+// (which the caller writes, with room for it reserved here).
+template <bool Pretty, bool Object>
+void JTreeOps::WriteItems(JTextOut& o, const JCollection& c, int depth) {
+  const auto& items = c.items_;
   const size_t n = items.size();
   for (size_t i = 0; i < n; ++i) {
-    // Nodes live apart from their container; fetch a few ahead.
+    // Nodes and the text of long strings live apart from their container;
+    // fetch a few ahead.
     if (i + 4 < n) __builtin_prefetch(items[i + 4].get());
     if (i + 2 < n) {
       const JToken& ahead = *items[i + 2];
-      if (ahead.kind_ == Kind::Object || ahead.kind_ == Kind::Array)
-        __builtin_prefetch(static_cast<const JCollection&>(ahead).items_.data());
+      if (ahead.kind_ >= Kind::String)
+        __builtin_prefetch(ahead.kind_ == Kind::String
+                               ? static_cast<const void*>(Str(ahead).data())
+                               : static_cast<const JCollection&>(ahead).items_.data());
     }
     const JToken& m = *items[i];
-    o.Need(static_cast<size_t>(depth) + 8 + (object ? JsonWriter::QuotedMax(m.Name().size()) : 0));
+    // Room for the separator, indentation, name and any scalar but a string.
+    size_t room = jnum::kMaxNumberText + 4 + (Pretty ? static_cast<size_t>(depth) + 4 : 0);
+    if constexpr (Object) room += JsonWriter::QuotedMax(m.Name().size());
+    if (m.kind_ == Kind::String) room += JsonWriter::QuotedMax(Str(m).size());
+    o.Need(room);
     if (i > 0) *o.p++ = ',';
-    if (pretty) {
+    if constexpr (Pretty) {
       *o.p++ = '\n';
       o.p = std::fill_n(o.p, depth + 1, '\t');
     }
-    if (object) {
+    if constexpr (Object) {
       o.p = JsonWriter::WriteQuoted(o.p, m.Name());
       *o.p++ = ':';
-      if (pretty) *o.p++ = ' ';
+      if constexpr (Pretty) *o.p++ = ' ';
     }
-    WriteNode(o, m, pretty, depth + 1);
+    switch (m.kind_) {
+      case Kind::None:
+      case Kind::Null:
+        o.p = std::copy_n("null", 4, o.p);
+        break;
+      case Kind::Bool:
+        if (Bool(m))
+          o.p = std::copy_n("true", 4, o.p);
+        else
+          o.p = std::copy_n("false", 5, o.p);
+        break;
+      case Kind::Int:
+        o.p = std::to_chars(o.p, o.end, Int(m)).ptr;
+        break;
+      case Kind::Long:
+        o.p = std::to_chars(o.p, o.end, Long(m)).ptr;
+        break;
+      case Kind::Float:
+        if (std::isfinite(Float(m)))
+          o.p = jnum::WriteGeneral(o.p, Float(m));
+        else
+          o.p = std::copy_n("null", 4, o.p);
+        break;
+      case Kind::Double:
+        if (std::isfinite(Double(m)))
+          o.p = jnum::WriteGeneral(o.p, Double(m));
+        else
+          o.p = std::copy_n("null", 4, o.p);
+        break;
+      case Kind::String:
+        o.p = JsonWriter::WriteQuoted(o.p, Str(m));
+        break;
+      case Kind::Object:
+      case Kind::Array:
+        WriteContainer<Pretty>(o, static_cast<const JCollection&>(m), depth + 1);
+        break;
+    }
   }
   o.Need(static_cast<size_t>(depth) + 4);
-  if (pretty) {
+  if constexpr (Pretty) {
     *o.p++ = '\n';
     o.p = std::fill_n(o.p, depth, '\t');
   }
-  *o.p++ = object ? '}' : ']';
 }
 
 // The writer refuses nesting beyond kJsonMaxDepth, which bounds this recursion.
