@@ -514,25 +514,38 @@ std::string JToken::ToFormatString() const {
   return out;
 }
 
-// Growable raw output: callers reserve room, then write through a pointer.
+// Raw output: callers reserve room, then write through a pointer. Text
+// gathers in a small buffer that is appended to the string when full, so the
+// string grows without being zero-filled first or trimmed after.
 struct JTextOut {
+  static constexpr size_t kBufBytes = 8192;
   std::string& s;
+  char* start;
   char* p;
   char* end;
+  std::unique_ptr<char[]> big;  // for a single item larger than buf
+  char buf[kBufBytes];
 
-  explicit JTextOut(std::string& str) : s(str) {
-    s.resize(std::max<size_t>(s.capacity(), 256));
-    p = s.data();
-    end = p + s.size();
-  }
+  explicit JTextOut(std::string& str) : s(str), start(buf), p(buf), end(buf + kBufBytes) {}
   void Need(size_t n) {
-    if (static_cast<size_t>(end - p) >= n) return;
-    const size_t used = static_cast<size_t>(p - s.data());
-    s.resize(std::max(s.size() * 2, used + n + 256));
-    p = s.data() + used;
-    end = s.data() + s.size();
+    if (static_cast<size_t>(end - p) < n) Grow(n);
   }
-  void Finish() { s.resize(static_cast<size_t>(p - s.data())); }
+  void Grow(size_t n) {
+    Flush();
+    if (n <= kBufBytes) {
+      start = p = buf;
+      end = buf + kBufBytes;
+      return;
+    }
+    big.reset(new char[n]);
+    start = p = big.get();
+    end = start + n;
+  }
+  void Flush() {
+    s.append(start, static_cast<size_t>(p - start));
+    p = start;
+  }
+  void Finish() { Flush(); }
 };
 
 // Writes a whole tree straight into text, with the same output as feeding it

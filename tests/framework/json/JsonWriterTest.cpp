@@ -147,3 +147,29 @@ TEST(JsonWriter, IndentValueScalesLevels) {
   w.WriteArrayEnd();
   EXPECT_EQ(w.ToString(), "[\n\t\ttrue\n]");
 }
+
+// Output far larger than the writer's staging buffer, with items that alone
+// exceed it, comes out whole and in order.
+TEST(JsonWriter, LargeOutputAndItemsLargerThanTheBuffer) {
+  JArrayPtr doc = JArray::New();
+  std::string big;
+  for (int i = 0; i < 3000; ++i) big += i % 7 ? "ab\"中" : "\n";
+  for (int i = 0; i < 2000; ++i) {
+    JObjectPtr row = JObject::New();
+    row->Add("n", i);
+    row->Add(i % 500 == 0 ? big : std::string("k"), i % 500 == 0 ? big : std::to_string(i));
+    doc->Append(row);
+  }
+  for (bool pretty : {false, true}) {
+    JsonWriter w;
+    w.SetPrettyPrint(pretty);
+    doc->Write(w);
+    const std::string text = pretty ? doc->ToFormatString() : doc->ToString();
+    EXPECT_EQ(text, w.ToString());
+    JArrayPtr back = JArray::Parse(text);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Count(), 2000);
+    EXPECT_EQ(back[500][big]->AsString(), big);
+    EXPECT_EQ(back[1999]["k"]->AsString(), "1999");
+  }
+}
