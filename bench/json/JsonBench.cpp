@@ -164,9 +164,30 @@ void BM_WriteNlohmann(benchmark::State& state) {
   SetLabel(state, static_cast<int>(state.range(0)));
 }
 
+// Indented output: ours puts one TAB per level; nlohmann is asked for the same.
+void BM_WriteIndentedOurs(benchmark::State& state) {
+  JTokenPtr t = JToken::Parse(Doc(static_cast<int>(state.range(0))));
+  for (auto _ : state) {
+    std::string s = t->ToFormatString();
+    benchmark::DoNotOptimize(s);
+  }
+  SetLabel(state, static_cast<int>(state.range(0)));
+}
+
+void BM_WriteIndentedNlohmann(benchmark::State& state) {
+  nlohmann::json j = nlohmann::json::parse(Doc(static_cast<int>(state.range(0))));
+  for (auto _ : state) {
+    std::string s = j.dump(1, '\t');
+    benchmark::DoNotOptimize(s);
+  }
+  SetLabel(state, static_cast<int>(state.range(0)));
+}
+
 }  // namespace
 
 BENCHMARK(BM_ParseOurs)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseNlohmann)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteOurs)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteNlohmann)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteIndentedOurs)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteIndentedNlohmann)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
