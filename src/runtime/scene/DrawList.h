@@ -72,7 +72,8 @@ struct DrawCommand {
   // rectangle inside the atlas in pixels (origin top-left).
   std::string atlas;
   std::string sprite;
-  // Texture: an id the backend knows (see RenderBackend::TextureId).
+  // Texture: an id the backend gave out when the picture was added to it
+  // (SdlRenderBackend::AddTexture); 0 draws nothing.
   uint64_t textureId = 0;
   // Sprite: pixels inside the atlas; Texture: normalised uv rectangle.
   RectF src;
