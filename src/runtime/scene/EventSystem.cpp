@@ -86,32 +86,25 @@ void EventSystem::Process() {
   // Input injected by handlers while this runs waits for the next frame.
   std::deque<Item> items;
   items.swap(queue_);
+  // Moves the item's pointer to where the item happened.
+  auto moveTo = [this](const Item& it) -> PointerEventData& {
+    auto& p = Pointer(it.pointerId);
+    p.delta = it.pos - p.position;
+    p.position = it.pos;
+    mouse_ = it.pos;
+    return p;
+  };
   for (auto& it : items) {
     switch (it.kind) {
-      case Item::Down: {
-        auto& p = Pointer(it.pointerId);
-        p.delta = it.pos - p.position;
-        p.position = it.pos;
-        mouse_ = it.pos;
-        HandleDown(p);
+      case Item::Down:
+        HandleDown(moveTo(it));
         break;
-      }
-      case Item::Move: {
-        auto& p = Pointer(it.pointerId);
-        p.delta = it.pos - p.position;
-        p.position = it.pos;
-        mouse_ = it.pos;
-        HandleMove(p);
+      case Item::Move:
+        HandleMove(moveTo(it));
         break;
-      }
-      case Item::Up: {
-        auto& p = Pointer(it.pointerId);
-        p.delta = it.pos - p.position;
-        p.position = it.pos;
-        mouse_ = it.pos;
-        HandleUp(p);
+      case Item::Up:
+        HandleUp(moveTo(it));
         break;
-      }
       case Item::Scroll: {
         PointerEventData p;
         p.position = it.pos;

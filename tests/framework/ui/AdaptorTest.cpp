@@ -159,6 +159,8 @@ TEST_F(AdaptorTest, ListRowsFollowTheShape) {
 }
 
 TEST_F(AdaptorTest, VirtualisedListRowsFollowTheShape) {
+  // Bare lists without a scroll view and cell template say so; only their rows matter here.
+  LogCapture bareLists;
   auto* holder = Child("Lists");
   auto* wide = Child("Wide")->AddComponent<runtime::SimpleScroller>();
   auto* tall = Child("Tall")->AddComponent<runtime::SimpleScroller>();
