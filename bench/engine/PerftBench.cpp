@@ -2,6 +2,7 @@
 
 #include "engine/CChessPosition.h"
 #include "engine/Perft.h"
+#include "engine/RandomSource.h"
 #include "runtime/core/Log.h"
 
 using namespace xq::engine;
@@ -40,6 +41,57 @@ void BM_MakeUndo(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MakeUndo);
+
+// The same pair over a mix of positions: 64 positions from one seeded random
+// game, each reached by its last move, their replies taken in turn so that
+// branches see no short repeating pattern.
+void BM_MakeUndoMixed(benchmark::State& state) {
+  xq::runtime::Log::SetConsole(false);
+  SeededRandom rnd(20261226);
+  CChessPosition game;
+  game.ParseFen(CChessDef::START_FEN);
+  std::vector<CChessPosition> positions;
+  std::vector<std::vector<int>> replies;
+  while (positions.size() < 64) {
+    std::vector<int> mvs = game.GenerateMoves();
+    std::vector<int> legal;
+    for (int mv : mvs) {
+      if (game.makeMove(mv)) {
+        game.UndoMakeMove();
+        legal.push_back(mv);
+      }
+    }
+    if (legal.empty() || game.moveCount() > 160) {
+      game.ParseFen(CChessDef::START_FEN);
+      continue;
+    }
+    const int mv = legal[static_cast<std::size_t>(rnd.NextInt(0, static_cast<int>(legal.size())))];
+    CChessPosition pos;
+    pos.ParseFen(game.GenerateFen());
+    pos.makeMove(mv);
+    game.makeMove(mv);
+    std::vector<int> next = pos.GenerateMoves();
+    if (next.empty()) continue;
+    positions.push_back(pos);
+    replies.push_back(next);
+  }
+  // One reply of each position in turn.
+  std::vector<std::pair<std::size_t, int>> pairs;
+  for (std::size_t round = 0; pairs.size() < 4096; ++round) {
+    for (std::size_t k = 0; k < positions.size(); ++k) {
+      pairs.emplace_back(k, replies[k][round % replies[k].size()]);
+    }
+  }
+  std::size_t i = 0;
+  for (auto _ : state) {
+    CChessPosition& pos = positions[pairs[i].first];
+    bool ok = pos.makeMove(pairs[i].second);
+    benchmark::DoNotOptimize(ok);
+    if (ok) pos.UndoMakeMove();
+    if (++i == pairs.size()) i = 0;
+  }
+}
+BENCHMARK(BM_MakeUndoMixed);
 
 // The incremental board update alone (movePiece / undoMovePiece: board, keys,
 // sums, history), without the king-safety and check tests of makeMove.

@@ -159,7 +159,7 @@ int CChessPosition::bookMove(RandomSource& rnd) const {
 
 int CChessPosition::bookMove(const CChessBook& book, RandomSource& rnd) const {
   if (book.empty()) return 0;
-  std::int32_t lock = zobristLock_;
+  std::int32_t lock = sums_.lock();
   bool mirrored = false;
   int i = book.binarySearch(lock);
   if (i < 0) {

@@ -95,6 +95,52 @@ constexpr std::array<std::array<std::int16_t, 256>, 7> MakePieceValue() {
   return t;
 }
 
+// How a square stands to a king's square, for the attack tests after a move.
+namespace king_line {
+inline constexpr std::uint8_t FILE_BEFORE = 0x01;  // on the king's file, lower index
+inline constexpr std::uint8_t FILE_AFTER = 0x02;   // on the king's file, higher index
+inline constexpr std::uint8_t RANK_BEFORE = 0x04;
+inline constexpr std::uint8_t RANK_AFTER = 0x08;
+inline constexpr std::uint8_t LINES = 0x0F;
+inline constexpr std::uint8_t LEG = 0x10;  // a diagonal neighbour: a knight's leg point
+// A knight there attacks the king when its leg point is empty.
+inline constexpr std::uint8_t KNIGHT_SPOT = 0x20;
+// A red or a black pawn there attacks the king.
+inline constexpr std::uint8_t RED_PAWN_SPOT = 0x40;
+inline constexpr std::uint8_t BLACK_PAWN_SPOT = 0x80;
+}  // namespace king_line
+
+// Indexed by king square and square.
+constexpr std::array<std::array<std::uint8_t, 256>, 256> MakeKingLines() {
+  std::array<std::array<std::uint8_t, 256>, 256> t{};
+  for (int k = 0; k < 256; ++k) {
+    for (int sq = 0; sq < 256; ++sq) {
+      if (sq == k) continue;
+      const int dx = (sq & 15) - (k & 15), dy = (sq >> 4) - (k >> 4);
+      const int ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+      std::uint8_t r = 0;
+      if (dx == 0) r |= sq < k ? king_line::FILE_BEFORE : king_line::FILE_AFTER;
+      if (dy == 0) r |= sq < k ? king_line::RANK_BEFORE : king_line::RANK_AFTER;
+      if (ax == 1 && ay == 1) r |= king_line::LEG;
+      if ((ax == 1 && ay == 2) || (ax == 2 && ay == 1)) r |= king_line::KNIGHT_SPOT;
+      if ((dx == 0 && dy == 1) || (dy == 0 && ax == 1)) r |= king_line::RED_PAWN_SPOT;
+      if ((dx == 0 && dy == -1) || (dy == 0 && ax == 1)) r |= king_line::BLACK_PAWN_SPOT;
+      t[k][sq] = r;
+    }
+  }
+  return t;
+}
+
+// The spot bits through which each piece code attacks directly; rooks,
+// cannons and kings attack along the lines, advisors and bishops never.
+constexpr std::array<std::uint8_t, 24> MakeDirectSpots() {
+  std::array<std::uint8_t, 24> t{};
+  t[8 + 3] = t[16 + 3] = king_line::KNIGHT_SPOT;
+  t[8 + 6] = king_line::RED_PAWN_SPOT;
+  t[16 + 6] = king_line::BLACK_PAWN_SPOT;
+  return t;
+}
+
 }  // namespace detail
 
 struct CChessDef {
@@ -149,6 +195,10 @@ struct CChessDef {
   // PIECE_VALUE[type][sq], written from red's point of view; 0 off the board.
   static constexpr std::array<std::array<std::int16_t, 256>, 7> PIECE_VALUE =
       detail::MakePieceValue();
+  // KING_LINES[king][sq]: the detail::king_line bits of sq seen from king.
+  static constexpr std::array<std::array<std::uint8_t, 256>, 256> KING_LINES =
+      detail::MakeKingLines();
+  static constexpr std::array<std::uint8_t, 24> DIRECT_SPOTS = detail::MakeDirectSpots();
 };
 
 }  // namespace xq::engine

@@ -247,23 +247,13 @@ int CChessPosition::CountLegalMoves() {
       ++count;
       continue;
     }
-    // Play the move on the board and the line bits only, then put it back.
+    // Play the move on the board only, then put it back.
     const int pcSrc = squares_[src], pcDst = squares_[dst];
-    const std::uint16_t rs = rankBits_[U::RANK_Y(src)], fs = fileBits_[U::FILE_X(src)];
-    const std::uint16_t rd = rankBits_[U::RANK_Y(dst)], fd = fileBits_[U::FILE_X(dst)];
     squares_[dst] = pcSrc;
     squares_[src] = 0;
-    rankBits_[U::RANK_Y(src)] &= static_cast<std::uint16_t>(~(1u << U::FILE_X(src)));
-    fileBits_[U::FILE_X(src)] &= static_cast<std::uint16_t>(~(1u << U::RANK_Y(src)));
-    rankBits_[U::RANK_Y(dst)] |= static_cast<std::uint16_t>(1u << U::FILE_X(dst));
-    fileBits_[U::FILE_X(dst)] |= static_cast<std::uint16_t>(1u << U::RANK_Y(dst));
     const bool attacked = src == king ? kingAttacked(dst) : exposedAfter(king, src, dst);
     squares_[src] = pcSrc;
     squares_[dst] = pcDst;
-    rankBits_[U::RANK_Y(dst)] = rd;
-    fileBits_[U::FILE_X(dst)] = fd;
-    rankBits_[U::RANK_Y(src)] = rs;
-    fileBits_[U::FILE_X(src)] = fs;
     if (!attacked) ++count;
   }
   return count;

@@ -10,31 +10,41 @@ namespace {
 using U = CChessUtil;
 
 constexpr bool ValidPiece(int pc) { return (pc >= 8 && pc <= 14) || (pc >= 16 && pc <= 22); }
+constexpr bool IsKing(int pc) { return pc != 0 && (pc & 7) == CChessDef::PIECE_KING; }
 
 }  // namespace
 
 CChessPosition::CChessPosition() {
-  history_.reserve(256);
-  history_.push_back(PlyRecord{});
+  ensureHistory(256);
+  refreshFast();
   CChessBook::Init();
+}
+
+void CChessPosition::ensureHistory(int size) {
+  if (size <= historyCap_) return;
+  history_.resize(static_cast<std::size_t>(size));
+  historyCap_ = size;
 }
 
 void CChessPosition::clearBoard() {
   sdPlayer_ = 0;
-  squares_.fill(0);
-  zobristKey_ = zobristLock_ = 0;
-  vl_[0] = vl_[1] = 0;
+  squares_ = EmptyBoard();
+  sums_ = PositionSums{};
   kingSq_[0] = kingSq_[1] = 0;
   kingCount_[0] = kingCount_[1] = 0;
-  for (int i = 0; i < 16; ++i) rankBits_[i] = fileBits_[i] = 0;
   chkKnown_ = false;
+  refreshFast();
 }
 
 void CChessPosition::SetIrrev() {
-  history_.clear();
-  history_.push_back(PlyRecord{0, 0, 0, Checked()});
+  const bool chk = Checked();
+  // Whether the other side is attacked is not tested: the first move's
+  // check test looks at the whole board.
+  history_[0] = PlyRecord{{}, 0, 0, chk, chk ? std::uint8_t{0} : PlyRecord::SELF_SAFE};
+  ply_ = 0;
   distance_ = 0;
   chkKnown_ = true;
+  refreshFast();
 }
 
 void CChessPosition::ParseFen(std::string_view fen) {
@@ -98,28 +108,27 @@ void CChessPosition::AddPiece(int sq, int pc, bool bDel) {
   if (bDel ? squares_[sq] != pc : squares_[sq] != 0) return;
   chkKnown_ = false;
   addPieceUnchecked(sq, pc, bDel);
+  refreshFast();
 }
 
 void CChessPosition::putPiece(int sq, int pc) {
   squares_[sq] = pc;
   const int sd = pc >> 4;
-  vl_[sd] += kPieceCodeTables.value[pc][sq];
-  zobristKey_ ^= kPieceCodeTables.key[pc][sq];
-  zobristLock_ ^= kPieceCodeTables.lock[pc][sq];
-  rankBits_[U::RANK_Y(sq)] |= static_cast<std::uint16_t>(1u << U::FILE_X(sq));
-  fileBits_[U::FILE_X(sq)] |= static_cast<std::uint16_t>(1u << U::RANK_Y(sq));
-  if ((pc & 7) == CChessDef::PIECE_KING && ++kingCount_[sd] == 1) kingSq_[sd] = sq;
+  sums_.add(kPieceCodeTables.at[pc][sq]);
+  if (IsKing(pc)) {
+    if (++kingCount_[sd] == 1) kingSq_[sd] = sq;
+    refreshFast();
+  }
 }
 
 void CChessPosition::delPiece(int sq, int pc) {
   squares_[sq] = 0;
   const int sd = pc >> 4;
-  vl_[sd] -= kPieceCodeTables.value[pc][sq];
-  zobristKey_ ^= kPieceCodeTables.key[pc][sq];
-  zobristLock_ ^= kPieceCodeTables.lock[pc][sq];
-  rankBits_[U::RANK_Y(sq)] &= static_cast<std::uint16_t>(~(1u << U::FILE_X(sq)));
-  fileBits_[U::FILE_X(sq)] &= static_cast<std::uint16_t>(~(1u << U::RANK_Y(sq)));
-  if ((pc & 7) == CChessDef::PIECE_KING && --kingCount_[sd] == 1) kingSq_[sd] = findKing(sd);
+  sums_.remove(kPieceCodeTables.at[pc][sq]);
+  if (IsKing(pc)) {
+    if (--kingCount_[sd] == 1) kingSq_[sd] = findKing(sd);
+    refreshFast();
+  }
 }
 
 int CChessPosition::findKing(int sd) const {
@@ -129,19 +138,6 @@ int CChessPosition::findKing(int sd) const {
   }
   return 0;
 }
-
-void CChessPosition::movePieceUnchecked(int mv) {
-  const int src = U::SRC(mv), dst = U::DST(mv);
-  const int pcCaptured = squares_[dst];
-  shiftPiece(src, dst, squares_[src], pcCaptured);
-  history_.push_back(PlyRecord{mv, pcCaptured, 0, false});
-}
-
-namespace {
-
-constexpr bool IsKing(int pc) { return pc != 0 && (pc & 7) == CChessDef::PIECE_KING; }
-
-}  // namespace
 
 // A captured king, or a king of a side with other than one king, needs the
 // king count and search of the general update.
@@ -162,36 +158,23 @@ void CChessPosition::unshiftPieceGeneral(int src, int dst, int pcCaptured) {
   if (pcCaptured > 0) putPiece(dst, pcCaptured);
 }
 
-// Inlined into makeMove and UndoMakeMove, the hot paths of every search.
-[[gnu::always_inline]] inline void CChessPosition::shiftPiece(int src, int dst, int pc,
-                                                              int pcCaptured) {
+void CChessPosition::shiftPiece(int src, int dst, int pc, int pcCaptured) {
   if (needsGeneralShift(pc, pcCaptured)) {
     shiftPieceGeneral(src, dst, pc, pcCaptured);
     return;
   }
   const int sd = pc >> 4;
-  const auto& t = kPieceCodeTables;
+  const PieceSquareCode &from = kPieceCodeTables.at[pc][src], &to = kPieceCodeTables.at[pc][dst];
+  // Entries of code 0 are zero: no test for an empty destination.
+  const PieceSquareCode& taken = kPieceCodeTables.at[pcCaptured][dst];
   squares_[src] = 0;
   squares_[dst] = pc;
-  vl_[sd] += t.value[pc][dst] - t.value[pc][src];
-  std::int32_t key = t.key[pc][src] ^ t.key[pc][dst];
-  std::int32_t lock = t.lock[pc][src] ^ t.lock[pc][dst];
-  if (pcCaptured != 0) {
-    vl_[pcCaptured >> 4] -= t.value[pcCaptured][dst];
-    key ^= t.key[pcCaptured][dst];
-    lock ^= t.lock[pcCaptured][dst];
-  } else {
-    rankBits_[U::RANK_Y(dst)] |= static_cast<std::uint16_t>(1u << U::FILE_X(dst));
-    fileBits_[U::FILE_X(dst)] |= static_cast<std::uint16_t>(1u << U::RANK_Y(dst));
-  }
-  rankBits_[U::RANK_Y(src)] &= static_cast<std::uint16_t>(~(1u << U::FILE_X(src)));
-  fileBits_[U::FILE_X(src)] &= static_cast<std::uint16_t>(~(1u << U::RANK_Y(src)));
-  zobristKey_ ^= key;
-  zobristLock_ ^= lock;
+  sums_.keyLock ^= from.keyLock ^ to.keyLock ^ taken.keyLock;
+  sums_.values += to.values - from.values - taken.values;
   if ((pc & 7) == CChessDef::PIECE_KING) kingSq_[sd] = dst;
 }
 
-[[gnu::always_inline]] inline void CChessPosition::unshiftPiece(int src, int dst, int pcCaptured) {
+void CChessPosition::unshiftPiece(int src, int dst, int pcCaptured) {
   const int pc = squares_[dst];
   if (needsGeneralShift(pc, pcCaptured)) {
     unshiftPieceGeneral(src, dst, pcCaptured);
@@ -199,83 +182,59 @@ void CChessPosition::unshiftPieceGeneral(int src, int dst, int pcCaptured) {
   }
   squares_[src] = pc;
   squares_[dst] = pcCaptured;
-  rankBits_[U::RANK_Y(src)] |= static_cast<std::uint16_t>(1u << U::FILE_X(src));
-  fileBits_[U::FILE_X(src)] |= static_cast<std::uint16_t>(1u << U::RANK_Y(src));
-  if (pcCaptured == 0) {
-    rankBits_[U::RANK_Y(dst)] &= static_cast<std::uint16_t>(~(1u << U::FILE_X(dst)));
-    fileBits_[U::FILE_X(dst)] &= static_cast<std::uint16_t>(~(1u << U::RANK_Y(dst)));
-  }
   if ((pc & 7) == CChessDef::PIECE_KING) kingSq_[pc >> 4] = src;
 }
 
-[[gnu::always_inline]] inline void CChessPosition::restorePly() {
-  const PlyRecord& rec = history_.back();
+void CChessPosition::restorePly() {
+  const PlyRecord& rec = history_[ply_];
   if (rec.mv != 0) unshiftPiece(U::SRC(rec.mv), U::DST(rec.mv), rec.pc);
-  zobristKey_ = rec.key;
-  zobristLock_ = rec.lock;
-  vl_[0] = rec.vl[0];
-  vl_[1] = rec.vl[1];
-  history_.pop_back();
+  sums_ = rec.before;
+  --ply_;
 }
 
-void CChessPosition::movePiece(int mv) {
+void CChessPosition::movePieceGeneral(int mv) {
   if (!U::MOVE_IN_BOARD(mv) || !ValidPiece(squares_[U::SRC(mv)])) return;
   chkKnown_ = false;
+  refreshFast();
   movePieceUnchecked(mv);
 }
 
-void CChessPosition::undoMovePiece() {
-  if (history_.size() <= 1) return;
+void CChessPosition::movePieceUnchecked(int mv) {
+  const int src = U::SRC(mv), dst = U::DST(mv);
+  const int pcCaptured = squares_[dst];
+  shiftPiece(src, dst, squares_[src], pcCaptured);
+  pushPly() = PlyRecord{{}, static_cast<std::uint16_t>(mv), static_cast<std::uint8_t>(pcCaptured),
+                        false, PlyRecord::GENERAL};
+}
+
+void CChessPosition::undoMovePieceGeneral() {
+  if (ply_ == 0) return;
   chkKnown_ = false;
+  refreshFast();
   undoMovePieceUnchecked();
 }
 
 void CChessPosition::undoMovePieceUnchecked() {
-  PlyRecord rec = history_.back();
-  history_.pop_back();
+  const PlyRecord rec = history_[ply_--];
   if (rec.mv == 0) return;
   int src = U::SRC(rec.mv), dst = U::DST(rec.mv);
+  // The destination may have been emptied by hand since.
   const int pc = squares_[dst];
-  delPiece(dst, pc);
-  putPiece(src, pc);
+  if (pc != 0) {
+    delPiece(dst, pc);
+    putPiece(src, pc);
+  }
   if (rec.pc > 0) putPiece(dst, rec.pc);
 }
 
-[[gnu::always_inline]] inline bool CChessPosition::givesCheck(int src, int dst, int pc) const {
-  const int king = kingSq_[sdPlayer_];
-  switch (pc & 7) {
-    case CChessDef::PIECE_KNIGHT: {
-      const int leg = U::KNIGHT_PIN(dst, king);
-      if (leg != dst && squares_[leg] == 0) return true;
-      break;
-    }
-    case CChessDef::PIECE_PAWN:
-      if (dst == U::SQUARE_FORWARD(king, sdPlayer_) || dst == king - 1 || dst == king + 1) {
-        return true;
-      }
-      break;
-    default:
-      break;
-  }
-  return exposedAfter(king, src, dst);
-}
-
-bool CChessPosition::makeMove(int mv) {
-  // Moves come from generation, the hash table, the book, records and the
-  // server: refuse anything that does not move an own piece on the board.
-  if (!U::MOVE_IN_BOARD(mv)) return false;
-  const int src = U::SRC(mv), dst = U::DST(mv);
+bool CChessPosition::makeMoveGeneral(int mv, int src, int dst, int pc, int pcCaptured) {
   const int sd = sdPlayer_;
-  const int own = U::SIDE_TAG(sd);
-  const int pc = squares_[src], pcCaptured = squares_[dst];
-  if ((pc & own) == 0 || (pcCaptured & own) != 0) return false;
-  // With both kings known to be safe before the move, only what the move
-  // changes needs testing: the lines through its two squares, the knight leg
-  // it vacates, and the moved piece's own attack.
-  const bool selfSafe = knownSafe();
-  const bool oppSafe =
-      oppKnownSafe() && (pcCaptured == 0 || (pcCaptured & 7) != CChessDef::PIECE_KING);
-  history_.push_back(PlyRecord{mv, pcCaptured, zobristKey_, false, zobristLock_, {vl_[0], vl_[1]}});
+  const std::uint8_t known = fast_ ? history_[ply_].flags : std::uint8_t{0};
+  const bool selfSafe = (known & PlyRecord::SELF_SAFE) != 0;
+  const bool oppSafe = (known & PlyRecord::OPP_SAFE) != 0 && !IsKing(pcCaptured);
+  PlyRecord& rec = pushPly();
+  rec = PlyRecord{sums_, static_cast<std::uint16_t>(mv), static_cast<std::uint8_t>(pcCaptured),
+                  false, 0};
   shiftPiece(src, dst, pc, pcCaptured);
   bool exposed;
   if (!selfSafe) {
@@ -290,13 +249,15 @@ bool CChessPosition::makeMove(int mv) {
     return false;
   }
   changeSide();
-  history_.back().chk = oppSafe ? givesCheck(src, dst, pc) : Checked();
+  rec.chk = oppSafe ? givesCheck(src, dst, pc) : Checked();
+  rec.flags = static_cast<std::uint8_t>(PlyRecord::OPP_SAFE | (rec.chk ? 0 : PlyRecord::SELF_SAFE) |
+                                        (IsKing(pc) || IsKing(pcCaptured) ? PlyRecord::GENERAL : 0));
   ++distance_;
   return true;
 }
 
-void CChessPosition::UndoMakeMove() {
-  if (&history_.back() == history_.data()) return;
+void CChessPosition::undoMakeMoveGeneral() {
+  if (ply_ == 0) return;
   --distance_;
   // Once the board was changed by hand, the records' saved values may no
   // longer fit: recompute instead.
@@ -311,33 +272,39 @@ void CChessPosition::UndoMakeMove() {
 
 void CChessPosition::ChangeSide() {
   chkKnown_ = false;
+  refreshFast();
   changeSide();
 }
 
 void CChessPosition::changeSide() {
   sdPlayer_ = 1 - sdPlayer_;
-  zobristKey_ ^= kZobrist.keyPlayer;
-  zobristLock_ ^= kZobrist.lockPlayer;
+  sums_.keyLock ^= kPieceCodeTables.playerKeyLock;
 }
 
 void CChessPosition::nullMove() {
-  history_.push_back(PlyRecord{0, 0, zobristKey_, false, zobristLock_, {vl_[0], vl_[1]}});
+  // The board stays as it is, so what was known of each king carries over
+  // with the sides swapped.
+  const std::uint8_t known = history_[ply_].flags;
+  const std::uint8_t swapped = static_cast<std::uint8_t>(
+      ((known & PlyRecord::SELF_SAFE) != 0 ? PlyRecord::OPP_SAFE : 0) |
+      ((known & PlyRecord::OPP_SAFE) != 0 ? PlyRecord::SELF_SAFE : 0));
+  pushPly() = PlyRecord{sums_, 0, 0, false, static_cast<std::uint8_t>(swapped | PlyRecord::GENERAL)};
   changeSide();
   ++distance_;
 }
 
 void CChessPosition::undoNullMove() {
-  if (history_.size() <= 1) return;
+  if (ply_ == 0) return;
   --distance_;
   changeSide();
-  history_.pop_back();
+  --ply_;
 }
 
 CChessPosition CChessPosition::mirror() const {
   CChessPosition pos;
   pos.clearBoard();
   for (int sq = 0; sq < 256; ++sq) {
-    if (squares_[sq] != 0) pos.putPiece(U::MIRROR_SQUARE(sq), squares_[sq]);
+    if (U::IN_BOARD(sq) && squares_[sq] != 0) pos.putPiece(U::MIRROR_SQUARE(sq), squares_[sq]);
   }
   if (sdPlayer_ == 1) pos.changeSide();
   return pos;

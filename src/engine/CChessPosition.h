@@ -8,53 +8,82 @@
 
 #include "engine/CChessDef.h"
 #include "engine/CChessUtil.h"
+#include "engine/RC4.h"
 
 namespace xq::engine {
 
 class CChessBook;
 class RandomSource;
 
-// One ply of the position's history: the move (0 for a null move), the piece it
-// captured (0 none), the hash key before it, and whether the side to move was
-// in check after it. Entry 0 is the sentinel of the set-up position. Plies of
-// makeMove and nullMove also keep the lock and values from before them, so
-// that taking them back restores instead of recomputing.
-struct PlyRecord {
-  int mv = 0;
-  int pc = 0;
-  int key = 0;
-  bool chk = false;
-  int lock = 0;
-  int vl[2] = {0, 0};
+// The hash key and lock and the two material sums: what every ply changes,
+// kept together so that a ply's record saves and restores them in one copy.
+// Key and lock share a word (key low), as do vlWhite and vlBlack (red low);
+// both sums are never negative, so the halves of a sum of entries stay exact.
+struct PositionSums {
+  std::uint64_t keyLock = 0;
+  std::uint64_t values = 0;
+
+  int key() const { return static_cast<std::int32_t>(static_cast<std::uint32_t>(keyLock)); }
+  int lock() const { return static_cast<std::int32_t>(static_cast<std::uint32_t>(keyLock >> 32)); }
+  int vl(int sd) const {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(values >> (32 * sd)));
+  }
+  // Puts a piece entry on or takes it off.
+  void add(const PieceSquareCode& c) {
+    keyLock ^= c.keyLock;
+    values += c.values;
+  }
+  void remove(const PieceSquareCode& c) {
+    keyLock ^= c.keyLock;
+    values -= c.values;
+  }
 };
 
-// The board, the side to move, the incrementally kept hash values and
-// material sums, and the history that makes every ply undoable. Squares and
-// moves taken from callers may be any int: out-of-range values are refused.
+// One ply of the position's history: the sums before it (the hash key is the
+// key list's entry; the sentinel's are 0), the move (0 for a null move), the
+// piece it captured (0 none), and whether the side to move was in check after
+// it. Entry 0 is the sentinel of the set-up position. The flags tell what is
+// known of both kings after the ply, so that the next move can test only what
+// it changes, and whether taking it back needs the general path.
+struct PlyRecord {
+  PositionSums before;
+  std::uint16_t mv = 0;
+  std::uint8_t pc = 0;
+  bool chk = false;
+  std::uint8_t flags = 0;
+
+  // The side to move after the ply is not attacked.
+  static constexpr std::uint8_t SELF_SAFE = 1;
+  // The side that is not to move is not attacked.
+  static constexpr std::uint8_t OPP_SAFE = 2;
+  // A null move, a king move or a king capture: taken back by the general path.
+  static constexpr std::uint8_t GENERAL = 4;
+};
+
 class CChessPosition {
  public:
   CChessPosition();
 
   // Board state.
   int sdPlayer() const { return sdPlayer_; }
-  int squares(int sq) const { return sq >= 0 && sq < 256 ? squares_[sq] : 0; }
-  int zobristKey() const { return zobristKey_; }
-  int zobristLock() const { return zobristLock_; }
-  int vlWhite() const { return vl_[0]; }
-  int vlBlack() const { return vl_[1]; }
+  int squares(int sq) const { return CChessUtil::IN_BOARD(sq) ? squares_[sq] : 0; }
+  int zobristKey() const { return sums_.key(); }
+  int zobristLock() const { return sums_.lock(); }
+  int vlWhite() const { return sums_.vl(0); }
+  int vlBlack() const { return sums_.vl(1); }
   int distance() const { return distance_; }
   void setDistance(int d) { distance_ = d; }
 
   // History lists, all of the same length (1 + plies since the last SetIrrev).
-  int listSize() const { return static_cast<int>(history_.size()); }
+  int listSize() const { return ply_ + 1; }
   int mvList(int i) const { return history_[i].mv; }
   int pcList(int i) const { return history_[i].pc; }
-  int keyList(int i) const { return history_[i].key; }
+  int keyList(int i) const { return history_[i].before.key(); }
   bool chkList(int i) const { return history_[i].chk; }
   // Plies played since the position was set.
   int moveCount() const { return listSize() - 1; }
   // Makes room for this many more plies so that a search allocates nothing.
-  void reserveHistory(int extra) { history_.reserve(history_.size() + extra); }
+  void reserveHistory(int extra) { ensureHistory(ply_ + 1 + extra); }
 
   void clearBoard();
   void ParseFen(std::string_view fen);
@@ -69,7 +98,7 @@ class CChessPosition {
   void ChangeSide();
   void nullMove();
   void undoNullMove();
-  bool captured() const { return history_.back().pc > 0; }
+  bool captured() const { return history_[ply_].pc > 0; }
   CChessPosition mirror() const;
 
   // Move generation and check. The array forms fill caller buffers of at least
@@ -81,7 +110,7 @@ class CChessPosition {
   std::vector<int> GenerateMoves() const;
   bool legalMove(int mv) const;
   bool Checked() const;
-  bool inCheck() const { return history_.back().chk; }
+  bool inCheck() const { return history_[ply_].chk; }
   bool isMate();
   // Number of generated moves that makeMove would accept (perft's last ply).
   int CountLegalMoves();
@@ -92,7 +121,7 @@ class CChessPosition {
 
   // Evaluation, from the side to move's point of view.
   int evaluate() const {
-    int v = (vl_[sdPlayer_] - vl_[1 - sdPlayer_]) + CChessDef::ADVANCED_VALUE;
+    int v = (sums_.vl(sdPlayer_) - sums_.vl(1 - sdPlayer_)) + CChessDef::ADVANCED_VALUE;
     return v == drawValue() ? v - 1 : v;
   }
   int drawValue() const {
@@ -100,8 +129,8 @@ class CChessPosition {
   }
   int mateValue() const { return distance_ - CChessDef::MATE_VALUE; }
   int banValue() const { return distance_ - CChessDef::BAN_VALUE; }
-  bool nullOkay() const { return vl_[sdPlayer_] > CChessDef::NULL_OKAY_MARGIN; }
-  bool nullSafe() const { return vl_[sdPlayer_] > CChessDef::NULL_SAFE_MARGIN; }
+  bool nullOkay() const { return sums_.vl(sdPlayer_) > CChessDef::NULL_OKAY_MARGIN; }
+  bool nullSafe() const { return sums_.vl(sdPlayer_) > CChessDef::NULL_SAFE_MARGIN; }
 
   // Opening book: a book move for the side to move, or 0. Without a book
   // argument the program's shared book is used.
@@ -124,6 +153,8 @@ class CChessPosition {
   }
   void putPiece(int sq, int pc);
   void delPiece(int sq, int pc);
+  [[gnu::noinline]] void movePieceGeneral(int mv);
+  [[gnu::noinline]] void undoMovePieceGeneral();
   void movePieceUnchecked(int mv);
   void undoMovePieceUnchecked();
   // The board, hash and value update of moving pc from src to dst over
@@ -133,55 +164,75 @@ class CChessPosition {
   bool needsGeneralShift(int pc, int pcCaptured) const;
   void shiftPieceGeneral(int src, int dst, int pc, int pcCaptured);
   void unshiftPieceGeneral(int src, int dst, int pcCaptured);
+  // makeMove and UndoMakeMove for what their fast paths leave out: a king
+  // that moves or is taken, a side in check or not known to be safe, a board
+  // changed by hand.
+  [[gnu::noinline]] bool makeMoveGeneral(int mv, int src, int dst, int pc, int pcCaptured);
+  [[gnu::noinline]] void undoMakeMoveGeneral();
   // Takes back the last ply of makeMove or nullMove from its record.
   void restorePly();
   void changeSide();
+  // The next history entry, growing the storage when it is full.
+  [[gnu::always_inline]] PlyRecord& pushPly() {
+    if (++ply_ == historyCap_) ensureHistory(2 * historyCap_);
+    return history_[ply_];
+  }
+  void ensureHistory(int size);
+  // Called whenever chkKnown_ or a king count changes.
+  void refreshFast() { fast_ = chkKnown_ && kingCount_[0] == 1 && kingCount_[1] == 1; }
   // Attack tests on the king of the side to move standing on sqKing, each for
   // one kind of attacker; kingAttacked is all of them.
   bool pawnAttack(int sqKing) const;
   bool knightAttack(int sqKing) const;
   // A knight attacking through the empty leg point sqKing + d (d diagonal).
   bool knightLegAttack(int sqKing, int d) const;
-  bool fileAttack(int sqKing) const;
-  bool rankAttack(int sqKing) const;
-  bool lineAttack(unsigned bits, int pos, int base, int stride) const;
+  // Attacks along the king's file or rank, from the side of lower squares
+  // (sides bit 0), of higher ones (bit 1) or both.
+  bool fileAttack(int sqKing, unsigned sides) const;
+  bool rankAttack(int sqKing, unsigned sides) const;
+  bool lineAttack(int sqKing, int step) const;
   // With the board already showing a move from src to dst that left the king
   // on sqKing in place, whether it is attacked now, given that it was not
   // before the move: only lines through src or dst and the knight leg at src
   // can have changed.
   bool exposedAfter(int sqKing, int src, int dst) const;
-  // Whether the side to move's king was safe before the last ply, known from
-  // the history's check flags without a test.
-  bool knownSafe() const;
-  // Whether the side not to move has exactly one king and it is known to be
-  // safe (the last ply was its own move, checked by makeMove).
-  bool oppKnownSafe() const;
   // After a move from src to dst of the piece pc, with the other side now to
   // move and known to have been safe before it: whether it is in check now.
   bool givesCheck(int src, int dst, int pc) const;
+  // The detailed test behind both, for the king_line bits r of src and dst.
+  bool attackedThrough(int sqKing, int src, int dst, unsigned r) const;
   bool kingAttacked(int sqKing) const;
   int findKing(int sd) const;
   int ownKing() const;
 
+  // Squares around the board hold this mark instead of 0, so that a walk
+  // along a line stops at the edge without a bounds test. It carries neither
+  // side's tag.
+  static constexpr int BORDER = 32;
+  static constexpr std::array<int, 256> EmptyBoard() {
+    std::array<int, 256> t{};
+    for (int sq = 0; sq < 256; ++sq) t[sq] = CChessUtil::IN_BOARD(sq) ? 0 : BORDER;
+    return t;
+  }
+
   int sdPlayer_ = 0;
-  std::array<int, 256> squares_{};
-  std::int32_t zobristKey_ = 0;
-  std::int32_t zobristLock_ = 0;
-  // vlWhite and vlBlack.
-  int vl_[2] = {0, 0};
+  std::array<int, 256> squares_ = EmptyBoard();
+  PositionSums sums_;
   int distance_ = 0;
   // King square per side and how many kings each side has; with exactly one
   // king the attack test needs no board scan.
   int kingSq_[2] = {0, 0};
   int kingCount_[2] = {0, 0};
-  // Occupancy bits per rank (bit x) and per file (bit y): the attack test
-  // finds the first and second piece along a line without walking it.
-  std::uint16_t rankBits_[16] = {};
-  std::uint16_t fileBits_[16] = {};
+  // Entries 0..ply_ are the history; the rest is room to grow into.
   std::vector<PlyRecord> history_;
-  // True while every history entry's check flag is known to be right: from
-  // SetIrrev on, as long as only whole plies are made and taken back.
+  int ply_ = 0;
+  int historyCap_ = 0;
+  // True while every history entry's check flag and safety flags are known to
+  // be right: from SetIrrev on, as long as only whole plies are made and
+  // taken back.
   bool chkKnown_ = true;
+  // chkKnown_ and one king per side: makeMove may use its fast path.
+  bool fast_ = false;
 };
 
 // The attack tests are inline: makeMove and the legal-move count run them
@@ -208,76 +259,171 @@ inline bool CChessPosition::knightAttack(int sqKing) const {
   return false;
 }
 
-// The first piece along a line attacks as a rook or facing king, the second
-// as a cannon. Bits below the king's coordinate lie up or left.
-inline bool CChessPosition::lineAttack(unsigned bits, int pos, int base, int stride) const {
+// Along a line from the king, the first piece attacks as a rook or facing
+// king, the second as a cannon. The border mark stops the walk.
+inline bool CChessPosition::lineAttack(int sqKing, int step) const {
   const int opp = CChessUtil::OPP_SIDE_TAG(sdPlayer_);
-  const int rook = opp + CChessDef::PIECE_ROOK, king = opp + CChessDef::PIECE_KING;
-  const int cannon = opp + CChessDef::PIECE_CANNON;
-  unsigned low = bits & ((1u << pos) - 1);
-  if (low != 0) {
-    int p = 31 - __builtin_clz(low);
-    int pc = squares_[base + p * stride];
-    if (pc == rook || pc == king) return true;
-    low &= ~(1u << p);
-    if (low != 0 && squares_[base + (31 - __builtin_clz(low)) * stride] == cannon) return true;
-  }
-  unsigned high = bits & ~((2u << pos) - 1);
-  if (high != 0) {
-    int p = __builtin_ctz(high);
-    int pc = squares_[base + p * stride];
-    if (pc == rook || pc == king) return true;
-    high &= high - 1;
-    if (high != 0 && squares_[base + __builtin_ctz(high) * stride] == cannon) return true;
-  }
-  return false;
+  int sq = sqKing + step;
+  while (squares_[sq] == 0) sq += step;
+  const int pc = squares_[sq] - opp;
+  if (pc == CChessDef::PIECE_ROOK || pc == CChessDef::PIECE_KING) return true;
+  if (squares_[sq] == BORDER) return false;
+  sq += step;
+  while (squares_[sq] == 0) sq += step;
+  return squares_[sq] == opp + CChessDef::PIECE_CANNON;
 }
 
-inline bool CChessPosition::fileAttack(int sqKing) const {
-  const int x = CChessUtil::FILE_X(sqKing);
-  return lineAttack(fileBits_[x], CChessUtil::RANK_Y(sqKing), x, 16);
+inline bool CChessPosition::fileAttack(int sqKing, unsigned sides) const {
+  return ((sides & 1) != 0 && lineAttack(sqKing, -16)) || ((sides & 2) != 0 && lineAttack(sqKing, 16));
 }
 
-inline bool CChessPosition::rankAttack(int sqKing) const {
-  const int y = CChessUtil::RANK_Y(sqKing);
-  return lineAttack(rankBits_[y], CChessUtil::FILE_X(sqKing), y << 4, 1);
+inline bool CChessPosition::rankAttack(int sqKing, unsigned sides) const {
+  return ((sides & 1) != 0 && lineAttack(sqKing, -1)) || ((sides & 2) != 0 && lineAttack(sqKing, 1));
 }
 
 inline bool CChessPosition::kingAttacked(int sqKing) const {
-  return pawnAttack(sqKing) || knightAttack(sqKing) || fileAttack(sqKing) || rankAttack(sqKing);
+  return pawnAttack(sqKing) || knightAttack(sqKing) || fileAttack(sqKing, 3) ||
+         rankAttack(sqKing, 3);
 }
 
-inline bool CChessPosition::exposedAfter(int sqKing, int src, int dst) const {
+[[gnu::always_inline]] inline bool CChessPosition::exposedAfter(int sqKing, int src, int dst) const {
   // Pawns cannot come nearer by another piece's move, and a knight's attack
-  // opens only when its leg point is vacated.
-  const int d = src - sqKing;
-  if ((d == -17 || d == -15 || d == 15 || d == 17) && knightLegAttack(sqKing, d)) return true;
-  if ((CChessUtil::SAME_FILE(src, sqKing) || CChessUtil::SAME_FILE(dst, sqKing)) &&
-      fileAttack(sqKing)) {
-    return true;
+  // opens only when its leg point is vacated; along the king's file and rank
+  // only the side that holds src or dst can have changed. Most moves touch
+  // none of that.
+  namespace kl = detail::king_line;
+  const auto& lines = CChessDef::KING_LINES[sqKing];
+  const unsigned r = (lines[src] & (kl::LINES | kl::LEG)) | (lines[dst] & kl::LINES);
+  return r != 0 && attackedThrough(sqKing, src, dst, r);
+}
+
+[[gnu::always_inline]] inline bool CChessPosition::givesCheck(int src, int dst, int pc) const {
+  // As exposedAfter for the other king, and the moved piece's own attack:
+  // a rook, cannon or king on the king's line is found by the line test.
+  namespace kl = detail::king_line;
+  const int king = kingSq_[sdPlayer_];
+  const auto& lines = CChessDef::KING_LINES[king];
+  const unsigned r = (lines[src] & (kl::LINES | kl::LEG)) |
+                     (lines[dst] & (kl::LINES | CChessDef::DIRECT_SPOTS[pc]));
+  return r != 0 && attackedThrough(king, src, dst, r);
+}
+
+inline bool CChessPosition::attackedThrough(int sqKing, int src, int dst, unsigned r) const {
+  namespace kl = detail::king_line;
+  if ((r & kl::KNIGHT_SPOT) != 0 && squares_[CChessUtil::KNIGHT_PIN(dst, sqKing)] == 0) return true;
+  if ((r & (kl::RED_PAWN_SPOT | kl::BLACK_PAWN_SPOT)) != 0) return true;
+  if ((r & kl::LEG) != 0 && knightLegAttack(sqKing, src - sqKing)) return true;
+  if ((r & (kl::FILE_BEFORE | kl::FILE_AFTER)) != 0 && fileAttack(sqKing, r & 3)) return true;
+  return (r & (kl::RANK_BEFORE | kl::RANK_AFTER)) != 0 && rankAttack(sqKing, (r >> 2) & 3);
+}
+
+// movePiece and undoMovePiece are inline too: a piece that is not a king
+// moves with one update of the board and the sums.
+[[gnu::always_inline]] inline void CChessPosition::movePiece(int mv) {
+  if (static_cast<unsigned>(mv) > 0xFFFF) return;
+  const int src = CChessUtil::SRC(mv), dst = CChessUtil::DST(mv);
+  const int pc = squares_[src], pcCaptured = squares_[dst];
+  constexpr unsigned kKings = (1u << 8) | (1u << 16);
+  // Off-board squares hold 0 or the border mark, which is no piece; a king
+  // needs the general path's king count.
+  if ((CChessDef::IN_BOARD_[src] & CChessDef::IN_BOARD_[dst]) == 0 || pc == 0 || pc == BORDER ||
+      (((1u << pc) | (1u << pcCaptured)) & kKings) != 0 || ply_ + 1 == historyCap_) {
+    movePieceGeneral(mv);
+    return;
   }
-  return (CChessUtil::SAME_RANK(src, sqKing) || CChessUtil::SAME_RANK(dst, sqKing)) &&
-         rankAttack(sqKing);
+  chkKnown_ = false;
+  fast_ = false;
+  const auto& t = kPieceCodeTables.at;
+  squares_[src] = 0;
+  squares_[dst] = pc;
+  sums_.keyLock ^= t[pc][src].keyLock ^ t[pc][dst].keyLock ^ t[pcCaptured][dst].keyLock;
+  sums_.values += t[pc][dst].values - t[pc][src].values - t[pcCaptured][dst].values;
+  history_[++ply_] = PlyRecord{{}, static_cast<std::uint16_t>(mv),
+                               static_cast<std::uint8_t>(pcCaptured), false, PlyRecord::GENERAL};
 }
 
-inline bool CChessPosition::knownSafe() const {
-  if (!chkKnown_ || kingCount_[sdPlayer_] != 1) return false;
-  const PlyRecord* last = &history_.back();
-  if (last->mv != 0 || last == history_.data()) return !last->chk;
-  // After a null move the flag says nothing; the king is safe when the ply
-  // before it was this side's own move.
-  return last[-1].mv != 0;
+[[gnu::always_inline]] inline void CChessPosition::undoMovePiece() {
+  const PlyRecord& rec = history_[ply_];
+  const int src = CChessUtil::SRC(rec.mv), dst = CChessUtil::DST(rec.mv);
+  const int pc = squares_[dst], pcCaptured = rec.pc;
+  constexpr unsigned kKings = (1u << 8) | (1u << 16);
+  // The sentinel and null moves have move 0; a board changed by hand since
+  // may hold anything on the two squares.
+  if (ply_ == 0 || rec.mv == 0 || squares_[src] != 0 || pc == 0 ||
+      (((1u << pc) | (1u << pcCaptured)) & kKings) != 0) {
+    undoMovePieceGeneral();
+    return;
+  }
+  chkKnown_ = false;
+  fast_ = false;
+  const auto& t = kPieceCodeTables.at;
+  squares_[src] = pc;
+  squares_[dst] = pcCaptured;
+  sums_.keyLock ^= t[pc][src].keyLock ^ t[pc][dst].keyLock ^ t[pcCaptured][dst].keyLock;
+  sums_.values += t[pc][src].values - t[pc][dst].values + t[pcCaptured][dst].values;
+  --ply_;
 }
 
-inline bool CChessPosition::oppKnownSafe() const {
-  if (!chkKnown_ || kingCount_[1 - sdPlayer_] != 1) return false;
-  const PlyRecord* last = &history_.back();
-  if (last->mv != 0) return true;
-  if (last == history_.data()) return false;
-  // After its null move the other side stands as before it: the flag of the
-  // ply before tells, unless that was a null move too.
-  const PlyRecord* prev = last - 1;
-  return (prev->mv != 0 || prev == history_.data()) && !prev->chk;
+// makeMove and UndoMakeMove are inline: their fast paths are the inner loop
+// of every search and of perft.
+[[gnu::always_inline]] inline bool CChessPosition::makeMove(int mv) {
+  // Moves come from generation, the hash table, the book, records and the
+  // server: refuse anything that does not move an own piece on the board.
+  if (static_cast<unsigned>(mv) > 0xFFFF) return false;
+  const int src = CChessUtil::SRC(mv), dst = CChessUtil::DST(mv);
+  if ((CChessDef::IN_BOARD_[src] & CChessDef::IN_BOARD_[dst]) == 0) return false;
+  const int sd = sdPlayer_;
+  const int own = CChessUtil::SIDE_TAG(sd);
+  const int pc = squares_[src], pcCaptured = squares_[dst];
+  if (((pc & own) == 0) | ((pcCaptured & own) != 0)) return false;
+  // The fast path: both kings known to be safe before the move, and neither
+  // king moving nor taken. Then only what the move changes needs testing: the
+  // lines through its two squares, the knight leg it vacates, and the moved
+  // piece's own attack.
+  constexpr unsigned kKings = (1u << 8) | (1u << 16);
+  constexpr std::uint8_t kBothSafe = PlyRecord::SELF_SAFE | PlyRecord::OPP_SAFE;
+  if (!fast_ || (history_[ply_].flags & kBothSafe) != kBothSafe ||
+      (((1u << pc) | (1u << pcCaptured)) & kKings) != 0) {
+    return makeMoveGeneral(mv, src, dst, pc, pcCaptured);
+  }
+  squares_[src] = 0;
+  squares_[dst] = pc;
+  if (exposedAfter(kingSq_[sd], src, dst)) {
+    squares_[src] = pc;
+    squares_[dst] = pcCaptured;
+    return false;
+  }
+  PlyRecord& rec = pushPly();
+  rec.before = sums_;
+  rec.mv = static_cast<std::uint16_t>(mv);
+  rec.pc = static_cast<std::uint8_t>(pcCaptured);
+  const PieceSquareCode &from = kPieceCodeTables.at[pc][src], &to = kPieceCodeTables.at[pc][dst];
+  // Entries of code 0 are zero: no test for an empty destination.
+  const PieceSquareCode& taken = kPieceCodeTables.at[pcCaptured][dst];
+  sums_.keyLock ^= from.keyLock ^ to.keyLock ^ taken.keyLock ^ kPieceCodeTables.playerKeyLock;
+  sums_.values += to.values - from.values - taken.values;
+  sdPlayer_ = 1 - sd;
+  const bool chk = givesCheck(src, dst, pc);
+  rec.chk = chk;
+  rec.flags = chk ? PlyRecord::OPP_SAFE : kBothSafe;
+  ++distance_;
+  return true;
+}
+
+[[gnu::always_inline]] inline void CChessPosition::UndoMakeMove() {
+  const PlyRecord& rec = history_[ply_];
+  if (ply_ == 0 || !chkKnown_ || (rec.flags & PlyRecord::GENERAL) != 0) {
+    undoMakeMoveGeneral();
+    return;
+  }
+  // The fast path: no king involved, so the board and the saved sums are all there is to put back.
+  --distance_;
+  sdPlayer_ = 1 - sdPlayer_;
+  const int src = CChessUtil::SRC(rec.mv), dst = CChessUtil::DST(rec.mv);
+  squares_[src] = squares_[dst];
+  squares_[dst] = rec.pc;
+  sums_ = rec.before;
+  --ply_;
 }
 
 }  // namespace xq::engine

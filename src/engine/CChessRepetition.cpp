@@ -15,7 +15,7 @@ int CChessPosition::repStatus(int recur) const {
   for (int i = listSize() - 1; history_[i].mv > 0 && history_[i].pc == 0; --i) {
     if (selfSide) {
       perpCheck = perpCheck && history_[i].chk;
-      if (history_[i].key == zobristKey_ && --recur <= 0) {
+      if (history_[i].before.key() == sums_.key() && --recur <= 0) {
         return 1 + (perpCheck ? 2 : 0) + (oppPerpCheck ? 4 : 0);
       }
     } else {

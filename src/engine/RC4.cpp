@@ -12,14 +12,14 @@ constexpr PieceCodeTables MakePieceCodeTables() {
   PieceCodeTables t;
   for (int type = 0; type < 7; ++type) {
     for (int sq = 0; sq < 256; ++sq) {
-      t.key[8 + type][sq] = kZobrist.keyTable[type][sq];
-      t.lock[8 + type][sq] = kZobrist.lockTable[type][sq];
-      t.value[8 + type][sq] = CChessDef::PIECE_VALUE[type][sq];
-      t.key[16 + type][sq] = kZobrist.keyTable[7 + type][sq];
-      t.lock[16 + type][sq] = kZobrist.lockTable[7 + type][sq];
-      t.value[16 + type][sq] = sq <= 254 ? CChessDef::PIECE_VALUE[type][254 - sq] : 0;
+      t.at[8 + type][sq] = {PackPair(kZobrist.keyTable[type][sq], kZobrist.lockTable[type][sq]),
+                            PackPair(CChessDef::PIECE_VALUE[type][sq], 0)};
+      t.at[16 + type][sq] = {
+          PackPair(kZobrist.keyTable[7 + type][sq], kZobrist.lockTable[7 + type][sq]),
+          PackPair(0, sq <= 254 ? CChessDef::PIECE_VALUE[type][254 - sq] : 0)};
     }
   }
+  t.playerKeyLock = PackPair(kZobrist.keyPlayer, kZobrist.lockPlayer);
   return t;
 }
 

@@ -72,13 +72,27 @@ constexpr ZobristTables MakeZobristTables() {
 // Built once at compile time (in RC4.cpp); shared read-only by every position.
 extern const ZobristTables kZobrist;
 
+// Two 32-bit values in one word, the first in the low half.
+constexpr std::uint64_t PackPair(std::int32_t low, std::int32_t high) {
+  return static_cast<std::uint32_t>(low) |
+         (static_cast<std::uint64_t>(static_cast<std::uint32_t>(high)) << 32);
+}
+
 // The same keys and locks, and the placement values, indexed directly by
 // piece code (8..14 red, 16..22 black) and square, black's values already
-// read through the flipped square: one lookup each when a piece moves.
+// read through the flipped square. Key and lock share one word, and the
+// value stands in its side's half of another (red low, black high), so that
+// one XOR and one addition apply a piece to a position's sums; codes without
+// a piece (0 among them) have all-zero entries.
+struct PieceSquareCode {
+  std::uint64_t keyLock = 0;
+  std::uint64_t values = 0;
+};
+
 struct PieceCodeTables {
-  std::array<std::array<std::int32_t, 256>, 24> key{};
-  std::array<std::array<std::int32_t, 256>, 24> lock{};
-  std::array<std::array<std::int32_t, 256>, 24> value{};
+  std::array<std::array<PieceSquareCode, 256>, 24> at{};
+  // The side-to-move key and lock.
+  std::uint64_t playerKeyLock = 0;
 };
 
 extern const PieceCodeTables kPieceCodeTables;

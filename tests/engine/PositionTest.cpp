@@ -258,6 +258,95 @@ TEST(Position, MakeUndoAndNullMovesRestoreEverything) {
   }
 }
 
+// The sums of a position against those of the same board read afresh.
+void ExpectSumsFitBoard(const CChessPosition& pos, const std::string& where) {
+  CChessPosition fresh = FromFen(pos.GenerateFen());
+  EXPECT_EQ(pos.zobristKey(), fresh.zobristKey()) << where;
+  EXPECT_EQ(pos.zobristLock(), fresh.zobristLock()) << where;
+  EXPECT_EQ(pos.vlWhite(), fresh.vlWhite()) << where;
+  EXPECT_EQ(pos.vlBlack(), fresh.vlBlack()) << where;
+}
+
+// The bare board update, kings and captures included, moved and taken back
+// in random order.
+TEST(Position, MovePieceAndUndoKeepTheSums) {
+  std::mt19937 rng(777);
+  for (int game = 0; game < 20; ++game) {
+    CChessPosition pos = FromFen(CChessDef::START_FEN);
+    std::vector<std::string> fens{pos.GenerateFen()};
+    for (int ply = 0; ply < 60; ++ply) {
+      std::vector<int> mvs = pos.GenerateMoves();
+      if (mvs.empty() || rng() % 5 == 0) {
+        if (fens.size() == 1) continue;
+        pos.undoMovePiece();
+        fens.pop_back();
+        ASSERT_EQ(pos.GenerateFen().substr(0, fens.back().size() - 2),
+                  fens.back().substr(0, fens.back().size() - 2));
+      } else {
+        pos.movePiece(mvs[rng() % mvs.size()]);
+        // movePiece leaves the side to move alone; let the other side move next.
+        pos.ChangeSide();
+        fens.push_back(pos.GenerateFen());
+      }
+      CChessPosition fresh = FromFen(pos.GenerateFen());
+      ASSERT_EQ(pos.zobristLock(), fresh.zobristLock()) << pos.GenerateFen();
+      ASSERT_EQ(pos.vlWhite(), fresh.vlWhite());
+      ASSERT_EQ(pos.vlBlack(), fresh.vlBlack());
+      ASSERT_EQ(pos.listSize(), static_cast<int>(fens.size()));
+    }
+  }
+}
+
+// Taking back a bare move whose piece was since taken off by hand must not
+// count the empty point as a king.
+TEST(Position, UndoMovePieceAfterTheMovedPieceWasTakenOff) {
+  // Black's rook gives check to red's king; red's far rook moves and is then
+  // taken off by hand.
+  CChessPosition pos = FromFen("3k5/9/9/9/9/9/9/9/4r4/R3K4 w");
+  ASSERT_TRUE(pos.Checked());
+  pos.movePiece(Mv(3, 12, 4, 12));
+  pos.AddPiece(Sq(4, 12), 12, CChessDef::DEL_PIECE);
+  pos.undoMovePiece();
+  EXPECT_EQ(pos.squares(Sq(3, 12)), 0);
+  ExpectSumsFitBoard(pos, "after undo");
+  EXPECT_TRUE(pos.Checked());
+}
+
+// Games longer than the history's first allocation grow it without losing
+// any ply.
+TEST(Position, LongGamesGrowTheHistory) {
+  CChessPosition pos = FromFen("3k4r/9/9/9/9/9/9/9/R8/4K4 w");
+  const int start = pos.zobristLock();
+  // Both rooks shuttle; every fifth ply is a null move.
+  const int red[2] = {Mv(3, 11, 3, 10), Mv(3, 10, 3, 11)};
+  const int black[2] = {Mv(11, 3, 11, 4), Mv(11, 4, 11, 3)};
+  std::vector<bool> nulls;
+  for (int ply = 0; ply < 700; ++ply) {
+    if (ply % 5 == 4) {
+      pos.nullMove();
+      nulls.push_back(true);
+      continue;
+    }
+    const int* own = pos.sdPlayer() == 0 ? red : black;
+    const int mv = pos.squares(U::SRC(own[0])) != 0 ? own[0] : own[1];
+    ASSERT_TRUE(pos.makeMove(mv)) << ply;
+    nulls.push_back(false);
+  }
+  EXPECT_EQ(pos.listSize(), 701);
+  ExpectSumsFitBoard(pos, "after 700 plies");
+  while (!nulls.empty()) {
+    if (nulls.back()) {
+      pos.undoNullMove();
+    } else {
+      pos.UndoMakeMove();
+    }
+    nulls.pop_back();
+  }
+  EXPECT_EQ(pos.zobristLock(), start);
+  EXPECT_EQ(pos.listSize(), 1);
+  EXPECT_EQ(pos.distance(), 0);
+}
+
 TEST(Position, CapturedAndHistoryLists) {
   CChessPosition pos = FromFen("4k4/9/9/9/9/9/4p4/9/4R4/4K4 w");
   EXPECT_FALSE(pos.captured());
