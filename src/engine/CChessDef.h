@@ -141,6 +141,15 @@ constexpr std::array<std::uint8_t, 24> MakeDirectSpots() {
   return t;
 }
 
+// By square content, the border mark (32) included: 1 for a piece other
+// than a king, and, with orEmpty, also for an empty point.
+constexpr std::array<std::uint8_t, 33> MakePieceClass(bool orEmpty) {
+  std::array<std::uint8_t, 33> t{};
+  for (int pc = 8; pc < 24; ++pc) t[pc] = (pc & 7) != 0 && (pc & 7) != 7 ? 1 : 0;
+  t[0] = orEmpty ? 1 : 0;
+  return t;
+}
+
 }  // namespace detail
 
 struct CChessDef {
@@ -199,6 +208,12 @@ struct CChessDef {
   static constexpr std::array<std::array<std::uint8_t, 256>, 256> KING_LINES =
       detail::MakeKingLines();
   static constexpr std::array<std::uint8_t, 24> DIRECT_SPOTS = detail::MakeDirectSpots();
+  // What a position keeps on the points around the board: no side's tag.
+  static constexpr int BORDER = 32;
+  // By square content: a piece that moves without the kings' bookkeeping,
+  // and that or an empty point.
+  static constexpr std::array<std::uint8_t, 33> PLAIN_MOVER = detail::MakePieceClass(false);
+  static constexpr std::array<std::uint8_t, 33> PLAIN_TARGET = detail::MakePieceClass(true);
 };
 
 }  // namespace xq::engine

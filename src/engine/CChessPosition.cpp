@@ -203,8 +203,11 @@ void CChessPosition::movePieceUnchecked(int mv) {
   const int src = U::SRC(mv), dst = U::DST(mv);
   const int pcCaptured = squares_[dst];
   shiftPiece(src, dst, squares_[src], pcCaptured);
-  pushPly() = PlyRecord{{}, static_cast<std::uint16_t>(mv), static_cast<std::uint8_t>(pcCaptured),
-                        false, PlyRecord::GENERAL};
+  pushPly() = PlyRecord{{},
+                        static_cast<std::uint16_t>(mv),
+                        static_cast<std::uint8_t>(pcCaptured),
+                        false,
+                        PlyRecord::GENERAL};
 }
 
 void CChessPosition::undoMovePieceGeneral() {
@@ -250,8 +253,9 @@ bool CChessPosition::makeMoveGeneral(int mv, int src, int dst, int pc, int pcCap
   }
   changeSide();
   rec.chk = oppSafe ? givesCheck(src, dst, pc) : Checked();
-  rec.flags = static_cast<std::uint8_t>(PlyRecord::OPP_SAFE | (rec.chk ? 0 : PlyRecord::SELF_SAFE) |
-                                        (IsKing(pc) || IsKing(pcCaptured) ? PlyRecord::GENERAL : 0));
+  rec.flags =
+      static_cast<std::uint8_t>(PlyRecord::OPP_SAFE | (rec.chk ? 0 : PlyRecord::SELF_SAFE) |
+                                (IsKing(pc) || IsKing(pcCaptured) ? PlyRecord::GENERAL : 0));
   ++distance_;
   return true;
 }
@@ -285,10 +289,11 @@ void CChessPosition::nullMove() {
   // The board stays as it is, so what was known of each king carries over
   // with the sides swapped.
   const std::uint8_t known = history_[ply_].flags;
-  const std::uint8_t swapped = static_cast<std::uint8_t>(
-      ((known & PlyRecord::SELF_SAFE) != 0 ? PlyRecord::OPP_SAFE : 0) |
-      ((known & PlyRecord::OPP_SAFE) != 0 ? PlyRecord::SELF_SAFE : 0));
-  pushPly() = PlyRecord{sums_, 0, 0, false, static_cast<std::uint8_t>(swapped | PlyRecord::GENERAL)};
+  const std::uint8_t swapped =
+      static_cast<std::uint8_t>(((known & PlyRecord::SELF_SAFE) != 0 ? PlyRecord::OPP_SAFE : 0) |
+                                ((known & PlyRecord::OPP_SAFE) != 0 ? PlyRecord::SELF_SAFE : 0));
+  pushPly() =
+      PlyRecord{sums_, 0, 0, false, static_cast<std::uint8_t>(swapped | PlyRecord::GENERAL)};
   changeSide();
   ++distance_;
 }

@@ -208,7 +208,7 @@ class CChessPosition {
   // Squares around the board hold this mark instead of 0, so that a walk
   // along a line stops at the edge without a bounds test. It carries neither
   // side's tag.
-  static constexpr int BORDER = 32;
+  static constexpr int BORDER = CChessDef::BORDER;
   static constexpr std::array<int, 256> EmptyBoard() {
     std::array<int, 256> t{};
     for (int sq = 0; sq < 256; ++sq) t[sq] = CChessUtil::IN_BOARD(sq) ? 0 : BORDER;
@@ -274,11 +274,13 @@ inline bool CChessPosition::lineAttack(int sqKing, int step) const {
 }
 
 inline bool CChessPosition::fileAttack(int sqKing, unsigned sides) const {
-  return ((sides & 1) != 0 && lineAttack(sqKing, -16)) || ((sides & 2) != 0 && lineAttack(sqKing, 16));
+  return ((sides & 1) != 0 && lineAttack(sqKing, -16)) ||
+         ((sides & 2) != 0 && lineAttack(sqKing, 16));
 }
 
 inline bool CChessPosition::rankAttack(int sqKing, unsigned sides) const {
-  return ((sides & 1) != 0 && lineAttack(sqKing, -1)) || ((sides & 2) != 0 && lineAttack(sqKing, 1));
+  return ((sides & 1) != 0 && lineAttack(sqKing, -1)) ||
+         ((sides & 2) != 0 && lineAttack(sqKing, 1));
 }
 
 inline bool CChessPosition::kingAttacked(int sqKing) const {
@@ -286,7 +288,8 @@ inline bool CChessPosition::kingAttacked(int sqKing) const {
          rankAttack(sqKing, 3);
 }
 
-[[gnu::always_inline]] inline bool CChessPosition::exposedAfter(int sqKing, int src, int dst) const {
+[[gnu::always_inline]] inline bool CChessPosition::exposedAfter(int sqKing, int src,
+                                                                int dst) const {
   // Pawns cannot come nearer by another piece's move, and a knight's attack
   // opens only when its leg point is vacated; along the king's file and rank
   // only the side that holds src or dst can have changed. Most moves touch
@@ -320,47 +323,51 @@ inline bool CChessPosition::attackedThrough(int sqKing, int src, int dst, unsign
 // movePiece and undoMovePiece are inline too: a piece that is not a king
 // moves with one update of the board and the sums.
 [[gnu::always_inline]] inline void CChessPosition::movePiece(int mv) {
-  if (static_cast<unsigned>(mv) > 0xFFFF) return;
-  const int src = CChessUtil::SRC(mv), dst = CChessUtil::DST(mv);
+  const int src = CChessUtil::SRC(mv), dst = CChessUtil::DST(mv) & 255;
   const int pc = squares_[src], pcCaptured = squares_[dst];
-  constexpr unsigned kKings = (1u << 8) | (1u << 16);
   // Off-board squares hold 0 or the border mark, which is no piece; a king
   // needs the general path's king count.
-  if ((CChessDef::IN_BOARD_[src] & CChessDef::IN_BOARD_[dst]) == 0 || pc == 0 || pc == BORDER ||
-      (((1u << pc) | (1u << pcCaptured)) & kKings) != 0 || ply_ + 1 == historyCap_) {
+  if (static_cast<unsigned>(mv) > 0xFFFF ||
+      (CChessDef::IN_BOARD_[src] & CChessDef::IN_BOARD_[dst] & CChessDef::PLAIN_MOVER[pc] &
+       CChessDef::PLAIN_TARGET[pcCaptured]) == 0 ||
+      ply_ + 1 == historyCap_) {
     movePieceGeneral(mv);
     return;
   }
   chkKnown_ = false;
   fast_ = false;
-  const auto& t = kPieceCodeTables.at;
   squares_[src] = 0;
   squares_[dst] = pc;
-  sums_.keyLock ^= t[pc][src].keyLock ^ t[pc][dst].keyLock ^ t[pcCaptured][dst].keyLock;
-  sums_.values += t[pc][dst].values - t[pc][src].values - t[pcCaptured][dst].values;
-  history_[++ply_] = PlyRecord{{}, static_cast<std::uint16_t>(mv),
-                               static_cast<std::uint8_t>(pcCaptured), false, PlyRecord::GENERAL};
+  const PieceSquareCode &from = kPieceCodeTables.at[pc][src], &to = kPieceCodeTables.at[pc][dst];
+  const PieceSquareCode& taken = kPieceCodeTables.at[pcCaptured][dst];
+  sums_.keyLock ^= from.keyLock ^ to.keyLock ^ taken.keyLock;
+  sums_.values += to.values - from.values - taken.values;
+  history_[++ply_] = PlyRecord{{},
+                               static_cast<std::uint16_t>(mv),
+                               static_cast<std::uint8_t>(pcCaptured),
+                               false,
+                               PlyRecord::GENERAL};
 }
 
 [[gnu::always_inline]] inline void CChessPosition::undoMovePiece() {
   const PlyRecord& rec = history_[ply_];
   const int src = CChessUtil::SRC(rec.mv), dst = CChessUtil::DST(rec.mv);
   const int pc = squares_[dst], pcCaptured = rec.pc;
-  constexpr unsigned kKings = (1u << 8) | (1u << 16);
-  // The sentinel and null moves have move 0; a board changed by hand since
-  // may hold anything on the two squares.
-  if (ply_ == 0 || rec.mv == 0 || squares_[src] != 0 || pc == 0 ||
-      (((1u << pc) | (1u << pcCaptured)) & kKings) != 0) {
+  // The sentinel and null moves have move 0 (the border square 0 is no
+  // piece); a board changed by hand since may hold anything on the squares.
+  if (squares_[src] != 0 ||
+      (CChessDef::PLAIN_MOVER[pc] & CChessDef::PLAIN_TARGET[pcCaptured]) == 0) {
     undoMovePieceGeneral();
     return;
   }
   chkKnown_ = false;
   fast_ = false;
-  const auto& t = kPieceCodeTables.at;
   squares_[src] = pc;
   squares_[dst] = pcCaptured;
-  sums_.keyLock ^= t[pc][src].keyLock ^ t[pc][dst].keyLock ^ t[pcCaptured][dst].keyLock;
-  sums_.values += t[pc][src].values - t[pc][dst].values + t[pcCaptured][dst].values;
+  const PieceSquareCode &from = kPieceCodeTables.at[pc][src], &to = kPieceCodeTables.at[pc][dst];
+  const PieceSquareCode& taken = kPieceCodeTables.at[pcCaptured][dst];
+  sums_.keyLock ^= from.keyLock ^ to.keyLock ^ taken.keyLock;
+  sums_.values += from.values - to.values + taken.values;
   --ply_;
 }
 
@@ -416,7 +423,8 @@ inline bool CChessPosition::attackedThrough(int sqKing, int src, int dst, unsign
     undoMakeMoveGeneral();
     return;
   }
-  // The fast path: no king involved, so the board and the saved sums are all there is to put back.
+  // The fast path: no king involved, so the board and the saved sums are all
+  // there is to put back.
   --distance_;
   sdPlayer_ = 1 - sdPlayer_;
   const int src = CChessUtil::SRC(rec.mv), dst = CChessUtil::DST(rec.mv);
