@@ -198,6 +198,16 @@ TEST(Position, MirrorKeepsSideAndMovesMirrorTwice) {
   }
 }
 
+// Takes back the last ply, a null move or a move as nulls says.
+void TakeBack(CChessPosition& pos, std::vector<bool>& nulls) {
+  if (nulls.back()) {
+    pos.undoNullMove();
+  } else {
+    pos.UndoMakeMove();
+  }
+  nulls.pop_back();
+}
+
 // Plays random games and checks the incremental state against a position
 // rebuilt from scratch, then takes every ply back.
 TEST(Position, MakeUndoAndNullMovesRestoreEverything) {
@@ -239,12 +249,7 @@ TEST(Position, MakeUndoAndNullMovesRestoreEverything) {
       keys.push_back(pos.zobristKey());
     }
     while (!nulls.empty()) {
-      if (nulls.back()) {
-        pos.undoNullMove();
-      } else {
-        pos.UndoMakeMove();
-      }
-      nulls.pop_back();
+      TakeBack(pos, nulls);
       fens.pop_back();
       keys.pop_back();
       ASSERT_EQ(pos.GenerateFen(), fens.back());
@@ -334,14 +339,7 @@ TEST(Position, LongGamesGrowTheHistory) {
   }
   EXPECT_EQ(pos.listSize(), 701);
   ExpectSumsFitBoard(pos, "after 700 plies");
-  while (!nulls.empty()) {
-    if (nulls.back()) {
-      pos.undoNullMove();
-    } else {
-      pos.UndoMakeMove();
-    }
-    nulls.pop_back();
-  }
+  while (!nulls.empty()) TakeBack(pos, nulls);
   EXPECT_EQ(pos.zobristLock(), start);
   EXPECT_EQ(pos.listSize(), 1);
   EXPECT_EQ(pos.distance(), 0);
