@@ -150,6 +150,21 @@ constexpr std::array<std::uint8_t, 33> MakePieceClass(bool orEmpty) {
   return t;
 }
 
+// By square content and side to move: an own piece other than a king, or
+// (target) an empty point or an enemy piece other than a king.
+constexpr std::array<std::array<std::uint8_t, 33>, 2> MakeSideClass(bool target) {
+  std::array<std::array<std::uint8_t, 33>, 2> t{};
+  for (int sd = 0; sd < 2; ++sd) {
+    const int own = 8 + (sd << 3);
+    for (int pc = 8; pc < 24; ++pc) {
+      const bool plain = (pc & 7) != 0 && (pc & 7) != 7;
+      t[sd][pc] = plain && ((pc & own) != 0) != target ? 1 : 0;
+    }
+    t[sd][0] = target ? 1 : 0;
+  }
+  return t;
+}
+
 }  // namespace detail
 
 struct CChessDef {
@@ -214,6 +229,12 @@ struct CChessDef {
   // and that or an empty point.
   static constexpr std::array<std::uint8_t, 33> PLAIN_MOVER = detail::MakePieceClass(false);
   static constexpr std::array<std::uint8_t, 33> PLAIN_TARGET = detail::MakePieceClass(true);
+  // The same by side to move: what a move of that side may take along the
+  // fast path.
+  static constexpr std::array<std::array<std::uint8_t, 33>, 2> SIDE_MOVER =
+      detail::MakeSideClass(false);
+  static constexpr std::array<std::array<std::uint8_t, 33>, 2> SIDE_TARGET =
+      detail::MakeSideClass(true);
 };
 
 }  // namespace xq::engine

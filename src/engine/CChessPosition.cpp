@@ -16,6 +16,7 @@ constexpr bool IsKing(int pc) { return pc != 0 && (pc & 7) == CChessDef::PIECE_K
 
 CChessPosition::CChessPosition() {
   ensureHistory(256);
+  history_[0].flags = PlyRecord::GENERAL;
   refreshFast();
   CChessBook::Init();
 }
@@ -40,7 +41,12 @@ void CChessPosition::SetIrrev() {
   const bool chk = Checked();
   // Whether the other side is attacked is not tested: the first move's
   // check test looks at the whole board.
-  history_[0] = PlyRecord{{}, 0, 0, chk, chk ? std::uint8_t{0} : PlyRecord::SELF_SAFE};
+  history_[0] =
+      PlyRecord{{},
+                0,
+                0,
+                chk,
+                static_cast<std::uint8_t>(PlyRecord::GENERAL | (chk ? 0 : PlyRecord::SELF_SAFE))};
   ply_ = 0;
   distance_ = 0;
   chkKnown_ = true;
@@ -230,8 +236,13 @@ void CChessPosition::undoMovePieceUnchecked() {
   if (rec.pc > 0) putPiece(dst, rec.pc);
 }
 
-bool CChessPosition::makeMoveGeneral(int mv, int src, int dst, int pc, int pcCaptured) {
+bool CChessPosition::makeMoveGeneral(int mv) {
+  if (!U::MOVE_IN_BOARD(mv)) return false;
+  const int src = U::SRC(mv), dst = U::DST(mv);
   const int sd = sdPlayer_;
+  const int own = U::SIDE_TAG(sd);
+  const int pc = squares_[src], pcCaptured = squares_[dst];
+  if ((pc & own) == 0 || (pcCaptured & own) != 0) return false;
   const std::uint8_t known = fast_ ? history_[ply_].flags : std::uint8_t{0};
   const bool selfSafe = (known & PlyRecord::SELF_SAFE) != 0;
   const bool oppSafe = (known & PlyRecord::OPP_SAFE) != 0 && !IsKing(pcCaptured);

@@ -56,7 +56,8 @@ struct PlyRecord {
   static constexpr std::uint8_t SELF_SAFE = 1;
   // The side that is not to move is not attacked.
   static constexpr std::uint8_t OPP_SAFE = 2;
-  // A null move, a king move or a king capture: taken back by the general path.
+  // The sentinel, a null move, a king move or a king capture: taken back by
+  // the general path.
   static constexpr std::uint8_t GENERAL = 4;
 };
 
@@ -167,7 +168,7 @@ class CChessPosition {
   // makeMove and UndoMakeMove for what their fast paths leave out: a king
   // that moves or is taken, a side in check or not known to be safe, a board
   // changed by hand.
-  [[gnu::noinline]] bool makeMoveGeneral(int mv, int src, int dst, int pc, int pcCaptured);
+  [[gnu::noinline]] bool makeMoveGeneral(int mv);
   [[gnu::noinline]] void undoMakeMoveGeneral();
   // Takes back the last ply of makeMove or nullMove from its record.
   void restorePly();
@@ -325,11 +326,10 @@ inline bool CChessPosition::attackedThrough(int sqKing, int src, int dst, unsign
 [[gnu::always_inline]] inline void CChessPosition::movePiece(int mv) {
   const int src = CChessUtil::SRC(mv), dst = CChessUtil::DST(mv) & 255;
   const int pc = squares_[src], pcCaptured = squares_[dst];
-  // Off-board squares hold 0 or the border mark, which is no piece; a king
-  // needs the general path's king count.
+  // Off-board squares hold the border mark, which is no piece; a king needs
+  // the general path's king count.
   if (static_cast<unsigned>(mv) > 0xFFFF ||
-      (CChessDef::IN_BOARD_[src] & CChessDef::IN_BOARD_[dst] & CChessDef::PLAIN_MOVER[pc] &
-       CChessDef::PLAIN_TARGET[pcCaptured]) == 0 ||
+      (CChessDef::PLAIN_MOVER[pc] & CChessDef::PLAIN_TARGET[pcCaptured]) == 0 ||
       ply_ + 1 == historyCap_) {
     movePieceGeneral(mv);
     return;
@@ -375,23 +375,21 @@ inline bool CChessPosition::attackedThrough(int sqKing, int src, int dst, unsign
 // of every search and of perft.
 [[gnu::always_inline]] inline bool CChessPosition::makeMove(int mv) {
   // Moves come from generation, the hash table, the book, records and the
-  // server: refuse anything that does not move an own piece on the board.
+  // server: anything that does not move an own piece on the board is refused
+  // (by the general path, which looks at everything the fast one does not).
   if (static_cast<unsigned>(mv) > 0xFFFF) return false;
   const int src = CChessUtil::SRC(mv), dst = CChessUtil::DST(mv);
-  if ((CChessDef::IN_BOARD_[src] & CChessDef::IN_BOARD_[dst]) == 0) return false;
   const int sd = sdPlayer_;
-  const int own = CChessUtil::SIDE_TAG(sd);
   const int pc = squares_[src], pcCaptured = squares_[dst];
-  if (((pc & own) == 0) | ((pcCaptured & own) != 0)) return false;
-  // The fast path: both kings known to be safe before the move, and neither
-  // king moving nor taken. Then only what the move changes needs testing: the
-  // lines through its two squares, the knight leg it vacates, and the moved
-  // piece's own attack.
-  constexpr unsigned kKings = (1u << 8) | (1u << 16);
+  // The fast path: an own piece other than a king moving to an empty point or
+  // taking an enemy piece other than the king, both kings known to be safe
+  // before the move, and room in the history. Then only what the move changes
+  // needs testing: the lines through its two squares, the knight leg it
+  // vacates, and the moved piece's own attack.
   constexpr std::uint8_t kBothSafe = PlyRecord::SELF_SAFE | PlyRecord::OPP_SAFE;
-  if (!fast_ || (history_[ply_].flags & kBothSafe) != kBothSafe ||
-      (((1u << pc) | (1u << pcCaptured)) & kKings) != 0) {
-    return makeMoveGeneral(mv, src, dst, pc, pcCaptured);
+  if ((CChessDef::SIDE_MOVER[sd][pc] & CChessDef::SIDE_TARGET[sd][pcCaptured]) == 0 || !fast_ ||
+      (history_[ply_].flags & kBothSafe) != kBothSafe || ply_ + 1 == historyCap_) {
+    return makeMoveGeneral(mv);
   }
   squares_[src] = 0;
   squares_[dst] = pc;
@@ -400,7 +398,7 @@ inline bool CChessPosition::attackedThrough(int sqKing, int src, int dst, unsign
     squares_[dst] = pcCaptured;
     return false;
   }
-  PlyRecord& rec = pushPly();
+  PlyRecord& rec = history_[++ply_];
   rec.before = sums_;
   rec.mv = static_cast<std::uint16_t>(mv);
   rec.pc = static_cast<std::uint8_t>(pcCaptured);
@@ -419,7 +417,8 @@ inline bool CChessPosition::attackedThrough(int sqKing, int src, int dst, unsign
 
 [[gnu::always_inline]] inline void CChessPosition::UndoMakeMove() {
   const PlyRecord& rec = history_[ply_];
-  if (ply_ == 0 || !chkKnown_ || (rec.flags & PlyRecord::GENERAL) != 0) {
+  // The sentinel is marked for the general path, which refuses it.
+  if (!fast_ || (rec.flags & PlyRecord::GENERAL) != 0) {
     undoMakeMoveGeneral();
     return;
   }
