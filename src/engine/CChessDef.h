@@ -110,27 +110,6 @@ inline constexpr std::uint8_t RED_PAWN_SPOT = 0x40;
 inline constexpr std::uint8_t BLACK_PAWN_SPOT = 0x80;
 }  // namespace king_line
 
-// Indexed by king square and square.
-constexpr std::array<std::array<std::uint8_t, 256>, 256> MakeKingLines() {
-  std::array<std::array<std::uint8_t, 256>, 256> t{};
-  for (int k = 0; k < 256; ++k) {
-    for (int sq = 0; sq < 256; ++sq) {
-      if (sq == k) continue;
-      const int dx = (sq & 15) - (k & 15), dy = (sq >> 4) - (k >> 4);
-      const int ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
-      std::uint8_t r = 0;
-      if (dx == 0) r |= sq < k ? king_line::FILE_BEFORE : king_line::FILE_AFTER;
-      if (dy == 0) r |= sq < k ? king_line::RANK_BEFORE : king_line::RANK_AFTER;
-      if (ax == 1 && ay == 1) r |= king_line::LEG;
-      if ((ax == 1 && ay == 2) || (ax == 2 && ay == 1)) r |= king_line::KNIGHT_SPOT;
-      if ((dx == 0 && dy == 1) || (dy == 0 && ax == 1)) r |= king_line::RED_PAWN_SPOT;
-      if ((dx == 0 && dy == -1) || (dy == 0 && ax == 1)) r |= king_line::BLACK_PAWN_SPOT;
-      t[k][sq] = r;
-    }
-  }
-  return t;
-}
-
 // The spot bits through which each piece code attacks directly; rooks,
 // cannons and kings attack along the lines, advisors and bishops never.
 constexpr std::array<std::uint8_t, 24> MakeDirectSpots() {
@@ -219,9 +198,6 @@ struct CChessDef {
   // PIECE_VALUE[type][sq], written from red's point of view; 0 off the board.
   static constexpr std::array<std::array<std::int16_t, 256>, 7> PIECE_VALUE =
       detail::MakePieceValue();
-  // KING_LINES[king][sq]: the detail::king_line bits of sq seen from king.
-  static constexpr std::array<std::array<std::uint8_t, 256>, 256> KING_LINES =
-      detail::MakeKingLines();
   static constexpr std::array<std::uint8_t, 24> DIRECT_SPOTS = detail::MakeDirectSpots();
   // What a position keeps on the points around the board: no side's tag.
   static constexpr int BORDER = 32;
@@ -236,5 +212,9 @@ struct CChessDef {
   static constexpr std::array<std::array<std::uint8_t, 33>, 2> SIDE_TARGET =
       detail::MakeSideClass(true);
 };
+
+// kKingLines[king][sq]: the detail::king_line bits of sq seen from king. Built
+// once at compile time (in CChessDef.cpp).
+extern const std::array<std::array<std::uint8_t, 256>, 256> kKingLines;
 
 }  // namespace xq::engine

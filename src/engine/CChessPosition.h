@@ -296,7 +296,7 @@ inline bool CChessPosition::kingAttacked(int sqKing) const {
   // only the side that holds src or dst can have changed. Most moves touch
   // none of that.
   namespace kl = detail::king_line;
-  const auto& lines = CChessDef::KING_LINES[sqKing];
+  const auto& lines = kKingLines[sqKing];
   const unsigned r = (lines[src] & (kl::LINES | kl::LEG)) | (lines[dst] & kl::LINES);
   return r != 0 && attackedThrough(sqKing, src, dst, r);
 }
@@ -306,7 +306,7 @@ inline bool CChessPosition::kingAttacked(int sqKing) const {
   // a rook, cannon or king on the king's line is found by the line test.
   namespace kl = detail::king_line;
   const int king = kingSq_[sdPlayer_];
-  const auto& lines = CChessDef::KING_LINES[king];
+  const auto& lines = kKingLines[king];
   const unsigned r = (lines[src] & (kl::LINES | kl::LEG)) |
                      (lines[dst] & (kl::LINES | CChessDef::DIRECT_SPOTS[pc]));
   return r != 0 && attackedThrough(king, src, dst, r);
