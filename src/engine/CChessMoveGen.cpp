@@ -232,18 +232,13 @@ int CChessPosition::CountLegalMoves() {
     }
     return count;
   }
-  // Not in check: a move can expose the king only when its source is on the
-  // king's rank or file (opening a line) or a knight's leg point beside the
-  // king, or when its destination lands on the king's rank or file (a new
-  // cannon screen), or when the king itself moves. Other moves are safe
+  // Not in check: a move other than the king's can expose it only through
+  // the lines and leg points exposureLines names. Other moves are safe
   // without playing them.
   int count = 0;
   for (int i = 0; i < n; ++i) {
     const int src = U::SRC(mvs[i]), dst = U::DST(mvs[i]);
-    const int diff = src - king;
-    const bool nearLeg = diff == -17 || diff == -15 || diff == 15 || diff == 17;
-    if (src != king && !nearLeg && !U::SAME_RANK(src, king) && !U::SAME_FILE(src, king) &&
-        !U::SAME_RANK(dst, king) && !U::SAME_FILE(dst, king)) {
+    if (src != king && exposureLines(king, src, dst) == 0) {
       ++count;
       continue;
     }

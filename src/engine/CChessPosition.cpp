@@ -169,15 +169,10 @@ void CChessPosition::shiftPiece(int src, int dst, int pc, int pcCaptured) {
     shiftPieceGeneral(src, dst, pc, pcCaptured);
     return;
   }
-  const int sd = pc >> 4;
-  const PieceSquareCode &from = kPieceCodeTables.at[pc][src], &to = kPieceCodeTables.at[pc][dst];
-  // Entries of code 0 are zero: no test for an empty destination.
-  const PieceSquareCode& taken = kPieceCodeTables.at[pcCaptured][dst];
   squares_[src] = 0;
   squares_[dst] = pc;
-  sums_.keyLock ^= from.keyLock ^ to.keyLock ^ taken.keyLock;
-  sums_.values += to.values - from.values - taken.values;
-  if ((pc & 7) == CChessDef::PIECE_KING) kingSq_[sd] = dst;
+  sums_.shift(pc, src, dst, pcCaptured);
+  if ((pc & 7) == CChessDef::PIECE_KING) kingSq_[pc >> 4] = dst;
 }
 
 void CChessPosition::unshiftPiece(int src, int dst, int pcCaptured) {

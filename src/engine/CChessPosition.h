@@ -37,6 +37,20 @@ struct PositionSums {
     keyLock ^= c.keyLock;
     values -= c.values;
   }
+  // Moves piece pc from src to dst over pcCaptured (0 for none), or takes
+  // that back. Entries of code 0 are zero: no test for an empty destination.
+  void shift(int pc, int src, int dst, int pcCaptured) {
+    const PieceSquareCode &from = kPieceCodeTables.at[pc][src], &to = kPieceCodeTables.at[pc][dst];
+    const PieceSquareCode& taken = kPieceCodeTables.at[pcCaptured][dst];
+    keyLock ^= from.keyLock ^ to.keyLock ^ taken.keyLock;
+    values += to.values - from.values - taken.values;
+  }
+  void unshift(int pc, int src, int dst, int pcCaptured) {
+    const PieceSquareCode &from = kPieceCodeTables.at[pc][src], &to = kPieceCodeTables.at[pc][dst];
+    const PieceSquareCode& taken = kPieceCodeTables.at[pcCaptured][dst];
+    keyLock ^= from.keyLock ^ to.keyLock ^ taken.keyLock;
+    values += from.values - to.values + taken.values;
+  }
 };
 
 // One ply of the position's history: the sums before it (the hash key is the
@@ -197,6 +211,9 @@ class CChessPosition {
   // before the move: only lines through src or dst and the knight leg at src
   // can have changed.
   bool exposedAfter(int sqKing, int src, int dst) const;
+  // The king_line bits through which a move from src to dst, not of the
+  // king on sqKing, can expose that king; 0 when it cannot.
+  static unsigned exposureLines(int sqKing, int src, int dst);
   // After a move from src to dst of the piece pc, with the other side now to
   // move and known to have been safe before it: whether it is in check now.
   bool givesCheck(int src, int dst, int pc) const;
@@ -295,10 +312,14 @@ inline bool CChessPosition::kingAttacked(int sqKing) const {
   // opens only when its leg point is vacated; along the king's file and rank
   // only the side that holds src or dst can have changed. Most moves touch
   // none of that.
+  const unsigned r = exposureLines(sqKing, src, dst);
+  return r != 0 && attackedThrough(sqKing, src, dst, r);
+}
+
+inline unsigned CChessPosition::exposureLines(int sqKing, int src, int dst) {
   namespace kl = detail::king_line;
   const auto& lines = kKingLines[sqKing];
-  const unsigned r = (lines[src] & (kl::LINES | kl::LEG)) | (lines[dst] & kl::LINES);
-  return r != 0 && attackedThrough(sqKing, src, dst, r);
+  return (lines[src] & (kl::LINES | kl::LEG)) | (lines[dst] & kl::LINES);
 }
 
 [[gnu::always_inline]] inline bool CChessPosition::givesCheck(int src, int dst, int pc) const {
@@ -338,10 +359,7 @@ inline bool CChessPosition::attackedThrough(int sqKing, int src, int dst, unsign
   fast_ = false;
   squares_[src] = 0;
   squares_[dst] = pc;
-  const PieceSquareCode &from = kPieceCodeTables.at[pc][src], &to = kPieceCodeTables.at[pc][dst];
-  const PieceSquareCode& taken = kPieceCodeTables.at[pcCaptured][dst];
-  sums_.keyLock ^= from.keyLock ^ to.keyLock ^ taken.keyLock;
-  sums_.values += to.values - from.values - taken.values;
+  sums_.shift(pc, src, dst, pcCaptured);
   history_[++ply_] = PlyRecord{{},
                                static_cast<std::uint16_t>(mv),
                                static_cast<std::uint8_t>(pcCaptured),
@@ -364,10 +382,7 @@ inline bool CChessPosition::attackedThrough(int sqKing, int src, int dst, unsign
   fast_ = false;
   squares_[src] = pc;
   squares_[dst] = pcCaptured;
-  const PieceSquareCode &from = kPieceCodeTables.at[pc][src], &to = kPieceCodeTables.at[pc][dst];
-  const PieceSquareCode& taken = kPieceCodeTables.at[pcCaptured][dst];
-  sums_.keyLock ^= from.keyLock ^ to.keyLock ^ taken.keyLock;
-  sums_.values += from.values - to.values + taken.values;
+  sums_.unshift(pc, src, dst, pcCaptured);
   --ply_;
 }
 
@@ -402,11 +417,8 @@ inline bool CChessPosition::attackedThrough(int sqKing, int src, int dst, unsign
   rec.before = sums_;
   rec.mv = static_cast<std::uint16_t>(mv);
   rec.pc = static_cast<std::uint8_t>(pcCaptured);
-  const PieceSquareCode &from = kPieceCodeTables.at[pc][src], &to = kPieceCodeTables.at[pc][dst];
-  // Entries of code 0 are zero: no test for an empty destination.
-  const PieceSquareCode& taken = kPieceCodeTables.at[pcCaptured][dst];
-  sums_.keyLock ^= from.keyLock ^ to.keyLock ^ taken.keyLock ^ kPieceCodeTables.playerKeyLock;
-  sums_.values += to.values - from.values - taken.values;
+  sums_.shift(pc, src, dst, pcCaptured);
+  sums_.keyLock ^= kPieceCodeTables.playerKeyLock;
   sdPlayer_ = 1 - sd;
   const bool chk = givesCheck(src, dst, pc);
   rec.chk = chk;
