@@ -3,10 +3,10 @@
 #include <string>
 
 #include "framework/configdb/JsonLiteDB.h"
-#include "framework/json/JToken.h"
+#include "json/JToken.h"
 
-using xq::framework::JObject;
 using xq::framework::JsonLiteDB;
+using xq::json::JObject;
 
 namespace {
 

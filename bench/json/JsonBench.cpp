@@ -8,10 +8,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "framework/json/Json.h"
+#include "json/Json.h"
 
-using xq::framework::JToken;
-using xq::framework::JTokenPtr;
+using xq::json::JToken;
+using xq::json::JTokenPtr;
 
 namespace {
 

@@ -78,7 +78,7 @@ void BM_PushFlood(benchmark::State& state) {
     int received = 0;
     rig.ws->Router.Register(
         "Game", "OnAddMove", [&](const framework::RPCReqPtr&) { received++; }, owner.Token());
-    auto param = framework::JObject::New();
+    auto param = json::JObject::New();
     param->Add("mv", 13398);
     long rssBefore = PeakRssKiB();
     size_t maxPending = 0;

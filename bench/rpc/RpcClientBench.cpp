@@ -48,7 +48,7 @@ void BM_CallRoundTrip(benchmark::State& state) {
   ws.Connect();
   d.Step();
   int completed = 0;
-  auto param = framework::JObject::New();
+  auto param = json::JObject::New();
   param->Add("deskId", 12);
   param->Add("pwd", "");
   for (auto _ : state) {

@@ -56,7 +56,8 @@ void BuildScreen(GameObject* canvas) {
       widgets++;
       if (list && labels < 50) {
         auto* t = cell->AddComponent<Text>();
-        t->SetText("Row " + std::to_string(labels) + ": a line of words long enough to wrap once or twice here");
+        t->SetText("Row " + std::to_string(labels) +
+                   ": a line of words long enough to wrap once or twice here");
         t->resizeTextForBestFit = labels % 5 == 0;
         labels++;
         continue;
@@ -83,7 +84,8 @@ void BM_LayoutPass200Widgets50LabelsTextsChanging(benchmark::State& state) {
   int n = 0;
   for (auto _ : state) {
     n++;
-    for (auto* t : labels) t->SetText("Row text number " + std::to_string(n) + " long enough to wrap once or twice");
+    for (auto* t : labels)
+      t->SetText("Row text number " + std::to_string(n) + " long enough to wrap once or twice");
     Scene::Ins().LayoutNow();
   }
 }

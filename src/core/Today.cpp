@@ -1,10 +1,13 @@
 #include "core/Today.h"
 
 namespace xq::core {
+using json::JObject;
+using json::JObjectPtr;
+using json::JTokenPtr;
 
-using framework::JObject;
-using framework::JObjectPtr;
-using framework::JTokenPtr;
+using json::JObject;
+using json::JObjectPtr;
+using json::JTokenPtr;
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/json/JToken.h"
+#include "json/JToken.h"
 
 namespace xq::core {
 
@@ -15,22 +15,22 @@ class Today {
  public:
   // From the login reply's "today" object; anything missing or of the wrong
   // kind reads as 0 or an empty object.
-  explicit Today(const framework::JTokenPtr& today);
+  explicit Today(const json::JTokenPtr& today);
 
   int TimeZone = 0;
-  framework::JObjectPtr Friend;
-  framework::JObjectPtr OnlineGameOver;
-  framework::JObjectPtr todayInfo;
+  json::JObjectPtr Friend;
+  json::JObjectPtr OnlineGameOver;
+  json::JObjectPtr todayInfo;
 
   // True and the value when key is one of today's values.
-  bool GetTodayValue(std::string_view key, framework::JTokenPtr& value) const;
+  bool GetTodayValue(std::string_view key, json::JTokenPtr& value) const;
   // Sets or adds a value; the JSON objects stay as the server sent them.
-  void SetTodayValue(std::string_view key, framework::JTokenPtr value);
+  void SetTodayValue(std::string_view key, json::JTokenPtr value);
   std::string ToString() const;
 
  private:
   // Keys in use: "SendCoin_" + a friend's id, "GetCoin".
-  std::map<std::string, framework::JTokenPtr, std::less<>> friend_;
+  std::map<std::string, json::JTokenPtr, std::less<>> friend_;
 };
 
 }  // namespace xq::core

@@ -2,26 +2,26 @@
 
 #include <string>
 
-#include "framework/json/JToken.h"
+#include "json/JToken.h"
 #include "runtime/core/Log.h"
 
 namespace xq::engine {
 
-TimeOption::TimeOption(const framework::JObject& json)
+TimeOption::TimeOption(const xq::json::JObject& json)
     : TotalTime(json["totalTime"]->AsLong()),
       StepTime(json["stepTime"]->AsLong()),
       CountDown(json["countDown"]->AsLong()),
       StepAdd(json["stepAdd"]->AsLong()) {}
 
-std::optional<TimeOption> TimeOption::FromJson(const framework::JToken& json) {
+std::optional<TimeOption> TimeOption::FromJson(const xq::json::JToken& json) {
   if (!json.IsObject()) {
     runtime::Log::Error(std::string("TimeOption refused: expected an object, got ") +
-                        framework::JTypeName(json.Type()));
+                        json::JTypeName(json.Type()));
     return std::nullopt;
   }
   try {
     return TimeOption(*json.AsObject());
-  } catch (const framework::JsonException& e) {
+  } catch (const json::JsonException& e) {
     runtime::Log::Error(std::string("TimeOption refused: ") + e.what());
     return std::nullopt;
   }

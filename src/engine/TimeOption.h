@@ -6,10 +6,11 @@
 
 #include "engine/GameEnums.h"
 
-namespace xq::framework {
+namespace xq::json {
+
 class JToken;
 class JObject;
-}  // namespace xq::framework
+}  // namespace xq::json
 
 namespace xq::engine {
 
@@ -30,14 +31,14 @@ struct TimeOption {
 
   // Reads "totalTime", "stepTime", "countDown" and "stepAdd", each as an
   // integer (fractions are truncated). All four are required: a missing or
-  // non-numeric member throws framework::JInvalidTypeException naming it, as
+  // non-numeric member throws json::JInvalidTypeException naming it, as
   // the JSON accessors do, for readers of a larger record that catch JSON
   // errors at their own edge.
-  explicit TimeOption(const framework::JObject& json);
+  explicit TimeOption(const xq::json::JObject& json);
 
   // The same reading for a rule that arrives on its own: bad input is refused
   // with a logged reason instead of an exception.
-  static std::optional<TimeOption> FromJson(const framework::JToken& json);
+  static std::optional<TimeOption> FromJson(const xq::json::JToken& json);
 
   bool operator==(const TimeOption&) const = default;
 

@@ -3,8 +3,9 @@
 #include "core/Today.h"
 
 using namespace xq::core;
-using xq::framework::JToken;
-using xq::framework::JTokenPtr;
+using namespace xq::json;
+using xq::json::JToken;
+using xq::json::JTokenPtr;
 
 TEST(Today, ReadsTheLoginRepliesDayRecord) {
   Today t(JToken::Parse(R"({"TimeZone": 8, "Friend": {"SendCoin_3": true},

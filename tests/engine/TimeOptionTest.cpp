@@ -4,16 +4,21 @@
 #include <string>
 
 #include "engine/TimeOption.h"
-#include "framework/json/JToken.h"
+#include "json/JToken.h"
 #include "runtime/core/Log.h"
 
 namespace xq::engine {
+using json::JArray;
+using json::JInvalidTypeException;
+using json::JObject;
+using json::JObjectPtr;
+
 namespace {
 
-using framework::JArray;
-using framework::JInvalidTypeException;
-using framework::JObject;
-using framework::JObjectPtr;
+using json::JArray;
+using json::JInvalidTypeException;
+using json::JObject;
+using json::JObjectPtr;
 using runtime::LogCapture;
 using runtime::LogLevel;
 

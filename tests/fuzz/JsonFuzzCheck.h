@@ -8,13 +8,17 @@
 #include <string>
 #include <string_view>
 
-#include "framework/json/Json.h"
+#include "json/Json.h"
 
 namespace xq::fuzz {
+using json::JsonException;
+using json::JsonWriter;
+using json::JToken;
+using json::JTokenPtr;
 
 // Returns an empty string when the property holds, else what went wrong.
 inline std::string CheckJsonInput(std::string_view input) {
-  using namespace xq::framework;
+  using namespace xq::json;
   JTokenPtr doc;
   try {
     doc = JToken::Parse(input);

@@ -7,9 +7,11 @@
 #include "framework/rpc/RpcLogText.h"
 
 namespace xq::gameserver {
+using json::JObject;
+using json::JObjectPtr;
 
-using framework::JObject;
-using framework::JToken;
+using json::JObject;
+using json::JToken;
 
 namespace {
 

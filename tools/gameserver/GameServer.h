@@ -10,13 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "framework/json/JToken.h"
 #include "gameserver/ServerIo.h"
+#include "json/JToken.h"
 
 namespace xq::gameserver {
+using json::JObjectPtr;
+using json::JTokenPtr;
 
-using framework::JObjectPtr;
-using framework::JTokenPtr;
+using json::JObjectPtr;
+using json::JTokenPtr;
 
 // One call the client sent, as a handler sees it.
 struct Call {
@@ -143,7 +145,7 @@ class GameServer {
   // Sends a server call {"T":"Req",...}; the client's reply frame reaches
   // onReply on the server's thread.
   void Request(ConnId conn, const std::string& action, const JObjectPtr& param,
-               std::function<void(const framework::JObject& reply)> onReply = nullptr);
+               std::function<void(const json::JObject& reply)> onReply = nullptr);
   // Answers a withheld call.
   void Answer(ConnId conn, int64_t id, Reply reply);
   // Sends any text as one frame (malformed or oversized frames for tests).
@@ -174,7 +176,7 @@ class GameServer {
   void OnOpen(ConnId conn);
   void OnText(ConnId conn, std::string text);
   void OnClosed(ConnId conn);
-  void HandleCall(ConnId conn, const framework::JObject& frame, bool awaitsReply);
+  void HandleCall(ConnId conn, const json::JObject& frame, bool awaitsReply);
   void SendReply(ConnId conn, int64_t id, const Reply& reply);
   void SendFrame(ConnId conn, std::string text);
   void Record(ConnId conn, bool fromClient, const std::string& text, const JObjectPtr& frame);
@@ -196,7 +198,7 @@ class GameServer {
   // Server thread only.
   std::map<int64_t, Player> players_;
   std::map<std::string, int64_t> accounts_;
-  std::map<int64_t, std::function<void(const framework::JObject&)>> pendingRequests_;
+  std::map<int64_t, std::function<void(const json::JObject&)>> pendingRequests_;
   int64_t nextPlayerId_ = 100001;
 };
 

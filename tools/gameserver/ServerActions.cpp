@@ -6,8 +6,10 @@
 #include "gameserver/GameServer.h"
 
 namespace xq::gameserver {
+using json::JObject;
+using json::JObjectPtr;
 
-using framework::JObject;
+using json::JObject;
 
 namespace {
 
@@ -57,7 +59,7 @@ JObjectPtr LoginResult(const Player& p) {
   r->Add("vip", static_cast<int64_t>(0));
   r->Add("firstPayTimes", 0);
   r->Add("forbidSpeak", static_cast<int64_t>(0));
-  r->Put("desk", framework::JNull::New());
+  r->Put("desk", json::JNull::New());
   return r;
 }
 
@@ -77,7 +79,7 @@ std::map<std::string, Handler> BuiltInActions() {
     JObjectPtr r = JObject::New();
     r->Add("serverTime", GameServer::NowUnixSeconds());
     r->Add("forbidSpeak", static_cast<int64_t>(0));
-    r->Put("desk", framework::JNull::New());
+    r->Put("desk", json::JNull::New());
     return Reply::Ok(r);
   };
 

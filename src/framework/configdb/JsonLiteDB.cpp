@@ -5,6 +5,11 @@
 #include "runtime/core/Log.h"
 
 namespace xq::framework {
+using json::JArray;
+using json::JArrayPtr;
+using json::JObject;
+using json::JObjectPtr;
+using json::JTokenPtr;
 
 JsonLiteDB::Table::Table(const JObject& table) {
   JArrayPtr columns = table["Columns"]->GetArray();

@@ -7,9 +7,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "framework/json/JToken.h"
+#include "json/JToken.h"
 
 namespace xq::framework {
+using json::JArrayPtr;
+using json::JObject;
+using json::JTokenPtr;
 
 // Read-only store of the config tables packed in the "Data" resource: one JSON
 // object whose members are tables, each {"Columns": [names], "Values":

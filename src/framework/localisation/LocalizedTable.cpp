@@ -1,9 +1,11 @@
 #include <exception>
 
-#include "framework/json/JsonReader.h"
 #include "framework/localisation/LocalizedDict.h"
+#include "json/JsonReader.h"
 
 namespace xq::framework {
+using json::JsonReader;
+using json::JsonToken;
 
 namespace {
 

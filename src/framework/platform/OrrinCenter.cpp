@@ -15,6 +15,13 @@
 #include "runtime/web/WebClient.h"
 
 namespace xq::framework {
+using json::JArray;
+using json::JArrayPtr;
+using json::JNull;
+using json::JObject;
+using json::JObjectPtr;
+using json::JToken;
+using json::JTokenPtr;
 
 namespace fs = std::filesystem;
 using runtime::FrameLoop;

@@ -10,13 +10,18 @@
 #include <utility>
 #include <vector>
 
-#include "framework/json/JToken.h"
 #include "framework/platform/OrrinConfig.h"
+#include "json/JToken.h"
 #include "runtime/core/Lifetime.h"
 #include "runtime/core/Log.h"
 #include "runtime/web/WebClient.h"
 
 namespace xq::framework {
+using json::JArray;
+using json::JArrayPtr;
+using json::JObject;
+using json::JObjectPtr;
+using json::JTokenPtr;
 
 // Listeners of one notification; each is called in registration order, and
 // one that throws is logged without stopping the others.

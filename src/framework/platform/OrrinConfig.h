@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "framework/json/JToken.h"
+#include "json/JToken.h"
 
 namespace xq::framework {
+using json::JObjectPtr;
 
 // What the app tells the partner platform service about itself.
 class OrrinConfig {

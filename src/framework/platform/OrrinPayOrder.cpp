@@ -7,6 +7,14 @@
 #include "runtime/core/Log.h"
 
 namespace xq::framework {
+using json::JArray;
+using json::JArrayPtr;
+using json::JNull;
+using json::JObject;
+using json::JObjectPtr;
+using json::JString;
+using json::JToken;
+using json::JTokenPtr;
 
 using runtime::Log;
 

@@ -4,9 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "framework/json/JToken.h"
+#include "json/JToken.h"
 
 namespace xq::framework {
+using json::JArray;
+using json::JArrayPtr;
+using json::JObject;
+using json::JObjectPtr;
+using json::JToken;
 
 // Hands an order to the store: the pay data and the callback the store answers.
 using NativePayFunc = std::function<void(JObjectPtr payData, std::function<void(JObjectPtr)> cb)>;

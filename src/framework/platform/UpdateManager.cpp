@@ -3,6 +3,7 @@
 #include "runtime/core/Log.h"
 
 namespace xq::framework {
+using json::JObjectPtr;
 
 UpdateManager& UpdateManager::Ins() {
   static UpdateManager ins;

@@ -4,9 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "framework/json/JToken.h"
+#include "json/JToken.h"
 
 namespace xq::framework {
+using json::JObjectPtr;
 
 // What the app root hears of the patch and update flow.
 class IUpdateListener {

@@ -3,6 +3,14 @@
 #include "framework/rpc/RPCResp.h"
 
 namespace xq::framework {
+using json::DynamicJCast;
+using json::JInt;
+using json::JInvalidTypeException;
+using json::JLong;
+using json::JObject;
+using json::JObjectPtr;
+using json::JTokenPtr;
+using json::JTypeName;
 
 int64_t ReadFrameInteger(const JObject& frame, std::string_view member) {
   JTokenPtr node = frame.Item(member);

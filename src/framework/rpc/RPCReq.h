@@ -6,9 +6,12 @@
 #include <optional>
 #include <string>
 
-#include "framework/json/JToken.h"
+#include "json/JToken.h"
 
 namespace xq::framework {
+using json::JObject;
+using json::JObjectPtr;
+using json::JTokenPtr;
 
 class RPCReq;
 class RPCResp;

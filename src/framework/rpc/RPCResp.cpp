@@ -1,6 +1,11 @@
 #include "framework/rpc/RPCResp.h"
 
 namespace xq::framework {
+using json::JInvalidTypeException;
+using json::JObject;
+using json::JObjectPtr;
+using json::JTokenPtr;
+using json::JTypeName;
 
 RPCResp RPCResp::FromFrame(RPCReqPtr req, const JObject& frame) {
   RPCResp r;

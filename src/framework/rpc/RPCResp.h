@@ -3,10 +3,13 @@
 #include <optional>
 #include <string>
 
-#include "framework/json/JToken.h"
 #include "framework/rpc/RPCReq.h"
+#include "json/JToken.h"
 
 namespace xq::framework {
+using json::JObject;
+using json::JObjectPtr;
+using json::JTokenPtr;
 
 // One reply: {"T":"Resp","ID":n,"E":error,"P":result,"EX":{...}}, each of
 // "E", "P" and "EX" only when set.

@@ -4,6 +4,10 @@
 #include <cctype>
 
 namespace xq::framework {
+using json::JCollection;
+using json::JObject;
+using json::JToken;
+using json::JTokenPtr;
 
 namespace {
 
@@ -11,7 +15,7 @@ constexpr std::array<std::string_view, 7> kSecretMembers = {
     "token", "data", "passwd", "password", "pwd", "cardid", "cardname"};
 
 bool HasSecret(const JToken& node, int depth) {
-  if (depth > kJsonMaxDepth) return false;
+  if (depth > json::kJsonMaxDepth) return false;
   if (!node.IsObject() && !node.IsArray()) return false;
   for (const JTokenPtr& child : static_cast<const JCollection&>(node)) {
     if (node.IsObject() && IsSecretMember(child->Name())) return true;
@@ -22,7 +26,7 @@ bool HasSecret(const JToken& node, int depth) {
 
 // Removes secret members from a private copy, at every depth.
 void Strip(JToken& node, int depth) {
-  if (depth > kJsonMaxDepth) return;
+  if (depth > json::kJsonMaxDepth) return;
   if (node.IsObject()) {
     auto& o = static_cast<JObject&>(node);
     for (const std::string& key : o.Keys()) {

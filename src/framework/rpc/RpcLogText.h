@@ -3,9 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "framework/json/JToken.h"
+#include "json/JToken.h"
 
 namespace xq::framework {
+using json::JTokenPtr;
 
 // Longest frame text written to the log; longer texts are cut.
 inline constexpr size_t kRpcLogTextMax = 1024;

@@ -10,6 +10,12 @@
 #include "runtime/ws/WsAddress.h"
 
 namespace xq::framework {
+using json::JObject;
+using json::JObjectPtr;
+using json::JsonException;
+using json::JToken;
+using json::JTokenPtr;
+using json::StaticJCast;
 
 using runtime::Log;
 

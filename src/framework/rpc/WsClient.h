@@ -10,16 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "framework/json/JToken.h"
 #include "framework/rpc/RPCReq.h"
 #include "framework/rpc/RPCResp.h"
 #include "framework/rpc/RPCRouter.h"
+#include "json/JToken.h"
 #include "runtime/core/Clock.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/Lifetime.h"
 #include "runtime/ws/WsTransport.h"
 
 namespace xq::framework {
+using json::JObject;
+using json::JObjectPtr;
 
 // Keeps the one connection to the game server and carries calls over it.
 //

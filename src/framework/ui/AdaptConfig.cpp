@@ -6,6 +6,11 @@
 #include "runtime/core/Log.h"
 
 namespace xq::framework {
+using json::JArray;
+using json::JArrayPtr;
+using json::JObject;
+using json::JObjectPtr;
+using json::JTokenPtr;
 
 using runtime::Vector2;
 using runtime::Vector3;

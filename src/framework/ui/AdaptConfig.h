@@ -2,12 +2,14 @@
 
 #include <string>
 
-#include "framework/json/JToken.h"
+#include "json/JToken.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/Layout.h"
 #include "runtime/scene/Math.h"
 
 namespace xq::framework {
+using json::JObject;
+using json::JObjectPtr;
 
 // One shape's layout values of an element, with a JSON text form that the
 // layout stores. Reading a malformed form keeps the defaults of the fields

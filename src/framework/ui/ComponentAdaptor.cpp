@@ -8,6 +8,8 @@
 #include "runtime/scene/ScrollList.h"
 
 namespace xq::framework {
+using json::JObject;
+using json::JObjectPtr;
 
 using runtime::FieldVisitor;
 using runtime::GameObject;

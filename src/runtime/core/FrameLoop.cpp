@@ -253,7 +253,8 @@ void FrameLoop::runFrameCalls() {
   // run in this frame; NextFrame calls wait for their frame.
   for (size_t i = 0; i < timers_.size(); i++) {
     Timer& t = timers_[i];
-    if (t.cancelled || (t.kind != TimerKind::NextFrame && t.kind != TimerKind::EndOfFrame)) continue;
+    if (t.cancelled || (t.kind != TimerKind::NextFrame && t.kind != TimerKind::EndOfFrame))
+      continue;
     if (t.frame > frameCount_) continue;
     t.cancelled = true;
     if (!OwnerAlive(t.owner)) continue;

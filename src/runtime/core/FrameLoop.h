@@ -15,9 +15,9 @@ struct TaskRoot;
 
 // The stages of one frame, run in this order by FrameLoop::Frame.
 enum class FramePhase {
-  Input,       // window events, pointer and key routing
-  Update,      // per-frame callbacks (RPC client step, screens)
-  Timers,      // timers (the loop's own) and then Tweens callbacks
+  Input,   // window events, pointer and key routing
+  Update,  // per-frame callbacks (RPC client step, screens)
+  Timers,  // timers (the loop's own) and then Tweens callbacks
   Tweens,
   LateUpdate,  // late callbacks (focus re-evaluation, layout)
   EndOfFrame,  // deferred destroys and "one frame later" calls
@@ -50,7 +50,7 @@ class FrameLoop {
   const Clock& clock() const { return *clock_; }
   std::shared_ptr<Clock> clockPtr() const { return clock_; }
   double RealtimeSinceStartup() const { return clock_->Monotonic(); }
-  double Time() const { return time_; }                 // scaled seconds since start
+  double Time() const { return time_; }                  // scaled seconds since start
   double UnscaledTime() const { return unscaledTime_; }  // unscaled seconds since start
   double DeltaTime() const { return deltaTime_; }
   double UnscaledDeltaTime() const { return unscaledDeltaTime_; }

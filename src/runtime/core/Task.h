@@ -111,7 +111,9 @@ template <class T = void>
 class [[nodiscard]] Task {
  public:
   struct promise_type : detail::Promise<T> {
-    Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    Task get_return_object() {
+      return Task(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
   };
   using Handle = std::coroutine_handle<promise_type>;
 
@@ -199,7 +201,8 @@ struct WaitAwaiter {
   template <class P>
   void await_suspend(std::coroutine_handle<P> h) {
     std::weak_ptr<TaskRoot> root = h.promise().root;
-    FrameLoop::Ins().After(seconds, [h, root] { ResumeIn(h, root); }, {}, unscaled);
+    FrameLoop::Ins().After(
+        seconds, [h, root] { ResumeIn(h, root); }, {}, unscaled);
   }
   void await_resume() const noexcept {}
 };
@@ -301,7 +304,9 @@ struct WhenAllAwaiter {
 
   explicit WhenAllAwaiter(std::vector<Task<T>> t) : tasks(std::move(t)) {}
   WhenAllAwaiter(WhenAllAwaiter&& o) noexcept
-      : tasks(std::move(o.tasks)), state(std::move(o.state)), runners(std::exchange(o.runners, {})) {}
+      : tasks(std::move(o.tasks)),
+        state(std::move(o.state)),
+        runners(std::exchange(o.runners, {})) {}
   ~WhenAllAwaiter() {
     for (Runner& r : runners) {
       if (r.h) r.h.destroy();

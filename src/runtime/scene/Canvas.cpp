@@ -14,8 +14,10 @@ float CanvasScaler::ScaleFor(float w, float h) const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || w <= 0 || h <= 0) return 1;
   float sx = w / referenceResolution.x, sy = h / referenceResolution.y;
   switch (screenMatchMode) {
-    case ScreenMatchMode::Expand: return std::min(sx, sy);
-    case ScreenMatchMode::Shrink: return std::max(sx, sy);
+    case ScreenMatchMode::Expand:
+      return std::min(sx, sy);
+    case ScreenMatchMode::Shrink:
+      return std::max(sx, sy);
     case ScreenMatchMode::MatchWidthOrHeight:
     default: {
       float t = Clamp01(matchWidthOrHeight);

@@ -19,7 +19,9 @@ void Selectable::SetInteractable(bool on) {
   UpdateTint();
 }
 
-bool Selectable::IsInteractable() const { return interactable_ && GroupStateOf(gameObject()).interactable; }
+bool Selectable::IsInteractable() const {
+  return interactable_ && GroupStateOf(gameObject()).interactable;
+}
 
 void Selectable::UpdateTint() {
   if (Graphic* g = targetGraphic_.get())
@@ -178,7 +180,8 @@ float AlongRect(const RectTransform& t, Vector2 worldPoint, SliderDirection d) {
   Vector2 local = t.InverseTransformPoint(worldPoint);
   Rect r = t.rect();
   bool vertical = d == SliderDirection::BottomToTop || d == SliderDirection::TopToBottom;
-  float n = vertical ? InverseLerp(r.yMin(), r.yMax(), local.y) : InverseLerp(r.xMin(), r.xMax(), local.x);
+  float n = vertical ? InverseLerp(r.yMin(), r.yMax(), local.y)
+                     : InverseLerp(r.xMin(), r.xMax(), local.x);
   bool reverse = d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom;
   return reverse ? 1 - n : n;
 }
@@ -332,11 +335,13 @@ char32_t DecodeAt(const std::string& s, size_t pos, size_t next) {
   if (n == 1) return b(pos);
   if (n == 2) return ((b(pos) & 0x1F) << 6) | (b(pos + 1) & 0x3F);
   if (n == 3) return ((b(pos) & 0x0F) << 12) | ((b(pos + 1) & 0x3F) << 6) | (b(pos + 2) & 0x3F);
-  return ((b(pos) & 0x07) << 18) | ((b(pos + 1) & 0x3F) << 12) | ((b(pos + 2) & 0x3F) << 6) | (b(pos + 3) & 0x3F);
+  return ((b(pos) & 0x07) << 18) | ((b(pos + 1) & 0x3F) << 12) | ((b(pos + 2) & 0x3F) << 6) |
+         (b(pos + 3) & 0x3F);
 }
 
 void Encode(std::string& out, char32_t c) {
-  if (c < 0x80) out.push_back(static_cast<char>(c));
+  if (c < 0x80)
+    out.push_back(static_cast<char>(c));
   else if (c < 0x800) {
     out.push_back(static_cast<char>(0xC0 | (c >> 6)));
     out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
@@ -366,15 +371,22 @@ bool IsAlnum(char32_t c) { return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 
 bool InputField::Accepts(char32_t c, const std::string& cur) const {
   if (c < 0x20 || c == 0x7F) return c == '\n' && lineType == LineType::MultiLineNewline;
   switch (contentType) {
-    case ContentType::IntegerNumber: return IsDigit(c) || (c == '-' && cur.empty());
+    case ContentType::IntegerNumber:
+      return IsDigit(c) || (c == '-' && cur.empty());
     case ContentType::DecimalNumber:
-      return IsDigit(c) || (c == '-' && cur.empty()) || (c == '.' && cur.find('.') == std::string::npos);
-    case ContentType::Alphanumeric: return IsAlnum(c);
-    case ContentType::Pin: return IsDigit(c);
-    case ContentType::Name: return IsAlnum(c) || c == ' ' || c == '\'' || c >= 0x80;
+      return IsDigit(c) || (c == '-' && cur.empty()) ||
+             (c == '.' && cur.find('.') == std::string::npos);
+    case ContentType::Alphanumeric:
+      return IsAlnum(c);
+    case ContentType::Pin:
+      return IsDigit(c);
+    case ContentType::Name:
+      return IsAlnum(c) || c == ' ' || c == '\'' || c >= 0x80;
     case ContentType::EmailAddress:
-      return IsAlnum(c) || std::u32string_view(U"!#$%&'*+-/=?^_`{|}~.@").find(c) != std::u32string_view::npos;
-    default: return true;
+      return IsAlnum(c) ||
+             std::u32string_view(U"!#$%&'*+-/=?^_`{|}~.@").find(c) != std::u32string_view::npos;
+    default:
+      return true;
   }
 }
 
@@ -392,7 +404,8 @@ void InputField::SetTextWithoutNotify(std::string t) {
 }
 
 std::string InputField::DisplayText() const {
-  if (contentType == ContentType::Password || contentType == ContentType::Pin || inputType == InputType::Password)
+  if (contentType == ContentType::Password || contentType == ContentType::Pin ||
+      inputType == InputType::Password)
     return std::string(Utf8Length(text_), '*');
   return text_;
 }
@@ -452,7 +465,8 @@ void InputField::OnKeyInput(KeyCode key) {
     size_t last = 0;
     for (size_t p = 0; p < text_.size(); p = Utf8Next(text_, p)) last = p;
     SetText(text_.substr(0, last));
-  } else if ((key == KeyCode::Return && lineType != LineType::MultiLineNewline) || key == KeyCode::Escape) {
+  } else if ((key == KeyCode::Return && lineType != LineType::MultiLineNewline) ||
+             key == KeyCode::Escape) {
     DeactivateInputField();
     if (Scene::Ins().eventSystem().currentSelectedGameObject() == &gameObject())
       Scene::Ins().eventSystem().SetSelectedGameObject(nullptr);
@@ -473,8 +487,8 @@ void InputField::Fields(FieldVisitor& v) {
   v.String("text", text_);
   v.Int("characterLimit", characterLimit);
   v.Enum("contentType", contentType,
-         {"Standard", "Autocorrected", "IntegerNumber", "DecimalNumber", "Alphanumeric", "Name", "EmailAddress",
-          "Password", "Pin", "Custom"});
+         {"Standard", "Autocorrected", "IntegerNumber", "DecimalNumber", "Alphanumeric", "Name",
+          "EmailAddress", "Password", "Pin", "Custom"});
   v.Enum("lineType", lineType, {"SingleLine", "MultiLineSubmit", "MultiLineNewline"});
   v.Enum("inputType", inputType, {"Standard", "AutoCorrect", "Password"});
   v.Bool("readOnly", readOnly);
@@ -504,7 +518,8 @@ void Dropdown::SetValue(int v) {
 
 void Dropdown::RefreshShownValue() {
   if (Text* t = captionText_.get())
-    t->SetText(value_ >= 0 && value_ < static_cast<int>(options.size()) ? options[value_] : std::string());
+    t->SetText(value_ >= 0 && value_ < static_cast<int>(options.size()) ? options[value_]
+                                                                        : std::string());
 }
 
 void Dropdown::Show() {
@@ -527,12 +542,14 @@ void Dropdown::Show() {
     auto* tog = row->GetComponent<Toggle>();
     tog->SetIsOnWithoutNotify(static_cast<int>(i) == value_);
     Ref<Dropdown> self(this);
-    tog->onValueChanged.AddListener([self, i](bool) {
-      if (!self) return;
-      Dropdown* d = self.get();
-      d->Hide();
-      d->SetValue(static_cast<int>(i));
-    }, Token());
+    tog->onValueChanged.AddListener(
+        [self, i](bool) {
+          if (!self) return;
+          Dropdown* d = self.get();
+          d->Hide();
+          d->SetValue(static_cast<int>(i));
+        },
+        Token());
   }
   proto->SetActive(false);
   list->SetActive(true);
@@ -546,8 +563,10 @@ void Dropdown::Hide() {
 
 void Dropdown::OnPointerClick(PointerEventData&) {
   if (!isActiveAndEnabled() || !IsInteractable()) return;
-  if (list_) Hide();
-  else Show();
+  if (list_)
+    Hide();
+  else
+    Show();
 }
 
 void Dropdown::Fields(FieldVisitor& v) {

@@ -65,7 +65,10 @@ class Toggle final : public ComponentOf<Toggle, Selectable>, public IPointerClic
   void SetGroup(ToggleGroup* g);
   // The check mark, shown exactly while on.
   Graphic* graphic() const { return graphic_.get(); }
-  void SetGraphic(Graphic* g) { graphic_ = Ref<Graphic>(g); UpdateGraphic(); }
+  void SetGraphic(Graphic* g) {
+    graphic_ = Ref<Graphic>(g);
+    UpdateGraphic();
+  }
   Event<bool> onValueChanged;
 
   void OnPointerClick(PointerEventData&) override;
@@ -107,7 +110,8 @@ enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom 
 
 // A value between minValue and maxValue, set by dragging along the control.
 // The fill rectangle's anchors follow the value, and so does the handle.
-class Slider final : public ComponentOf<Slider, Selectable>, public IDragHandler,
+class Slider final : public ComponentOf<Slider, Selectable>,
+                     public IDragHandler,
                      public IInitializePotentialDragHandler {
  public:
   static constexpr const char* kTypeName = "Slider";
@@ -121,8 +125,14 @@ class Slider final : public ComponentOf<Slider, Selectable>, public IDragHandler
   void SetNormalizedValue(float n) { SetValue(Lerp(minValue, maxValue, n)); }
   RectTransform* fillRect() const { return fillRect_.get(); }
   RectTransform* handleRect() const { return handleRect_.get(); }
-  void SetFillRect(RectTransform* r) { fillRect_ = Ref<RectTransform>(r); UpdateVisuals(); }
-  void SetHandleRect(RectTransform* r) { handleRect_ = Ref<RectTransform>(r); UpdateVisuals(); }
+  void SetFillRect(RectTransform* r) {
+    fillRect_ = Ref<RectTransform>(r);
+    UpdateVisuals();
+  }
+  void SetHandleRect(RectTransform* r) {
+    handleRect_ = Ref<RectTransform>(r);
+    UpdateVisuals();
+  }
   Event<float> onValueChanged;
 
   void OnPointerDown(PointerEventData& e) override;
@@ -143,7 +153,8 @@ class Slider final : public ComponentOf<Slider, Selectable>, public IDragHandler
 };
 
 // A scroll position in 0..1 with a handle of `size` (the visible share).
-class Scrollbar final : public ComponentOf<Scrollbar, Selectable>, public IDragHandler,
+class Scrollbar final : public ComponentOf<Scrollbar, Selectable>,
+                        public IDragHandler,
                         public IInitializePotentialDragHandler {
  public:
   static constexpr const char* kTypeName = "Scrollbar";
@@ -155,7 +166,10 @@ class Scrollbar final : public ComponentOf<Scrollbar, Selectable>, public IDragH
   void SetSize(float s);
   int numberOfSteps = 0;
   RectTransform* handleRect() const { return handleRect_.get(); }
-  void SetHandleRect(RectTransform* r) { handleRect_ = Ref<RectTransform>(r); UpdateVisuals(); }
+  void SetHandleRect(RectTransform* r) {
+    handleRect_ = Ref<RectTransform>(r);
+    UpdateVisuals();
+  }
   Event<float> onValueChanged;
 
   void OnPointerDown(PointerEventData& e) override;
@@ -181,12 +195,25 @@ class Scrollbar final : public ComponentOf<Scrollbar, Selectable>, public IDragH
 // characterLimit code points (0: no limit). Return ends a one-line edit;
 // leaving the field ends the edit too (onEndEdit). The shown text is always
 // plain, and in password mode every character shows as '*'.
-class InputField final : public ComponentOf<InputField, Selectable>, public IPointerClickHandler,
-                         public ISelectHandler, public IDeselectHandler, public ITextInputHandler {
+class InputField final : public ComponentOf<InputField, Selectable>,
+                         public IPointerClickHandler,
+                         public ISelectHandler,
+                         public IDeselectHandler,
+                         public ITextInputHandler {
  public:
   static constexpr const char* kTypeName = "InputField";
-  enum class ContentType { Standard, Autocorrected, IntegerNumber, DecimalNumber, Alphanumeric, Name,
-                           EmailAddress, Password, Pin, Custom };
+  enum class ContentType {
+    Standard,
+    Autocorrected,
+    IntegerNumber,
+    DecimalNumber,
+    Alphanumeric,
+    Name,
+    EmailAddress,
+    Password,
+    Pin,
+    Custom
+  };
   enum class LineType { SingleLine, MultiLineSubmit, MultiLineNewline };
   enum class InputType { Standard, AutoCorrect, Password };
 
@@ -205,9 +232,15 @@ class InputField final : public ComponentOf<InputField, Selectable>, public IPoi
   Event<const std::string&> onEndEdit;
 
   Text* textComponent() const { return textComponent_.get(); }
-  void SetTextComponent(Text* t) { textComponent_ = Ref<Text>(t); UpdateLabel(); }
+  void SetTextComponent(Text* t) {
+    textComponent_ = Ref<Text>(t);
+    UpdateLabel();
+  }
   Graphic* placeholder() const { return placeholder_.get(); }
-  void SetPlaceholder(Graphic* g) { placeholder_ = Ref<Graphic>(g); UpdateLabel(); }
+  void SetPlaceholder(Graphic* g) {
+    placeholder_ = Ref<Graphic>(g);
+    UpdateLabel();
+  }
 
   bool isFocused() const { return focused_; }
   void ActivateInputField();
@@ -247,13 +280,23 @@ class Dropdown final : public ComponentOf<Dropdown, Selectable>, public IPointer
   int value() const { return value_; }
   void SetValue(int v);
   void SetValueWithoutNotify(int v);
-  void AddOptions(const std::vector<std::string>& more) { options.insert(options.end(), more.begin(), more.end()); RefreshShownValue(); }
-  void ClearOptions() { options.clear(); value_ = 0; RefreshShownValue(); }
+  void AddOptions(const std::vector<std::string>& more) {
+    options.insert(options.end(), more.begin(), more.end());
+    RefreshShownValue();
+  }
+  void ClearOptions() {
+    options.clear();
+    value_ = 0;
+    RefreshShownValue();
+  }
   void RefreshShownValue();
   Event<int> onValueChanged;
 
   Text* captionText() const { return captionText_.get(); }
-  void SetCaptionText(Text* t) { captionText_ = Ref<Text>(t); RefreshShownValue(); }
+  void SetCaptionText(Text* t) {
+    captionText_ = Ref<Text>(t);
+    RefreshShownValue();
+  }
   // The inactive template of the list: it holds a Toggle (the item) with a
   // Text (the item label) somewhere below it.
   RectTransform* templateRect() const { return template_.get(); }

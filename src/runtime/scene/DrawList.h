@@ -37,9 +37,15 @@ struct RectF {
 
 // Horizontal and vertical placement of text inside its rectangle.
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 enum class DrawKind {
@@ -106,7 +112,10 @@ struct DrawCommand {
 // The commands of one frame, in painting order (later ones on top).
 class DrawList {
  public:
-  void Clear() { commands_.clear(); clipDepth_ = 0; }
+  void Clear() {
+    commands_.clear();
+    clipDepth_ = 0;
+  }
   void Add(DrawCommand cmd) { commands_.push_back(std::move(cmd)); }
   void PushClip(const RectF& r);
   void PopClip();

@@ -31,7 +31,8 @@ bool Execute(GameObject* o, F&& f) {
     try {
       f(*h);
     } catch (const std::exception& e) {
-      Log::Error(std::string("[UI] input handler on ") + o->transform().Path() + " failed: " + e.what());
+      Log::Error(std::string("[UI] input handler on ") + o->transform().Path() +
+                 " failed: " + e.what());
     }
   }
   return any;
@@ -43,10 +44,16 @@ Vector2 EventSystem::ToWorld(float x, float y) const {
   return {x, static_cast<float>(Scene::Ins().ScreenHeight()) - y};
 }
 
-void EventSystem::InjectPointerDown(float x, float y, int id) { Push(Item::Down, ToWorld(x, y), id); }
-void EventSystem::InjectPointerMove(float x, float y, int id) { Push(Item::Move, ToWorld(x, y), id); }
+void EventSystem::InjectPointerDown(float x, float y, int id) {
+  Push(Item::Down, ToWorld(x, y), id);
+}
+void EventSystem::InjectPointerMove(float x, float y, int id) {
+  Push(Item::Move, ToWorld(x, y), id);
+}
 void EventSystem::InjectPointerUp(float x, float y, int id) { Push(Item::Up, ToWorld(x, y), id); }
-void EventSystem::InjectScroll(float x, float y, Vector2 delta) { Push(Item::Scroll, ToWorld(x, y), 0).delta = delta; }
+void EventSystem::InjectScroll(float x, float y, Vector2 delta) {
+  Push(Item::Scroll, ToWorld(x, y), 0).delta = delta;
+}
 void EventSystem::InjectKey(KeyCode key, bool down) {
   Item& it = Push(Item::Key, {}, 0);
   it.key = key;
@@ -76,7 +83,8 @@ void EventSystem::SetSelectedGameObject(GameObject* obj) {
   GameObject* old = selected_.get();
   selected_ = Ref<GameObject>(obj);
   if (old) Execute<IDeselectHandler>(old, [](IDeselectHandler& h) { h.OnDeselect(); });
-  if (obj && selected_.get() == obj) Execute<ISelectHandler>(obj, [](ISelectHandler& h) { h.OnSelect(); });
+  if (obj && selected_.get() == obj)
+    Execute<ISelectHandler>(obj, [](ISelectHandler& h) { h.OnSelect(); });
 }
 
 void EventSystem::Process() {
@@ -122,14 +130,16 @@ void EventSystem::Process() {
           upThisFrame_.insert(it.key);
         }
         if (it.down && selected_)
-          Execute<ITextInputHandler>(selected_.get(), [&](ITextInputHandler& h) { h.OnKeyInput(it.key); });
+          Execute<ITextInputHandler>(selected_.get(),
+                                     [&](ITextInputHandler& h) { h.OnKeyInput(it.key); });
         onKey.Invoke(it.key, it.down);
         break;
       }
       case Item::Text:
         textThisFrame_ += it.text;
         if (selected_)
-          Execute<ITextInputHandler>(selected_.get(), [&](ITextInputHandler& h) { h.OnTextInput(it.text); });
+          Execute<ITextInputHandler>(selected_.get(),
+                                     [&](ITextInputHandler& h) { h.OnTextInput(it.text); });
         break;
     }
   }
@@ -152,7 +162,8 @@ void EventSystem::HandleDown(PointerEventData& p) {
   GameObject* press = HandlerOf<IPointerDownHandler>(hit);
   if (!press) press = HandlerOf<IPointerClickHandler>(hit);
   p.pointerPress = Ref<GameObject>(press);
-  if (press) Execute<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(p); });
+  if (press)
+    Execute<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(p); });
 
   GameObject* drag = HandlerOf<IDragHandler>(hit);
   p.pointerDrag = Ref<GameObject>(drag);

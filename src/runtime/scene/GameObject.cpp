@@ -79,8 +79,10 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
 Component* GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;
-  raw->kinds_ = (dynamic_cast<Graphic*>(raw) ? kKindGraphic : 0) | (dynamic_cast<CanvasGroup*>(raw) ? kKindCanvasGroup : 0) |
-                (dynamic_cast<RectMask2D*>(raw) ? kKindMask : 0) | (dynamic_cast<LayoutGroup*>(raw) ? kKindLayoutGroup : 0) |
+  raw->kinds_ = (dynamic_cast<Graphic*>(raw) ? kKindGraphic : 0) |
+                (dynamic_cast<CanvasGroup*>(raw) ? kKindCanvasGroup : 0) |
+                (dynamic_cast<RectMask2D*>(raw) ? kKindMask : 0) |
+                (dynamic_cast<LayoutGroup*>(raw) ? kKindLayoutGroup : 0) |
                 (dynamic_cast<ContentSizeFitter*>(raw) ? kKindFitter : 0) |
                 (dynamic_cast<LayoutElement*>(raw) ? kKindLayoutElement : 0);
   raw->layout_ = dynamic_cast<ILayoutElement*>(raw);
@@ -164,7 +166,8 @@ void GameObject::Destroy(GameObject* obj) {
 void GameObject::Destroy(Component* c) {
   if (!c || c->destroying_) return;
   if (dynamic_cast<RectTransform*>(c)) {
-    Log::Error("[Scene] a RectTransform cannot be destroyed without its object: " + c->transform().Path());
+    Log::Error("[Scene] a RectTransform cannot be destroyed without its object: " +
+               c->transform().Path());
     return;
   }
   Scene::Ins().QueueDestroy(c);
@@ -204,7 +207,8 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
     for (const auto& r : roots) {
       if (r->name() != first || !r->activeInHierarchy()) continue;
       if (slash == std::string_view::npos) return r.get();
-      if (auto* t = r->transform().Find(path.substr(slash + 1)); t && t->gameObject().activeInHierarchy())
+      if (auto* t = r->transform().Find(path.substr(slash + 1));
+          t && t->gameObject().activeInHierarchy())
         return &t->gameObject();
     }
     return nullptr;
@@ -216,13 +220,15 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
     stack.pop_back();
     if (!o->activeInHierarchy()) continue;
     if (o->name() == nameOrPath) return o;
-    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+      stack.push_back(it->get());
   }
   return nullptr;
 }
 
 std::unique_ptr<GameObject> GameObject::CloneTree(
-    const GameObject& src, CloneMap& map, std::vector<std::pair<Component*, const Component*>>& comps) {
+    const GameObject& src, CloneMap& map,
+    std::vector<std::pair<Component*, const Component*>>& comps) {
   std::unique_ptr<GameObject> dst(new GameObject(src.name_));
   dst->tag_ = src.tag_;
   dst->layer_ = src.layer_;
@@ -244,7 +250,8 @@ std::unique_ptr<GameObject> GameObject::CloneTree(
   return dst;
 }
 
-GameObject* GameObject::Instantiate(const GameObject& original, GameObject* parent, bool worldPositionStays) {
+GameObject* GameObject::Instantiate(const GameObject& original, GameObject* parent,
+                                    bool worldPositionStays) {
   CloneMap map;
   std::vector<std::pair<Component*, const Component*>> comps;
   auto tree = CloneTree(original, map, comps);

@@ -52,7 +52,10 @@ class Ref {
   explicit operator bool() const { return get() != nullptr; }
   // True when the handle was given an object that has since been destroyed.
   bool dead() const { return ptr_ && token_.expired(); }
-  void reset() { ptr_ = nullptr; token_.reset(); }
+  void reset() {
+    ptr_ = nullptr;
+    token_.reset();
+  }
   // The raw pointer even when dead, only for identity comparisons.
   const T* address() const { return ptr_; }
   friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
@@ -257,13 +260,15 @@ class GameObject {
                                  bool worldPositionStays = false);
   // Clones the component's object and gives back the copy's matching component.
   template <class T>
-    requires std::is_base_of_v<Component, T>
-  static T* Instantiate(const T& original, GameObject* parent = nullptr, bool worldPositionStays = false) {
+  requires std::is_base_of_v<Component, T>
+  static T* Instantiate(const T& original, GameObject* parent = nullptr,
+                        bool worldPositionStays = false) {
     const GameObject& src = original.gameObject();
     size_t index = 0;
     while (index < src.components_.size() && src.components_[index].get() != &original) index++;
     GameObject* copy = Instantiate(src, parent, worldPositionStays);
-    return index < copy->components_.size() ? dynamic_cast<T*>(copy->components_[index].get()) : nullptr;
+    return index < copy->components_.size() ? dynamic_cast<T*>(copy->components_[index].get())
+                                            : nullptr;
   }
   // Marks the object for destruction at the end of the frame; its components
   // get OnDisable and OnDestroy then and handles to it read as dead after.
@@ -361,8 +366,9 @@ class GameObject {
   bool ParentActive() const;
   void RunDisable();
   void RunDestroyHooks();
-  static std::unique_ptr<GameObject> CloneTree(const GameObject& src, CloneMap& map,
-                                               std::vector<std::pair<Component*, const Component*>>& comps);
+  static std::unique_ptr<GameObject> CloneTree(
+      const GameObject& src, CloneMap& map,
+      std::vector<std::pair<Component*, const Component*>>& comps);
 
   std::string name_;
   std::string tag_;

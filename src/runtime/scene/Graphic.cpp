@@ -2,14 +2,16 @@
 
 #include <cmath>
 #include <fstream>
-#include <sstream>
 #include <map>
 #include <set>
+#include <sstream>
 
-#include "framework/json/JToken.h"
+#include "json/JToken.h"
 #include "runtime/core/Log.h"
 
 namespace xq::runtime {
+using json::JToken;
+using json::JTokenPtr;
 
 void PlaceCommand(DrawCommand& cmd, const RectTransform& t, const Rect& local, float screenHeight) {
   Matrix2D m = t.LocalToWorld();
@@ -44,7 +46,8 @@ bool Graphic::Raycast(Vector2 worldPoint) const {
 }
 
 Color Graphic::FinalColor(const DrawContext& ctx) const {
-  return {color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b, color_.a * tint_.a * ctx.alpha};
+  return {color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b,
+          color_.a * tint_.a * ctx.alpha};
 }
 
 void Graphic::Stamp(DrawCommand& cmd, const DrawContext& ctx) const {
@@ -128,8 +131,9 @@ void AtlasLibrary::Clear() {
   Store().loader = nullptr;
 }
 
-std::shared_ptr<Atlas> ParseAtlas(const std::string& name, const std::string& jsonText, const std::string& where) {
-  using namespace xq::framework;
+std::shared_ptr<Atlas> ParseAtlas(const std::string& name, const std::string& jsonText,
+                                  const std::string& where) {
+  using namespace xq::json;
   JTokenPtr doc;
   try {
     doc = JToken::Parse(jsonText);
@@ -149,11 +153,14 @@ std::shared_ptr<Atlas> ParseAtlas(const std::string& name, const std::string& js
     const char* keys[4] = {"x", "y", "w", "h"};
     for (int i = 0; ok && i < 4; i++) {
       auto v = s->Item(keys[i])->GetFloat();
-      if (!v || !std::isfinite(*v) || *v < 0) ok = false;
-      else f[i] = *v;
+      if (!v || !std::isfinite(*v) || *v < 0)
+        ok = false;
+      else
+        f[i] = *v;
     }
     if (!ok) {
-      Log::Error("[UI] atlas " + where + ": sprite \"" + sprite + "\" needs non-negative x, y, w, h");
+      Log::Error("[UI] atlas " + where + ": sprite \"" + sprite +
+                 "\" needs non-negative x, y, w, h");
       return nullptr;
     }
     SpriteRect r;
@@ -212,8 +219,10 @@ void Image::Emit(DrawContext& ctx) {
   if (preserveAspect && type == Type::Simple && src.w > 0 && src.h > 0) {
     float ra = src.w / src.h, la = local.width / std::max(local.height, 1e-6f);
     Vector2 c0 = local.center();
-    if (la > ra) local.width = local.height * ra;
-    else local.height = local.width / ra;
+    if (la > ra)
+      local.width = local.height * ra;
+    else
+      local.height = local.width / ra;
     local.x = c0.x - local.width / 2;
     local.y = c0.y - local.height / 2;
   }
@@ -262,7 +271,8 @@ void Image::Fields(FieldVisitor& v) {
   v.String("atlas", atlasPath_);
   v.String("sprite", spriteName_);
   v.Enum("imageType", type, {"Simple", "Sliced", "Tiled", "Filled"});
-  v.Enum("fillMethod", fillMethod, {"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"});
+  v.Enum("fillMethod", fillMethod,
+         {"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"});
   v.Float("fillAmount", fillAmount_);
   v.Int("fillOrigin", fillOrigin);
   v.Bool("fillClockwise", fillClockwise);
@@ -309,7 +319,9 @@ void Shape::Emit(DrawContext& ctx) {
   Color c = FinalColor(ctx);
   if (c.a <= 0) return;
   DrawCommand cmd;
-  cmd.kind = kind == Kind::Rect ? DrawKind::FillRect : kind == Kind::Circle ? DrawKind::Circle : DrawKind::RoundRect;
+  cmd.kind = kind == Kind::Rect     ? DrawKind::FillRect
+             : kind == Kind::Circle ? DrawKind::Circle
+                                    : DrawKind::RoundRect;
   cmd.color = c;
   cmd.radius = radius * std::fabs(transform().lossyScale().x);
   Stamp(cmd, ctx);

@@ -14,7 +14,7 @@ namespace xq::runtime {
 // What a graphic needs while it emits its frame.
 struct DrawContext {
   DrawList& list;
-  float alpha = 1;        // product of the canvas groups above
+  float alpha = 1;         // product of the canvas groups above
   float screenHeight = 0;  // to turn world y (upwards) into screen y (downwards)
   const TextMeasurer& measurer;
   const std::string* path = nullptr;  // the emitting object's path, kept by the tree walk
@@ -79,7 +79,8 @@ class AtlasLibrary {
 // Reads the JSON of an atlas: {"image": "Common.png", "sprites": {"name":
 // {"x":0,"y":0,"w":64,"h":64,"border":[l,t,r,b]}, ...}}. nullptr (and a
 // logged reason naming `where`) when malformed.
-std::shared_ptr<Atlas> ParseAtlas(const std::string& name, const std::string& jsonText, const std::string& where);
+std::shared_ptr<Atlas> ParseAtlas(const std::string& name, const std::string& jsonText,
+                                  const std::string& where);
 
 // A sprite from an atlas, drawn simple, nine-sliced, tiled (drawn as
 // stretched) or filled. With no sprite at all it draws a plain rectangle of

@@ -43,11 +43,15 @@ float Query(const RectTransform& t, int axis, Prop p, float def) {
 
 }  // namespace
 
-float LayoutUtility::GetMinSize(const RectTransform& t, int axis) { return Query(t, axis, Prop::Min, 0); }
+float LayoutUtility::GetMinSize(const RectTransform& t, int axis) {
+  return Query(t, axis, Prop::Min, 0);
+}
 float LayoutUtility::GetPreferredSize(const RectTransform& t, int axis) {
   return std::max(GetMinSize(t, axis), Query(t, axis, Prop::Preferred, 0));
 }
-float LayoutUtility::GetFlexibleSize(const RectTransform& t, int axis) { return Query(t, axis, Prop::Flexible, 0); }
+float LayoutUtility::GetFlexibleSize(const RectTransform& t, int axis) {
+  return Query(t, axis, Prop::Flexible, 0);
+}
 void LayoutUtility::ForceRebuildLayoutImmediate(RectTransform& t) { RunLayout(t); }
 
 // ---------------------------------------------------------------- LayoutGroup
@@ -59,8 +63,8 @@ void LayoutGroup::Fields(FieldVisitor& v) {
   v.Int("paddingTop", padding.top);
   v.Int("paddingBottom", padding.bottom);
   v.Enum("childAlignment", childAlignment,
-         {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft",
-          "LowerCenter", "LowerRight"});
+         {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
+          "LowerLeft", "LowerCenter", "LowerRight"});
 }
 
 std::vector<RectTransform*> LayoutGroup::rectChildren() const {
@@ -71,7 +75,8 @@ std::vector<RectTransform*> LayoutGroup::rectChildren() const {
     if (!c->gameObject().activeInHierarchy()) continue;
     bool ignored = false;
     for (const auto& comp : c->gameObject().components())
-      if ((comp->kinds() & kKindLayoutElement) && comp->enabled() && static_cast<LayoutElement*>(comp.get())->ignoreLayout)
+      if ((comp->kinds() & kKindLayoutElement) && comp->enabled() &&
+          static_cast<LayoutElement*>(comp.get())->ignoreLayout)
         ignored = true;
     if (!ignored) out.push_back(c);
   }
@@ -119,8 +124,8 @@ void HorizontalOrVerticalLayoutGroup::Fields(FieldVisitor& v) {
 }
 
 namespace {
-void ChildSizes(const RectTransform& child, int axis, bool control, bool forceExpand, float& min, float& pref,
-                float& flex) {
+void ChildSizes(const RectTransform& child, int axis, bool control, bool forceExpand, float& min,
+                float& pref, float& flex) {
   if (!control) {
     min = axis == 0 ? child.sizeDelta().x : child.sizeDelta().y;
     pref = min;
@@ -192,8 +197,10 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
   float flexMul = 0;
   float surplus = size - total_[axis][1];
   if (surplus > 0) {
-    if (total_[axis][2] == 0) pos = GetStartOffset(axis, total_[axis][1] - pad);
-    else if (total_[axis][2] > 0) flexMul = surplus / total_[axis][2];
+    if (total_[axis][2] == 0)
+      pos = GetStartOffset(axis, total_[axis][1] - pad);
+    else if (total_[axis][2] > 0)
+      flexMul = surplus / total_[axis][2];
   }
   float lerp = 0;
   if (total_[axis][0] != total_[axis][1])
@@ -230,22 +237,30 @@ void GridLayoutGroup::CalculateLayoutInput(int axis) {
   int cc = std::max(1, constraintCount);
   if (axis == 0) {
     int minCols = 1, prefCols = 1;
-    if (constraint == Constraint::FixedColumnCount) minCols = prefCols = cc;
-    else if (constraint == Constraint::FixedRowCount) minCols = prefCols = (n + cc - 1) / cc;
-    else prefCols = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
+    if (constraint == Constraint::FixedColumnCount)
+      minCols = prefCols = cc;
+    else if (constraint == Constraint::FixedRowCount)
+      minCols = prefCols = (n + cc - 1) / cc;
+    else
+      prefCols = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
     minCols = std::max(minCols, 0);
-    auto w = [&](int cols) { return padding.horizontal() + (cellSize.x + spacing.x) * cols - spacing.x; };
+    auto w = [&](int cols) {
+      return padding.horizontal() + (cellSize.x + spacing.x) * cols - spacing.x;
+    };
     total_[0][0] = w(minCols);
     total_[0][1] = std::max(w(minCols), w(prefCols));
     total_[0][2] = -1;
   } else {
     int rows;
-    if (constraint == Constraint::FixedColumnCount) rows = (n + cc - 1) / cc;
-    else if (constraint == Constraint::FixedRowCount) rows = cc;
+    if (constraint == Constraint::FixedColumnCount)
+      rows = (n + cc - 1) / cc;
+    else if (constraint == Constraint::FixedRowCount)
+      rows = cc;
     else {
       float width = transform().rect().width;
-      int perRow = std::max(1, static_cast<int>(std::floor((width - padding.horizontal() + spacing.x + 0.001f) /
-                                                           std::max(cellSize.x + spacing.x, 0.001f))));
+      int perRow = std::max(
+          1, static_cast<int>(std::floor((width - padding.horizontal() + spacing.x + 0.001f) /
+                                         std::max(cellSize.x + spacing.x, 0.001f))));
       rows = (n + perRow - 1) / perRow;
     }
     float h = padding.vertical() + (cellSize.y + spacing.y) * rows - spacing.y;
@@ -267,12 +282,14 @@ void GridLayoutGroup::CellCounts(int n, int& cols, int& rows) const {
   } else {
     cols = cellSize.x + spacing.x <= 0
                ? INT_MAX
-               : std::max(1, static_cast<int>(std::floor((r.width - padding.horizontal() + spacing.x + 0.001f) /
-                                                         (cellSize.x + spacing.x))));
+               : std::max(1, static_cast<int>(
+                                 std::floor((r.width - padding.horizontal() + spacing.x + 0.001f) /
+                                            (cellSize.x + spacing.x))));
     rows = cellSize.y + spacing.y <= 0
                ? INT_MAX
-               : std::max(1, static_cast<int>(std::floor((r.height - padding.vertical() + spacing.y + 0.001f) /
-                                                         (cellSize.y + spacing.y))));
+               : std::max(1, static_cast<int>(
+                                 std::floor((r.height - padding.vertical() + spacing.y + 0.001f) /
+                                            (cellSize.y + spacing.y))));
   }
 }
 
@@ -302,7 +319,8 @@ void GridLayoutGroup::SetLayout(int axis) {
     actualY = std::clamp(rows, 1, n);
     actualX = std::clamp(cols, 1, (n + perMain - 1) / perMain);
   }
-  Vector2 required{actualX * cellSize.x + (actualX - 1) * spacing.x, actualY * cellSize.y + (actualY - 1) * spacing.y};
+  Vector2 required{actualX * cellSize.x + (actualX - 1) * spacing.x,
+                   actualY * cellSize.y + (actualY - 1) * spacing.y};
   Vector2 start{GetStartOffset(0, required.x), GetStartOffset(1, required.y)};
   for (int i = 0; i < n; i++) {
     int px, py;
@@ -359,12 +377,15 @@ void RunLayout(RectTransform& root) {
   for (int axis = 0; axis < 2; axis++) {
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
       for (const auto& c : (*it)->gameObject().components())
-        if ((c->kinds() & kKindLayoutGroup) && c->enabled()) static_cast<LayoutGroup*>(c.get())->CalculateLayoutInput(axis);
+        if ((c->kinds() & kKindLayoutGroup) && c->enabled())
+          static_cast<LayoutGroup*>(c.get())->CalculateLayoutInput(axis);
     for (auto* t : nodes) {
       for (const auto& c : t->gameObject().components())
-        if ((c->kinds() & kKindFitter) && c->enabled()) static_cast<ContentSizeFitter*>(c.get())->SetLayout(axis);
+        if ((c->kinds() & kKindFitter) && c->enabled())
+          static_cast<ContentSizeFitter*>(c.get())->SetLayout(axis);
       for (const auto& c : t->gameObject().components())
-        if ((c->kinds() & kKindLayoutGroup) && c->enabled()) static_cast<LayoutGroup*>(c.get())->SetLayout(axis);
+        if ((c->kinds() & kKindLayoutGroup) && c->enabled())
+          static_cast<LayoutGroup*>(c.get())->SetLayout(axis);
     }
   }
 }

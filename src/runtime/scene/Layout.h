@@ -103,14 +103,16 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   void SetChildrenAlongAxis(int axis, bool isVertical);
 };
 
-class HorizontalLayoutGroup final : public ComponentOf<HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup> {
+class HorizontalLayoutGroup final
+    : public ComponentOf<HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup> {
  public:
   static constexpr const char* kTypeName = "HorizontalLayoutGroup";
   void CalculateLayoutInput(int axis) override { CalcAlongAxis(axis, false); }
   void SetLayout(int axis) override { SetChildrenAlongAxis(axis, false); }
 };
 
-class VerticalLayoutGroup final : public ComponentOf<VerticalLayoutGroup, HorizontalOrVerticalLayoutGroup> {
+class VerticalLayoutGroup final
+    : public ComponentOf<VerticalLayoutGroup, HorizontalOrVerticalLayoutGroup> {
  public:
   static constexpr const char* kTypeName = "VerticalLayoutGroup";
   void CalculateLayoutInput(int axis) override { CalcAlongAxis(axis, true); }

@@ -6,7 +6,7 @@
 #include <set>
 #include <sstream>
 
-#include "framework/json/JToken.h"
+#include "json/JToken.h"
 #include "runtime/core/Log.h"
 #include "runtime/scene/Canvas.h"
 #include "runtime/scene/Controls.h"
@@ -18,12 +18,16 @@
 #include "runtime/scene/Text.h"
 
 namespace xq::runtime {
+using json::JObject;
+using json::JObjectPtr;
+using json::JToken;
+using json::JTokenPtr;
 
-using framework::JArray;
-using framework::JObject;
-using framework::JObjectPtr;
-using framework::JToken;
-using framework::JTokenPtr;
+using json::JArray;
+using json::JObject;
+using json::JObjectPtr;
+using json::JToken;
+using json::JTokenPtr;
 
 // ---------------------------------------------------------------- registry
 
@@ -61,7 +65,9 @@ std::map<std::string, ComponentRegistry::Factory>& Factories() {
 }
 }  // namespace
 
-void ComponentRegistry::Register(const std::string& type, Factory make) { Factories()[type] = std::move(make); }
+void ComponentRegistry::Register(const std::string& type, Factory make) {
+  Factories()[type] = std::move(make);
+}
 bool ComponentRegistry::Has(const std::string& type) { return Factories().count(type) > 0; }
 std::unique_ptr<Component> ComponentRegistry::Create(const std::string& type) {
   auto it = Factories().find(type);
@@ -153,7 +159,8 @@ class Reader final : public FieldVisitor {
         if (!Color::FromHex(t->AsString(), v)) Fail(name, "a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
         return;
       }
-      if (!Floats(t, f, 4) && !Floats(t, f, 3)) Fail(name, "a colour \"#RRGGBB[AA]\" or [r, g, b, a]");
+      if (!Floats(t, f, 4) && !Floats(t, f, 3))
+        Fail(name, "a colour \"#RRGGBB[AA]\" or [r, g, b, a]");
       v = {Clamp01(f[0]), Clamp01(f[1]), Clamp01(f[2]), Clamp01(f[3])};
     }
   }
@@ -224,7 +231,8 @@ struct Builder {
   void BuildNode(const JTokenPtr& t, GameObject* obj, const std::string& path) {
     if (!t->IsObject()) throw LayoutError{"node " + path + ": must be an object"};
     const JObject& o = *t->AsObject();
-    static const std::set<std::string> keys = {"name", "active", "tag", "layer", "rect", "components", "children"};
+    static const std::set<std::string> keys = {"name", "active",     "tag",     "layer",
+                                               "rect", "components", "children"};
     for (const auto& k : o.KeyList())
       if (!keys.count(k)) throw LayoutError{"node " + path + ": unknown key \"" + k + "\""};
     if (auto a = o.Find("active")) {
@@ -246,7 +254,8 @@ struct Builder {
       r.CheckAllRead({});
     }
     if (auto comps = o.Find("components")) {
-      if (!comps->IsArray()) throw LayoutError{"node " + path + ": \"components\" must be an array"};
+      if (!comps->IsArray())
+        throw LayoutError{"node " + path + ": \"components\" must be an array"};
       int i = 0;
       for (const auto& c : *comps->AsArray()) {
         std::string where = path + " (component " + std::to_string(i++) + ")";
@@ -255,7 +264,8 @@ struct Builder {
         if (!type->IsString()) throw LayoutError{"node " + where + ": needs a \"type\" string"};
         const std::string& name = type->AsString();
         if (name == RectTransform::kTypeName)
-          throw LayoutError{"node " + where + ": the rectangle goes in \"rect\", not in components"};
+          throw LayoutError{"node " + where +
+                            ": the rectangle goes in \"rect\", not in components"};
         auto comp = ComponentRegistry::Create(name);
         if (!comp) throw LayoutError{"node " + where + ": unknown component type \"" + name + "\""};
         Component* raw = obj->AddComponent(std::move(comp));
@@ -277,7 +287,9 @@ struct Builder {
   }
 
   static std::string ChildName(const JTokenPtr& t, const std::string& parent, int index) {
-    if (!t->IsObject()) throw LayoutError{"node " + parent + " child " + std::to_string(index) + ": must be an object"};
+    if (!t->IsObject())
+      throw LayoutError{"node " + parent + " child " + std::to_string(index) +
+                        ": must be an object"};
     auto n = t->Item("name");
     if (!n->IsString() || n->AsString().empty() || n->AsString().find('/') != std::string::npos)
       throw LayoutError{"node " + parent + " child " + std::to_string(index) +
@@ -293,8 +305,9 @@ struct Builder {
       } else if (RectTransform* t = root->transform().Find(r.path)) {
         target = &t->gameObject();
       }
-      if (!target) throw LayoutError{"node " + r.node + ": field \"" + r.field + "\" names \"" + r.path +
-                                     "\", which is not in the layout"};
+      if (!target)
+        throw LayoutError{"node " + r.node + ": field \"" + r.field + "\" names \"" + r.path +
+                          "\", which is not in the layout"};
       r.slot.set(target);
     }
   }
@@ -329,7 +342,8 @@ class LayoutReader {
     } catch (const std::exception& e) {
       return Fail(where, std::string("not valid JSON: ") + e.what());
     }
-    if (!doc || !doc->IsObject()) return Fail(where, "the layout must be one JSON object (the root node)");
+    if (!doc || !doc->IsObject())
+      return Fail(where, "the layout must be one JSON object (the root node)");
     Builder b;
     std::unique_ptr<GameObject> holder;
     try {
@@ -378,7 +392,8 @@ LayoutResult LayoutLoader::Load(const std::string& path, GameObject* parent) {
   return FromText(*text, path, parent);
 }
 
-LayoutResult LayoutLoader::FromText(std::string_view json, const std::string& where, GameObject* parent) {
+LayoutResult LayoutLoader::FromText(std::string_view json, const std::string& where,
+                                    GameObject* parent) {
   return LayoutReader::Build(json, where, parent);
 }
 
@@ -417,8 +432,10 @@ class Writer final : public FieldVisitor {
   void Reference(const char* n, const RefSlot& slot) override {
     GameObject* t = slot.get();
     std::string p = t ? RelativePath(root_, t) : std::string();
-    if (p.empty()) out_->Put(n, framework::JNull::New());
-    else out_->Add(n, p);
+    if (p.empty())
+      out_->Put(n, json::JNull::New());
+    else
+      out_->Add(n, p);
   }
   void EnumNamed(const char* n, int& v, const std::vector<const char*>& names) override {
     if (v >= 0 && v < static_cast<int>(names.size())) out_->Add(n, std::string(names[v]));
@@ -439,7 +456,7 @@ JObjectPtr WriteNode(const GameObject& o, const GameObject& root) {
   Writer rw(rect, &root);
   o.transform().Fields(rw);
   node->Put("rect", rect);
-  auto comps = framework::JArray::New();
+  auto comps = json::JArray::New();
   for (const auto& c : o.components()) {
     if (c.get() == &o.transform()) continue;
     JObjectPtr co = JObject::New();
@@ -449,7 +466,7 @@ JObjectPtr WriteNode(const GameObject& o, const GameObject& root) {
     comps->Add(co);
   }
   if (comps->Count() > 0) node->Put("components", comps);
-  auto kids = framework::JArray::New();
+  auto kids = json::JArray::New();
   for (const auto& ch : o.children())
     if (!ch->destroyed()) kids->Add(WriteNode(*ch, root));
   if (kids->Count() > 0) node->Put("children", kids);
@@ -458,6 +475,8 @@ JObjectPtr WriteNode(const GameObject& o, const GameObject& root) {
 
 }  // namespace
 
-std::string LayoutLoader::ToText(const GameObject& root) { return WriteNode(root, root)->ToFormatString(); }
+std::string LayoutLoader::ToText(const GameObject& root) {
+  return WriteNode(root, root)->ToFormatString();
+}
 
 }  // namespace xq::runtime

@@ -49,7 +49,8 @@ class LayoutLoader {
   // null). Hooks (Awake, OnEnable) run once the whole tree is built.
   static LayoutResult Load(const std::string& path, GameObject* parent = nullptr);
   // The same from JSON text; `where` names the text in errors.
-  static LayoutResult FromText(std::string_view json, const std::string& where, GameObject* parent = nullptr);
+  static LayoutResult FromText(std::string_view json, const std::string& where,
+                               GameObject* parent = nullptr);
   // The layout text of a subtree (references outside it are written as null).
   static std::string ToText(const GameObject& root);
 };

@@ -37,7 +37,9 @@ void RectTransform::SetSiblingIndex(int index) {
   c.insert(c.begin() + index, std::move(moving));
 }
 
-void RectTransform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(Scene::Ins().ContainerOf(gameObject().parent_).size()) - 1); }
+void RectTransform::SetAsLastSibling() {
+  SetSiblingIndex(static_cast<int>(Scene::Ins().ContainerOf(gameObject().parent_).size()) - 1);
+}
 
 bool RectTransform::IsChildOf(const RectTransform* ancestor) const {
   for (const RectTransform* t = this; t; t = t->parent())
@@ -64,14 +66,16 @@ RectTransform* RectTransform::Find(std::string_view path) const {
 
 std::string RectTransform::Path() const {
   std::string out = gameObject().name();
-  for (const RectTransform* p = parent(); p; p = p->parent()) out = p->gameObject().name() + "/" + out;
+  for (const RectTransform* p = parent(); p; p = p->parent())
+    out = p->gameObject().name() + "/" + out;
   return out;
 }
 
 void RectTransform::SetParent(RectTransform* newParent, bool worldPositionStays) {
   GameObject& self = gameObject();
   if (newParent && newParent->IsChildOf(this)) {
-    Log::Error("[Scene] cannot parent " + Path() + " under its own descendant " + newParent->Path());
+    Log::Error("[Scene] cannot parent " + Path() + " under its own descendant " +
+               newParent->Path());
     return;
   }
   GameObject* np = newParent ? &newParent->gameObject() : nullptr;
@@ -135,8 +139,10 @@ Rect RectTransform::rect() const {
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
   Rect pr = ParentRect();
-  if (axis == 0) sizeDelta_.x = size - pr.width * (anchorMax_.x - anchorMin_.x);
-  else sizeDelta_.y = size - pr.height * (anchorMax_.y - anchorMin_.y);
+  if (axis == 0)
+    sizeDelta_.x = size - pr.width * (anchorMax_.x - anchorMin_.x);
+  else
+    sizeDelta_.y = size - pr.height * (anchorMax_.y - anchorMin_.y);
 }
 
 Vector2 RectTransform::AnchorReference() const {
@@ -173,7 +179,8 @@ Matrix2D RectTransform::LocalToWorld() const {
   Rect parentRect;
   for (int i = n - 1; i >= 0; i--) {
     const RectTransform* t = chain[i];
-    Vector2 a{Lerp(t->anchorMin_.x, t->anchorMax_.x, t->pivot_.x), Lerp(t->anchorMin_.y, t->anchorMax_.y, t->pivot_.y)};
+    Vector2 a{Lerp(t->anchorMin_.x, t->anchorMax_.x, t->pivot_.x),
+              Lerp(t->anchorMin_.y, t->anchorMax_.y, t->pivot_.y)};
     Vector2 local = parentRect.min() + Vector2::Scale(a, parentRect.size()) + t->anchoredPosition_;
     Matrix2D lm = Matrix2D::TRS(local, t->euler_.z, {t->scale_.x, t->scale_.y});
     m = i == n - 1 ? lm : m * lm;
@@ -210,7 +217,8 @@ void RectTransform::SetEulerAngles(Vector3 e) {
 
 Vector3 RectTransform::lossyScale() const {
   Vector3 s = scale_;
-  for (RectTransform* p = parent(); p; p = p->parent()) s = {s.x * p->scale_.x, s.y * p->scale_.y, s.z * p->scale_.z};
+  for (RectTransform* p = parent(); p; p = p->parent())
+    s = {s.x * p->scale_.x, s.y * p->scale_.y, s.z * p->scale_.z};
   return s;
 }
 

@@ -29,9 +29,15 @@ class HeadlessBackend : public RenderBackend {
 
   int ScreenWidth() const override { return width_; }
   int ScreenHeight() const override { return height_; }
-  void SetScreenSize(int width, int height) { width_ = width; height_ = height; }
+  void SetScreenSize(int width, int height) {
+    width_ = width;
+    height_ = height;
+  }
   const TextMeasurer& Measurer() const override { return measurer_; }
-  void Execute(const DrawList& list) override { last_ = list; frames_++; }
+  void Execute(const DrawList& list) override {
+    last_ = list;
+    frames_++;
+  }
 
   const DrawList& LastFrame() const { return last_; }
   int FramesDrawn() const { return frames_; }

@@ -46,14 +46,21 @@ void Scene::AttachToLoop() {
   // The probe lives inside a callback, so it dies with the loop that holds it.
   auto probe = std::make_shared<char>(0);
   loopProbe_ = probe;
-  loop.AddCallback(FramePhase::Input, [this, probe] { events_->Process(); }, owner);
-  loop.AddCallback(FramePhase::Update, [this] { RunUpdate(); }, owner);
-  loop.AddCallback(FramePhase::LateUpdate, [this] { RunLateUpdate(); }, owner);
-  loop.AddCallback(FramePhase::EndOfFrame, [this] { FlushDestroys(); }, owner);
-  loop.AddCallback(FramePhase::Draw, [this] {
-    BuildDrawList(drawList_);
-    if (backend_) backend_->Execute(drawList_);
-  }, owner);
+  loop.AddCallback(
+      FramePhase::Input, [this, probe] { events_->Process(); }, owner);
+  loop.AddCallback(
+      FramePhase::Update, [this] { RunUpdate(); }, owner);
+  loop.AddCallback(
+      FramePhase::LateUpdate, [this] { RunLateUpdate(); }, owner);
+  loop.AddCallback(
+      FramePhase::EndOfFrame, [this] { FlushDestroys(); }, owner);
+  loop.AddCallback(
+      FramePhase::Draw,
+      [this] {
+        BuildDrawList(drawList_);
+        if (backend_) backend_->Execute(drawList_);
+      },
+      owner);
 }
 
 const TextMeasurer& Scene::measurer() const {
@@ -129,7 +136,8 @@ void Scene::FlushDestroys() {
         Log::Error(std::string("[Scene] ") + c->TypeName() + " destroy hook failed: " + e.what());
       }
       c->destroying_ = true;
-      std::erase_if(go.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+      std::erase_if(go.components_,
+                    [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
     auto objs = std::move(destroyQueue_);
     destroyQueue_.clear();
@@ -140,7 +148,8 @@ void Scene::FlushDestroys() {
     std::string name = std::move(*pendingLoad_);
     pendingLoad_.reset();
     for (size_t i = roots_.size(); i-- > 0;) {
-      if (i < roots_.size() && !roots_[i]->persistent_) GameObject::DestroyImmediate(roots_[i].get());
+      if (i < roots_.size() && !roots_[i]->persistent_)
+        GameObject::DestroyImmediate(roots_[i].get());
     }
     sceneName_ = name;
     auto it = scenes_.find(name);
@@ -156,7 +165,9 @@ void Scene::FlushDestroys() {
   }
 }
 
-void Scene::RegisterScene(const std::string& name, std::function<void()> build) { scenes_[name] = std::move(build); }
+void Scene::RegisterScene(const std::string& name, std::function<void()> build) {
+  scenes_[name] = std::move(build);
+}
 
 void Scene::LoadScene(const std::string& name) { pendingLoad_ = name; }
 

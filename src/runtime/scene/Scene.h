@@ -49,7 +49,10 @@ class Scene {
   int ScreenWidth() const;
   int ScreenHeight() const;
   // Size used when there is no backend.
-  void SetScreenSize(int w, int h) { width_ = w; height_ = h; }
+  void SetScreenSize(int w, int h) {
+    width_ = w;
+    height_ = h;
+  }
   // The safe area in pixels, y upwards; the whole screen unless set.
   Rect SafeArea() const;
   void SetSafeArea(std::optional<Rect> r) { safeArea_ = r; }

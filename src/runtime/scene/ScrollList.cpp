@@ -20,7 +20,8 @@ bool SimpleScroller::Init() {
   auto* sr = GetComponent<ScrollRect>();
   scroll_ = Ref<ScrollRect>(sr);
   if (!sr || !sr->content() || !template_) {
-    Log::Error("[UI] scroll list " + transform().Path() + " needs a ScrollRect with content and a cell template");
+    Log::Error("[UI] scroll list " + transform().Path() +
+               " needs a ScrollRect with content and a cell template");
     return false;
   }
   for (auto& [slot, c] : cells_) Recycle(c);
@@ -82,8 +83,10 @@ void SimpleScroller::SetOffset(float offset) {
   RectTransform* c = scroll_ ? scroll_->content() : nullptr;
   if (!c) return;
   Vector2 p = c->anchoredPosition();
-  if (orientation_ == Orientation::Vertical) p.y = offset;
-  else p.x = -offset;
+  if (orientation_ == Orientation::Vertical)
+    p.y = offset;
+  else
+    p.x = -offset;
   c->SetAnchoredPosition(p);
 }
 
@@ -92,8 +95,10 @@ void SimpleScroller::UpdateContentSize() {
   if (!c) return;
   Vector2 sd = c->sizeDelta();
   float len = ContentLength();
-  if (orientation_ == Orientation::Vertical) sd.y = len;
-  else sd.x = len;
+  if (orientation_ == Orientation::Vertical)
+    sd.y = len;
+  else
+    sd.x = len;
   c->SetSizeDelta(sd);
 }
 
@@ -127,7 +132,8 @@ void SimpleScroller::Place(GameObject& obj, int slot) {
   bool v = orientation_ == Orientation::Vertical;
   float lead = loop ? 0.0f : (v ? padding.top : padding.left);
   float main = lead + line * Pitch();
-  float cross = v ? padding.left + k * (cellSize.x + spacing.x) : padding.top + k * (cellSize.y + spacing.y);
+  float cross =
+      v ? padding.left + k * (cellSize.x + spacing.x) : padding.top + k * (cellSize.y + spacing.y);
   t.SetAnchoredPosition(v ? Vector2{cross, -main} : Vector2{main, -cross});
 }
 
@@ -250,8 +256,10 @@ float SimpleScroller::NormalizedPosition() const {
 
 void SimpleScroller::SetNormalizedPosition(float p) {
   if (!scroll_) return;
-  if (orientation_ == Orientation::Vertical) scroll_->SetVerticalNormalizedPosition(p);
-  else scroll_->SetHorizontalNormalizedPosition(1 - p);
+  if (orientation_ == Orientation::Vertical)
+    scroll_->SetVerticalNormalizedPosition(p);
+  else
+    scroll_->SetHorizontalNormalizedPosition(1 - p);
   UpdateVisible(false);
 }
 

@@ -111,7 +111,8 @@ class SimpleScroller final : public ComponentOf<SimpleScroller> {
   Ref<GameObject> template_;
   Ref<ScrollRect> scroll_;
   std::vector<std::any> rows_;
-  std::unordered_map<int, Cell> cells_;  // by slot (a virtual position; equals the row unless looping)
+  std::unordered_map<int, Cell>
+      cells_;  // by slot (a virtual position; equals the row unless looping)
   std::vector<Ref<GameObject>> pool_;
   bool initialised_ = false;
   int created_ = 0;

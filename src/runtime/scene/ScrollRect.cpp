@@ -9,13 +9,17 @@ namespace xq::runtime {
 void ScrollRect::SetVerticalScrollbar(Scrollbar* s) {
   if (Scrollbar* old = vbar_.get()) old->onValueChanged.RemoveListener(vbarListener_);
   vbar_ = Ref<Scrollbar>(s);
-  vbarListener_ = s ? s->onValueChanged.AddListener([this](float v) { SetVerticalNormalizedPosition(v); }, Token()) : 0;
+  vbarListener_ = s ? s->onValueChanged.AddListener(
+                          [this](float v) { SetVerticalNormalizedPosition(v); }, Token())
+                    : 0;
 }
 
 void ScrollRect::SetHorizontalScrollbar(Scrollbar* s) {
   if (Scrollbar* old = hbar_.get()) old->onValueChanged.RemoveListener(hbarListener_);
   hbar_ = Ref<Scrollbar>(s);
-  hbarListener_ = s ? s->onValueChanged.AddListener([this](float v) { SetHorizontalNormalizedPosition(v); }, Token()) : 0;
+  hbarListener_ = s ? s->onValueChanged.AddListener(
+                          [this](float v) { SetHorizontalNormalizedPosition(v); }, Token())
+                    : 0;
 }
 
 void ScrollRect::Awake() {
@@ -110,7 +114,8 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
 namespace {
 float RubberDelta(float overStretching, float viewSize) {
   if (viewSize <= 0) return 0;
-  return (1 - 1 / (std::fabs(overStretching) * 0.55f / viewSize + 1)) * viewSize * (overStretching < 0 ? -1 : 1);
+  return (1 - 1 / (std::fabs(overStretching) * 0.55f / viewSize + 1)) * viewSize *
+         (overStretching < 0 ? -1 : 1);
 }
 }  // namespace
 
@@ -153,7 +158,8 @@ void ScrollRect::OnScroll(PointerEventData&, Vector2 delta) {
   if (vertical && !horizontal) d = {0, d.y};
   if (horizontal && !vertical) d = {d.x, 0};
   Vector2 pos = content_->anchoredPosition() - d;
-  if (movementType == MovementType::Clamped) pos = pos + CalculateOffset(pos - content_->anchoredPosition());
+  if (movementType == MovementType::Clamped)
+    pos = pos + CalculateOffset(pos - content_->anchoredPosition());
   SetContentAnchoredPosition(pos);
 }
 
@@ -196,7 +202,8 @@ void ScrollRect::LateUpdate() {
   }
   if (dragging_ && inertia && dt > 0) {
     Vector2 now = c->anchoredPosition();
-    if (hasPrev_) velocity_ = Vector2::Lerp(velocity_, (now - prevPosition_) / dt, std::min(1.0f, dt * 10));
+    if (hasPrev_)
+      velocity_ = Vector2::Lerp(velocity_, (now - prevPosition_) / dt, std::min(1.0f, dt * 10));
   }
   prevPosition_ = c->anchoredPosition();
   hasPrev_ = true;

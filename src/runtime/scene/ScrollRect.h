@@ -11,8 +11,11 @@ namespace xq::runtime {
 // Clamped keeps the content inside, Elastic lets it overshoot while dragged
 // and springs back, Unrestricted does neither. Normalised positions run 0..1:
 // vertical 1 is the top, 0 the bottom; horizontal 0 is the left edge.
-class ScrollRect final : public ComponentOf<ScrollRect>, public IInitializePotentialDragHandler,
-                         public IBeginDragHandler, public IDragHandler, public IEndDragHandler,
+class ScrollRect final : public ComponentOf<ScrollRect>,
+                         public IInitializePotentialDragHandler,
+                         public IBeginDragHandler,
+                         public IDragHandler,
+                         public IEndDragHandler,
                          public IScrollHandler {
  public:
   static constexpr const char* kTypeName = "ScrollRect";
@@ -40,7 +43,9 @@ class ScrollRect final : public ComponentOf<ScrollRect>, public IInitializePoten
   void StopMovement() { velocity_ = {}; }
   bool dragging() const { return dragging_; }
 
-  Vector2 normalizedPosition() const { return {horizontalNormalizedPosition(), verticalNormalizedPosition()}; }
+  Vector2 normalizedPosition() const {
+    return {horizontalNormalizedPosition(), verticalNormalizedPosition()};
+  }
   void SetNormalizedPosition(Vector2 p) {
     SetHorizontalNormalizedPosition(p.x);
     SetVerticalNormalizedPosition(p.y);

@@ -56,14 +56,17 @@ std::vector<Text::Line> Text::Layout(const TextMeasurer& m, int size, float maxW
   // Lines as byte ranges first, then split into colour runs.
   std::vector<std::pair<size_t, size_t>> ranges;
   size_t lineStart = 0;
-  auto width = [&](size_t a, size_t b) { return m.LineWidth(std::string_view(s).substr(a, b - a), font_, size); };
+  auto width = [&](size_t a, size_t b) {
+    return m.LineWidth(std::string_view(s).substr(a, b - a), font_, size);
+  };
   size_t p = 0;
   while (p <= s.size()) {
     if (p == s.size() || s[p] == '\n') {
       // Wrap the paragraph [lineStart, p).
       size_t a = lineStart;
       while (true) {
-        if (maxWidth <= 0 || horizontalOverflow == HorizontalWrap::Overflow || width(a, p) <= maxWidth + 0.01f) {
+        if (maxWidth <= 0 || horizontalOverflow == HorizontalWrap::Overflow ||
+            width(a, p) <= maxWidth + 0.01f) {
           ranges.emplace_back(a, p);
           break;
         }
@@ -73,14 +76,19 @@ std::vector<Text::Line> Text::Layout(const TextMeasurer& m, int size, float maxW
         while (q < p) {
           size_t nq = Utf8Next(s, q);
           if (width(a, nq) > maxWidth + 0.01f) break;
-          if (IsSpace(s[q])) lastBreak = nq;
-          else if (static_cast<unsigned char>(s[q]) >= 0x80) lastBreak = q == a ? nq : q;
+          if (IsSpace(s[q]))
+            lastBreak = nq;
+          else if (static_cast<unsigned char>(s[q]) >= 0x80)
+            lastBreak = q == a ? nq : q;
           q = nq;
         }
         size_t cut;
-        if (q == a) cut = Utf8Next(s, a);  // not even one character fits: place it anyway
-        else if (q < p && lastBreak != std::string::npos && lastBreak > a) cut = lastBreak;
-        else cut = q;
+        if (q == a)
+          cut = Utf8Next(s, a);  // not even one character fits: place it anyway
+        else if (q < p && lastBreak != std::string::npos && lastBreak > a)
+          cut = lastBreak;
+        else
+          cut = q;
         size_t end = cut;
         while (end > a && IsSpace(s[end - 1])) end--;
         ranges.emplace_back(a, end);
@@ -128,8 +136,10 @@ int Text::FitSize(const TextMeasurer& m, Rect local) const {
   if (fits(hi)) return hi;
   while (lo < hi) {  // largest size that fits; the minimum when none does
     int mid = (lo + hi + 1) / 2;
-    if (fits(mid)) lo = mid;
-    else hi = mid - 1;
+    if (fits(mid))
+      lo = mid;
+    else
+      hi = mid - 1;
   }
   return lo;
 }
@@ -191,7 +201,8 @@ void Text::Emit(DrawContext& ctx) {
   const std::vector<Line>* use = &lines_;
   float lh = ctx.measurer.LineHeight(font_, shownSize_) * lineSpacing;
   if (verticalOverflow == VerticalWrap::Truncate) {
-    size_t fit = lh > 0 ? static_cast<size_t>(std::floor((local.height + 0.01f) / lh)) : lines_.size();
+    size_t fit =
+        lh > 0 ? static_cast<size_t>(std::floor((local.height + 0.01f) / lh)) : lines_.size();
     if (lines_.size() > fit) {
       shown.assign(lines_.begin(), lines_.begin() + static_cast<long>(fit));
       use = &shown;
@@ -201,11 +212,15 @@ void Text::Emit(DrawContext& ctx) {
   int a = static_cast<int>(alignment);
   int hAlign = a % 3, vAlign = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
   float total = static_cast<float>(lines.size()) * lh;
-  float top = vAlign == 0 ? local.yMax() : vAlign == 1 ? local.center().y + total / 2 : local.yMin() + total;
+  float top = vAlign == 0   ? local.yMax()
+              : vAlign == 1 ? local.center().y + total / 2
+                            : local.yMin() + total;
   float scale = std::fabs(transform().lossyScale().y);
   for (size_t i = 0; i < lines.size(); i++) {
     const Line& line = lines[i];
-    float x = hAlign == 0 ? local.xMin() : hAlign == 1 ? local.center().x - line.width / 2 : local.xMax() - line.width;
+    float x = hAlign == 0   ? local.xMin()
+              : hAlign == 1 ? local.center().x - line.width / 2
+                            : local.xMax() - line.width;
     float y = top - static_cast<float>(i + 1) * lh;
     for (const Run& run : line.runs) {
       float w = ctx.measurer.LineWidth(run.text, font_, shownSize_);
@@ -215,7 +230,8 @@ void Text::Emit(DrawContext& ctx) {
       cmd.font = font_;
       cmd.fontSize = std::max(1, static_cast<int>(std::lround(shownSize_ * scale)));
       cmd.align = TextAnchor::MiddleLeft;
-      cmd.color = run.tinted ? Color{run.color.r, run.color.g, run.color.b, run.color.a * base.a} : base;
+      cmd.color =
+          run.tinted ? Color{run.color.r, run.color.g, run.color.b, run.color.a * base.a} : base;
       Stamp(cmd, ctx);
       PlaceCommand(cmd, transform(), Rect{x, y, w, lh}, ctx.screenHeight);
       ctx.list.Add(std::move(cmd));
@@ -230,8 +246,8 @@ void Text::Fields(FieldVisitor& v) {
   v.String("font", font_);
   v.Int("fontSize", fontSize_);
   v.Enum("alignment", alignment,
-         {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft",
-          "LowerCenter", "LowerRight"});
+         {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
+          "LowerLeft", "LowerCenter", "LowerRight"});
   v.Bool("richText", supportRichText);
   v.Bool("bestFit", resizeTextForBestFit);
   v.Int("minSize", resizeTextMinSize);

@@ -89,7 +89,9 @@ struct Walker {
     }
     if (blocks) {
       for (const auto& c : o.components())
-        if ((c->kinds() & kKindGraphic) && c->enabled() && static_cast<Graphic*>(c.get())->Raycast(p)) best = &o;
+        if ((c->kinds() & kKindGraphic) && c->enabled() &&
+            static_cast<Graphic*>(c.get())->Raycast(p))
+          best = &o;
     }
     if (masked && !o.transform().WorldRect().Contains(p)) return;
     for (size_t i = 0; i < o.children().size(); i++) Hit(*o.children()[i], p, blocks, best);

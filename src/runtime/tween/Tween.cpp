@@ -63,7 +63,8 @@ Tween& Tween::OnComplete(std::function<void()> fn) {
 }
 
 float Tween::FullDuration() const {
-  return loops_ < 0 ? std::numeric_limits<float>::infinity() : duration_ * static_cast<float>(loops_);
+  return loops_ < 0 ? std::numeric_limits<float>::infinity()
+                    : duration_ * static_cast<float>(loops_);
 }
 
 bool Tween::Fire(const std::function<void()>& fn) {
@@ -122,7 +123,8 @@ void Tween::Advance(double dt) {
     }
     if (!done) {
       double local = elapsed_ - static_cast<double>(completedLoops_) * duration_;
-      Render(std::clamp(static_cast<float>(local), 0.0f, duration_), backwards(completedLoops_), completedLoops_);
+      Render(std::clamp(static_cast<float>(local), 0.0f, duration_), backwards(completedLoops_),
+             completedLoops_);
     }
   }
   if (!Fire(onUpdate_)) return;
@@ -141,7 +143,7 @@ void Tween::Complete() {
   if (loops_ >= 0) {
     // Run out the remaining time so that sequences pass every step on the way.
     float pending = started_ ? 0 : (delayLeft_ < 0 ? delay_ : delayLeft_);
-      double left = pending + FullDuration() - elapsed_;
+    double left = pending + FullDuration() - elapsed_;
     paused_ = false;
     Advance(std::max(left, 0.0) + 1e-4);
     if (completed_ || killed_) return;
@@ -217,7 +219,9 @@ Sequence& Sequence::AppendInterval(float seconds) {
   return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> fn) { return InsertCallback(duration_, std::move(fn)); }
+Sequence& Sequence::AppendCallback(std::function<void()> fn) {
+  return InsertCallback(duration_, std::move(fn));
+}
 
 Sequence& Sequence::InsertCallback(float at, std::function<void()> fn) {
   Step s;
@@ -260,8 +264,8 @@ void Sequence::Render(float t, bool backwards, int loop) {
       if (!tw || tw->killed_ || !tw->TargetAlive()) continue;
       float span = tw->delay_ + tw->FullDuration();
       float local = std::clamp(mirrored - it->at, 0.0f, span);
-      auto saved = std::move(tw->onStart_), su = std::move(tw->onUpdate_), ss = std::move(tw->onStepComplete_),
-           sc = std::move(tw->onComplete_);
+      auto saved = std::move(tw->onStart_), su = std::move(tw->onUpdate_),
+           ss = std::move(tw->onStepComplete_), sc = std::move(tw->onComplete_);
       tw->ResetTime();
       tw->Advance(local);
       tw->onStart_ = std::move(saved);

@@ -151,7 +151,9 @@ class Tweener final : public Tween {
  private:
   static float Mix(float a, float b, float t) { return a + (b - a) * t; }
   static Vector2 Mix(Vector2 a, Vector2 b, float t) { return {Mix(a.x, b.x, t), Mix(a.y, b.y, t)}; }
-  static Vector3 Mix(Vector3 a, Vector3 b, float t) { return {Mix(a.x, b.x, t), Mix(a.y, b.y, t), Mix(a.z, b.z, t)}; }
+  static Vector3 Mix(Vector3 a, Vector3 b, float t) {
+    return {Mix(a.x, b.x, t), Mix(a.y, b.y, t), Mix(a.z, b.z, t)};
+  }
   static Color Mix(Color a, Color b, float t) {
     return {Mix(a.r, b.r, t), Mix(a.g, b.g, t), Mix(a.b, b.b, t), Mix(a.a, b.a, t)};
   }
@@ -235,7 +237,8 @@ SequencePtr MakeSequence();
 
 // A tween of any value through accessors, running from the next frame.
 template <class T>
-std::shared_ptr<Tweener<T>> TweenTo(std::function<T()> get, std::function<void(const T&)> set, T end, float duration) {
+std::shared_ptr<Tweener<T>> TweenTo(std::function<T()> get, std::function<void(const T&)> set,
+                                    T end, float duration) {
   auto t = std::make_shared<Tweener<T>>(std::move(get), std::move(set), end, duration);
   TweenEngine::Ins().Add(t);
   return t;

@@ -15,14 +15,26 @@ void TweenScript::SetValue(float s) {
   RectTransform& t = transform();
   Vector3 v = Vector3::Lerp(from, to, s);
   switch (kind) {
-    case Kind::AnchorPos: t.SetAnchoredPosition(v.xy()); break;
-    case Kind::LocalMove: t.SetLocalPosition(v); break;
-    case Kind::Scale: t.SetLocalScale(v); break;
-    case Kind::LocalRotate: t.SetLocalEulerAngles(v); break;
-    case Kind::Size: t.SetSizeDelta(v.xy()); break;
+    case Kind::AnchorPos:
+      t.SetAnchoredPosition(v.xy());
+      break;
+    case Kind::LocalMove:
+      t.SetLocalPosition(v);
+      break;
+    case Kind::Scale:
+      t.SetLocalScale(v);
+      break;
+    case Kind::LocalRotate:
+      t.SetLocalEulerAngles(v);
+      break;
+    case Kind::Size:
+      t.SetSizeDelta(v.xy());
+      break;
     case Kind::Fade:
-      if (auto* g = GetComponent<CanvasGroup>()) g->SetAlpha(v.x);
-      else if (auto* gr = GetComponent<Graphic>()) gr->SetAlpha(v.x);
+      if (auto* g = GetComponent<CanvasGroup>())
+        g->SetAlpha(v.x);
+      else if (auto* gr = GetComponent<Graphic>())
+        gr->SetAlpha(v.x);
       break;
     case Kind::Fill:
       if (auto* img = GetComponent<Image>()) img->SetFillAmount(v.x);
@@ -45,7 +57,8 @@ void TweenScript::ResetToBeginning() {
 void TweenScript::PlayForward() {
   if (running_) running_->Kill();
   Ease e = Ease::OutQuad;
-  if (!EaseFromName(ease, e)) Log::Warning("[Tween] unknown ease \"" + ease + "\" on " + transform().Path());
+  if (!EaseFromName(ease, e))
+    Log::Warning("[Tween] unknown ease \"" + ease + "\" on " + transform().Path());
   // The progress lives in the tween's own closure.
   auto state = std::make_shared<float>(0);
   auto tw = TweenTo<float>([state] { return *state; },
@@ -74,7 +87,8 @@ void TweenScript::OnDestroy() { OnDisable(); }
 
 void TweenScript::Fields(FieldVisitor& v) {
   Component::Fields(v);
-  v.Enum("kind", kind, {"AnchorPos", "LocalMove", "Scale", "LocalRotate", "Fade", "Size", "Fill", "Color"});
+  v.Enum("kind", kind,
+         {"AnchorPos", "LocalMove", "Scale", "LocalRotate", "Fade", "Size", "Fill", "Color"});
   v.Vec3("from", from);
   v.Vec3("to", to);
   v.Colour("fromColor", fromColor);

@@ -7,7 +7,8 @@ namespace xq::runtime {
 
 namespace {
 template <class T>
-TweenPtr Bind(Component& target, std::function<T()> get, std::function<void(const T&)> set, T to, float d) {
+TweenPtr Bind(Component& target, std::function<T()> get, std::function<void(const T&)> set, T to,
+              float d) {
   auto t = TweenTo<T>(std::move(get), std::move(set), to, d);
   t->SetTarget(target.Token());
   return t;
@@ -15,63 +16,99 @@ TweenPtr Bind(Component& target, std::function<T()> get, std::function<void(cons
 }  // namespace
 
 TweenPtr TweenLocalMove(RectTransform& t, Vector3 to, float d) {
-  return Bind<Vector3>(t, [&t] { return t.localPosition(); }, [&t](const Vector3& v) { t.SetLocalPosition(v); }, to, d);
+  return Bind<Vector3>(
+      t, [&t] { return t.localPosition(); }, [&t](const Vector3& v) { t.SetLocalPosition(v); }, to,
+      d);
 }
 TweenPtr TweenLocalMoveX(RectTransform& t, float x, float d) {
-  return Bind<float>(t, [&t] { return t.localPosition().x; },
-                     [&t](const float& v) { auto p = t.localPosition(); p.x = v; t.SetLocalPosition(p); }, x, d);
+  return Bind<float>(
+      t, [&t] { return t.localPosition().x; },
+      [&t](const float& v) {
+        auto p = t.localPosition();
+        p.x = v;
+        t.SetLocalPosition(p);
+      },
+      x, d);
 }
 TweenPtr TweenLocalMoveY(RectTransform& t, float y, float d) {
-  return Bind<float>(t, [&t] { return t.localPosition().y; },
-                     [&t](const float& v) { auto p = t.localPosition(); p.y = v; t.SetLocalPosition(p); }, y, d);
+  return Bind<float>(
+      t, [&t] { return t.localPosition().y; },
+      [&t](const float& v) {
+        auto p = t.localPosition();
+        p.y = v;
+        t.SetLocalPosition(p);
+      },
+      y, d);
 }
 TweenPtr TweenMove(RectTransform& t, Vector3 to, float d) {
-  return Bind<Vector3>(t, [&t] { return t.position(); }, [&t](const Vector3& v) { t.SetPosition(v); }, to, d);
+  return Bind<Vector3>(
+      t, [&t] { return t.position(); }, [&t](const Vector3& v) { t.SetPosition(v); }, to, d);
 }
 TweenPtr TweenAnchorPos(RectTransform& t, Vector2 to, float d) {
-  return Bind<Vector2>(t, [&t] { return t.anchoredPosition(); },
-                       [&t](const Vector2& v) { t.SetAnchoredPosition(v); }, to, d);
+  return Bind<Vector2>(
+      t, [&t] { return t.anchoredPosition(); },
+      [&t](const Vector2& v) { t.SetAnchoredPosition(v); }, to, d);
 }
 TweenPtr TweenAnchorPosX(RectTransform& t, float x, float d) {
-  return Bind<float>(t, [&t] { return t.anchoredPosition().x; },
-                     [&t](const float& v) { t.SetAnchoredPosition({v, t.anchoredPosition().y}); }, x, d);
+  return Bind<float>(
+      t, [&t] { return t.anchoredPosition().x; },
+      [&t](const float& v) {
+        t.SetAnchoredPosition({v, t.anchoredPosition().y});
+      },
+      x, d);
 }
 TweenPtr TweenAnchorPosY(RectTransform& t, float y, float d) {
-  return Bind<float>(t, [&t] { return t.anchoredPosition().y; },
-                     [&t](const float& v) { t.SetAnchoredPosition({t.anchoredPosition().x, v}); }, y, d);
+  return Bind<float>(
+      t, [&t] { return t.anchoredPosition().y; },
+      [&t](const float& v) {
+        t.SetAnchoredPosition({t.anchoredPosition().x, v});
+      },
+      y, d);
 }
 TweenPtr TweenScale(RectTransform& t, Vector3 to, float d) {
-  return Bind<Vector3>(t, [&t] { return t.localScale(); }, [&t](const Vector3& v) { t.SetLocalScale(v); }, to, d);
+  return Bind<Vector3>(
+      t, [&t] { return t.localScale(); }, [&t](const Vector3& v) { t.SetLocalScale(v); }, to, d);
 }
-TweenPtr TweenScale(RectTransform& t, float uniform, float d) { return TweenScale(t, {uniform, uniform, uniform}, d); }
+TweenPtr TweenScale(RectTransform& t, float uniform, float d) {
+  return TweenScale(t, {uniform, uniform, uniform}, d);
+}
 TweenPtr TweenLocalRotate(RectTransform& t, Vector3 to, float d) {
-  return Bind<Vector3>(t, [&t] { return t.localEulerAngles(); },
-                       [&t](const Vector3& v) { t.SetLocalEulerAngles(v); }, to, d);
+  return Bind<Vector3>(
+      t, [&t] { return t.localEulerAngles(); },
+      [&t](const Vector3& v) { t.SetLocalEulerAngles(v); }, to, d);
 }
 TweenPtr TweenRotate(RectTransform& t, Vector3 to, float d) {
-  return Bind<Vector3>(t, [&t] { return t.eulerAngles(); }, [&t](const Vector3& v) { t.SetEulerAngles(v); }, to, d);
+  return Bind<Vector3>(
+      t, [&t] { return t.eulerAngles(); }, [&t](const Vector3& v) { t.SetEulerAngles(v); }, to, d);
 }
 TweenPtr TweenSizeDelta(RectTransform& t, Vector2 to, float d) {
-  return Bind<Vector2>(t, [&t] { return t.sizeDelta(); }, [&t](const Vector2& v) { t.SetSizeDelta(v); }, to, d);
+  return Bind<Vector2>(
+      t, [&t] { return t.sizeDelta(); }, [&t](const Vector2& v) { t.SetSizeDelta(v); }, to, d);
 }
 TweenPtr TweenFade(CanvasGroup& g, float a, float d) {
-  return Bind<float>(g, [&g] { return g.alpha(); }, [&g](const float& v) { g.SetAlpha(v); }, a, d);
+  return Bind<float>(
+      g, [&g] { return g.alpha(); }, [&g](const float& v) { g.SetAlpha(v); }, a, d);
 }
 TweenPtr TweenFade(Graphic& g, float a, float d) {
-  return Bind<float>(g, [&g] { return g.color().a; }, [&g](const float& v) { g.SetAlpha(v); }, a, d);
+  return Bind<float>(
+      g, [&g] { return g.color().a; }, [&g](const float& v) { g.SetAlpha(v); }, a, d);
 }
 TweenPtr TweenColor(Graphic& g, Color to, float d) {
-  return Bind<Color>(g, [&g] { return g.color(); }, [&g](const Color& c) { g.SetColor(c); }, to, d);
+  return Bind<Color>(
+      g, [&g] { return g.color(); }, [&g](const Color& c) { g.SetColor(c); }, to, d);
 }
 TweenPtr TweenFillAmount(Image& img, float to, float d) {
-  return Bind<float>(img, [&img] { return img.fillAmount(); }, [&img](const float& v) { img.SetFillAmount(v); }, to,
-                     d);
+  return Bind<float>(
+      img, [&img] { return img.fillAmount(); }, [&img](const float& v) { img.SetFillAmount(v); },
+      to, d);
 }
 TweenPtr TweenValue(Scrollbar& bar, float to, float d) {
-  return Bind<float>(bar, [&bar] { return bar.value(); }, [&bar](const float& v) { bar.SetValue(v); }, to, d);
+  return Bind<float>(
+      bar, [&bar] { return bar.value(); }, [&bar](const float& v) { bar.SetValue(v); }, to, d);
 }
 TweenPtr TweenValue(Slider& s, float to, float d) {
-  return Bind<float>(s, [&s] { return s.value(); }, [&s](const float& v) { s.SetValue(v); }, to, d);
+  return Bind<float>(
+      s, [&s] { return s.value(); }, [&s](const float& v) { s.SetValue(v); }, to, d);
 }
 
 namespace {
@@ -79,7 +116,8 @@ namespace {
 // Rotation offsets of a shake, laid out in advance so each run is the same.
 class Shake final : public Tween {
  public:
-  Shake(RectTransform& t, float duration, Vector3 strength, int vibrato, float randomness, bool fadeOut)
+  Shake(RectTransform& t, float duration, Vector3 strength, int vibrato, float randomness,
+        bool fadeOut)
       : t_(t), strength_(strength), fadeOut_(fadeOut) {
     duration_ = duration > 0 ? duration : 0;
     int n = std::max(1, static_cast<int>(std::lround(vibrato * duration_)));
@@ -109,7 +147,8 @@ class Shake final : public Tween {
     const Vector3& b = points_[i];
     float fade = fadeOut_ ? 1 - share : 1;
     Vector3 p = Vector3::Lerp(a, b, f);
-    t_.SetLocalEulerAngles({origin_.x + p.x * strength_.x * fade, origin_.y + p.y * strength_.y * fade,
+    t_.SetLocalEulerAngles({origin_.x + p.x * strength_.x * fade,
+                            origin_.y + p.y * strength_.y * fade,
                             origin_.z + p.z * strength_.z * fade});
   }
 
@@ -123,8 +162,8 @@ class Shake final : public Tween {
 
 }  // namespace
 
-TweenPtr ShakeRotation(RectTransform& t, float duration, Vector3 strength, int vibrato, float randomness,
-                       bool fadeOut) {
+TweenPtr ShakeRotation(RectTransform& t, float duration, Vector3 strength, int vibrato,
+                       float randomness, bool fadeOut) {
   auto s = std::make_shared<Shake>(t, duration, strength, vibrato, randomness, fadeOut);
   s->SetTarget(t.Token());
   TweenEngine::Ins().Add(s);

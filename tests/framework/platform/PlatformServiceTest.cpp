@@ -20,6 +20,12 @@
 #include "support/LoopWait.h"
 
 namespace xq::framework {
+using json::JArray;
+using json::JArrayPtr;
+using json::JObject;
+using json::JObjectPtr;
+using json::JTokenPtr;
+
 namespace {
 
 namespace fs = std::filesystem;

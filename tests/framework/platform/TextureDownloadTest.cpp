@@ -5,9 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 #include "framework/platform/DownloadTexture.h"
 #include "framework/platform/HttpManager.h"

@@ -9,6 +9,9 @@
 #include "runtime/core/Log.h"
 
 namespace xq::framework {
+using json::JInt;
+using json::JObject;
+
 namespace {
 
 using runtime::LogCapture;

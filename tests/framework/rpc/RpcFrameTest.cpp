@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "framework/json/JToken.h"
 #include "framework/rpc/RPCReq.h"
 #include "framework/rpc/RPCResp.h"
 #include "framework/rpc/RpcLogText.h"
+#include "json/JToken.h"
 
 namespace xq::framework {
+using json::JInvalidTypeException;
+using json::JNone;
+using json::JObject;
+using json::JObjectPtr;
+using json::JTokenPtr;
+using json::JType;
+
 namespace {
 
 JObjectPtr Obj(const std::string& text) { return JObject::Parse(text); }

@@ -11,6 +11,11 @@
 #include "runtime/crypto/Cipher.h"
 
 namespace xq::framework {
+using json::JInt;
+using json::JObject;
+using json::JObjectPtr;
+using json::JTokenPtr;
+
 namespace {
 
 using runtime::LogCapture;

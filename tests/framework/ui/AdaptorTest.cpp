@@ -9,12 +9,15 @@
 #include "framework/ui/FocusItem.h"
 #include "framework/ui/FocusManager.h"
 #include "runtime/core/Log.h"
-#include "runtime/scene/ScrollList.h"
 #include "runtime/scene/LayoutFile.h"
 #include "runtime/scene/Scene.h"
+#include "runtime/scene/ScrollList.h"
 #include "runtime/scene/UiTestDriver.h"
 
 namespace xq::framework {
+using json::JObject;
+using json::JObjectPtr;
+
 namespace {
 
 using runtime::GameObject;

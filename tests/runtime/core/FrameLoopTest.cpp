@@ -67,7 +67,8 @@ TEST(Timers, TimeScaleZeroFiresOnlyUnscaledTimers) {
   TestDriver d(0.1);
   int scaled = 0, unscaled = 0;
   d.loop().After(0.5, [&] { scaled++; });
-  d.loop().After(0.5, [&] { unscaled++; }, {}, true);
+  d.loop().After(
+      0.5, [&] { unscaled++; }, {}, true);
   d.loop().SetTimeScale(0);
   d.Steps(10);
   EXPECT_EQ(scaled, 0);
@@ -84,10 +85,13 @@ TEST(Timers, DeadOwnerTimersNeverRun) {
   int runs = 0;
   {
     Lifetime owner;
-    d.loop().After(0.2, [&] { runs++; }, owner.Token());
-    d.loop().Every(0.1, [&] { runs++; }, owner.Token());
+    d.loop().After(
+        0.2, [&] { runs++; }, owner.Token());
+    d.loop().Every(
+        0.1, [&] { runs++; }, owner.Token());
     d.loop().NextFrame([&] { runs++; }, owner.Token());
-    d.loop().AddCallback(FramePhase::Update, [&] { runs++; }, owner.Token());
+    d.loop().AddCallback(
+        FramePhase::Update, [&] { runs++; }, owner.Token());
   }
   d.Steps(5);
   EXPECT_EQ(runs, 0);
@@ -98,9 +102,12 @@ TEST(Timers, CancelOneAndCancelAllOfAnOwner) {
   Lifetime a, b;
   int ra = 0, rb = 0, rc = 0;
   TimerId one = d.loop().After(0.1, [&] { rc++; });
-  d.loop().Every(0.1, [&] { ra++; }, a.Token());
-  d.loop().After(0.15, [&] { ra++; }, a.Token());
-  d.loop().Every(0.1, [&] { rb++; }, b.Token());
+  d.loop().Every(
+      0.1, [&] { ra++; }, a.Token());
+  d.loop().After(
+      0.15, [&] { ra++; }, a.Token());
+  d.loop().Every(
+      0.1, [&] { rb++; }, b.Token());
   EXPECT_TRUE(d.loop().Cancel(one));
   EXPECT_FALSE(d.loop().Cancel(one));
   d.loop().CancelAll(a.Token());

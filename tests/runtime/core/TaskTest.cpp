@@ -91,14 +91,18 @@ TEST(Task, TaskOfADeadOwnerIsDroppedNotResumed) {
   auto owner = std::make_unique<Lifetime>();
   int resumedAfterWait = 0, resumedAfterCompletion = 0;
   Completion<int> c;
-  Spawn([](int& n) -> Task<> {
-    co_await Wait(0.5);
-    n++;
-  }(resumedAfterWait), owner->Token());
-  Spawn([](Completion<int> c, int& n) -> Task<> {
-    co_await c;
-    n++;
-  }(c, resumedAfterCompletion), owner->Token());
+  Spawn(
+      [](int& n) -> Task<> {
+        co_await Wait(0.5);
+        n++;
+      }(resumedAfterWait),
+      owner->Token());
+  Spawn(
+      [](Completion<int> c, int& n) -> Task<> {
+        co_await c;
+        n++;
+      }(c, resumedAfterCompletion),
+      owner->Token());
   d.Step();
   owner.reset();
   c.Resolve(1);
@@ -113,13 +117,15 @@ TEST(Task, WhenAllOfADeadOwnerFreesEveryChild) {
   auto owner = std::make_unique<Lifetime>();
   auto alive = std::make_shared<int>(0);
   std::weak_ptr<int> watch = alive;
-  Spawn([](std::shared_ptr<int> keep) -> Task<> {
-    std::vector<Task<int>> tasks;
-    tasks.push_back(AddLater(1, 5));
-    tasks.push_back(AddLater(2, 6));
-    co_await WhenAll(std::move(tasks));
-    (*keep)++;
-  }(std::move(alive)), owner->Token());
+  Spawn(
+      [](std::shared_ptr<int> keep) -> Task<> {
+        std::vector<Task<int>> tasks;
+        tasks.push_back(AddLater(1, 5));
+        tasks.push_back(AddLater(2, 6));
+        co_await WhenAll(std::move(tasks));
+        (*keep)++;
+      }(std::move(alive)),
+      owner->Token());
   d.Step();
   EXPECT_FALSE(watch.expired());
   owner.reset();

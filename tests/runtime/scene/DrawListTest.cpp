@@ -24,8 +24,10 @@ TEST(Color, ParsesHexAndRefusesMalformed) {
   for (const auto& c : cases) {
     Color out = Color::White();
     EXPECT_EQ(Color::FromHex(c.text, out), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(out.To32(), c.want) << c.text;
-    else EXPECT_EQ(out, Color::White()) << c.text;
+    if (c.ok)
+      EXPECT_EQ(out.To32(), c.want) << c.text;
+    else
+      EXPECT_EQ(out, Color::White()) << c.text;
   }
 }
 

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "SceneFixture.h"
-#include <unistd.h>
-
 #include "runtime/core/Log.h"
 
 namespace xq::runtime {
@@ -178,7 +177,8 @@ TEST(AtlasJson, RefusesMalformedAtlases) {
   } cases[] = {
       {"nope", "not valid JSON"},
       {R"({"image": "a.png"})", "has no \"sprites\" object"},
-      {R"({"sprites": {"a": {"x": 0, "y": 0, "w": -1, "h": 4}}})", "sprite \"a\" needs non-negative"},
+      {R"({"sprites": {"a": {"x": 0, "y": 0, "w": -1, "h": 4}}})",
+       "sprite \"a\" needs non-negative"},
       {R"({"sprites": {"a": {"x": 0, "y": 0, "w": 4}}})", "sprite \"a\" needs non-negative"},
   };
   for (const auto& c : cases) {
@@ -192,7 +192,8 @@ TEST(AtlasJson, RefusesMalformedAtlases) {
 TEST(AtlasJson, LoadsFromAFolderByAtlasPath) {
   auto dir = std::filesystem::temp_directory_path() / ("xq_atlas_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "UI");
-  std::ofstream(dir / "UI" / "Pieces.json") << R"({"sprites": {"red_king": {"x": 0, "y": 0, "w": 80, "h": 80}}})";
+  std::ofstream(dir / "UI" / "Pieces.json")
+      << R"({"sprites": {"red_king": {"x": 0, "y": 0, "w": 80, "h": 80}}})";
   AtlasLibrary::SetRootDirectory(dir.string());
   Sprite s = AtlasLibrary::GetSprite("UI/Pieces", "red_king");
   ASSERT_TRUE(s.valid());

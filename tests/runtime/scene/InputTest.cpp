@@ -141,7 +141,7 @@ TEST_F(InputRouting, SliderFollowsThePointerWithinItsRange) {
   s->SetFillRect(&fill->transform());
   float last = -1;
   s->onValueChanged.AddListener([&](float v) { last = v; });
-  ui.TapAt(360 + 50, 640);  // three quarters along
+  ui.TapAt(360 + 50, 640);   // three quarters along
   EXPECT_EQ(s->value(), 8);  // 7.5 rounds to a whole number
   EXPECT_EQ(last, 8);
   EXPECT_NEAR(fill->transform().anchorMax().x, 0.8f, 1e-5);
@@ -247,7 +247,8 @@ class InputFieldTest : public SceneTest {
     field->SetTextComponent(label->AddComponent<Text>());
     GameObject* hint = Box("Placeholder", o, {300, 60});
     field->SetPlaceholder(hint->AddComponent<Text>());
-    field->onEndEdit.AddListener([this](const std::string& s) { ended.push_back(s); }, life.Token());
+    field->onEndEdit.AddListener([this](const std::string& s) { ended.push_back(s); },
+                                 life.Token());
   }
   InputField* field;
   std::vector<std::string> ended;
@@ -286,7 +287,8 @@ TEST_F(InputFieldTest, LimitContentTypeValidationAndPassword) {
     const char* want;
   } cases[] = {
       {InputField::ContentType::Standard, 3, "abcdef", "abc"},
-      {InputField::ContentType::Standard, 2, "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97", "\xE4\xB8\xAD\xE6\x96\x87"},
+      {InputField::ContentType::Standard, 2, "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97",
+       "\xE4\xB8\xAD\xE6\x96\x87"},
       {InputField::ContentType::IntegerNumber, 0, "-12a-3", "-123"},
       {InputField::ContentType::DecimalNumber, 0, "1.2.3", "1.23"},
       {InputField::ContentType::Alphanumeric, 0, "a b_c9", "abc9"},
@@ -305,7 +307,9 @@ TEST_F(InputFieldTest, LimitContentTypeValidationAndPassword) {
   field->contentType = InputField::ContentType::Standard;
   field->characterLimit = 0;
   field->SetText("");
-  field->onValidateInput = [](const std::string&, int, char32_t c) -> char32_t { return c == 'x' ? 0 : c; };
+  field->onValidateInput = [](const std::string&, int, char32_t c) -> char32_t {
+    return c == 'x' ? 0 : c;
+  };
   ui.Tap("Canvas/Name");
   ui.Type("axbx");
   EXPECT_EQ(field->text(), "ab");
@@ -330,7 +334,8 @@ TEST_F(InputRouting, KeysReachListenersAndFrameState) {
   canvas->AddComponent<Probe>()->seen = &upSeen;
   ui.Press(KeyCode::Escape);
   EXPECT_TRUE(upSeen);
-  EXPECT_EQ(keys, (std::vector<std::pair<KeyCode, bool>>{{KeyCode::Escape, true}, {KeyCode::Escape, false}}));
+  EXPECT_EQ(keys, (std::vector<std::pair<KeyCode, bool>>{{KeyCode::Escape, true},
+                                                         {KeyCode::Escape, false}}));
   ui.Step();
   EXPECT_FALSE(Input::GetKeyUp(KeyCode::Escape));
 }

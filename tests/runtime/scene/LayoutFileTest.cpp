@@ -82,19 +82,24 @@ TEST_F(LayoutFiles, MalformedLayoutsNameTheFileAndNode) {
       {"{ not json", "layout UI/Bad: not valid JSON"},
       {"[1, 2]", "must be one JSON object"},
       {R"({"rect": {}})", "needs a \"name\""},
-      {R"({"name": "R", "children": [{"name": "A/B"}]})", "node R child 0: needs a \"name\" string without '/'"},
+      {R"({"name": "R", "children": [{"name": "A/B"}]})",
+       "node R child 0: needs a \"name\" string without '/'"},
       {R"({"name": "R", "colour": 1})", "node R: unknown key \"colour\""},
       {R"({"name": "R", "children": {}})", "node R: \"children\" must be an array"},
-      {R"({"name": "R", "components": [{"text": "x"}]})", "node R (component 0): needs a \"type\" string"},
+      {R"({"name": "R", "components": [{"text": "x"}]})",
+       "node R (component 0): needs a \"type\" string"},
       {R"({"name": "R", "components": [{"type": "Buton"}]})", "unknown component type \"Buton\""},
       {R"({"name": "R", "components": [{"type": "RectTransform"}]})", "goes in \"rect\""},
       {R"({"name": "R", "children": [{"name": "T", "components": [{"type": "Text", "fontSize": "big"}]}]})",
        "node R/T (Text): field \"fontSize\" must be a whole number"},
-      {R"({"name": "R", "components": [{"type": "Text", "txt": "x"}]})", "node R (Text): unknown field \"txt\""},
-      {R"({"name": "R", "rect": {"sizeDelta": [1]}})", "node R: field \"sizeDelta\" must be an array of 2 numbers"},
+      {R"({"name": "R", "components": [{"type": "Text", "txt": "x"}]})",
+       "node R (Text): unknown field \"txt\""},
+      {R"({"name": "R", "rect": {"sizeDelta": [1]}})",
+       "node R: field \"sizeDelta\" must be an array of 2 numbers"},
       {R"({"name": "R", "components": [{"type": "Text", "alignment": "Middle"}]})",
        "field \"alignment\" must be one of UpperLeft"},
-      {R"({"name": "R", "components": [{"type": "Image", "color": "red"}]})", "field \"color\" must be a colour"},
+      {R"({"name": "R", "components": [{"type": "Image", "color": "red"}]})",
+       "field \"color\" must be a colour"},
       {R"({"name": "R", "components": [{"type": "Button", "targetGraphic": "Nope"}]})",
        "field \"targetGraphic\" names \"Nope\", which is not in the layout"},
       {R"({"name": "R", "active": "yes"})", "\"active\" must be a boolean"},
@@ -107,7 +112,8 @@ TEST_F(LayoutFiles, MalformedLayoutsNameTheFileAndNode) {
     EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
     EXPECT_NE(r.error.find("layout UI/Bad"), std::string::npos) << r.error;
     EXPECT_EQ(cap.Count(LogLevel::Error, "UI/Bad"), 1) << c.text;
-    EXPECT_EQ(static_cast<size_t>(canvas->transform().childCount()), before);  // nothing half-built stays
+    EXPECT_EQ(static_cast<size_t>(canvas->transform().childCount()),
+              before);  // nothing half-built stays
   }
 }
 
@@ -136,8 +142,8 @@ struct Badge : ComponentOf<Badge> {
 
 TEST_F(LayoutFiles, RegisteredComponentsLoadByTypeName) {
   ComponentRegistry::Register<Badge>();
-  LayoutResult r =
-      LayoutLoader::FromText(R"({"name": "B", "components": [{"type": "TestBadge", "count": 7}]})", "UI/B", canvas);
+  LayoutResult r = LayoutLoader::FromText(
+      R"({"name": "B", "components": [{"type": "TestBadge", "count": 7}]})", "UI/B", canvas);
   ASSERT_TRUE(r.ok()) << r.error;
   EXPECT_EQ(r.root->GetComponent<Badge>()->count, 7);
 }

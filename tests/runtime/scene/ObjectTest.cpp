@@ -149,7 +149,8 @@ TEST_F(Objects, FindByNameAndPathSkipsInactive) {
   EXPECT_EQ(GameObject::Find("Canvas/Panel/Nope"), nullptr);
   panel->SetActive(false);
   EXPECT_EQ(GameObject::Find("Title"), nullptr);
-  EXPECT_EQ(canvas->transform().Find("Panel/Title"), &title->transform());  // transform lookup sees inactive
+  EXPECT_EQ(canvas->transform().Find("Panel/Title"),
+            &title->transform());  // transform lookup sees inactive
   EXPECT_EQ(title->transform().Path(), "Canvas/Panel/Title");
 }
 

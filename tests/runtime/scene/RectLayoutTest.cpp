@@ -25,9 +25,21 @@ TEST_F(RectLayout, AnchorsAndPivotsPlaceTheRectangle) {
       {"centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {20, 10}, {0, 0}, {190, 145, 20, 10}},
       {"top-left pivot", {0, 1}, {0, 1}, {0, 1}, {20, 10}, {5, -5}, {105, 185, 20, 10}},
       {"bottom-right", {1, 0}, {1, 0}, {1, 0}, {20, 10}, {0, 0}, {280, 100, 20, 10}},
-      {"stretch with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -10}, {0, 0}, {110, 105, 180, 90}},
+      {"stretch with margins",
+       {0, 0},
+       {1, 1},
+       {0.5f, 0.5f},
+       {-20, -10},
+       {0, 0},
+       {110, 105, 180, 90}},
       {"stretch width, top strip", {0, 1}, {1, 1}, {0.5f, 1}, {0, 30}, {0, 0}, {100, 170, 200, 30}},
-      {"pivot offsets position", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {20, 10}, {10, 0}, {210, 150, 20, 10}},
+      {"pivot offsets position",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0, 0},
+       {20, 10},
+       {10, 0},
+       {210, 150, 20, 10}},
   };
   GameObject* parent = Box("Parent", canvas, {200, 100}, {100, 100}, {0, 0}, {0, 0});
   for (const auto& c : cases) {
@@ -82,12 +94,36 @@ TEST(CanvasScaling, ReferenceSizesAndTallPhone) {
     float scale;
     Vector2 canvasSize;
   } cases[] = {
-      {720, 1280, {720, 1280}, CanvasScaler::ScreenMatchMode::MatchWidthOrHeight, 0, 1, {720, 1280}},
-      {1920, 1080, {1920, 1080}, CanvasScaler::ScreenMatchMode::MatchWidthOrHeight, 1, 1, {1920, 1080}},
-      {1080, 2400, {720, 1280}, CanvasScaler::ScreenMatchMode::MatchWidthOrHeight, 0, 1.5f, {720, 1600}},
+      {720,
+       1280,
+       {720, 1280},
+       CanvasScaler::ScreenMatchMode::MatchWidthOrHeight,
+       0,
+       1,
+       {720, 1280}},
+      {1920,
+       1080,
+       {1920, 1080},
+       CanvasScaler::ScreenMatchMode::MatchWidthOrHeight,
+       1,
+       1,
+       {1920, 1080}},
+      {1080,
+       2400,
+       {720, 1280},
+       CanvasScaler::ScreenMatchMode::MatchWidthOrHeight,
+       0,
+       1.5f,
+       {720, 1600}},
       {1080, 2400, {720, 1280}, CanvasScaler::ScreenMatchMode::Expand, 0, 1.5f, {720, 1600}},
       {1080, 2400, {720, 1280}, CanvasScaler::ScreenMatchMode::Shrink, 0, 1.875f, {576, 1280}},
-      {1080, 1920, {720, 1280}, CanvasScaler::ScreenMatchMode::MatchWidthOrHeight, 0.5f, 1.5f, {720, 1280}},
+      {1080,
+       1920,
+       {720, 1280},
+       CanvasScaler::ScreenMatchMode::MatchWidthOrHeight,
+       0.5f,
+       1.5f,
+       {720, 1280}},
   };
   for (const auto& c : cases) {
     UiTestDriver ui(c.w, c.h);
@@ -178,7 +214,8 @@ TEST_F(RectLayout, ContentSizeFitterGrowsWithAGridsRows) {
   g->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
   g->constraintCount = 1;
   g->padding.top = 10;
-  content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  content->AddComponent<ContentSizeFitter>()->verticalFit =
+      ContentSizeFitter::FitMode::PreferredSize;
   for (int i = 0; i < 5; i++) Box("Row", content, {1, 1});
   ui.scene().LayoutNow();
   EXPECT_NEAR(content->transform().rect().height, 210, 1e-3);
@@ -205,7 +242,8 @@ TEST_F(RectLayout, HorizontalRowAlignsChildrenThatDoNotFill) {
     Box("B", row, {50, 40});
     ui.scene().LayoutNow();
     Rect rr = row->transform().WorldRect();
-    Rect a = row->transform().GetChild(0)->WorldRect(), b = row->transform().GetChild(1)->WorldRect();
+    Rect a = row->transform().GetChild(0)->WorldRect(),
+         b = row->transform().GetChild(1)->WorldRect();
     EXPECT_NEAR(a.x - rr.x, c.firstX, 1e-3) << static_cast<int>(c.align);
     EXPECT_NEAR(rr.yMax() - a.yMax(), c.firstTop, 1e-3) << static_cast<int>(c.align);
     EXPECT_NEAR(b.x - a.x, 60, 1e-3);

@@ -59,7 +59,9 @@ TEST_F(Tweens, ToastSequenceFadesHoldsAndEndsOnTime) {
 TEST_F(Tweens, KilledSequenceRunsNoCallback) {
   int a = 0, b = 0, done = 0;
   auto s = MakeSequence();
-  s->Append(TweenFade(*group, 1, 0.25f)).AppendCallback([&] { a++; }).Append(TweenFade(*group, 0, 0.25f));
+  s->Append(TweenFade(*group, 1, 0.25f))
+      .AppendCallback([&] { a++; })
+      .Append(TweenFade(*group, 0, 0.25f));
   s->AppendCallback([&] { b++; });
   s->OnComplete([&] { done++; });
   RunTo(0.1);
@@ -111,10 +113,10 @@ TEST_F(Tweens, LoopsRestartIncrementAndRunForever) {
     double at;
     float want;
   } cases[] = {
-      {LoopType::Restart, 3, 1.15, 30},     // 30% into the third loop
-      {LoopType::Restart, 3, 2.0, 100},     // done: at the end value
+      {LoopType::Restart, 3, 1.15, 30},      // 30% into the third loop
+      {LoopType::Restart, 3, 2.0, 100},      // done: at the end value
       {LoopType::Incremental, 3, 2.5, 300},  // each loop goes on from the last
-      {LoopType::Restart, -1, 10.25, 50},   // forever
+      {LoopType::Restart, -1, 10.25, 50},    // forever
   };
   for (const auto& c : cases) {
     box->transform().SetAnchoredPosition({0, 0});

@@ -1,4 +1,4 @@
-#include "framework/json/NumberText.h"
+#include "json/NumberText.h"
 
 #include <bit>
 #include <charconv>
@@ -7,7 +7,7 @@
 #include <limits>
 #include <type_traits>
 
-namespace xq::framework::jnum {
+namespace xq::json::jnum {
 namespace {
 
 char* Put(char* p, const char* s) {
@@ -305,4 +305,4 @@ int64_t TruncToLong(double v) {
   return static_cast<int64_t>(v);
 }
 
-}  // namespace xq::framework::jnum
+}  // namespace xq::json::jnum

@@ -18,18 +18,21 @@
 #include "gameserver/GameServer.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/TestDriver.h"
-#include "runtime/ws/TestCertificate.h"
 #include "runtime/ws/WsTransport.h"
+#include "support/TestCertificate.h"
 
 namespace xq {
+using json::JObject;
+using json::JObjectPtr;
+
 namespace {
 
-using framework::JObject;
-using framework::JObjectPtr;
 using framework::RPCReqPtr;
 using framework::RPCResp;
 using framework::WsClient;
 using gameserver::GameServer;
+using json::JObject;
+using json::JObjectPtr;
 
 class LoopbackTest : public ::testing::Test {
  protected:
@@ -164,7 +167,7 @@ TEST_F(LoopbackTest, PushesAndServerCallsReachTheirHandlers) {
   ws->Router.Register(
       "Game", controller.Token(),
       {{"OnAddMove", [&](const RPCReqPtr& r) { moves.push_back(r->Param->Item("mv")->AsInt()); }},
-       {"RequestAIMove", [&](const RPCReqPtr& r) { r->RetSuccess(framework::JInt::New(4660)); }}});
+       {"RequestAIMove", [&](const RPCReqPtr& r) { r->RetSuccess(json::JInt::New(4660)); }}});
   ws->Connect();
   ASSERT_TRUE(Connected());
   gameserver::ConnId conn = server.LastConnection();
@@ -220,7 +223,7 @@ TEST_F(LoopbackTest, DropMidCallFailsItAndTheQueueGoesOutAfterTheReconnectLogin)
 TEST_F(LoopbackTest, DelayedAndWithheldRepliesComeLaterAndFramesAreRecordedWithTimes) {
   using gameserver::Reply;
   server.On("Desk.Later", [](const gameserver::Call&, gameserver::Session&) {
-    return Reply::Ok(framework::JInt::New(1)).After(0.05);
+    return Reply::Ok(json::JInt::New(1)).After(0.05);
   });
   server.On("Desk.Held",
             [](const gameserver::Call&, gameserver::Session&) { return Reply::Withhold(); });

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace xq::framework {
+namespace xq::json {
 
 // Base error of the JSON library: reader, writer and document model.
 class JsonException : public std::runtime_error {
@@ -33,4 +33,4 @@ class JInvalidCastException : public JsonException {
   explicit JInvalidCastException(const std::string& message) : JsonException(message) {}
 };
 
-}  // namespace xq::framework
+}  // namespace xq::json

@@ -46,10 +46,10 @@
 #include <utility>
 #include <vector>
 
-#include "framework/json/JsonReader.h"
-#include "framework/json/JsonWriter.h"
+#include "json/JsonReader.h"
+#include "json/JsonWriter.h"
 
-namespace xq::framework {
+namespace xq::json {
 
 template <class T, class M>
 struct JsonFieldDef {
@@ -502,4 +502,4 @@ class JsonMapper {
   static void UnregisterImporters() { jmap::ClearImporters(); }
 };
 
-}  // namespace xq::framework
+}  // namespace xq::json

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <sstream>
 
-#include "framework/json/Json.h"
+#include "json/Json.h"
 
-using namespace xq::framework;
+using namespace xq::json;
 
 namespace {
 

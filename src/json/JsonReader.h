@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/json/JToken.h"
+#include "json/JToken.h"
 
-namespace xq::framework {
+namespace xq::json {
 
 // What one JsonReader::Read() step delivers.
 enum class JsonToken : int32_t {
@@ -157,4 +157,4 @@ class JsonReader {
   friend struct JDomBuilder;
 };
 
-}  // namespace xq::framework
+}  // namespace xq::json

@@ -1,4 +1,4 @@
-#include "framework/json/JsonMapper.h"
+#include "json/JsonMapper.h"
 
 #include <charconv>
 #include <cstdio>
@@ -6,9 +6,9 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "framework/json/NumberText.h"
+#include "json/NumberText.h"
 
-namespace xq::framework::jmap {
+namespace xq::json::jmap {
 namespace {
 
 struct PairHash {
@@ -152,4 +152,4 @@ int64_t KeyNumber(std::string_view name, const std::string& keyType) {
   return *v;
 }
 
-}  // namespace xq::framework::jmap
+}  // namespace xq::json::jmap

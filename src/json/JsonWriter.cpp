@@ -1,11 +1,11 @@
-#include "framework/json/JsonWriter.h"
+#include "json/JsonWriter.h"
 
 #include <cmath>
 
-#include "framework/json/JToken.h"
-#include "framework/json/NumberText.h"
+#include "json/JToken.h"
+#include "json/NumberText.h"
 
-namespace xq::framework {
+namespace xq::json {
 namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
@@ -289,4 +289,4 @@ void JsonWriter::Reset() {
   indentation_ = 0;
 }
 
-}  // namespace xq::framework
+}  // namespace xq::json

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <new>
 
-#include "framework/json/JToken.h"
+#include "json/JToken.h"
 
 // Nodes are small and made by the hundred thousand for a large document.
 // They are carved in allocation order from 64 KiB chunks, so a parsed tree
@@ -24,7 +24,7 @@
 #endif
 #endif
 
-namespace xq::framework::jdetail {
+namespace xq::json::jdetail {
 
 #ifdef XQ_JSON_PLAIN_ALLOC
 
@@ -153,4 +153,4 @@ void NodeFree(void* p, size_t n) noexcept {
 
 #endif
 
-}  // namespace xq::framework::jdetail
+}  // namespace xq::json::jdetail

@@ -1,6 +1,6 @@
-#include "framework/json/JToken.h"
+#include "json/JToken.h"
 
-namespace xq::framework {
+namespace xq::json {
 
 JArray::~JArray() = default;
 
@@ -50,4 +50,4 @@ void JArray::CopyTo(std::vector<JTokenPtr>& dest, int start) const {
   for (size_t i = 0; i < items_.size(); ++i) dest[static_cast<size_t>(start) + i] = items_[i];
 }
 
-}  // namespace xq::framework
+}  // namespace xq::json

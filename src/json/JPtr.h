@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace xq::framework {
+namespace xq::json {
 
 class JToken;
 
@@ -105,4 +105,4 @@ JPtr<T> DynamicJCast(const JPtr<U>& p) noexcept {
   return JPtr<T>(dynamic_cast<T*>(p.get()));
 }
 
-}  // namespace xq::framework
+}  // namespace xq::json

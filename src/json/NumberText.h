@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace xq::framework::jnum {
+namespace xq::json::jnum {
 
 // General format with up to `precision` significant digits: fixed-point when
 // the decimal exponent is in [-5, precision), else d.dddE+XX. Trailing zeros
@@ -33,4 +33,4 @@ std::optional<float> ParseFloatText(std::string_view s);
 int32_t TruncToInt(double v);
 int64_t TruncToLong(double v);
 
-}  // namespace xq::framework::jnum
+}  // namespace xq::json::jnum

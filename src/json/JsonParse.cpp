@@ -1,7 +1,7 @@
-#include "framework/json/JToken.h"
-#include "framework/json/JsonReader.h"
+#include "json/JToken.h"
+#include "json/JsonReader.h"
 
-namespace xq::framework {
+namespace xq::json {
 
 // Builds nodes from reader tokens with an explicit stack, so nesting depth
 // costs heap, not call stack (the reader itself caps it).
@@ -173,4 +173,4 @@ JArrayPtr JArray::OptParse(std::string_view text, JArrayPtr def) {
   return def;
 }
 
-}  // namespace xq::framework
+}  // namespace xq::json

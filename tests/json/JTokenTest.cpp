@@ -5,9 +5,9 @@
 #include <optional>
 #include <thread>
 
-#include "framework/json/Json.h"
+#include "json/Json.h"
 
-using namespace xq::framework;
+using namespace xq::json;
 
 namespace {
 
@@ -375,7 +375,7 @@ TEST(JToken, CreateFromPlainValues) {
   JTokenPtr node = JInt::New(4);
   EXPECT_EQ(JToken::Create(node).get(), node.get());
   EXPECT_EQ(ErrorOf<JInvalidTypeException>([] { JToken::Create(int16_t{3}); }),
-            "Can not cast from short to xq::framework::JToken!");
+            "Can not cast from short to xq::json::JToken!");
 }
 
 TEST(JToken, ArrayListOperations) {

@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "framework/json/JsonMapper.h"
+#include "json/JsonMapper.h"
 
-using namespace xq::framework;
+using namespace xq::json;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "framework/json/JToken.h"
+#include "json/JToken.h"
 
 #include <cxxabi.h>
 
@@ -9,11 +9,11 @@
 #include <functional>
 #include <memory>
 
-#include "framework/json/JsonReader.h"
-#include "framework/json/JsonWriter.h"
-#include "framework/json/NumberText.h"
+#include "json/JsonReader.h"
+#include "json/JsonWriter.h"
+#include "json/NumberText.h"
 
-namespace xq::framework {
+namespace xq::json {
 
 struct JTextOut;
 
@@ -92,7 +92,7 @@ void JToken::ThrowInvalid(const char* operation) const {
 
 void JToken::ThrowCannotCast(const char* typeName) {
   throw JInvalidTypeException(std::string("Can not cast from ") + typeName +
-                              " to xq::framework::JToken!");
+                              " to xq::json::JToken!");
 }
 
 // Releasing the last handle of a container would otherwise recurse once per
@@ -793,4 +793,4 @@ JArrayPtr JArray::Merge(const JArray& other) {
   return self;
 }
 
-}  // namespace xq::framework
+}  // namespace xq::json

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace xq::framework {
+namespace xq::json {
 
 // Streaming JSON writer that checks the order of its calls.
 //
@@ -88,4 +88,4 @@ class JsonWriter {
   bool validate_ = true;
 };
 
-}  // namespace xq::framework
+}  // namespace xq::json

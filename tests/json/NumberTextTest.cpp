@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/json/NumberText.h"
+#include "json/NumberText.h"
 
-using namespace xq::framework;
+using namespace xq::json;
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <cstring>
 
-#include "framework/json/JToken.h"
+#include "json/JToken.h"
 
-namespace xq::framework {
+namespace xq::json {
 namespace {
 
 // Objects up to this size are searched linearly; larger ones keep a hash index.
@@ -114,4 +114,4 @@ const std::vector<std::string>& JObject::KeyList() const {
 
 std::vector<std::string> JObject::Keys() const { return KeyList(); }
 
-}  // namespace xq::framework
+}  // namespace xq::json

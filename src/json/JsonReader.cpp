@@ -1,4 +1,4 @@
-#include "framework/json/JsonReader.h"
+#include "json/JsonReader.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <iterator>
 #include <limits>
 
-namespace xq::framework {
+namespace xq::json {
 namespace {
 
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -546,4 +546,4 @@ bool JsonReader::Read() {
   }
 }
 
-}  // namespace xq::framework
+}  // namespace xq::json

@@ -4,9 +4,9 @@
 #include <functional>
 #include <limits>
 
-#include "framework/json/Json.h"
+#include "json/Json.h"
 
-using namespace xq::framework;
+using namespace xq::json;
 
 // Tree output and the checked writer fed the same tree agree.
 TEST(JsonWriter, PrettyAndCompactLayout) {

@@ -28,10 +28,10 @@
 #include <variant>
 #include <vector>
 
-#include "framework/json/JPtr.h"
-#include "framework/json/JsonException.h"
+#include "json/JPtr.h"
+#include "json/JsonException.h"
 
-namespace xq::framework {
+namespace xq::json {
 
 class JsonWriter;
 class JValue;
@@ -683,4 +683,4 @@ JTokenPtr JToken::Create(T&& value) {
   }
 }
 
-}  // namespace xq::framework
+}  // namespace xq::json
