@@ -1,0 +1,149 @@
+#include "board/EndGameModel.h"
+
+#include <exception>
+
+#include "framework/localisation/Localization.h"
+#include "framework/localisation/LocalizedUtil.h"
+#include "framework/platform/UResources.h"
+#include "json/JsonException.h"
+#include "runtime/core/Log.h"
+
+namespace xq::board {
+
+namespace {
+
+using runtime::Log;
+
+// The parsed resource, or null when it is missing or no JSON (logged).
+json::JTokenPtr ReadResource(const std::string& path) {
+  auto asset = framework::UResources::Load(path);
+  if (!asset) {
+    Log::Error("[EndGame] resource " + path + " not found");
+    return {};
+  }
+  try {
+    return json::JToken::Parse(asset->text());
+  } catch (const json::JsonException& e) {
+    Log::Error("[EndGame] resource " + path + " is broken: " + e.what());
+    return {};
+  }
+}
+
+}  // namespace
+
+EndGameModel::EndGameModel() : unlocked_(json::JObject::New()) {}
+
+void EndGameModel::SetProgress(json::JObjectPtr unlocked) {
+  unlocked_ = unlocked ? std::move(unlocked) : json::JObject::New();
+}
+
+std::vector<EndGameChapterInfo> EndGameModel::LoadChapters() {
+  std::vector<EndGameChapterInfo> list;
+  auto data = ReadResource(INDEX_RESOURCE);
+  if (!data) return list;
+  try {
+    const bool chinese = framework::Localization::Language() == framework::LanguageEnum::zh;
+    const bool pictures = framework::UResources::Load(PICTURE_SET) != nullptr;
+    int i = 0;
+    for (const auto& item : *data->AsArray()) {
+      EndGameChapterInfo info;
+      info.Model = this;
+      info.Index = ++i;
+      info.Name = chinese ? (*item)["name"]->AsString()
+                          : framework::LocalizedUtil::t("ChapterIndex", {info.Index});
+      if (pictures) info.Img = "Img" + std::to_string(info.Index);
+      list.push_back(std::move(info));
+    }
+  } catch (const json::JsonException& e) {
+    Log::Error(std::string("[EndGame] chapter list refused: ") + e.what());
+    return {};
+  }
+  chapterCount_ = static_cast<int>(list.size());
+  return list;
+}
+
+int EndGameModel::ChapterCount() {
+  if (!chapterCount_) LoadChapters();
+  return chapterCount_.value_or(0);
+}
+
+std::unique_ptr<EndGameChapter> EndGameModel::LoadChapter(int index) {
+  auto data = ReadResource(CHAPTER_RESOURCE + std::to_string(index));
+  if (!data) return nullptr;
+  try {
+    auto chapter = std::make_unique<EndGameChapter>(this, index, data.get());
+    levelCounts_[index] = chapter->MaxIndex();
+    return chapter;
+  } catch (const json::JsonException& e) {
+    Log::Error("[EndGame] chapter " + std::to_string(index) + " refused: " + e.what());
+    return nullptr;
+  }
+}
+
+int EndGameModel::LevelCount(int chapter) {
+  auto it = levelCounts_.find(chapter);
+  if (it != levelCounts_.end()) return it->second;
+  auto chapterData = LoadChapter(chapter);
+  return chapterData ? chapterData->MaxIndex() : 0;
+}
+
+int EndGameModel::CurrentIndex(int chapter) const {
+  auto value = (*unlocked_)[std::to_string(chapter)]->GetInt();
+  if (value) return *value;
+  return chapter == 1 ? 1 : 0;
+}
+
+void EndGameModel::SetCurrentIndex(int chapter, int value) {
+  unlocked_->Put(std::to_string(chapter), json::JInt::New(value));
+  if (!upload_) return;
+  try {
+    upload_(*unlocked_);
+  } catch (const std::exception& e) {
+    Log::Error(std::string("[EndGame] progress upload failed: ") + e.what());
+  }
+}
+
+int EndGameModel::GetState(int chapter) {
+  int c = CurrentIndex(chapter);
+  if (c > COMPLETED_ABOVE) return 2;
+  int levels = LevelCount(chapter);
+  if (levels > 0 && c > levels) return 2;
+  return chapter == 1 || c > 0 ? 1 : 0;
+}
+
+void EndGameModel::UnLock(int chapter, std::function<void()> onDone) {
+  if (CurrentIndex(chapter) > 0) return;
+  if (chapter < 1 || chapter > ChapterCount()) {
+    Log::Warning("[EndGame] no chapter " + std::to_string(chapter) + " to unlock");
+    return;
+  }
+  if (!server_) {
+    Log::Error("[EndGame] cannot unlock chapter " + std::to_string(chapter) + ": no server");
+    return;
+  }
+  server_->UnlockChapter(chapter, [this, chapter, onDone = std::move(onDone)](
+                                      bool ok, const json::JToken* result) {
+    if (!ok) return;
+    try {
+      SetCurrentIndex(chapter, 1);
+      if (result && result->IsObject() && applyItems_) applyItems_(*result);
+      if (onDone) onDone();
+    } catch (const std::exception& e) {
+      Log::Error("[EndGame] unlock of chapter " + std::to_string(chapter) + " failed: " + e.what());
+    }
+  });
+}
+
+bool EndGameModel::Win(const EndGameLevel& level) {
+  const EndGameChapter* chapter = level.Chapter();
+  if (!chapter) return false;
+  int c = CurrentIndex(chapter->Index());
+  if (c != level.Index()) return false;
+  SetCurrentIndex(chapter->Index(), c + 1);
+  if (level.Index() == chapter->MaxIndex() && chapter->Index() < ChapterCount()) {
+    UnLock(chapter->Index() + 1, {});
+  }
+  return true;
+}
+
+}  // namespace xq::board

@@ -1,0 +1,113 @@
+// Proves the shipped endgame puzzles: every level of every chapter in the
+// assets must hold a valid position, a move list (when present) that is legal
+// and ends in mate, and a mate that the bounded engine solve finds.
+//
+//   endgamecheck [--assets DIR] [--depth N] [--millis N]   check every level
+//   endgamecheck --fen "<position>"                         check and solve one position
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "board/EndGameModel.h"
+#include "board/EndGameValidator.h"
+#include "engine/CChessDef.h"
+#include "engine/CChessUtil.h"
+#include "framework/localisation/Localization.h"
+#include "runtime/res/ResManager.h"
+
+namespace {
+
+using xq::board::EndGameSolver;
+using xq::board::EndGameValidator;
+using xq::engine::CChessDef;
+using xq::engine::CChessUtil;
+
+std::string MoveText(int mv) {
+  auto square = [](int sq) {
+    int file = CChessUtil::FILE_X(sq) - CChessDef::FILE_LEFT;
+    int rank = CChessUtil::RANK_Y(sq) - CChessDef::RANK_TOP;
+    return std::to_string(file) + std::to_string(rank);
+  };
+  return square(CChessUtil::SRC(mv)) + "-" + square(CChessUtil::DST(mv));
+}
+
+std::string Line(const std::vector<int>& moves) {
+  std::string s;
+  for (int mv : moves) s += (s.empty() ? "" : " ") + MoveText(mv);
+  return s;
+}
+
+int CheckOne(const std::string& fen, const EndGameSolver::Limits& limits) {
+  std::string reason = EndGameValidator::CheckFen(fen);
+  if (!reason.empty()) {
+    std::printf("invalid: %s\n", reason.c_str());
+    return 1;
+  }
+  double start = EndGameSolver::SteadyMillis();
+  auto result = EndGameSolver::Solve(fen, limits);
+  std::printf("%s in %.0f ms, %zu plies: %s %s\n", xq::board::StatusName(result.status),
+              EndGameSolver::SteadyMillis() - start, result.moves.size(),
+              Line(result.moves).c_str(), result.reason.c_str());
+  return result.solved() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  EndGameSolver::Limits limits;
+  std::string assets;
+  std::string fen;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string opt = argv[i];
+    std::string val = argv[i + 1];
+    if (opt == "--assets") {
+      assets = val;
+    } else if (opt == "--fen") {
+      fen = val;
+    } else if (opt == "--depth") {
+      limits.depth = std::atoi(val.c_str());
+    } else if (opt == "--millis") {
+      limits.totalMillis = std::atof(val.c_str());
+    } else {
+      std::fprintf(stderr, "unknown option %s\n", opt.c_str());
+      return 2;
+    }
+  }
+  if (!fen.empty()) return CheckOne(fen, limits);
+
+  auto paths = xq::runtime::ResPaths::FromEnvironment();
+  if (!assets.empty()) paths.assetsDir = assets;
+  xq::runtime::ResManager::Reset(paths);
+  // Chapter names are read in Chinese, where every entry must carry one.
+  xq::framework::Localization::SetLanguage(xq::framework::LanguageEnum::zh);
+
+  xq::board::EndGameModel model;
+  auto chapters = model.LoadChapters();
+  if (chapters.empty()) {
+    std::fprintf(stderr, "no chapters in %s\n", paths.assetsDir.c_str());
+    return 1;
+  }
+  int failures = 0;
+  int levels = 0;
+  for (const auto& info : chapters) {
+    auto chapter = model.LoadChapter(info.Index);
+    if (!chapter || chapter->MaxIndex() == 0) {
+      std::printf("chapter %d: cannot be read or has no levels\n", info.Index);
+      ++failures;
+      continue;
+    }
+    for (const auto& level : chapter->Levels()) {
+      ++levels;
+      std::string reason =
+          EndGameValidator::CheckLevel(level->FEN, level->MoveList, model.SolveLimits());
+      std::printf("%d-%d %s: %s\n", info.Index, level->Index(), level->Name().c_str(),
+                  reason.empty() ? "ok" : reason.c_str());
+      if (!reason.empty()) ++failures;
+    }
+  }
+  std::printf("%d chapters, %d levels, %d failures\n", static_cast<int>(chapters.size()), levels,
+              failures);
+  return failures == 0 ? 0 : 1;
+}
