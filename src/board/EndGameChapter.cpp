@@ -39,4 +39,11 @@ EndGameLevel* EndGameChapter::GetLevel(int index) const {
   return levels_[index - 1].get();
 }
 
+std::shared_ptr<EndGameLevel> EndGameChapter::SharedLevel(
+    const std::shared_ptr<EndGameChapter>& chapter, int index) {
+  EndGameLevel* level = chapter ? chapter->GetLevel(index) : nullptr;
+  if (!level) return nullptr;
+  return std::shared_ptr<EndGameLevel>(chapter, level);
+}
+
 }  // namespace xq::board

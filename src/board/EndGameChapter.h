@@ -38,6 +38,9 @@ class EndGameChapter {
   // The level of a 1-based index, or none outside 1..MaxIndex.
   EndGameLevel* GetLevel(int index) const;
   const std::vector<std::unique_ptr<EndGameLevel>>& Levels() const { return levels_; }
+  // A level that keeps its chapter alive, for a game description to hold.
+  static std::shared_ptr<EndGameLevel> SharedLevel(const std::shared_ptr<EndGameChapter>& chapter,
+                                                   int index);
 
  private:
   EndGameModel* model_;

@@ -67,11 +67,11 @@ int EndGameModel::ChapterCount() {
   return chapterCount_.value_or(0);
 }
 
-std::unique_ptr<EndGameChapter> EndGameModel::LoadChapter(int index) {
+std::shared_ptr<EndGameChapter> EndGameModel::LoadChapter(int index) {
   auto data = ReadResource(CHAPTER_RESOURCE + std::to_string(index));
   if (!data) return nullptr;
   try {
-    auto chapter = std::make_unique<EndGameChapter>(this, index, data.get());
+    auto chapter = std::make_shared<EndGameChapter>(this, index, data.get());
     levelCounts_[index] = chapter->MaxIndex();
     return chapter;
   } catch (const json::JsonException& e) {

@@ -52,7 +52,7 @@ class EndGameModel {
   // The number of chapters of the last list read (read on first need).
   int ChapterCount();
   // The chapter with its levels; none when its resource is missing or broken (logged).
-  std::unique_ptr<EndGameChapter> LoadChapter(int index);
+  std::shared_ptr<EndGameChapter> LoadChapter(int index);
 
   int CurrentIndex(int chapter) const;
   // Stores the value and uploads the progress.

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "board/PlayerInfo.h"
+
+namespace xq::board {
+
+// A seated player of a server desk: the player's card and the seat's state.
+struct DeskPlayerInfo : PlayerInfo {
+  int Side = 0;  // 0 red, 1 black
+  bool Ready = false;
+  bool Online = false;
+  bool Robot = false;
+  int Score = 0;
+  int Coin = 0;
+  int TimeUsed = 0;  // seconds of the player's total time used
+  int StepUsed = 0;  // milliseconds spent in the player's running move
+
+  DeskPlayerInfo() = default;
+  // Throws json::JInvalidTypeException for a "side" other than 0 or 1.
+  explicit DeskPlayerInfo(const json::JToken& json);
+};
+
+}  // namespace xq::board
