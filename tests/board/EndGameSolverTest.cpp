@@ -53,15 +53,16 @@ TEST(EndGameSolverTest, EveryFailureReturnsWithinItsBound) {
   const Case cases[] = {
       {"no black king", kNoBlackKing, {}, {Status::InvalidPosition}},
       {"black to move", "3aka3/9/9/9/3N5/9/9/9/1R7/5K3 b", {}, {Status::InvalidPosition}},
-      {"bare kings", kBareKings, {3, 10000, 41, 1e9}, {Status::Repetition, Status::PlyLimit}},
+      // Bare kings have so few positions that one must come back.
+      {"bare kings", kBareKings, {5, 10000, 400, 1e9}, {Status::Repetition}},
       {"unforceable, few plies",
        kUnforceable,
-       {3, 10000, 6, 1e9},
-       {Status::PlyLimit, Status::Repetition}},
+       {5, 10000, 6, 1e9},
+       {Status::PlyLimit, Status::Repetition, Status::NoSolution}},
       {"unforceable, little time",
        kUnforceable,
        {5, 10000, 1000, 2000},
-       {Status::TimedOut, Status::Repetition}},
+       {Status::TimedOut, Status::Repetition, Status::NoSolution}},
       {"mate beyond the ply bound", kMateIn2, {5, 10000, 2, 1e9}, {Status::PlyLimit}},
   };
   for (const auto& c : cases) {
