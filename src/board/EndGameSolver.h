@@ -21,7 +21,7 @@ class EndGameSolver {
     int depth = 5;               // engine depth for each ply, both sides
     int plyMillis = 10000;       // time limit of one ply's search
     int maxPlies = 41;           // red's 21st move is the last one tried
-    double totalMillis = 60000;  // the whole solve
+    double totalMillis = 30000;  // the whole solve
   };
 
   enum class Status { Mated, NoSolution, InvalidPosition, Repetition, PlyLimit, TimedOut, Stopped };
