@@ -24,18 +24,25 @@ using xq::board::EndGameValidator;
 using xq::engine::CChessDef;
 using xq::engine::CChessUtil;
 
+// A move as the puzzle files write it: file and rank digits, source then destination.
 std::string MoveText(int mv) {
-  auto square = [](int sq) {
-    int file = CChessUtil::FILE_X(sq) - CChessDef::FILE_LEFT;
-    int rank = CChessUtil::RANK_Y(sq) - CChessDef::RANK_TOP;
-    return std::to_string(file) + std::to_string(rank);
+  auto square = [](std::string& out, int sq) {
+    out += static_cast<char>('0' + CChessUtil::FILE_X(sq) - CChessDef::FILE_LEFT);
+    out += static_cast<char>('0' + CChessUtil::RANK_Y(sq) - CChessDef::RANK_TOP);
   };
-  return square(CChessUtil::SRC(mv)) + "-" + square(CChessUtil::DST(mv));
+  std::string text;
+  square(text, CChessUtil::SRC(mv));
+  text += '-';
+  square(text, CChessUtil::DST(mv));
+  return text;
 }
 
 std::string Line(const std::vector<int>& moves) {
   std::string s;
-  for (int mv : moves) s += (s.empty() ? "" : " ") + MoveText(mv);
+  for (int mv : moves) {
+    if (!s.empty()) s += ' ';
+    s += MoveText(mv);
+  }
   return s;
 }
 
