@@ -83,7 +83,7 @@ TEST_F(EndGameModelTest, ChapterListIsNamedInChineseAndNumberedElsewhere) {
   EXPECT_EQ(en[2].Img, "Img3");
 }
 
-TEST_F(EndGameModelTest, ChinesChapterListNeedsEveryName) {
+TEST_F(EndGameModelTest, ChineseChapterListNeedsEveryName) {
   Asset("Book/EndGame/index.json", R"([{"name": "一"}, {}])");
   EXPECT_TRUE(model_.LoadChapters().empty());
 }
