@@ -97,8 +97,8 @@ class ResManager {
 
   // Resource path -> download file name.
   static std::string DownloadName(std::string_view path);
-  // A resource path must stay inside its folder: relative, no ".." part, no
-  // backslash or NUL. Paths can come from config tables and server data.
+  // A resource path must stay inside its folder (SafePath::IsRelativePath).
+  // Paths can come from config tables and server data.
   static bool IsSafeResourcePath(std::string_view path);
 
  private:
