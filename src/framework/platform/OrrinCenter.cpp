@@ -1,6 +1,5 @@
 #include "framework/platform/OrrinCenter.h"
 
-#include <algorithm>
 #include <cctype>
 #include <random>
 #include <system_error>

@@ -112,7 +112,6 @@ class OrrinCenter {
   // Ends the component (storing the alive time, as at shutdown), cancels
   // requests in flight and forgets all state, as a new process would start.
   static void Destroy();
-  static bool HasComponent() { return component_ != nullptr; }
 
   // The upload step, also run by the component's tick; true when a request
   // was sent.

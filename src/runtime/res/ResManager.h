@@ -93,7 +93,6 @@ class ResManager {
   void OnSceneLoaded();
 
   size_t CachedCount() const { return CachedObjects.size(); }
-  const std::map<std::string, std::string>& downloadedFiles() const { return DownloadedFiles; }
 
   // Resource path -> download file name.
   static std::string DownloadName(std::string_view path);
