@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "runtime/res/BoardArt.h"
 #include "runtime/scene/Canvas.h"
 #include "runtime/scene/Controls.h"
 #include "runtime/scene/Graphic.h"
@@ -13,8 +14,7 @@ using namespace xq::runtime;
 
 namespace {
 
-// Geometry of the generated board picture (see tools/artgen).
-constexpr float kBoardW = 940, kBoardH = 1040, kGridLeft = 70, kGridTop = 70, kCell = 100;
+constexpr float kBoardW = BoardArt::kWidth, kBoardH = BoardArt::kHeight, kCell = BoardArt::kCell;
 
 GameObject* Place(const char* name, GameObject* parent, Vector2 centre, Vector2 size) {
   GameObject* o = GameObject::Create(name, parent);
@@ -64,8 +64,8 @@ void BuildPreviewScene(int screenWidth, int screenHeight) {
                               {kBoardW * scale, kBoardH * scale})
                            ->gameObject();
   auto point = [&](int file, int rank) {
-    return Vector2{(kGridLeft + file * kCell - kBoardW / 2) * scale,
-                   -(kGridTop + rank * kCell - kBoardH / 2) * scale};
+    return Vector2{(BoardArt::PointX(file) - kBoardW / 2) * scale,
+                   -(BoardArt::PointY(rank) - kBoardH / 2) * scale};
   };
   Vector2 pieceSize{kCell * scale, kCell * scale};
   const char* back = "rnbakabnr";

@@ -1,6 +1,17 @@
 # Helpers shared by every module's CMakeLists.txt.
 
+# Warnings are errors in debug builds (and wherever XQ_WERROR is set, as the
+# test script does for its release build), so none slips into the tree.
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(xq_werror_default ON)
+else()
+  set(xq_werror_default OFF)
+endif()
+option(XQ_WERROR "Treat compiler warnings in our code as errors" ${xq_werror_default})
 set(XQ_WARNINGS -Wall -Wextra)
+if(XQ_WERROR)
+  list(APPEND XQ_WARNINGS -Werror)
+endif()
 
 # xq_library(NAME DIR <dir> [DEPS <targets>...])
 # A static library from every .cpp below DIR (relative to the calling list),

@@ -162,7 +162,6 @@ class JToken {
   const std::string& Name() const { return name_.str(); }
   bool HasName() const { return static_cast<bool>(name_); }
   void SetName(std::string name) { name_ = JNameRef(std::move(name)); }
-  void ClearName() { name_ = JNameRef(); }
 
   // --- indexers. By name on an object: the member or a new JNone carrying
   // the name (not stored). By name on an array: the name read as an index.
@@ -515,7 +514,6 @@ class JArray final : public JCollection {
   void CopyTo(std::vector<JTokenPtr>& dest, int start) const;
   JTokenPtr First() const { return items_.empty() ? JTokenPtr() : items_.front(); }
   JTokenPtr Last() const { return items_.empty() ? JTokenPtr() : items_.back(); }
-  void Reserve(size_t n) { items_.reserve(n); }
 
   // func applied to each element in order.
   template <class T, class F>

@@ -20,6 +20,7 @@
 
 #include "Canvas.h"
 #include "runtime/render/Fonts.h"
+#include "runtime/res/BoardArt.h"
 
 namespace {
 
@@ -92,10 +93,11 @@ bool WriteAtlas(const std::filesystem::path& dir, const std::string& name,
 
 // ---------------------------------------------------------------- board
 
-constexpr int kCell = 100;   // distance between neighbouring points
-constexpr int kMargin = 70;  // from the picture's edge to the outer lines
-constexpr int kBoardW = 8 * kCell + 2 * kMargin;
-constexpr int kBoardH = 9 * kCell + 2 * kMargin;
+// The board's geometry, shared with the app that places pieces on it.
+constexpr int kCell = xq::runtime::BoardArt::kCell;
+constexpr int kMargin = xq::runtime::BoardArt::kMargin;
+constexpr int kBoardW = xq::runtime::BoardArt::kWidth;
+constexpr int kBoardH = xq::runtime::BoardArt::kHeight;
 
 const Rgba kInk = Rgb(92, 52, 22);
 
@@ -117,8 +119,8 @@ Canvas Board(TTF_Font* riverFont) {
       c.Set(x, y, p);
     }
 
-  auto px = [](int file) { return static_cast<float>(kMargin + file * kCell); };
-  auto py = [](int rank) { return static_cast<float>(kMargin + rank * kCell); };
+  auto px = [](int file) { return xq::runtime::BoardArt::PointX(file); };
+  auto py = [](int rank) { return xq::runtime::BoardArt::PointY(rank); };
   const float line = 2.5f;
   // Outer frame a little outside the grid.
   float f = 12;
@@ -373,8 +375,8 @@ int main(int argc, char** argv) {
   char grid[160];
   std::snprintf(
       grid, sizeof grid,
-      "  \"grid\": {\"left\": %d, \"top\": %d, \"cell\": %d, \"files\": 9, \"ranks\": 10},\n",
-      kMargin, kMargin, kCell);
+      "  \"grid\": {\"left\": %d, \"top\": %d, \"cell\": %d, \"files\": %d, \"ranks\": %d},\n",
+      kMargin, kMargin, kCell, xq::runtime::BoardArt::kFiles, xq::runtime::BoardArt::kRanks);
   bool ok = WriteAtlas(out, "Board", board, kBoardW + 4, grid);
 
   // Sprite names: side letter and the type letter of the engine's piece types;

@@ -8,15 +8,19 @@
 // a fixed number of plies. Only one of each mirror-image pair of positions is
 // stored. The output is sorted by lock and is the same on every run.
 //
-// usage: bookgen [--out PATH] [--depth N] [--plies N] [--threads N]
+// usage: see kUsage below. By default the book is written to book_data in the
+// project's assets folder, found from the executable's folder upwards, so the
+// tool works wherever it is started.
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -140,25 +144,88 @@ std::vector<std::vector<RootRecord>> ScoreBatch(const std::vector<Job>& jobs, in
 
 int Weight(int best, int vl) { return std::max(1, 4 * (kMarginCentipawns - (best - vl)) + 8); }
 
+constexpr const char* kUsage =
+    "usage: bookgen [--assets DIR] [--out PATH] [--depth N] [--plies N] [--threads N]\n"
+    "  --assets DIR  the project's assets folder (default: the nearest \"assets\"\n"
+    "                folder above the executable)\n"
+    "  --out PATH    the book file to write (default: DIR/book_data)\n"
+    "  --depth N     search depth for each position (default: 6)\n"
+    "  --plies N     length of the book's lines in plies (default: 12)\n"
+    "  --threads N   search threads (default: the processor count)\n"
+    "  --help        print this text\n";
+
+// The nearest folder named "assets" beside the executable or one of its
+// parents (the build tree lies inside the project).
+std::optional<std::filesystem::path> FindAssets(const char* argv0) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) exe = fs::absolute(argv0, ec);
+  if (ec) return std::nullopt;
+  for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+    if (fs::is_directory(dir / "assets", ec)) return dir / "assets";
+    if (dir == dir.parent_path()) break;
+  }
+  return std::nullopt;
+}
+
+// A whole number from 1 to 1000, or nothing.
+std::optional<int> ParseCount(const char* text) {
+  char* end = nullptr;
+  long v = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || v < 1 || v > 1000) return std::nullopt;
+  return static_cast<int>(v);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string out = "assets/book_data";
+  std::string out, assets;
   int depth = 6, maxPlies = 12;
   int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--out") == 0) {
-      out = argv[i + 1];
-    } else if (std::strcmp(argv[i], "--depth") == 0) {
-      depth = std::atoi(argv[i + 1]);
-    } else if (std::strcmp(argv[i], "--plies") == 0) {
-      maxPlies = std::atoi(argv[i + 1]);
-    } else if (std::strcmp(argv[i], "--threads") == 0) {
-      threads = std::max(1, std::atoi(argv[i + 1]));
-    } else {
-      std::fprintf(stderr, "usage: bookgen [--out PATH] [--depth N] [--plies N] [--threads N]\n");
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg != "--assets" && arg != "--out" && arg != "--depth" && arg != "--plies" &&
+        arg != "--threads") {
+      std::fprintf(stderr, "bookgen: unknown option %s\n%s", argv[i], kUsage);
       return 2;
     }
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "bookgen: %s needs a value\n%s", argv[i], kUsage);
+      return 2;
+    }
+    const char* value = argv[++i];
+    if (arg == "--assets") {
+      assets = value;
+    } else if (arg == "--out") {
+      out = value;
+    } else {
+      std::optional<int> n = ParseCount(value);
+      if (!n) {
+        std::fprintf(stderr, "bookgen: %s wants a whole number from 1 to 1000, not \"%s\"\n",
+                     arg.c_str(), value);
+        return 2;
+      }
+      (arg == "--depth" ? depth : arg == "--plies" ? maxPlies : threads) = *n;
+    }
+  }
+  if (out.empty()) {
+    if (assets.empty()) {
+      std::optional<std::filesystem::path> found = FindAssets(argv[0]);
+      if (!found) {
+        std::fprintf(stderr, "bookgen: no assets folder above the executable; use --assets\n");
+        return 2;
+      }
+      assets = found->string();
+    } else if (!std::filesystem::is_directory(assets)) {
+      std::fprintf(stderr, "bookgen: %s is not a folder\n", assets.c_str());
+      return 2;
+    }
+    out = (std::filesystem::path(assets) / "book_data").string();
   }
   xq::runtime::Log::SetConsole(false);
   CChessBook::SetBookResourceReader([] { return std::optional<std::string>(); });

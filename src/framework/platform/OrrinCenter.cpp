@@ -1,15 +1,13 @@
 #include "framework/platform/OrrinCenter.h"
 
-#include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <random>
 #include <system_error>
 
-#include "framework/util/PathCheck.h"
+#include "framework/platform/OrrinFiles.h"
+#include "framework/platform/OrrinLogUpload.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/crypto/Deflate.h"
-#include "runtime/prefs/AtomicFile.h"
 #include "runtime/prefs/DataDir.h"
 #include "runtime/prefs/PlayerPrefs.h"
 #include "runtime/web/WebClient.h"
@@ -47,54 +45,6 @@ bool Reachable() {
   return !fn || fn();
 }
 
-// A file's name below the data folder, for log lines (never a full path).
-std::string Shown(const fs::path& p) {
-  std::error_code ec;
-  fs::path rel = fs::relative(p, runtime::DataDir(), ec);
-  return ec ? p.filename().string() : rel.generic_string();
-}
-
-// The parsed content of a state file; empty when missing, unreadable or damaged.
-JTokenPtr ReadJsonFile(const fs::path& p) {
-  std::string error;
-  auto text = runtime::ReadWholeFile(p, &error);
-  if (!text) {
-    if (!error.empty()) Log::Warning("[OrrinCenter] cannot read " + Shown(p) + ": " + error);
-    return {};
-  }
-  JTokenPtr t = JToken::OptParse(*text, JTokenPtr());
-  if (!t) Log::Warning("[OrrinCenter] damaged file " + Shown(p) + " counts as empty");
-  return t;
-}
-
-JArrayPtr ReadArrayFile(const fs::path& p) {
-  JTokenPtr t = ReadJsonFile(p);
-  JArrayPtr a = t ? t->GetArray() : JArrayPtr();
-  return a ? a : JArray::New();
-}
-
-bool WriteTextFile(const fs::path& p, std::string_view text) {
-  std::error_code ec;
-  fs::create_directories(p.parent_path(), ec);
-  std::string error;
-  if (runtime::WriteFileAtomic(p, text, &error)) return true;
-  Log::Error("[OrrinCenter] cannot write " + Shown(p) + ": " + error);
-  return false;
-}
-
-void RemoveFile(const fs::path& p) {
-  std::error_code ec;
-  fs::remove(p, ec);
-  if (ec) Log::Error("[OrrinCenter] cannot delete " + Shown(p) + ": " + ec.message());
-}
-
-std::optional<int64_t> ParseLong(std::string_view s) {
-  int64_t v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  return v;
-}
-
 // A new GUID as 32 hexadecimal digits (random, version 4).
 std::string NewGuid() {
   static std::mt19937_64 gen{std::random_device{}()};
@@ -108,10 +58,6 @@ std::string NewGuid() {
     out[31 - i] = kHex[(lo >> (4 * i)) & 15];
   }
   return out;
-}
-
-std::string AppValue(std::string (OrrinConfig::*getter)() const) {
-  return OrrinCenter::AppConfig ? ((*OrrinCenter::AppConfig).*getter)() : std::string();
 }
 
 template <class Fn>
@@ -150,8 +96,17 @@ void OrrinCenter::SetReachability(std::function<bool()> reachable) {
 
 fs::path OrrinCenter::DataPath(const char* relative) { return runtime::DataDir() / relative; }
 
-std::string OrrinCenter::LogFilePath(int64_t name) {
-  return (DataPath(PATH_ORRIN_EVENT) / std::to_string(name)).string();
+std::string OrrinCenter::LogFilePath(int64_t name) { return OrrinLogUpload::FilePath(name); }
+
+std::string OrrinCenter::AppValue(std::string (OrrinConfig::*getter)() const) {
+  return AppConfig ? ((*AppConfig).*getter)() : std::string();
+}
+
+void OrrinCenter::AddAppIds(const JObjectPtr& p) {
+  p->Add("appId", AppValue(&OrrinConfig::AppID));
+  p->Add("pkgType", AppValue(&OrrinConfig::PkgType));
+  p->Add("udid", AppValue(&OrrinConfig::UDID));
+  p->Add("uid", CurUid);
 }
 
 int64_t OrrinCenter::Now() { return FrameLoop::Ins().clock().UnixSeconds(); }
@@ -243,7 +198,7 @@ void OrrinCenter::Init(std::shared_ptr<OrrinConfig> config) {
   AppConfig = std::move(config);
 
   int64_t last = 0;
-  if (JTokenPtr s = ReadJsonFile(DataPath(PATH_SESSION)); s && s->IsObject()) {
+  if (JTokenPtr s = OrrinFiles::ReadJson(DataPath(PATH_SESSION)); s && s->IsObject()) {
     sessionID = s["se"]->OptString();
     sessionStart = s["start"]->OptLong(0);
     last = s["last"]->OptLong(0);
@@ -269,66 +224,52 @@ void OrrinCenter::StartUpReading() {
   if (ec) Log::Error("[OrrinCenter] cannot create the event folder: " + ec.message());
   Migrate();
 
-  JTokenPtr param = ReadJsonFile(DataPath(PATH_PARAM));
+  JTokenPtr param = OrrinFiles::ReadJson(DataPath(PATH_PARAM));
   JObjectPtr paramObject = param ? param->GetObject() : JObjectPtr();
   hbInterval = paramObject ? paramObject["hbInterval"]->OptInt(0) : 0;
-  JTokenPtr config = ReadJsonFile(DataPath(PATH_CONFIG));
+  JTokenPtr config = OrrinFiles::ReadJson(DataPath(PATH_CONFIG));
   JObjectPtr configObject = config ? config->GetObject() : JObjectPtr();
   Config = configObject ? configObject : JObject::New();
 
-  std::vector<int64_t> files = LogFiles();
-  logList = JArray::New();
-  curLogFile.clear();
-  if (!files.empty()) {
-    JArrayPtr newest = ReadArrayFile(LogFilePath(files.back()));
-    if (newest->Count() < LOG_BATCH_LIMIT) {
-      curLogFile = LogFilePath(files.back());
-      logList = newest;
-    }
-  }
-  if (curLogFile.empty()) curLogFile = LogFilePath(NextLogFileName());
-
-  fs::path pending = DataPath(PATH_ORRIN_EVENT_PENDING);
-  if (fs::exists(pending, ec)) {
-    pendingList = ReadArrayFile(pending);
-    MergePending();
-  }
+  OrrinLogUpload::Open();
 }
 
 void OrrinCenter::Migrate() {
   if (PlayerPrefs::HasKey("O_HB_INTERVAL")) {
     JObjectPtr param = JObject::New();
     param->Add("hbInterval", PlayerPrefs::GetInt("O_HB_INTERVAL", 0));
-    WriteTextFile(DataPath(PATH_PARAM), param->ToString());
+    OrrinFiles::WriteText(DataPath(PATH_PARAM), param->ToString());
     PlayerPrefs::DeleteKey("O_HB_INTERVAL");
   }
   if (PlayerPrefs::HasKey("O_CONFIG")) {
-    WriteTextFile(DataPath(PATH_CONFIG), PlayerPrefs::GetString("O_CONFIG"));
+    OrrinFiles::WriteText(DataPath(PATH_CONFIG), PlayerPrefs::GetString("O_CONFIG"));
     PlayerPrefs::DeleteKey("O_CONFIG");
   }
   int64_t alive = 0;
   if (PlayerPrefs::HasKey("O_ALIVE")) {
-    alive = ParseLong(PlayerPrefs::GetString("O_ALIVE")).value_or(0);
+    alive = OrrinFiles::ParseLong(PlayerPrefs::GetString("O_ALIVE")).value_or(0);
     PlayerPrefs::DeleteKey("O_ALIVE");
   }
   if (PlayerPrefs::HasKey("O_SESSION_NOW")) {
     std::string text = PlayerPrefs::GetString("O_SESSION_NOW");
     size_t comma = text.find(',');
     std::string id = text.substr(0, comma);
-    int64_t start = comma == std::string::npos
-                        ? 0
-                        : ParseLong(std::string_view(text).substr(comma + 1)).value_or(0);
+    int64_t start =
+        comma == std::string::npos
+            ? 0
+            : OrrinFiles::ParseLong(std::string_view(text).substr(comma + 1)).value_or(0);
     if (start > 0 && !id.empty() && alive >= start) {
       JObjectPtr session = JObject::New();
       session->Add("se", id);
       session->Add("start", start);
       session->Add("last", alive);
-      WriteTextFile(DataPath(PATH_SESSION), session->ToString());
+      OrrinFiles::WriteText(DataPath(PATH_SESSION), session->ToString());
     }
     PlayerPrefs::DeleteKey("O_SESSION_NOW");
   }
   if (PlayerPrefs::HasKey("O_SESSION_LOG")) {
-    WriteTextFile(LogFilePath(NextLogFileName()), PlayerPrefs::GetString("O_SESSION_LOG"));
+    OrrinFiles::WriteText(OrrinLogUpload::FilePath(OrrinLogUpload::NextFileName()),
+                          PlayerPrefs::GetString("O_SESSION_LOG"));
     PlayerPrefs::DeleteKey("O_SESSION_LOG");
   }
 }
@@ -350,7 +291,7 @@ void OrrinCenter::WriteSession(int64_t last) {
   session->Add("se", sessionID);
   session->Add("start", sessionStart);
   session->Add("last", last);
-  WriteTextFile(DataPath(PATH_SESSION), session->ToString());
+  OrrinFiles::WriteText(DataPath(PATH_SESSION), session->ToString());
 }
 
 void OrrinCenter::SetAccount(const std::string& uid, const std::string& name) {
@@ -373,142 +314,13 @@ void OrrinCenter::SetAccount(const std::string& uid, const std::string& name) {
   AddLog(login);
 }
 
-// --- the event log
+// --- the event log (OrrinLogUpload) and the service's reply to an upload
 
-std::vector<int64_t> OrrinCenter::LogFiles() {
-  std::vector<int64_t> names;
-  std::error_code ec;
-  for (fs::directory_iterator it(DataPath(PATH_ORRIN_EVENT), ec), end; !ec && it != end;
-       it.increment(ec)) {
-    if (!it->is_regular_file(ec)) continue;
-    std::string name = it->path().filename().string();
-    // Only plain decimal names are log files ("pending" and temporary files are not).
-    if (!PathCheck::IsSafeFileName(name) || name.size() > 18 ||
-        !std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); })) {
-      continue;
-    }
-    if (auto v = ParseLong(name)) names.push_back(*v);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+bool OrrinCenter::SendLogs() { return OrrinLogUpload::Send(); }
 
-int64_t OrrinCenter::NextLogFileName() {
-  std::vector<int64_t> files = LogFiles();
-  int64_t t = Now();
-  while (std::binary_search(files.begin(), files.end(), t)) t++;
-  return t;
-}
+void OrrinCenter::AddLog(JObjectPtr record) { OrrinLogUpload::Add(std::move(record)); }
 
-void OrrinCenter::WriteLogList() {
-  if (curLogFile.empty()) curLogFile = LogFilePath(NextLogFileName());
-  WriteTextFile(curLogFile, logList->ToString());
-}
-
-void OrrinCenter::WritePending() {
-  WriteTextFile(DataPath(PATH_ORRIN_EVENT_PENDING), pendingList->ToString());
-}
-
-void OrrinCenter::AddLog(JObjectPtr record) {
-  if (isSendingLog) {
-    pendingList->Append(record);
-    WritePending();
-    return;
-  }
-  CheckFullLog();
-  logList->Append(record);
-  WriteLogList();
-}
-
-void OrrinCenter::CheckFullLog() {
-  if (logList->Count() < LOG_BATCH_LIMIT) return;
-  int64_t now = Now();
-  for (int64_t f : LogFiles()) {
-    if (LogFilePath(f) == curLogFile) break;
-    if (now - f >= LOG_RETENTION_SECONDS) RemoveFile(LogFilePath(f));
-  }
-  curLogFile = LogFilePath(NextLogFileName());
-  logList = JArray::New();
-}
-
-void OrrinCenter::MergePending() {
-  if (pendingList->Count() == 0) return;
-  CheckFullLog();
-  for (const JTokenPtr& e : *pendingList) logList->Append(e);
-  pendingList = JArray::New();
-  WriteLogList();
-  RemoveFile(DataPath(PATH_ORRIN_EVENT_PENDING));
-  CheckFullLog();
-}
-
-bool OrrinCenter::SendLogs() {
-  if (isSendingLog) return false;
-  std::vector<int64_t> files = LogFiles();
-  if (files.empty()) return false;
-  isSendingLog = true;
-  std::string file = LogFilePath(files.front());
-  JArrayPtr entries = ReadArrayFile(file);
-
-  JArrayPtr batch = entries;
-  JArrayPtr rest;
-  if (entries->Count() > LOG_BATCH_LIMIT) {
-    batch = JArray::New();
-    rest = JArray::New();
-    int i = 0;
-    for (const JTokenPtr& e : *entries) (i++ < LOG_BATCH_LIMIT ? batch : rest)->Append(e);
-  }
-  bool hasOpen = std::any_of(batch->begin(), batch->end(), [](const JTokenPtr& e) {
-    return e->IsObject() && e["type"]->OptString() == "open";
-  });
-
-  JObjectPtr body = JObject::New();
-  body->Add("logs", batch);
-  body->Add("time", Now());
-  if (hasOpen) {
-    std::string appId = AppValue(&OrrinConfig::AppID);
-    if (appId.empty()) {
-      Log::Error("[OrrinCenter] Report failed: AppID is null");
-      isSendingLog = false;
-      return false;
-    }
-    body->Add("appId", appId);
-    body->Add("pkgType", AppValue(&OrrinConfig::PkgType));
-    body->Add("pkgVersion", AppValue(&OrrinConfig::PkgVersion));
-    body->Add("udid", AppValue(&OrrinConfig::UDID));
-    JObjectPtr info = AppConfig ? AppConfig->DeviceInfo() : JObjectPtr();
-    body->Add("info", info ? info : JObject::New());
-  }
-  RequestAPI(
-      "Report.Upload", body,
-      [file, rest](const std::optional<std::string>& netErr, const std::optional<std::string>& err,
-                   const JTokenPtr& ret) { OnUploadReply(file, rest, netErr, err, ret); });
-  return true;
-}
-
-void OrrinCenter::OnUploadReply(const std::string& file, JArrayPtr rest,
-                                const std::optional<std::string>& netErr,
-                                const std::optional<std::string>& err, const JTokenPtr& ret) {
-  if (netErr) {
-    // The file stays for a later retry.
-    Log::Error("[OrrinCenter] Report failed: " + *netErr);
-    MergePending();
-    isSendingLog = false;
-    return;
-  }
-  if (err) Log::Error("[OrrinCenter] Report error: " + *err);
-  if (!rest) {
-    RemoveFile(file);
-    if (file == curLogFile) {
-      logList = JArray::New();
-      curLogFile = LogFilePath(NextLogFileName());
-    }
-  } else {
-    WriteTextFile(file, rest->ToString());
-    if (file == curLogFile) logList = rest;
-  }
-  MergePending();
-  isSendingLog = false;
-
+void OrrinCenter::ApplyUploadReply(const JTokenPtr& ret) {
   JObjectPtr reply = ret ? ret->GetObject() : JObjectPtr();
   if (!reply) return;
   int hb = reply["hbTime"]->OptInt(0);
@@ -516,11 +328,11 @@ void OrrinCenter::OnUploadReply(const std::string& file, JArrayPtr rest,
     hbInterval = hb;
     JObjectPtr param = JObject::New();
     param->Add("hbInterval", hbInterval);
-    WriteTextFile(DataPath(PATH_PARAM), param->ToString());
+    OrrinFiles::WriteText(DataPath(PATH_PARAM), param->ToString());
   }
   if (JObjectPtr config = reply["config"]->GetObject()) {
     Config = config;
-    WriteTextFile(DataPath(PATH_CONFIG), Config->ToString());
+    OrrinFiles::WriteText(DataPath(PATH_CONFIG), Config->ToString());
   }
   OnConfigInited.Raise(Config);
   if (!GetUpdateConfig) {

@@ -112,12 +112,17 @@ class OrrinCenter {
   // Ends the component (storing the alive time, as at shutdown), cancels
   // requests in flight and forgets all state, as a new process would start.
   static void Destroy();
-  static bool HasComponent() { return component_ != nullptr; }
 
   // The upload step, also run by the component's tick; true when a request
   // was sent.
   static bool SendLogs();
   static void AddLog(JObjectPtr record);
+
+  // A value of the app's configuration; empty before Init.
+  static std::string AppValue(std::string (OrrinConfig::*getter)() const);
+  // Adds "appId", "pkgType", "udid" and "uid" (the current account), the
+  // identity the order calls send.
+  static void AddAppIds(const JObjectPtr& p);
 
   // Where the files live (the data folder setting of the stored preferences).
   static std::filesystem::path DataPath(const char* relative);
@@ -135,6 +140,8 @@ class OrrinCenter {
   float setAliveTimer = 100;
 
  private:
+  friend class OrrinLogUpload;  // the event log works on the state above
+
   void Tick();
 
   static int64_t Now();
@@ -142,15 +149,8 @@ class OrrinCenter {
   static void Migrate();
   static void NewSession();
   static void WriteSession(int64_t last);
-  static void CheckFullLog();
-  static void MergePending();
-  static int64_t NextLogFileName();
-  static std::vector<int64_t> LogFiles();
-  static void WriteLogList();
-  static void WritePending();
-  static void OnUploadReply(const std::string& file, JArrayPtr rest,
-                            const std::optional<std::string>& netErr,
-                            const std::optional<std::string>& err, const JTokenPtr& ret);
+  // The heartbeat interval and configuration an upload's reply carries.
+  static void ApplyUploadReply(const JTokenPtr& ret);
   static void StoreAlive();
 
   static inline std::unique_ptr<OrrinCenter> component_;

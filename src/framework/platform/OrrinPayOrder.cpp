@@ -20,10 +20,6 @@ using runtime::Log;
 
 namespace {
 
-std::string App(std::string (OrrinConfig::*getter)() const) {
-  return OrrinCenter::AppConfig ? ((*OrrinCenter::AppConfig).*getter)() : std::string();
-}
-
 // An optional text member of otherInfo, or JSON null.
 JTokenPtr OptionalText(const JObjectPtr& otherInfo, const char* name) {
   if (otherInfo) {
@@ -75,11 +71,8 @@ void OrrinPayOrder::GetOrderList(std::function<void(std::vector<OrrinPayOrder>)>
     return;
   }
   JObjectPtr p = JObject::New();
-  p->Add("appId", App(&OrrinConfig::AppID));
-  p->Add("pkgType", App(&OrrinConfig::PkgType));
-  p->Add("udid", App(&OrrinConfig::UDID));
-  p->Add("uid", OrrinCenter::CurUid);
-  p->Add("pkgVersion", App(&OrrinConfig::PkgVersion));
+  OrrinCenter::AddAppIds(p);
+  p->Add("pkgVersion", OrrinCenter::AppValue(&OrrinConfig::PkgVersion));
   OrrinCenter::RequestAPI("Order.GetList", p,
                           [cb](const std::optional<std::string>& netErr,
                                const std::optional<std::string>& err, const JTokenPtr& ret) {
@@ -116,10 +109,7 @@ void OrrinPayOrder::StartPay(int count, JObjectPtr otherInfo, NativePayFunc nati
     return;
   }
   JObjectPtr p = JObject::New();
-  p->Add("appId", App(&OrrinConfig::AppID));
-  p->Add("pkgType", App(&OrrinConfig::PkgType));
-  p->Add("udid", App(&OrrinConfig::UDID));
-  p->Add("uid", OrrinCenter::CurUid);
+  OrrinCenter::AddAppIds(p);
   p->Add("id", ID);
   p->Add("count", count);
   p->Put("payType", OptionalText(otherInfo, "payType"));
@@ -152,10 +142,7 @@ void OrrinPayOrder::StartPay(int count, JObjectPtr otherInfo, NativePayFunc nati
 
 void OrrinPayOrder::GetPayResult(std::function<void(JArrayPtr)> cb) {
   JObjectPtr p = JObject::New();
-  p->Add("appId", App(&OrrinConfig::AppID));
-  p->Add("pkgType", App(&OrrinConfig::PkgType));
-  p->Add("udid", App(&OrrinConfig::UDID));
-  p->Add("uid", OrrinCenter::CurUid);
+  OrrinCenter::AddAppIds(p);
   OrrinCenter::RequestAPI("Order.GetPayResult", p,
                           [cb](const std::optional<std::string>&, const std::optional<std::string>&,
                                const JTokenPtr& ret) {

@@ -3,8 +3,8 @@
 #include <map>
 
 #include "framework/platform/UResources.h"
-#include "framework/util/PathCheck.h"
 #include "runtime/core/Log.h"
+#include "runtime/res/SafePath.h"
 
 namespace xq::framework {
 
@@ -68,7 +68,7 @@ void LoadFieldTexture::ConvertTextureToPath() {
     runtime::Log::Warning("[UI] the texture on " + gameObject().name() + " has no resource name");
     return;
   }
-  if (!PathCheck::CheckFileName(name, "field texture")) return;
+  if (!runtime::SafePath::CheckFileName(name, "field texture")) return;
   Path = kFieldFolder + name;
   raw->SetTexture({});
 }

@@ -7,34 +7,25 @@
 #include "runtime/core/Log.h"
 #include "runtime/prefs/AtomicFile.h"
 #include "runtime/prefs/DataDir.h"
+#include "runtime/res/SafePath.h"
 
 namespace xq::framework {
 namespace fs = std::filesystem;
 using runtime::Log;
+using runtime::SafePath;
 
 namespace {
 
 std::optional<fs::path> Resolve(std::string_view path, const char* op) {
-  if (!CacheFile::IsSafePath(path)) {
-    Log::Error(std::string("[CacheFile] ") + op + ": refused path \"" + std::string(path) + "\"");
+  if (std::string_view why = SafePath::RelativePathProblem(path); !why.empty()) {
+    Log::Error(std::string("[CacheFile] ") + op + ": refused path \"" + std::string(path) +
+               "\": " + std::string(why));
     return std::nullopt;
   }
   return runtime::DataDir() / fs::path(path);
 }
 
 }  // namespace
-
-bool CacheFile::IsSafePath(std::string_view path) {
-  if (path.empty() || path.find('\0') != std::string_view::npos) return false;
-  fs::path p(path);
-  if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
-  for (const auto& part : p) {
-    if (part == "..") return false;
-  }
-  // "a/." or "./" name the root itself.
-  fs::path normal = p.lexically_normal();
-  return !normal.empty() && normal != "." && normal != "./";
-}
 
 std::string CacheFile::RootDir() { return runtime::DataDir().string() + "/"; }
 
@@ -77,13 +68,13 @@ bool CacheFile::Read(std::string_view file, std::string& content) {
 }
 
 bool CacheFile::IsFileExist(std::string_view file) {
-  if (!IsSafePath(file)) return false;
+  if (!SafePath::IsRelativePath(file)) return false;
   std::error_code ec;
   return fs::is_regular_file(runtime::DataDir() / fs::path(file), ec);
 }
 
 bool CacheFile::DeleteFile(std::string_view file) {
-  if (!IsSafePath(file)) return false;
+  if (!SafePath::IsRelativePath(file)) return false;
   std::error_code ec;
   fs::path path = runtime::DataDir() / fs::path(file);
   if (fs::is_directory(path, ec)) return false;
@@ -92,7 +83,7 @@ bool CacheFile::DeleteFile(std::string_view file) {
 }
 
 bool CacheFile::DeleteDir(std::string_view dir) {
-  if (!IsSafePath(dir)) return false;
+  if (!SafePath::IsRelativePath(dir)) return false;
   std::error_code ec;
   fs::path path = runtime::DataDir() / fs::path(dir);
   if (!fs::is_directory(fs::symlink_status(path, ec))) return false;

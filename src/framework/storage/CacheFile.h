@@ -25,9 +25,6 @@ class CacheFile {
   static bool DeleteFile(std::string_view file);
   // Deletes the folder and everything in it; false for a missing folder.
   static bool DeleteDir(std::string_view dir);
-
-  // A relative path that stays below the root.
-  static bool IsSafePath(std::string_view path);
 };
 
 }  // namespace xq::framework

@@ -30,7 +30,9 @@ std::string TimeUtil::StallTimeSpan(int64_t seconds) {
 }
 
 std::string TimeUtil::TimePlusZero(int64_t n) {
-  return n >= 0 && n < 10 ? "0" + std::to_string(n) : std::to_string(n);
+  // One digit gets a leading zero; built in place, not by prefixing a copy.
+  if (n >= 0 && n < 10) return std::string{'0', static_cast<char>('0' + n)};
+  return std::to_string(n);
 }
 
 std::string TimeUtil::FormatTimeMin(int64_t seconds) {

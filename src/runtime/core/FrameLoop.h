@@ -50,11 +50,9 @@ class FrameLoop {
   const Clock& clock() const { return *clock_; }
   std::shared_ptr<Clock> clockPtr() const { return clock_; }
   double RealtimeSinceStartup() const { return clock_->Monotonic(); }
-  double Time() const { return time_; }                  // scaled seconds since start
-  double UnscaledTime() const { return unscaledTime_; }  // unscaled seconds since start
+  double Time() const { return time_; }  // scaled seconds since start
   double DeltaTime() const { return deltaTime_; }
   double UnscaledDeltaTime() const { return unscaledDeltaTime_; }
-  double TimeScale() const { return timeScale_; }
   void SetTimeScale(double s) { timeScale_ = s < 0 ? 0 : s; }
   int64_t FrameCount() const { return frameCount_; }
   bool InFrame() const { return inFrame_; }

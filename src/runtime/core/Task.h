@@ -232,7 +232,6 @@ class Completion {
       if (auto h = std::exchange(s->waiter, nullptr)) ResumeIn(h, s->root);
     });
   }
-  bool Resolved() const { return s_->resolved; }
 
   struct Awaiter {
     std::shared_ptr<State> s;

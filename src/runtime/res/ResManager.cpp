@@ -9,6 +9,7 @@
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/Log.h"
 #include "runtime/prefs/DataDir.h"
+#include "runtime/res/SafePath.h"
 
 namespace fs = std::filesystem;
 
@@ -128,17 +129,7 @@ std::string ResManager::DownloadName(std::string_view path) {
 }
 
 bool ResManager::IsSafeResourcePath(std::string_view path) {
-  if (path.empty() || path.front() == '/') return false;
-  if (path.find('\0') != std::string_view::npos || path.find('\\') != std::string_view::npos)
-    return false;
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t end = path.find('/', start);
-    if (end == std::string_view::npos) end = path.size();
-    if (path.substr(start, end - start) == "..") return false;
-    start = end + 1;
-  }
-  return true;
+  return SafePath::IsRelativePath(path);
 }
 
 std::string ResManager::cacheKey(std::string_view path, AssetType type) const {
@@ -188,8 +179,9 @@ AssetPtr ResManager::loadBuiltin(const std::string& path, AssetType type) {
 }
 
 AssetPtr ResManager::Load(std::string_view pathView, AssetType type) {
-  if (!IsSafeResourcePath(pathView)) {
-    Log::Error("[Res] refused resource path \"" + std::string(pathView) + "\"");
+  if (std::string_view why = SafePath::RelativePathProblem(pathView); !why.empty()) {
+    Log::Error("[Res] refused resource path \"" + std::string(pathView) +
+               "\": " + std::string(why));
     return nullptr;
   }
   const std::string path(pathView);
@@ -230,9 +222,9 @@ void ResManager::LoadAsync(std::string_view path, AssetType type, OnAsset onDone
 FileRequest ResManager::LoadStreamingAsset(std::string_view pathView) {
   FileRequest req;
   const std::string path(pathView);
-  if (!IsSafeResourcePath(path)) {
+  if (std::string_view why = SafePath::RelativePathProblem(path); !why.empty()) {
     req.error = "refused path";
-    Log::Error("[Res] refused streaming asset path \"" + path + "\"");
+    Log::Error("[Res] refused streaming asset path \"" + path + "\": " + std::string(why));
     return req;
   }
   std::string location;

@@ -93,12 +93,11 @@ class ResManager {
   void OnSceneLoaded();
 
   size_t CachedCount() const { return CachedObjects.size(); }
-  const std::map<std::string, std::string>& downloadedFiles() const { return DownloadedFiles; }
 
   // Resource path -> download file name.
   static std::string DownloadName(std::string_view path);
-  // A resource path must stay inside its folder: relative, no ".." part, no
-  // backslash or NUL. Paths can come from config tables and server data.
+  // A resource path must stay inside its folder (SafePath::IsRelativePath).
+  // Paths can come from config tables and server data.
   static bool IsSafeResourcePath(std::string_view path);
 
  private:

@@ -52,7 +52,6 @@ class Tween : public std::enable_shared_from_this<Tween> {
   void Complete();
   void Pause() { paused_ = true; }
   void Play() { paused_ = false; }
-  bool IsPaused() const { return paused_; }
   // Back to the start values, playing again from the beginning.
   void Restart();
   // Back to the start values, paused.
@@ -68,7 +67,6 @@ class Tween : public std::enable_shared_from_this<Tween> {
   // All loops (infinity for endless loops).
   float FullDuration() const;
   double Elapsed() const { return elapsed_; }
-  int CompletedLoops() const { return completedLoops_; }
   bool TargetAlive() const { return !hasTarget_ || !target_.expired(); }
 
   // Moves the tween on by dt seconds of its own time (the engine and

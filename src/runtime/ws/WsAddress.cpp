@@ -44,7 +44,8 @@ std::optional<WsAddress> ParseWsAddress(std::string_view url) {
   if (rest.empty()) {
     a.target = "/";
   } else if (rest[0] == '?') {
-    a.target = "/" + std::string(rest);
+    a.target = '/';  // built in place, not by prefixing a copy
+    a.target.append(rest);
   } else {
     a.target = std::string(rest);
   }

@@ -62,11 +62,10 @@ TEST_F(CacheFileTest, DamagedFileIsDroppedAndLogged) {
 TEST_F(CacheFileTest, PathsOutsideTheRootAreRefused) {
   std::filesystem::create_directories(dir() / "in");
   std::ofstream(dir() / "in" / "x.txt") << "x";
-  for (const char* bad :
-       {"", "/etc/passwd", "../escape.txt", "in/../../escape.txt", ".", "in/..", "./"}) {
+  for (const char* bad : {"", "/etc/passwd", "../escape.txt", "in/../../escape.txt", ".", "in/..",
+                          "./", "..\\escape.txt", "in\\x.txt"}) {
     LogCapture cap;
     std::string content;
-    EXPECT_FALSE(CacheFile::IsSafePath(bad)) << bad;
     EXPECT_FALSE(CacheFile::Save(bad, "x")) << bad;
     EXPECT_FALSE(CacheFile::Read(bad, content)) << bad;
     EXPECT_EQ(cap.Count(LogLevel::Error, "refused path"), 2) << bad;
@@ -75,8 +74,10 @@ TEST_F(CacheFileTest, PathsOutsideTheRootAreRefused) {
   }
   EXPECT_TRUE(std::filesystem::exists(dir() / "in" / "x.txt"));
   EXPECT_FALSE(std::filesystem::exists(dir().parent_path() / "escape.txt"));
-  EXPECT_TRUE(CacheFile::IsSafePath("in/./x.txt"));
-  EXPECT_TRUE(CacheFile::IsSafePath("a..b.txt"));
+  EXPECT_FALSE(CacheFile::IsFileExist("in\\x.txt"));
+  EXPECT_TRUE(CacheFile::IsFileExist("in/./x.txt"));
+  EXPECT_TRUE(CacheFile::Save("a..b.txt", "kept"));
+  EXPECT_TRUE(CacheFile::Save("orrin/event/pending", "[]"));
 }
 
 TEST_F(CacheFileTest, SaveFailureIsReportedAndLogged) {

@@ -8,7 +8,6 @@
 #include "framework/localisation/Localization.h"
 #include "framework/localisation/LocalizedDict.h"
 #include "framework/util/AsyncExt.h"
-#include "framework/util/PathCheck.h"
 #include "framework/util/Singleton.h"
 #include "framework/util/Utils.h"
 #include "runtime/core/Log.h"
@@ -131,19 +130,4 @@ TEST(Utils, SplitsSeparatedText) {
   EXPECT_EQ(Utils::Str2Arr<int>("1,22,3", toInt), (std::vector<int>{1, 22, 3}));
   EXPECT_EQ(Utils::Str2Arr<int>("4;5", toInt, ';'), (std::vector<int>{4, 5}));
   EXPECT_EQ(Utils::Str2Arr<int>("7,", toInt), (std::vector<int>{7, 0}));
-}
-
-TEST(PathCheck, OnlyPlainNamesPass) {
-  for (const char* ok : {"avatar_12.png", "UI_!_MainBoard", ".patchIndex", "a.b"})
-    EXPECT_TRUE(PathCheck::IsSafeFileName(ok)) << ok;
-  const std::string withNul("a\0b", 3);
-  for (std::string_view bad :
-       {std::string_view(""), std::string_view(".."), std::string_view("."),
-        std::string_view("../x"), std::string_view("a/b"), std::string_view("/etc"),
-        std::string_view("a\\b"), std::string_view("C:x"), std::string_view("x..y"),
-        std::string_view(withNul)})
-    EXPECT_FALSE(PathCheck::IsSafeFileName(bad)) << bad;
-  LogCapture cap;
-  EXPECT_FALSE(PathCheck::CheckFileName("../up", "avatar"));
-  EXPECT_EQ(cap.Count(LogLevel::Error, "refused avatar file name"), 1);
 }

@@ -92,6 +92,7 @@ TEST_F(ResFolders, PathsLeavingTheirFolderAreRefused) {
     EXPECT_EQ(cap.Count(LogLevel::Error, "refused"), 1) << bad;
   }
   EXPECT_TRUE(ResManager::IsSafeResourcePath("UI/..x/a..b"));
+  EXPECT_TRUE(ResManager::IsSafeResourcePath("Activity/en/Index"));
 }
 
 TEST_F(ResFolders, AsyncLoadCompletesOnALaterFrameAndSharesOneLoad) {
