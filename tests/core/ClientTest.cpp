@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -480,10 +482,15 @@ TEST(DataTables, EveryTableTheCoreReadsIsThereWithItsColumnsAndBothLanguages) {
     auto r = db.Get(table)->GetReader();
     while (r.Read()) both(r[column]->AsString());
   }
-  // Season ranks ascend in contiguous bands.
+  // Season ranks ascend in contiguous bands, each tier with its title text.
+  std::ifstream keyList(std::string(XQ_SOURCE_DIR) + "/assets/TextKeys.txt");
+  std::set<std::string> keys;
+  for (std::string line; std::getline(keyList, line);) keys.insert(line);
   auto r = db.Get("SeasonRank")->GetReader();
   int32_t next = -1;
   while (r.Read()) {
+    EXPECT_TRUE(keys.count("SeasonRankName_" + std::to_string(r["RankType"]->AsInt())))
+        << r.ToString();
     if (next >= 0) {
       EXPECT_EQ(r["Score"]->AsInt(), next);
     }
