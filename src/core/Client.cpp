@@ -17,6 +17,7 @@
 #include "runtime/core/Clock.h"
 #include "runtime/core/Log.h"
 #include "runtime/res/ResManager.h"
+#include "runtime/scene/GameObject.h"
 #include "runtime/scene/Scene.h"
 #include "runtime/tween/Tween.h"
 
@@ -87,8 +88,19 @@ void Client::Destroy() {
 void Client::RestartGame() {
   Log::Info("Client: restart");
   runtime::TweenEngine::Ins().KillAll();
+  // The objects kept across scene loads go too (logged); the others go with
+  // the scene load. Both are destroyed before the new scene is built.
+  runtime::Scene& scene = runtime::Scene::Ins();
+  std::vector<runtime::GameObject*> kept;
+  for (const auto& root : scene.roots()) {
+    if (root->persistent()) kept.push_back(root.get());
+  }
+  for (runtime::GameObject* root : kept) {
+    Log::Info("Client: restart destroys " + root->name());
+    runtime::GameObject::Destroy(root);
+  }
   Destroy();
-  runtime::Scene::Ins().LoadScene("Menu");
+  scene.LoadScene("Menu");
 }
 
 bool Client::LoadDataTables(framework::JsonLiteDB& db, std::string* error) {

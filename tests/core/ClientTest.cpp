@@ -23,6 +23,7 @@
 #include "runtime/core/Log.h"
 #include "runtime/core/TestDriver.h"
 #include "runtime/res/ResManager.h"
+#include "runtime/scene/GameObject.h"
 #include "runtime/scene/Scene.h"
 
 using namespace xq::core;
@@ -357,6 +358,7 @@ TEST_F(ClientLife, RestartCallsNoStaleListenerOrConfigurationCallback) {
         }));
     c->Init({});
   };
+  xq::runtime::Scene::Reset();
   xq::runtime::Scene::Ins().RegisterScene("Menu", start);
   start();
   Client* old = Client::Ins();
@@ -365,6 +367,10 @@ TEST_F(ClientLife, RestartCallsNoStaleListenerOrConfigurationCallback) {
   EventManager::Sign_DataChange.Trigger();
   EXPECT_EQ(trace.back(), "event gen1");
 
+  auto* kept = xq::runtime::GameObject::Create("Kept");
+  xq::runtime::GameObject::DontDestroyOnLoad(kept);
+  xq::runtime::GameObject::Create("Screen");
+  ASSERT_EQ(xq::runtime::Scene::Ins().roots().size(), 2u);
   trace.clear();
   Client::RestartGame();
   EXPECT_EQ(Client::Ins(), nullptr);
@@ -373,6 +379,7 @@ TEST_F(ClientLife, RestartCallsNoStaleListenerOrConfigurationCallback) {
   driver.Steps(2);  // the scene load runs at the end of the frame
   ASSERT_NE(Client::Ins(), nullptr);
   EXPECT_EQ(created, 2);
+  EXPECT_TRUE(xq::runtime::Scene::Ins().roots().empty());
   EXPECT_TRUE(Client::IsInited());
 
   trace.clear();
