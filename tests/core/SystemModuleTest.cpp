@@ -123,8 +123,22 @@ TEST(SystemModule, NumbersReadTheSameUnderADecimalCommaLocale) {
   EXPECT_FLOAT_EQ(sys.VipSign, 0.75f);
   EXPECT_EQ(sys.ModeEnterCost, (std::vector<int32_t>{100, 500}));
   EXPECT_EQ(sys.ReviewReward, 1200);
-  // The comma is the list separator, never a decimal point.
+  // The comma is the list separator, never a decimal point: a value written
+  // with one keeps the default.
   EXPECT_FALSE(SystemModule::ParseFloat("0,75"));
+  SystemModule commas;
+  JsonLiteDB commaDb = Db(
+      R"({"MiscConfig": {"Columns": ["Key", "Value"], "Values": [["VipSignExtraRate", "0,75"]]}})");
+  LogCapture log;
+  commas.Init(commaDb, [] {});
+  EXPECT_FLOAT_EQ(commas.VipSign, 0.5f);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "VipSignExtraRate"), 1);
+  // The defaults themselves do not depend on the locale either.
+  SystemModule defaults;
+  JsonLiteDB none = Db("{}");
+  defaults.Init(none, [] {});
+  EXPECT_FLOAT_EQ(defaults.VipSign, 0.5f);
+  EXPECT_EQ(defaults.BookBoardWatchRefreshInterval, 5000);
 }
 
 TEST(SystemModule, LocalizationFallsBackByLanguageThenToTheKey) {
