@@ -1,0 +1,10 @@
+#pragma once
+
+#include "core/ModuleFactories.h"
+
+namespace xq::game {
+
+// Fills the factories of this layer's client modules (EndGame, WatchGame).
+void AddGameModules(core::NeighbourFactories& factories);
+
+}  // namespace xq::game

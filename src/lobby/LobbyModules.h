@@ -1,0 +1,10 @@
+#pragma once
+
+#include "core/ModuleFactories.h"
+
+namespace xq::lobby {
+
+// Fills the factories of this layer's client modules (Season, Rank).
+void AddLobbyModules(core::NeighbourFactories& factories);
+
+}  // namespace xq::lobby

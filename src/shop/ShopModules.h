@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/ModuleFactories.h"
+
+namespace xq::shop {
+
+// Fills the factories of this layer's client modules (Activity, TimeBox,
+// OnlineGift, LuckyTurn, FlashSales, Sign, FirstPay, VIP, NewYearSign,
+// AvatarFrame).
+void AddShopModules(core::NeighbourFactories& factories);
+
+}  // namespace xq::shop

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/ClientEvent.h"
+#include "core/ModuleFactories.h"
+
+namespace xq::stall {
+
+// Fills the factory of this layer's client module (Stall). evtConnect is the
+// network module's event after every successful login, which the stall module
+// listens to; it must outlive the modules made.
+void AddStallModules(core::NeighbourFactories& factories, const core::ClientEvent* evtConnect);
+
+}  // namespace xq::stall
