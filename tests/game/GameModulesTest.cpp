@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "RecordingNetwork.h"
 #include "core/ClientLink.h"
 #include "core/EventManager.h"
+#include "core/support/RecordingNetwork.h"
 #include "framework/configdb/JsonLiteDB.h"
 #include "game/EndGameModel.h"
 #include "game/GameModules.h"

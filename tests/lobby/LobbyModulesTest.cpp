@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "RecordingNetwork.h"
+#include "core/support/RecordingNetwork.h"
 #include "framework/configdb/JsonLiteDB.h"
 #include "lobby/LobbyModules.h"
 #include "lobby/RankModel.h"

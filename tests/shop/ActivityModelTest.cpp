@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "RecordingNetwork.h"
+#include "core/support/RecordingNetwork.h"
 #include "framework/configdb/JsonLiteDB.h"
 #include "framework/localisation/Localization.h"
 #include "framework/storage/CacheFile.h"

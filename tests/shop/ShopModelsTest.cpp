@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "RecordingNetwork.h"
 #include "core/ClientEvent.h"
 #include "core/ClientLink.h"
 #include "core/EventManager.h"
@@ -15,6 +14,7 @@
 #include "core/INewYearSignModel.h"
 #include "core/IVipModel.h"
 #include "core/RedPointSystem.h"
+#include "core/support/RecordingNetwork.h"
 #include "framework/configdb/JsonLiteDB.h"
 #include "runtime/core/Log.h"
 #include "shop/AvatarFrameModel.h"

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "RecordingNetwork.h"
 #include "core/ClientLink.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/IStallModel.h"
+#include "core/support/RecordingNetwork.h"
 #include "framework/configdb/JsonLiteDB.h"
 #include "runtime/core/Log.h"
 #include "stall/StallModel.h"
