@@ -132,6 +132,7 @@ TEST_F(DesktopHostTest, AnswersFileOverridesOperationsByName) {
     "showVideoAds": {"Status": true},
     "updatePrice": {"gold": "6.00"}
   })");
+  LogCapture log;
   auto host = Make();
   EXPECT_EQ(host->Invoke("getDeviceID", {}), "my-desk");
   EXPECT_EQ(host->Invoke("getPkgType", {}), "tvbox");
@@ -158,6 +159,7 @@ TEST_F(DesktopHostTest, AnUnreadableAnswersFileLeavesTheDefaults) {
 }
 
 TEST_F(DesktopHostTest, NotificationsAreKeptUntilCleanedAndQuitRunsTheHook) {
+  LogCapture log;
   auto host = Make();
   host->Invoke("localNotification", {HostArg::String("Daily"), HostArg::String("Come back"),
                                      HostArg::Long(1767225600000LL), HostArg::Bool(true)});

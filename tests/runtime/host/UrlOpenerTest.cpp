@@ -65,6 +65,7 @@ class UrlOpenerSpawnTest : public ::testing::Test {
 };
 
 TEST_F(UrlOpenerSpawnTest, TheUrlReachesTheOpenerAsOneArgumentWithNoShell) {
+  LogCapture log;
   UrlOpener opener(script.string());
   std::string url = "https://example.org/?q=$(touch%20pwned);x=`id`&y=1'\"";
   pid_t pid = opener.Open(url);
