@@ -15,6 +15,7 @@
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/TestDriver.h"
+#include "runtime/host/DesktopHost.h"
 #include "runtime/host/ScriptedHost.h"
 #include "runtime/prefs/PlayerPrefs.h"
 
@@ -509,4 +510,43 @@ TEST_F(NativeModuleTest, TheHostIsResolvedOnceAndMethodNamesOnEveryCall) {
   LogCapture log;
   EXPECT_FALSE(NativeModule::Quit());
   EXPECT_TRUE(log.Contains("no bridge instance"));
+}
+
+TEST_F(NativeModuleTest, TheDesktopHostWithoutAnAnswersFileCarriesTheClientThroughInitAndLogin) {
+  LogCapture log;
+  xq::runtime::DesktopHostOptions options;
+  options.configFile = "/nonexistent/xiangqi/host.json";
+  int quits = 0;
+  options.onQuit = [&] { quits++; };
+  xq::runtime::InstallHost(std::make_shared<xq::runtime::DesktopHost>(std::move(options)));
+  NativeModule::ResetHost();
+
+  NativeModule m;
+  int done = 0;
+  m.Init(db, [&] { done++; });
+  driver.Step();  // the host's answer arrives
+  EXPECT_EQ(done, 0);
+  driver.Step();
+  EXPECT_EQ(done, 1);
+  ASSERT_TRUE(m.InitConfig);
+  EXPECT_FALSE(m.InitConfig->Item("TypeName")->OptString().empty());
+  EXPECT_FALSE(m.InitLoginData);
+
+  std::vector<std::string> seen;
+  JObjectPtr ext = JObject::New();
+  ext->Add("autoVisitor", true);
+  ext->Add("deviceid", NativeModule::GetDeviceID());
+  m.Login(ext, [&](JObjectPtr o) { seen.push_back(o ? o->Item("openid")->OptString() : "null"); });
+  m.RegisterEvent("User.Logout", [&](JObjectPtr) { seen.push_back("logged out"); });
+  NativeModule::Logout();
+  driver.Steps(2);
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"logged out", "desktop-" + NativeModule::GetDeviceID()}));
+
+  bool paid = true;
+  m.Order(JObject::New(), [&](JObjectPtr o) { paid = o != nullptr; });
+  driver.Steps(2);
+  EXPECT_FALSE(paid);
+  NativeModule::Quit();
+  EXPECT_EQ(quits, 1);
 }
