@@ -166,7 +166,8 @@ bool NativeModule::callWith(
 
 void NativeModule::Init(const framework::JsonLiteDB&, Done done) {
   done = OnceOnly(std::move(done), "Native");
-  nativeDelegate = std::make_shared<NativeDelegate>();
+  // Handlers registered before Init stay with the delegate they went to.
+  if (!nativeDelegate) nativeDelegate = std::make_shared<NativeDelegate>();
   RegisterEvent("Config.Update", [this](json::JObjectPtr update) {
     if (OnConfigUpdate) OnConfigUpdate(std::move(update));
   });
@@ -182,6 +183,8 @@ void NativeModule::Init(const framework::JsonLiteDB&, Done done) {
             OnInitAnswer(InitConfig, InitLoginData);
           } catch (const std::exception& e) {
             runtime::Log::Error(std::string("[Native] init answer handler failed: ") + e.what());
+          } catch (...) {
+            runtime::Log::Error("[Native] init answer handler failed");
           }
         }
         done();

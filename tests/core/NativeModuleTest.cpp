@@ -139,12 +139,15 @@ TEST_F(NativeModuleTest, WithoutAHostInitEndsOneFrameLaterWithNothing) {
 }
 
 TEST_F(NativeModuleTest, ConfigUpdateEventsReachTheConfigurationHook) {
-  auto m = Started();
+  NativeModule m;
   std::vector<std::string> seen;
-  m->OnConfigUpdate = [&](JObjectPtr o) { seen.push_back(Seen(o)); };
+  m.RegisterEvent("User.Logout", [&](JObjectPtr) { seen.push_back("logout"); });
+  m.OnConfigUpdate = [&](JObjectPtr o) { seen.push_back(Seen(o)); };
+  m.Init(db, [] {});
   host->Event("Config.Update", "{\"SupportChat\":false}");
   host->Event("Config.Update", "oops");
-  EXPECT_EQ(seen, (std::vector<std::string>{"{\"SupportChat\":false}", "null"}));
+  host->Event("User.Logout", "");
+  EXPECT_EQ(seen, (std::vector<std::string>{"{\"SupportChat\":false}", "null", "logout"}));
 }
 
 TEST_F(NativeModuleTest, CallbackIdsCountUpAndANullHandlerSendsMinusOne) {
