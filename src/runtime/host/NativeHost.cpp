@@ -57,8 +57,11 @@ std::string HostArg::ToText() const {
       }
       return s + "}";
     }
-    case Kind::Bytes:
-      return "<" + std::to_string(text.size()) + " bytes>";
+    case Kind::Bytes: {
+      std::string s = "<";
+      s += std::to_string(text.size());
+      return s + " bytes>";
+    }
     case Kind::Receiver:
       return "<receiver>";
     default:
