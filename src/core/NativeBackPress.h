@@ -4,8 +4,11 @@
 
 namespace xq::core {
 
-// Asks the host to quit when the back key (Escape) is released. It acts only
-// where a screen layout places it; the client never creates it by itself.
+// Asks the host to quit when the back key is released. Escape stands for the
+// phone's and the remote's back key on every build, so it acts on each of
+// them, but only where a screen layout places it: the client never creates
+// it by itself. A screen with its own back-key handling (the start board's
+// quit question) should not carry it too, or one press is handled twice.
 class NativeBackPress final : public runtime::ComponentOf<NativeBackPress> {
  public:
   static constexpr const char* kTypeName = "NativeBackPress";
