@@ -269,13 +269,6 @@ template <class Ws>
 void ConnOf<Ws>::ReadNext() {
   auto self = this->shared_from_this();
   ws_.async_read(buffer_, [self](beast::error_code ec, size_t) {
-    if (ec == websocket::error::message_too_big && !self->finished_) {
-      // The client learns why: close code 1009 rather than a cut socket.
-      self->closing_ = true;
-      self->ws_.async_close(websocket::close_code::too_big,
-                            [self](beast::error_code) { self->Finish(); });
-      return;
-    }
     if (ec || self->finished_) return self->Finish();
     if (self->ws_.got_text() && self->owner_.callbacks().onText) {
       self->owner_.callbacks().onText(self->id_, beast::buffers_to_string(self->buffer_.data()));

@@ -182,7 +182,7 @@ TEST(GameServerLimits, ClientThatNeverReadsIsCutOffAtTheSendQueueCap) {
 }
 
 // A frame over the read limit gets the close code for "message too big"
-// (1009), not a cut socket that the client sees as 1006.
+// (1009), also while the client is still sending the rest of it.
 TEST(GameServerLimits, OversizedFrameClosesWith1009) {
   GameServer server;
   GameServer::Options o = Local();
@@ -190,7 +190,8 @@ TEST(GameServerLimits, OversizedFrameClosesWith1009) {
   ASSERT_TRUE(server.Start(o));
   RawClient c(server.Port());
   ASSERT_TRUE(c.Handshake());
-  ASSERT_TRUE(c.SendText(R"({"T":"Push","ID":1,"A":"X","P":")" + std::string(4096, 'p') + "\"}"));
+  // Far more than the socket buffers hold: the server stops reading part-way.
+  c.SendText(R"({"T":"Push","ID":1,"A":"X","P":")" + std::string(8 << 20, 'p') + "\"}");
   int opcode = 0;
   std::string payload;
   ASSERT_TRUE(c.ReadFrame(opcode, payload)) << "closed without a close frame";
