@@ -5,7 +5,6 @@
 #include <utility>  // before Asio: Boost 1.74 with g++ 12 in C++20 mode needs it
 // clang-format on
 
-#include <array>
 #include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -80,8 +79,6 @@ class ConnOf : public Conn, public std::enable_shared_from_this<ConnOf<Ws>> {
   void Accept();
   void ReadNext();
   void WriteNext();
-  void DrainThenFinish();
-  void DrainMore();
   void Finish();
 
   std::chrono::steady_clock::duration HandshakeTime() const {
@@ -96,7 +93,6 @@ class ConnOf : public Conn, public std::enable_shared_from_this<ConnOf<Ws>> {
   beast::flat_buffer buffer_;
   std::deque<std::string> outbox_;
   size_t queuedBytes_ = 0;
-  std::array<char, 16 * 1024> drain_{};
   bool open_ = false;
   bool closing_ = false;
   bool finished_ = false;
@@ -273,10 +269,6 @@ template <class Ws>
 void ConnOf<Ws>::ReadNext() {
   auto self = this->shared_from_this();
   ws_.async_read(buffer_, [self](beast::error_code ec, size_t) {
-    // Beast has sent the close frame (1009); the rest of the frame is still
-    // arriving, and closing the socket on unread bytes would reset the
-    // connection and lose that close frame on its way.
-    if (ec == websocket::error::message_too_big && !self->finished_) return self->DrainThenFinish();
     if (ec || self->finished_) return self->Finish();
     if (self->ws_.got_text() && self->owner_.callbacks().onText) {
       self->owner_.callbacks().onText(self->id_, beast::buffers_to_string(self->buffer_.data()));
@@ -284,31 +276,6 @@ void ConnOf<Ws>::ReadNext() {
     self->buffer_.consume(self->buffer_.size());
     self->ReadNext();
   });
-}
-
-template <class Ws>
-void ConnOf<Ws>::DrainThenFinish() {
-  auto self = this->shared_from_this();
-  auto& tcp = beast::get_lowest_layer(ws_);
-  beast::error_code ignored;
-  tcp.socket().shutdown(tcp::socket::shutdown_send, ignored);
-  // Reads and drops what the client still sends, until it closes or the
-  // handshake time is up.
-  tcp.expires_after(HandshakeTime());
-  tcp.async_read_some(net::buffer(drain_), [self](beast::error_code ec, size_t) {
-    if (ec || self->finished_) return self->Finish();
-    self->DrainMore();
-  });
-}
-
-template <class Ws>
-void ConnOf<Ws>::DrainMore() {
-  auto self = this->shared_from_this();
-  beast::get_lowest_layer(ws_).async_read_some(net::buffer(drain_),
-                                               [self](beast::error_code ec, size_t) {
-                                                 if (ec || self->finished_) return self->Finish();
-                                                 self->DrainMore();
-                                               });
 }
 
 template <class Ws>

@@ -516,44 +516,6 @@ TEST_F(SecureLoopbackTest, ExpiredCertificateIsRefused) {
   EXPECT_TRUE(cap.Contains("certificate verify failed"));
 }
 
-// A call over the server's frame limit ends the connection with a close
-// handshake (1009), over ws:// and wss:// alike: the client sees a closed
-// connection, not a read error from a cut socket.
-TEST_F(SecureLoopbackTest, CallOverTheServerFrameLimitIsClosedCleanly) {
-  test::TestCertificate cert =
-      test::MakeSelfSignedCertificate("localhost", "DNS:localhost,IP:127.0.0.1");
-  for (bool tls : {false, true}) {
-    SCOPED_TRACE(tls ? "wss" : "ws");
-    GameServer limited;
-    GameServer::Options o;
-    o.port = 0;
-    o.maxMessageBytes = 1024;
-    if (tls) {
-      o.certPem = cert.certPem;
-      o.keyPem = cert.keyPem;
-    }
-    ASSERT_TRUE(limited.Start(o));
-    runtime::WsTransportOptions t;
-    t.extraTrustedCertsPem = cert.certPem;
-    MakeClient(t);
-    ws->URL = limited.Url();
-    ws->AutoReconnect = false;
-    ws->WriteLog = true;
-    bool closed = false;
-    ws->OnClosed = [&] { closed = true; };
-    ws->Connect();
-    ASSERT_TRUE(StepUntil([&] { return ws->IsConnected() && limited.ConnectionCount() > 0; }));
-    runtime::LogCapture cap;
-    JObjectPtr p = JObject::New();
-    p->Add("pad", std::string(1 << 20, 'x'));
-    ws->ReqNow("Desk.Big", p, Record());
-    ASSERT_TRUE(StepUntil([&] { return closed; }));
-    EXPECT_FALSE(cap.Contains("read:")) << "the client saw a cut connection";
-    ws->OnClosed = nullptr;
-    ws.reset();
-  }
-}
-
 TEST_F(SecureLoopbackTest, CallsTravelOverTls) {
   test::TestCertificate cert =
       test::MakeSelfSignedCertificate("localhost", "DNS:localhost,IP:127.0.0.1");
