@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "PreviewScene.h"
+#include "framework/platform/BookResource.h"
 #include "runtime/core/Clock.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/Log.h"
@@ -103,6 +104,10 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+
+  // The engine reads its opening book through the resource loader; this must
+  // come before the first position is made.
+  xq::framework::BookResource::Register();
 
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);

@@ -239,7 +239,17 @@ std::optional<F> ParseFloating(std::string_view s) {
 }  // namespace
 
 char* WriteGeneral(char* p, float v) { return WriteGeneralImpl(p, v, 7); }
-char* WriteGeneral(char* p, double v) { return WriteGeneralImpl(p, v, 15); }
+char* WriteGeneral(char* p, double v) {
+  char* end = WriteGeneralImpl(p, v, 15);
+  // Near the largest double, 15 digits can round past it: such a text reads
+  // back out of range, so those values are written with 17 digits instead.
+  if (std::isfinite(v) && std::fabs(v) >= 1e308) {
+    double back = 0;
+    auto r = std::from_chars(p, end, back, std::chars_format::general);
+    if (r.ec != std::errc() || !std::isfinite(back)) end = WriteGeneralImpl(p, v, 17);
+  }
+  return end;
+}
 
 void AppendGeneral(std::string& out, float v) {
   char buf[kMaxNumberText];

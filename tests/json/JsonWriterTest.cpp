@@ -83,6 +83,32 @@ TEST(JsonWriter, NumberFormats) {
             "23456789012346E+17,0.0001234]");
 }
 
+// 15 digits round the largest doubles past the range; they are written with
+// 17 so that a write and a read give the same value back. Values whose 15-digit
+// form stays in range keep it.
+TEST(JsonWriter, LargestDoublesRoundTrip) {
+  const double max = std::numeric_limits<double>::max();
+  const struct {
+    double v;
+    const char* text;
+  } cases[] = {
+      {max, "1.7976931348623157E+308"},
+      {-max, "-1.7976931348623157E+308"},
+      {std::nextafter(max, 0.0), "1.7976931348623155E+308"},
+      {1.7976931348623e308, "1.7976931348623E+308"},
+      {1e308, "1E+308"},
+  };
+  for (const auto& c : cases) {
+    auto a = JArray::New();
+    a->Add(c.v);
+    const std::string text = a->ToString();
+    EXPECT_EQ(text, std::string("[") + c.text + "]") << c.v;
+    JArrayPtr back = JArray::Parse(text);
+    ASSERT_EQ(back->Count(), 1);
+    EXPECT_EQ(back->Item(0)->AsDouble(), c.v) << text;
+  }
+}
+
 TEST(JsonWriter, RefusesCallsOutOfOrder) {
   struct Row {
     const char* label;

@@ -15,13 +15,14 @@ using namespace xq::json;
 namespace {
 
 // The value that `precision` significant digits of v stand for, rounded by
-// to_chars (ties to even), read back as a double.
+// to_chars (ties to even), read back as a double. Where that rounds past the
+// largest double, the writer keeps v itself (it uses 17 digits there).
 template <class F>
 double RoundedByToChars(F v, int precision) {
   char buf[64];
   auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, precision - 1);
   double d = 0;
-  std::from_chars(buf, r.ptr, d);
+  if (std::from_chars(buf, r.ptr, d).ec == std::errc::result_out_of_range) return v;
   return d;
 }
 

@@ -34,15 +34,17 @@ std::string BioText(BIO* bio) {
 }  // namespace
 
 TestCertificate MakeSelfSignedCertificate(const std::string& commonName,
-                                          const std::string& subjectAltName) {
+                                          const std::string& subjectAltName, long validFromSeconds,
+                                          long validToSeconds) {
   KeyPtr key(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"));
   Check(key != nullptr, "key");
   CertPtr cert(X509_new());
   Check(cert != nullptr, "certificate");
   Check(X509_set_version(cert.get(), 2) == 1, "version");
   Check(ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), 1) == 1, "serial");
-  Check(X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600) != nullptr, "not before");
-  Check(X509_gmtime_adj(X509_getm_notAfter(cert.get()), 3600) != nullptr, "not after");
+  Check(X509_gmtime_adj(X509_getm_notBefore(cert.get()), validFromSeconds) != nullptr,
+        "not before");
+  Check(X509_gmtime_adj(X509_getm_notAfter(cert.get()), validToSeconds) != nullptr, "not after");
   Check(X509_set_pubkey(cert.get(), key.get()) == 1, "public key");
   X509_NAME* name = X509_get_subject_name(cert.get());
   Check(X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,

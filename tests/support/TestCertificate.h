@@ -11,7 +11,11 @@ struct TestCertificate {
   std::string keyPem;
 };
 
+// Valid from an hour ago to an hour from now, unless the window (seconds from
+// now) is given: an expired certificate has both in the past.
 TestCertificate MakeSelfSignedCertificate(const std::string& commonName,
-                                          const std::string& subjectAltName);
+                                          const std::string& subjectAltName,
+                                          long validFromSeconds = -3600,
+                                          long validToSeconds = 3600);
 
 }  // namespace xq::test

@@ -9,8 +9,6 @@
 namespace xq::gameserver {
 using json::JObject;
 using json::JObjectPtr;
-
-using json::JObject;
 using json::JToken;
 
 namespace {
@@ -26,6 +24,17 @@ std::string FrameText(const char* type, int64_t id, const std::string& action,
   f->Add("ID", id);
   f->Add("A", action);
   if (param) f->Put("P", param);
+  return f->ToString();
+}
+
+// The one reply frame: {"T":"Resp","ID":id} with "E", "P" and "EX" when present.
+std::string ReplyText(int64_t id, const Reply& reply) {
+  JObjectPtr f = JObject::New();
+  f->Add("T", "Resp");
+  f->Add("ID", id);
+  if (reply.error) f->Add("E", *reply.error);
+  if (reply.result) f->Put("P", reply.result);
+  if (reply.extra) f->Put("EX", reply.extra);
   return f->ToString();
 }
 
@@ -55,6 +64,9 @@ bool GameServer::Start(const Options& options, std::string* error) {
   listen.port = options.port;
   listen.certPem = options.certPem;
   listen.keyPem = options.keyPem;
+  listen.maxMessageBytes = options.maxMessageBytes;
+  listen.maxQueuedBytes = options.maxQueuedBytes;
+  listen.handshakeSeconds = options.handshakeSeconds;
   return io_->Start(listen, error);
 }
 
@@ -122,13 +134,7 @@ void GameServer::Answer(ConnId conn, int64_t id, Reply reply) {
   reply.withhold = false;
   reply.delaySeconds = 0;
   // The reply's nodes were made on the caller's thread: send them as text.
-  JObjectPtr f = JObject::New();
-  f->Add("T", "Resp");
-  f->Add("ID", id);
-  if (reply.error) f->Add("E", *reply.error);
-  if (reply.result) f->Put("P", reply.result);
-  if (reply.extra) f->Put("EX", reply.extra);
-  SendRaw(conn, f->ToString());
+  SendRaw(conn, ReplyText(id, reply));
 }
 
 void GameServer::SendRaw(ConnId conn, std::string text) {
@@ -243,13 +249,7 @@ void GameServer::HandleCall(ConnId conn, const JObject& frame, bool awaitsReply)
 }
 
 void GameServer::SendReply(ConnId conn, int64_t id, const Reply& reply) {
-  JObjectPtr f = JObject::New();
-  f->Add("T", "Resp");
-  f->Add("ID", id);
-  if (reply.error) f->Add("E", *reply.error);
-  if (reply.result) f->Put("P", reply.result);
-  if (reply.extra) f->Put("EX", reply.extra);
-  SendFrame(conn, f->ToString());
+  SendFrame(conn, ReplyText(id, reply));
 }
 
 Player& GameServer::PlayerFor(const std::string& account) {

@@ -17,9 +17,6 @@ namespace xq::gameserver {
 using json::JObjectPtr;
 using json::JTokenPtr;
 
-using json::JObjectPtr;
-using json::JTokenPtr;
-
 // One call the client sent, as a handler sees it.
 struct Call {
   ConnId conn = 0;
@@ -112,6 +109,13 @@ class GameServer {
     std::string keyPem;
     bool record = true;  // keep every frame for Frames()
     bool log = false;    // print every frame to standard output
+    // A longer frame from a client closes its connection with 1009.
+    size_t maxMessageBytes = 16 * 1024 * 1024;
+    // Bytes waiting to be sent to one client; a client that stops reading
+    // past this is disconnected, so it cannot grow the server without limit.
+    size_t maxQueuedBytes = 8 * 1024 * 1024;
+    // Time a new connection has for its TLS and WebSocket handshakes.
+    double handshakeSeconds = 10;
   };
 
   GameServer();

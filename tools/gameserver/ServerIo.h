@@ -29,7 +29,12 @@ class ServerIo {
     // wss when both are set (PEM text).
     std::string certPem;
     std::string keyPem;
+    // A longer frame closes the connection with 1009 (message too big).
     size_t maxMessageBytes = 16 * 1024 * 1024;
+    // Bytes queued for one connection; more closes it.
+    size_t maxQueuedBytes = 8 * 1024 * 1024;
+    // Time for the TLS and WebSocket handshakes; a half-open connection is closed after it.
+    double handshakeSeconds = 10;
   };
 
   virtual ~ServerIo() = default;

@@ -50,15 +50,20 @@ class ConnOf : public Conn, public std::enable_shared_from_this<ConnOf<Ws>> {
   static constexpr bool kTls = !std::is_same_v<Ws, websocket::stream<beast::tcp_stream>>;
 
   template <class... Args>
-  ConnOf(BeastServerIo& owner, ConnId id, size_t maxMessage, tcp::socket socket, Args&&... args)
+  ConnOf(BeastServerIo& owner, ConnId id, const ServerIo::Listen& limits, tcp::socket socket,
+         Args&&... args)
       : owner_(owner),
         id_(id),
-        maxMessage_(maxMessage),
+        limits_(limits),
         ws_(std::move(socket), std::forward<Args>(args)...) {}
 
   void Start() override;
   void Send(std::string text) override {
-    if (!open_ || finished_) return;
+    if (!open_ || finished_ || closing_) return;
+    // A client that does not read would have its replies pile up here without
+    // end: past the cap it is cut off (a close frame could not get through).
+    if (queuedBytes_ + text.size() > limits_.maxQueuedBytes) return Drop();
+    queuedBytes_ += text.size();
     outbox_.push_back(std::move(text));
     if (outbox_.size() == 1) WriteNext();
   }
@@ -76,12 +81,18 @@ class ConnOf : public Conn, public std::enable_shared_from_this<ConnOf<Ws>> {
   void WriteNext();
   void Finish();
 
+  std::chrono::steady_clock::duration HandshakeTime() const {
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(limits_.handshakeSeconds));
+  }
+
   BeastServerIo& owner_;
   ConnId id_;
-  size_t maxMessage_;
+  ServerIo::Listen limits_;
   Ws ws_;
   beast::flat_buffer buffer_;
   std::deque<std::string> outbox_;
+  size_t queuedBytes_ = 0;
   bool open_ = false;
   bool closing_ = false;
   bool finished_ = false;
@@ -100,6 +111,9 @@ class BeastServerIo : public ServerIo {
     };
     beast::error_code ec;
     listen_ = listen;
+    limits_ = listen;
+    limits_.certPem.clear();
+    limits_.keyPem.clear();
     useTls_ = !listen.certPem.empty() && !listen.keyPem.empty();
     if (useTls_) {
       tls_.use_certificate_chain(net::buffer(listen.certPem), ec);
@@ -190,12 +204,10 @@ class BeastServerIo : public ServerIo {
         std::shared_ptr<Conn> c;
         if (useTls_) {
           using TlsWs = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
-          c = std::make_shared<ConnOf<TlsWs>>(*this, id, listen_.maxMessageBytes, std::move(socket),
-                                              tls_);
+          c = std::make_shared<ConnOf<TlsWs>>(*this, id, limits_, std::move(socket), tls_);
         } else {
           using PlainWs = websocket::stream<beast::tcp_stream>;
-          c = std::make_shared<ConnOf<PlainWs>>(*this, id, listen_.maxMessageBytes,
-                                                std::move(socket));
+          c = std::make_shared<ConnOf<PlainWs>>(*this, id, limits_, std::move(socket));
         }
         conns_[id] = c;
         c->Start();
@@ -206,6 +218,7 @@ class BeastServerIo : public ServerIo {
 
   Callbacks callbacks_;
   Listen listen_;
+  Listen limits_;  // what each connection copies: the limits, without the key
   bool useTls_ = false;
   net::io_context io_;
   ssl::context tls_;
@@ -220,8 +233,9 @@ class BeastServerIo : public ServerIo {
 template <class Ws>
 void ConnOf<Ws>::Start() {
   auto self = this->shared_from_this();
-  // A peer gets ten seconds for its handshakes.
-  beast::get_lowest_layer(ws_).expires_after(std::chrono::seconds(10));
+  // A peer gets handshakeSeconds (ten by default) for its TLS handshake, and
+  // as long again for the WebSocket one.
+  beast::get_lowest_layer(ws_).expires_after(HandshakeTime());
   if constexpr (kTls) {
     ws_.next_layer().async_handshake(ssl::stream_base::server, [self](beast::error_code ec) {
       if (ec) return self->Finish();
@@ -240,8 +254,9 @@ void ConnOf<Ws>::Accept() {
       websocket::stream_base::timeout::suggested(beast::role_type::server);
   t.idle_timeout = websocket::stream_base::none();  // silence is the client's business
   t.keep_alive_pings = false;
+  t.handshake_timeout = HandshakeTime();
   ws_.set_option(t);
-  ws_.read_message_max(maxMessage_);
+  ws_.read_message_max(limits_.maxMessageBytes);
   ws_.async_accept([self](beast::error_code ec) {
     if (ec) return self->Finish();
     self->open_ = true;
@@ -270,6 +285,7 @@ void ConnOf<Ws>::WriteNext() {
   ws_.async_write(net::buffer(outbox_.front()), [self](beast::error_code ec, size_t) {
     if (ec) return self->Finish();
     if (self->finished_) return;
+    self->queuedBytes_ -= self->outbox_.front().size();
     self->outbox_.pop_front();
     if (!self->outbox_.empty()) self->WriteNext();
   });

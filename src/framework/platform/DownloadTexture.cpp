@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "framework/platform/HttpManager.h"
@@ -161,9 +162,21 @@ void DownloadTexture::LoadAsync(std::function<void()> completion) {
         AssetPtr pic = Accept(req, why);
         // Taken out first: a completion may start a new load of the same address.
         auto waiters = std::move(flight->waiters);
+        // One cache write for each folder the waiters use, before any of them
+        // runs, instead of one per waiter.
+        if (pic) {
+          std::set<std::string> saved;
+          for (auto& w : waiters) {
+            if (!runtime::OwnerAlive(w.owner) || !saved.insert(w.self->Dir).second) continue;
+            FileRequest www;
+            www.url = flight->url;
+            www.bytes = pic->bytes();
+            UResources::SaveAsset(w.self->Dir, flight->url, www);
+          }
+        }
         for (auto& w : waiters) {
           if (!runtime::OwnerAlive(w.owner)) continue;
-          w.self->SetPic(pic, why, false);
+          w.self->SetPic(pic, why, true);
           RunGuarded(w.done);
         }
       },

@@ -11,8 +11,8 @@ using json::JTokenPtr;
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kSecretMembers = {
-    "token", "data", "passwd", "password", "pwd", "cardid", "cardname"};
+constexpr std::array<std::string_view, 8> kSecretMembers = {
+    "token", "data", "passwd", "password", "pwd", "cardid", "cardname", "idnum"};
 
 bool HasSecret(const JToken& node, int depth) {
   if (depth > json::kJsonMaxDepth) return false;

@@ -201,6 +201,9 @@ void WsClient::HandleMessage(const std::string& text, double arrival) {
   if (!open_) return;
   lastRecv_ = std::max(lastRecv_, arrival);
   JObjectPtr frame;
+  // What the log says of a frame that is not an object: its length and kind,
+  // never its text, which may hold a token or a password.
+  std::string kind = "unreadable";
   try {
     std::optional<std::string> clear;
     if (CipherOn()) {
@@ -208,11 +211,13 @@ void WsClient::HandleMessage(const std::string& text, double arrival) {
       if (!clear) throw JsonException("frame cannot be deciphered");
     }
     JTokenPtr node = JToken::Parse(clear ? *clear : text);
+    if (node && !node->IsObject()) kind = node->IsArray() ? "array" : "scalar";
     if (!node || !node->IsObject()) throw JsonException("frame is not a JSON object");
     frame = StaticJCast<JObject>(node);
     HandleFrame(*frame);
   } catch (const std::exception& e) {
-    std::string shown = frame ? RpcLogText(frame) : CutForLog(text);
+    std::string shown =
+        frame ? RpcLogText(frame) : "(" + kind + ", " + std::to_string(text.size()) + " bytes)";
     Log::Error("[WS] 收到数据格式异常：" + shown + " " + e.what());
   }
 }

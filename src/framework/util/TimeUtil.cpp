@@ -1,5 +1,7 @@
 #include "framework/util/TimeUtil.h"
 
+#include <ctime>
+
 #include "framework/localisation/LString.h"
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/util/DateTimeExt.h"
@@ -53,12 +55,24 @@ std::string Pad(int v, size_t width) {
   return s;
 }
 
+// The process zone's offset from UTC at a given time, daylight saving included.
+int ZoneOffsetAt(int64_t t) {
+  const std::time_t tt = static_cast<std::time_t>(t);
+  std::tm local{};
+  if (!localtime_r(&tt, &local)) return 0;
+  return static_cast<int>(local.tm_gmtoff);
+}
+
 }  // namespace
 
 std::string TimeUtil::FormatTime(int64_t timestamp, std::string_view format) {
   if (format.empty()) format = "yyyy-MM-dd HH:mm:ss";
   const auto& clock = runtime::FrameLoop::Ins().clock();
-  const DateTime d = DateTimeExt::FromEpochSeconds(timestamp + clock.UtcOffsetSeconds());
+  // The clock gives the offset in force now; a time on the other side of a
+  // daylight-saving change is shown with the offset in force at that time.
+  const int offset =
+      clock.UtcOffsetSeconds() + ZoneOffsetAt(timestamp) - ZoneOffsetAt(clock.UnixSeconds());
+  const DateTime d = DateTimeExt::FromEpochSeconds(timestamp + offset);
   std::string out;
   size_t i = 0;
   while (i < format.size()) {

@@ -71,13 +71,24 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::string* error) {
   if (error) error->clear();
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
+  // Checked before opening, and opened without blocking: opening a FIFO for
+  // reading would wait for a writer forever.
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) {
     if (errno != ENOENT && error)
       *error = "cannot open " + file.string() + ": " + std::strerror(errno);
     return std::nullopt;
   }
-  struct stat st {};
+  if (!S_ISREG(st.st_mode)) {
+    if (error) *error = file.string() + " is not a readable file";
+    return std::nullopt;
+  }
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (error) *error = "cannot open " + file.string() + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  // The path may have been swapped between the two looks.
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     if (error) *error = file.string() + " is not a readable file";
     ::close(fd);

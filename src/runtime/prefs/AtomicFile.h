@@ -17,7 +17,8 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content
                      std::string* error = nullptr);
 
 // The whole content of a regular file; nothing when it is missing or unreadable
-// (with the reason in *error; a missing file leaves *error empty).
+// (with the reason in *error; a missing file leaves *error empty). A special
+// file (FIFO, device, folder) is refused without being opened for reading.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file,
                                          std::string* error = nullptr);
 

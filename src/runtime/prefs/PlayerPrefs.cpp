@@ -22,7 +22,10 @@ std::shared_ptr<PrefsStore>& Current() {
 std::shared_ptr<PrefsStore> PlayerPrefs::Store() {
   std::lock_guard lock(StoreMutex());
   auto& s = Current();
-  if (!s) s = std::make_shared<FilePrefsStore>(DataDir() / FilePrefsStore::kDefaultFileName);
+  if (!s) {
+    s = std::make_shared<FilePrefsStore>(DataDir() / FilePrefsStore::kDefaultFileName,
+                                         FilePrefsStore::WriteMode::OncePerFrame);
+  }
   return s;
 }
 

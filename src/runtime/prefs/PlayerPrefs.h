@@ -9,7 +9,9 @@
 namespace xq::runtime {
 
 // The process-wide plain preference store that the platform provides. Until a
-// store is installed, the first use opens a FilePrefsStore in DataDir().
+// store is installed, the first use opens a FilePrefsStore in DataDir() that
+// writes at most once a frame; Save writes what is left (call it before the
+// app pauses or quits).
 class PlayerPrefs {
  public:
   static std::string GetString(std::string_view key, std::string_view def = {});

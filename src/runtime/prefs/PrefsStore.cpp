@@ -3,6 +3,7 @@
 #include <charconv>
 #include <system_error>
 
+#include "runtime/core/FrameLoop.h"
 #include "runtime/core/Log.h"
 #include "runtime/prefs/AtomicFile.h"
 
@@ -11,30 +12,6 @@ namespace xq::runtime {
 bool PrefsStore::HasKey(std::string_view key) const {
   std::lock_guard lock(mutex_);
   return values_.find(key) != values_.end();
-}
-
-std::optional<std::string> PrefsStore::FindString(std::string_view key) const {
-  std::lock_guard lock(mutex_);
-  auto it = values_.find(key);
-  if (it == values_.end()) return std::nullopt;
-  if (const auto* s = std::get_if<std::string>(&it->second)) return *s;
-  return std::nullopt;
-}
-
-std::optional<int> PrefsStore::FindInt(std::string_view key) const {
-  std::lock_guard lock(mutex_);
-  auto it = values_.find(key);
-  if (it == values_.end()) return std::nullopt;
-  if (const auto* i = std::get_if<int>(&it->second)) return *i;
-  return std::nullopt;
-}
-
-std::optional<float> PrefsStore::FindFloat(std::string_view key) const {
-  std::lock_guard lock(mutex_);
-  auto it = values_.find(key);
-  if (it == values_.end()) return std::nullopt;
-  if (const auto* f = std::get_if<float>(&it->second)) return *f;
-  return std::nullopt;
 }
 
 std::string PrefsStore::GetString(std::string_view key, std::string_view def) const {
@@ -170,18 +147,43 @@ std::optional<PrefsStore::Value> ParseLine(std::string_view line, std::string& k
 
 }  // namespace
 
-FilePrefsStore::FilePrefsStore(std::filesystem::path file) : file_(std::move(file)) {
+FilePrefsStore::FilePrefsStore(std::filesystem::path file, WriteMode mode)
+    : file_(std::move(file)), mode_(mode) {
   std::string error;
   auto text = ReadWholeFile(file_, &error);
   if (!text) {
-    if (!error.empty()) Log::Error("[Prefs] " + error + "; starting with no preferences");
+    if (!error.empty()) KeepAside(error);
     return;
   }
-  int dropped = Parse(*text, values_);
+  bool cut = false;
+  int dropped = Parse(*text, values_, &cut);
   if (dropped > 0) {
     Log::Warning("[Prefs] dropped " + std::to_string(dropped) + " damaged line(s) of " +
-                 file_.string());
+                 file_.string() + (cut ? " (the last line was cut short)" : ""));
   }
+}
+
+void FilePrefsStore::KeepAside(const std::string& reason) {
+  // A file that is there but cannot be read may still hold every stored value:
+  // it is moved out of the way instead of being replaced by the next write.
+  std::error_code ec;
+  for (int n = 0; n < 100; n++) {
+    std::filesystem::path aside =
+        file_.string() + ".unreadable" + (n == 0 ? std::string() : "." + std::to_string(n));
+    if (std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found)
+      continue;
+    std::filesystem::rename(file_, aside, ec);
+    if (!ec) {
+      keptAside_ = aside;
+      Log::Error("[Prefs] " + reason + "; kept aside as " + aside.string() +
+                 "; starting with no preferences");
+      return;
+    }
+    break;
+  }
+  readOnly_ = true;
+  Log::Error("[Prefs] " + reason + "; it cannot be moved aside either (" + ec.message() +
+             "), so preferences are kept for this run only");
 }
 
 std::string FilePrefsStore::Serialize(const Map& values) {
@@ -211,9 +213,18 @@ std::string FilePrefsStore::Serialize(const Map& values) {
   return out;
 }
 
-int FilePrefsStore::Parse(std::string_view text, Map& values) {
+int FilePrefsStore::Parse(std::string_view text, Map& values, bool* cut) {
   int dropped = 0;
   bool first = true;
+  // The writer ends every line: a last line without its end was cut short and
+  // may hold a shortened value.
+  if (cut) *cut = false;
+  if (!text.empty() && text.back() != '\n') {
+    std::size_t last = text.rfind('\n');
+    text = last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+    ++dropped;
+    if (cut) *cut = true;
+  }
   while (!text.empty()) {
     std::size_t nl = text.find('\n');
     std::string_view line = text.substr(0, nl);
@@ -234,6 +245,10 @@ int FilePrefsStore::Parse(std::string_view text, Map& values) {
 }
 
 bool FilePrefsStore::WriteLocked() {
+  if (readOnly_) {
+    dirty_ = true;
+    return false;
+  }
   std::error_code ec;
   if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
   std::string error;
@@ -246,10 +261,34 @@ bool FilePrefsStore::WriteLocked() {
   return true;
 }
 
-bool FilePrefsStore::Changed() { return WriteLocked(); }
+bool FilePrefsStore::Changed() {
+  if (mode_ == WriteMode::EveryChange) return WriteLocked();
+  dirty_ = true;
+  if (readOnly_) return false;
+  if (!flushQueued_) {
+    flushQueued_ = true;
+    // Any thread may set a value; the write happens on the main thread at the
+    // end of the frame, once for every change made in it.
+    std::weak_ptr<char> alive = alive_;
+    FrameLoop::PostToMain([this, alive] {
+      if (alive.expired()) return;
+      FrameLoop::Ins().EndOfFrame(
+          [this] {
+            std::lock_guard lock(mutex_);
+            flushQueued_ = false;
+            if (dirty_) WriteLocked();
+          },
+          alive);
+    });
+  }
+  return true;
+}
 
 bool FilePrefsStore::Save() {
   std::lock_guard lock(mutex_);
+  // A write still asked of the frame loop finds nothing left to do; a loop that
+  // went away with it no longer blocks the next request.
+  flushQueued_ = false;
   return dirty_ ? WriteLocked() : true;
 }
 

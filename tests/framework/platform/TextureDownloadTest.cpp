@@ -206,6 +206,31 @@ TEST_F(TextureDownload, OverlappingRequestsForAnAddressShareOneDownload) {
   EXPECT_EQ(DownloadTexture::InFlight(), 0u);
 }
 
+// Several waiters on one download with one cache folder: the file is written
+// once, before any of them runs, and never again by a later waiter (here the
+// first one's completion drops the copy, and it stays dropped).
+TEST_F(TextureDownload, SharedDownloadWritesTheCacheFileOnce) {
+  server_.Hold("/pic.png");
+  const std::string url = server_.Url("/pic.png");
+  DownloadTexture a(dir_, url), b(dir_, url), c(dir_, url);
+  const std::string file = ResManager::WebCacheFile(dir_, url);
+  int done = 0;
+  bool cachedAtFirst = false;
+  a.LoadAsync([&] {
+    done++;
+    cachedAtFirst = fs::exists(file);
+    fs::remove(file);
+  });
+  b.LoadAsync([&] { done++; });
+  c.LoadAsync([&] { done++; });
+  ASSERT_TRUE(xq::test::StepUntil(d_, [&] { return server_.Held() == 1; }));
+  server_.ReleaseHeld();
+  ASSERT_TRUE(xq::test::StepUntil(d_, [&] { return done == 3; }));
+  EXPECT_TRUE(cachedAtFirst);
+  EXPECT_FALSE(fs::exists(file)) << "a later waiter wrote the cache file again";
+  EXPECT_TRUE(a.Pic && a.Pic == c.Pic);
+}
+
 TEST_F(TextureDownload, TimedOutDownloadFailsAndALaterLoadTriesAgain) {
   server_.Hold("/pic.png");
   const std::string url = server_.Url("/pic.png");

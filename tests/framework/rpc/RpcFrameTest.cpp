@@ -163,6 +163,7 @@ TEST(RpcLogText, CredentialsAreLeftOutAtAnyDepthAndLongTextIsCut) {
       {R"({"list":[{"Password":"p","cardid":"110","cardname":"n","ok":1}]})",
        R"({"list":[{"ok":1}]})"},
       {R"({"tokens":1})", R"({"tokens":1})"},
+      {R"({"user":{"idNum":"110105","name":"n"}})", R"({"user":{"name":"n"}})"},
   };
   for (const Case& c : cases) EXPECT_EQ(RpcLogText(Obj(c.in)), c.out) << c.in;
 

@@ -220,6 +220,112 @@ TEST_F(LoopbackTest, DropMidCallFailsItAndTheQueueGoesOutAfterTheReconnectLogin)
   EXPECT_EQ(replies[4].Error, "RPC请求不支持");
 }
 
+// The calls a server received, over all its connections, in order.
+std::vector<std::string> ReceivedOrder(const GameServer& s) {
+  std::vector<std::string> order;
+  for (const auto& f : s.Frames()) {
+    if (f.fromClient && !f.action.empty()) order.push_back(f.action);
+  }
+  return order;
+}
+
+// The server process goes away (every socket cut, the port closed) with one
+// call on the wire and two queued, and a new one comes up on the same port.
+// The call on the wire fails once with the offline error, or, when it allows
+// a retry, goes back to the front of the queue; the queued calls reach the
+// new server exactly once each, after its login answer.
+TEST_F(LoopbackTest, ServerRestartedOnTheSamePortGetsTheQueueExactlyOnce) {
+  struct Case {
+    bool allowRetry;
+    std::vector<std::string> order;
+  };
+  const Case cases[] = {
+      {false, {"User.Online", "Desk.Queued1", "Desk.Queued2"}},
+      {true, {"User.Online", "Desk.Slow", "Desk.Queued1", "Desk.Queued2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.allowRetry ? "retry allowed" : "no retry");
+    auto first = std::make_unique<GameServer>();
+    GameServer::Options o;
+    o.port = 0;
+    ASSERT_TRUE(first->Start(o));
+    const uint16_t port = first->Port();
+    first->On("Desk.Slow", [](const gameserver::Call&, gameserver::Session&) {
+      return gameserver::Reply::Withhold();
+    });
+    MakeClient();
+    ws->URL = first->Url();
+    replies.clear();
+    ws->OnConnected = [this] { ws->ReqNow("User.Online", nullptr, Record()); };
+    ws->Connect();
+    ASSERT_TRUE(StepUntil([&] { return replies.size() == 1; }));
+
+    ws->Req("Desk.Slow", nullptr, Record(), c.allowRetry);
+    ws->Req("Desk.Queued1", nullptr, Record());
+    ws->Req("Desk.Queued2", nullptr, Record());
+    ASSERT_TRUE(StepUntil([&] { return first->Received("Desk.Slow").size() == 1; }));
+    first.reset();  // the process is gone
+    ASSERT_TRUE(StepUntil([&] { return !ws->IsConnected(); }));
+    d.Step(0);
+
+    GameServer second;
+    o.port = port;
+    std::string error;
+    ASSERT_TRUE(second.Start(o, &error)) << error;
+    d.Run(1);               // the reconnect waits a second of client time
+    const size_t want = 5;  // two logins, the call on the wire, two queued
+    ASSERT_TRUE(StepUntil([&] { return replies.size() == want; }));
+    d.Run(1);
+    EXPECT_EQ(replies.size(), want);
+    EXPECT_EQ(ReceivedOrder(second), c.order);
+    int offline = 0;
+    for (const RPCResp& r : replies) offline += r.Error == WsClient::ERR_OFFLINE ? 1 : 0;
+    EXPECT_EQ(offline, c.allowRetry ? 0 : 1);
+    for (const char* action : {"Desk.Queued1", "Desk.Queued2"})
+      EXPECT_EQ(second.Received(action).size(), 1u) << action;
+    ws->OnConnected = nullptr;
+    ws.reset();
+  }
+}
+
+// Calls made while the server is down wait in the queue and are delivered
+// exactly once when it is back.
+TEST_F(LoopbackTest, CallsMadeWhileOfflineAreDeliveredOnceWhenTheServerIsBack) {
+  const uint16_t port = server.Port();
+  MakeClient();
+  ws->OnConnected = [this] { ws->ReqNow("User.Online", nullptr, Record()); };
+  ws->Connect();
+  ASSERT_TRUE(StepUntil([&] { return replies.size() == 1; }));
+  server.Stop();
+  ASSERT_TRUE(StepUntil([&] { return !ws->IsConnected(); }));
+
+  ws->Req("Desk.A", nullptr, Record());
+  ws->Req("Desk.B", nullptr, Record(), true);
+  // Reconnects fail while nobody listens.
+  d.Run(3);
+  ASSERT_TRUE(StepUntil([&] { return !ws->IsConnected() && ws->InFlightCount() == 0; }, 2));
+  EXPECT_EQ(replies.size(), 1u);
+
+  GameServer back;
+  GameServer::Options o;
+  o.port = port;
+  std::string error;
+  ASSERT_TRUE(back.Start(o, &error)) << error;
+  // Client time moves only until the reconnect gets through.
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        d.Run(0.25);
+        return ws->IsConnected() && back.ConnectionCount() > 0;
+      },
+      20));
+  ASSERT_TRUE(StepUntil([&] { return replies.size() == 4; }));
+  d.Run(2);
+  EXPECT_EQ(replies.size(), 4u);
+  EXPECT_EQ(ReceivedOrder(back), (std::vector<std::string>{"User.Online", "Desk.A", "Desk.B"}));
+  ws->OnConnected = nullptr;
+  ws.reset();
+}
+
 TEST_F(LoopbackTest, DelayedAndWithheldRepliesComeLaterAndFramesAreRecordedWithTimes) {
   using gameserver::Reply;
   server.On("Desk.Later", [](const gameserver::Call&, gameserver::Session&) {
@@ -397,6 +503,16 @@ TEST_F(SecureLoopbackTest, TrustedCertificateConnectsAndOthersAreRefused) {
   o.keyPem = other.keyPem;
   ASSERT_TRUE(wrongHost.Start(o));
   EXPECT_FALSE(Opens(other.certPem, "wss://127.0.0.1:" + std::to_string(wrongHost.Port()) + "/"));
+  EXPECT_TRUE(cap.Contains("certificate verify failed"));
+}
+
+// A certificate whose validity has ended is refused even when trusted.
+TEST_F(SecureLoopbackTest, ExpiredCertificateIsRefused) {
+  test::TestCertificate expired = test::MakeSelfSignedCertificate(
+      "localhost", "DNS:localhost,IP:127.0.0.1", -2 * 86400, -86400);
+  ASSERT_TRUE(StartTls(expired));
+  runtime::LogCapture cap;
+  EXPECT_FALSE(Opens(expired.certPem, "wss://127.0.0.1:" + std::to_string(server.Port()) + "/"));
   EXPECT_TRUE(cap.Contains("certificate verify failed"));
 }
 

@@ -344,6 +344,28 @@ TEST_F(WsClientTest, EventsOfAnOldConnectionAreIgnored) {
   EXPECT_EQ(ws->InFlightCount(), 1u);
 }
 
+// A frame that is not an object is logged by its length and kind: a cut reply
+// or an array can hold a credential that the member filter never sees.
+TEST_F(WsClientTest, MalformedFramesNeverLogTheirText) {
+  WsConnId c = Open();
+  struct Case {
+    std::string text;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {R"({"T":"Resp","ID":1,"P":{"token":"SECRET-1)", "(unreadable, 41 bytes)"},
+      {R"([{"password":"SECRET-2"}])", "(array, 25 bytes)"},
+      {R"("SECRET-3")", ", 10 bytes)"},
+  };
+  for (const Case& k : cases) {
+    LogCapture cap;
+    net->Deliver(c, k.text);
+    d.Step();
+    EXPECT_EQ(cap.Count(LogLevel::Error, k.logged), 1) << k.text;
+    EXPECT_FALSE(cap.Contains("SECRET")) << k.text;
+  }
+}
+
 TEST_F(WsClientTest, BadFramesAreLoggedAndDropped) {
   WsConnId c = Open();
   ws->Req("A.Pending", nullptr, Record("pending"));
@@ -354,7 +376,7 @@ TEST_F(WsClientTest, BadFramesAreLoggedAndDropped) {
     const char* logged;
   };
   const Case cases[] = {
-      {"not json", "[WS] 收到数据格式异常：not json"},
+      {"not json", "[WS] 收到数据格式异常：(unreadable, 8 bytes)"},
       {"", "[WS] 收到数据格式异常："},
       {"[1,2]", "[WS] 收到数据格式异常："},
       {R"({"ID":1})", "[WS] 收到数据格式异常："},

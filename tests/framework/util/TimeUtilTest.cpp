@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
 #include "framework/localisation/LocalizedDict.h"
 #include "framework/util/DateTimeExt.h"
 #include "framework/util/TimeUtil.h"
@@ -63,6 +67,31 @@ TEST(TimeUtil, DateTimeTextUsesTheDeviceZone) {
   d.clock().SetUtcOffsetSeconds(-5 * 3600);
   EXPECT_EQ(TimeUtil::FormatTime(1709251199), "2024-02-29 18:59:59");
   EXPECT_EQ(TimeUtil::FormatTime(1709251199, "yy/M/d h:mm tt 'at' H"), "24/2/29 6:59 PM at 18");
+}
+
+// A zone with daylight saving: each time is shown with its own offset, not
+// with the one in force today.
+TEST(TimeUtil, DateTimeTextUsesEachTimesOwnOffset) {
+  const char* old = std::getenv("TZ");
+  const std::string saved = old ? old : "";
+  setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+  tzset();
+  TestDriver d;
+  d.clock().SetUnixMillis(1767225600000LL);  // 2026-01-01 00:00 UTC: winter, UTC+1
+  d.clock().SetUtcOffsetSeconds(3600);
+  const std::pair<int64_t, const char*> cases[] = {
+      {1767225600, "2026-01-01 01:00:00"},  // winter
+      {1782907200, "2026-07-01 14:00:00"},  // 12:00 UTC in summer, UTC+2
+      {1774746000, "2026-03-29 03:00:00"},  // the first second of summer time
+      {1774745999, "2026-03-29 01:59:59"},  // the last of winter time
+  };
+  for (auto [t, expected] : cases) EXPECT_EQ(TimeUtil::FormatTime(t), expected) << t;
+  if (old) {
+    setenv("TZ", saved.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
 }
 
 TEST(TimeUtil, LocalZoneCutsFractionalHoursTowardZero) {

@@ -149,11 +149,10 @@ TEST(Des, RoundTripsTextAndRefusesWrongKeyOrShape) {
   EXPECT_FALSE(DesCbcEncrypt(text, "short", iv));
   EXPECT_FALSE(DesCbcDecrypt(c->substr(0, c->size() - 1), key, iv));
   EXPECT_FALSE(DesCbcDecrypt("", key, iv));
-  // A wrong key almost surely breaks the padding check; it must never crash.
-  auto wrong = DesCbcDecrypt(*c, "other-k8", iv);
-  if (wrong) {
-    EXPECT_NE(*wrong, text);
-  }
+  // A wrong key is refused by the padding check or gives other bytes; either
+  // way it never gives the text back (nor crashes).
+  const std::optional<std::string> wrong = DesCbcDecrypt(*c, "other-k8", iv);
+  EXPECT_NE(wrong, std::optional<std::string>(text));
 }
 
 TEST(Crypto, SafeFromManyThreads) {

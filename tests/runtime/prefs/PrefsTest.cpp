@@ -1,13 +1,20 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <string>
 
+#include "runtime/core/Clock.h"
+#include "runtime/core/FrameLoop.h"
 #include "runtime/core/Log.h"
 #include "runtime/prefs/AtomicFile.h"
 #include "runtime/prefs/DataDir.h"
@@ -177,14 +184,117 @@ TEST(FilePrefsStore, FailedWriteKeepsTheOldFile) {
   EXPECT_EQ(FilePrefsStore(file).GetString("k"), std::string(4096, 'n'));
 }
 
-TEST(FilePrefsStore, UnreadableFileStartsEmptyWithALoggedReason) {
+// A file that is there but cannot be read may hold every stored value: it is
+// moved aside with a log line, never replaced by the next write.
+TEST(FilePrefsStore, UnreadableFileIsKeptAsideAndNeverOverwritten) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+  };
+  const Case cases[] = {
+      {"no read permission",
+       [](const fs::path& p) {
+         WriteRaw(p, "XQPREFS 1\ni\tcoins\t500\n");
+         ::chmod(p.c_str(), 0200);
+       }},
+      {"a folder", [](const fs::path& p) { fs::create_directories(p / "inner"); }},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.txt";
+    c.make(file);
+    if (std::string(c.name) == "no read permission" && ::access(file.c_str(), R_OK) == 0) {
+      continue;  // root reads it anyway: nothing to keep aside
+    }
+    LogCapture cap;
+    FilePrefsStore s(file);
+    EXPECT_FALSE(s.HasKey("coins")) << c.name;
+    EXPECT_EQ(cap.Count(LogLevel::Error, "kept aside as"), 1) << c.name;
+    const fs::path aside = file.string() + ".unreadable";
+    EXPECT_EQ(s.keptAside(), aside) << c.name;
+    EXPECT_TRUE(s.SetInt("x", 1)) << c.name;
+    EXPECT_EQ(FilePrefsStore(file).GetInt("x"), 1) << c.name;
+    if (std::string(c.name) == "no read permission") {
+      ::chmod(aside.c_str(), 0600);
+      EXPECT_EQ(ReadAll(aside), "XQPREFS 1\ni\tcoins\t500\n");
+    } else {
+      EXPECT_TRUE(fs::is_directory(aside / "inner"));
+    }
+  }
+}
+
+// Opening a FIFO for reading waits for a writer: the store must refuse it at
+// once instead of hanging start-up. Should it hang, the test opens the other
+// end itself after a while, so it fails instead of blocking the run.
+TEST(FilePrefsStore, FifoAtThePathIsRefusedAtOnce) {
   TempDir dir;
-  fs::create_directories(dir.path() / "prefs.txt");  // a folder where the file should be
+  const fs::path file = dir.path() / "prefs.txt";
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
   LogCapture cap;
-  FilePrefsStore s(dir.path() / "prefs.txt");
-  EXPECT_FALSE(s.HasKey("x"));
-  EXPECT_EQ(cap.Count(LogLevel::Error, "[Prefs]"), 1);
-  EXPECT_FALSE(s.SetInt("x", 1));
+  auto opened = std::async(std::launch::async, [&] {
+    FilePrefsStore s(file);
+    return s.HasKey("x");
+  });
+  if (opened.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    ADD_FAILURE() << "opening the store blocked on the FIFO";
+    int fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+  }
+  EXPECT_FALSE(opened.get());
+  EXPECT_EQ(cap.Count(LogLevel::Error, "not a readable file"), 1);
+  EXPECT_TRUE(fs::is_fifo(file.string() + ".unreadable"));
+}
+
+// The writer ends every line, so a last line without its end was cut short:
+// it is dropped, with one warning, instead of read as a shorter value.
+TEST(FilePrefsStore, CutLastLineIsDroppedWithOneWarning) {
+  struct Case {
+    const char* text;
+    const char* name;
+    int dropped;
+  };
+  const Case cases[] = {
+      {"XQPREFS 1\ns\tname\tAlice\ns\tname2\tBo", "cut value", 1},
+      {"XQPREFS 1\ns\tname\tAlice\ni\tcoins\t5", "cut number", 1},
+      {"XQPREFS 1\ns\tname\tAlice\n", "whole file", 0},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.txt";
+    WriteRaw(file, c.text);
+    LogCapture cap;
+    FilePrefsStore s(file);
+    EXPECT_EQ(s.GetString("name"), "Alice") << c.name;
+    EXPECT_FALSE(s.HasKey("name2")) << c.name;
+    EXPECT_FALSE(s.HasKey("coins")) << c.name;
+    EXPECT_EQ(cap.Count(LogLevel::Warning), c.dropped) << c.name;
+    EXPECT_EQ(cap.Count(LogLevel::Warning, "cut short"), c.dropped) << c.name;
+  }
+}
+
+// The app's store writes at most once a frame, and Save writes what is left
+// before a pause or quit; every write is still a whole-file replacement.
+TEST(FilePrefsStore, OncePerFrameStoreWritesAtTheFrameEndAndOnSave) {
+  TempDir dir;
+  const fs::path file = dir.path() / "prefs.txt";
+  FrameLoop::Reset(std::make_shared<TestClock>());
+  FilePrefsStore s(file, FilePrefsStore::WriteMode::OncePerFrame);
+  for (int i = 0; i < 10; i++) EXPECT_TRUE(s.SetInt("k" + std::to_string(i), i));
+  EXPECT_FALSE(fs::exists(file));
+  FrameLoop::Ins().Frame(1.0 / 60);
+  EXPECT_EQ(FilePrefsStore(file).GetInt("k9"), 9);
+  const auto written = fs::last_write_time(file);
+
+  // A frame without changes writes nothing.
+  fs::last_write_time(file, written - std::chrono::hours(1));
+  FrameLoop::Ins().Frame(1.0 / 60);
+  EXPECT_EQ(fs::last_write_time(file), written - std::chrono::hours(1));
+
+  s.SetString("name", "Alice");
+  EXPECT_TRUE(s.Save());  // the pause or quit hook
+  EXPECT_EQ(FilePrefsStore(file).GetString("name"), "Alice");
+  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+  FrameLoop::Reset();
 }
 
 TEST(PlayerPrefs, OpensTheFileInTheDataFolderAndTestsCanSwapTheStore) {
@@ -192,6 +302,7 @@ TEST(PlayerPrefs, OpensTheFileInTheDataFolderAndTestsCanSwapTheStore) {
   SetDataDir(dir.path());
   auto previous = PlayerPrefs::Install(nullptr);
   EXPECT_TRUE(PlayerPrefs::SetInt("Login_FirstLogin", 1));
+  EXPECT_TRUE(PlayerPrefs::Save());
   EXPECT_TRUE(fs::exists(dir.path() / FilePrefsStore::kDefaultFileName));
   {
     ScopedMemoryPrefs mem;
