@@ -114,7 +114,7 @@ int CChessSearch::searchRoot(int depth, double start, int millis, double rate, d
       v = -searchFull(-kMate, kMate, newDepth, true);
     } else {
       v = -searchFull(-vlBest - 1, -vlBest, newDepth, false);
-      if (v > vlBest) v = -searchFull(-kMate, -vlBest, newDepth, true);
+      if (v > vlBest && !stopped_) v = -searchFull(-kMate, -vlBest, newDepth, true);
     }
     pos.UndoMakeMove();
     if (stopped_) return 0;
@@ -190,7 +190,9 @@ int CChessSearch::searchFull(int vlAlpha, int vlBeta, int depth, bool noNull) {
       v = -searchFull(-vlBeta, -vlAlpha, newDepth, false);
     } else {
       v = -searchFull(-vlAlpha - 1, -vlAlpha, newDepth, false);
-      if (v > vlAlpha && v < vlBeta) v = -searchFull(-vlBeta, -vlAlpha, newDepth, false);
+      if (v > vlAlpha && v < vlBeta && !stopped_) {
+        v = -searchFull(-vlBeta, -vlAlpha, newDepth, false);
+      }
     }
     pos.UndoMakeMove();
     // A cut-short subtree's value means nothing: record none of it.
