@@ -57,6 +57,8 @@ void CChessSearch::resetTables() {
 int CChessSearch::searchMain(int depth, int millis) {
   depth = std::clamp(depth, 0, LIMIT_DEPTH);
 
+  vlResult = 0;
+  depthReached = 0;
   int mv = book_ != nullptr ? pos.bookMove(*book_, *rnd_) : 0;
   mvResult = mv;
   if (mv > 0 && pos.makeMove(mv)) {
@@ -92,6 +94,8 @@ int CChessSearch::searchMain(int depth, int millis) {
       return mvResult;
     }
     mvCompleted = mvResult;
+    vlResult = v;
+    depthReached = i;
     double iterMillis = std::floor(clock_() - iterStart);
     if (v > kWin || v < -kWin) break;
     if (allMillis > millis) break;

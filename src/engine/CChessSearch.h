@@ -108,6 +108,11 @@ class CChessSearch {
   int mvResult = 0;
   long long allNodes = 0;
   double allMillis = 0;
+  // The value of the last completed iteration, from the side to move's view
+  // (with the root's randomness), and how many iterations completed; both 0
+  // for a book move.
+  int vlResult = 0;
+  int depthReached = 0;
 
  private:
   friend class MoveSort;
