@@ -1,5 +1,7 @@
 // Move generation, move legality and the attack test of CChessPosition.
 
+#include <bit>
+
 #include "engine/CChessPosition.h"
 
 namespace xq::engine {
@@ -126,14 +128,15 @@ int CChessPosition::GeneratePieceMove(int sqSrc, int* mvs, int* vls) const {
 }
 
 int CChessPosition::GenerateMoves(int* mvs, int* vls) const {
-  const int own = U::SIDE_TAG(sdPlayer_);
   int n = 0;
-  for (int sq = 0x33; sq <= 0xCB; ++sq) {
-    if ((squares_[sq] & own) == 0) continue;
-    // Only a position set up with far more pieces than a real game could
-    // reach this; the list stays within its buffer.
-    if (n > D::MAX_GEN_MOVES - D::MAX_PIECE_MOVES) break;
-    n += GeneratePieceMove(sq, mvs + n, vls == nullptr ? nullptr : vls + n);
+  for (int w = 0; w < 4; ++w) {
+    for (std::uint64_t bits = occupied_[sdPlayer_][w]; bits != 0; bits &= bits - 1) {
+      // Only a position set up with far more pieces than a real game could
+      // reach this; the list stays within its buffer.
+      if (n > D::MAX_GEN_MOVES - D::MAX_PIECE_MOVES) return n;
+      const int sq = (w << 6) + std::countr_zero(bits);
+      n += GeneratePieceMove(sq, mvs + n, vls == nullptr ? nullptr : vls + n);
+    }
   }
   return n;
 }
