@@ -347,13 +347,16 @@ void CChessSearch::shellSort(int* mvs, int* vls, int n) {
   for (; level > 0; --level) {
     const int step = SHELL_STEP[level];
     for (int i = step; i < n; ++i) {
-      int mvBest = mvs[i], vlBest = vls[i];
+      const int vlBest = vls[i];
+      // Most elements stay where they are: no greater value before them.
+      if (vlBest <= vls[i - step]) continue;
+      const int mvBest = mvs[i];
       int j = i - step;
-      while (j >= 0 && vlBest > vls[j]) {
+      do {
         mvs[j + step] = mvs[j];
         vls[j + step] = vls[j];
         j -= step;
-      }
+      } while (j >= 0 && vlBest > vls[j]);
       mvs[j + step] = mvBest;
       vls[j + step] = vlBest;
     }
