@@ -416,18 +416,21 @@ inline bool CChessPosition::attackedThrough(int sqKing, int src, int dst, unsign
   const int sd = sdPlayer_;
   const int pc = squares_[src], pcCaptured = squares_[dst];
   // The fast path: an own piece other than a king moving to an empty point or
-  // taking an enemy piece other than the king, both kings known to be safe
-  // before the move, and room in the history. Then only what the move changes
-  // needs testing: the lines through its two squares, the knight leg it
-  // vacates, and the moved piece's own attack.
-  constexpr std::uint8_t kBothSafe = PlyRecord::SELF_SAFE | PlyRecord::OPP_SAFE;
+  // taking an enemy piece other than the king, the other king known to be
+  // safe before the move, and room in the history. When the own king was
+  // safe too, only what the move changes needs testing: the lines through
+  // its two squares and the knight leg it vacates; in check the whole attack
+  // test runs. Then the moved piece's own attack decides the check it gives.
+  const std::uint8_t known = history_[ply_].flags;
   if ((CChessDef::SIDE_MOVER[sd][pc] & CChessDef::SIDE_TARGET[sd][pcCaptured]) == 0 || !fast_ ||
-      (history_[ply_].flags & kBothSafe) != kBothSafe || ply_ + 1 == historyCap_) {
+      (known & PlyRecord::OPP_SAFE) == 0 || ply_ + 1 == historyCap_) {
     return makeMoveGeneral(mv);
   }
+  constexpr std::uint8_t kBothSafe = PlyRecord::SELF_SAFE | PlyRecord::OPP_SAFE;
   squares_[src] = 0;
   squares_[dst] = pc;
-  if (exposedAfter(kingSq_[sd], src, dst)) {
+  const int king = kingSq_[sd];
+  if ((known & PlyRecord::SELF_SAFE) != 0 ? exposedAfter(king, src, dst) : kingAttacked(king)) {
     squares_[src] = pc;
     squares_[dst] = pcCaptured;
     return false;
