@@ -16,7 +16,8 @@ using U = CChessUtil;
 // the board is neither side's piece and not empty, so a look at a square's
 // content also tells whether it is on the board.
 template <bool kCaptures>
-int PieceMoves(const int* sq, int sd, int sqSrc, int pc, int* mvs, int* vls) {
+[[gnu::always_inline]] inline int PieceMoves(const int* sq, int sd, int sqSrc, int pc, int* mvs,
+                                             int* vls) {
   const int own = U::SIDE_TAG(sd), opp = U::OPP_SIDE_TAG(sd);
   int n = 0;
   // A destination holding no own piece and not off the board; in capture

@@ -161,6 +161,8 @@ int CChessSearch::RandomAI(std::vector<RootRecord> records, double rate, double 
 int CChessSearch::searchFull(int vlAlpha, int vlBeta, int depth, bool noNull) {
   if (depth <= 0) return searchQuiesc(vlAlpha, vlBeta);
   if (!countNode()) return 0;
+  // The entry is read below; fetch it while the repetition look-back runs.
+  __builtin_prefetch(&getHashItem());
   int v = pos.mateValue();
   if (v >= vlBeta) return v;
   int rep = pos.repStatus(1);
@@ -327,7 +329,8 @@ void CChessSearch::recordHash(int flag, int vl, int depth, int mv) {
     if (mv == 0 && vl == pos.drawValue()) return;
     stored = vl;
   }
-  hsh = HashData{depth, flag, stored, mv, pos.zobristLock()};
+  hsh = HashData{static_cast<std::int8_t>(depth), static_cast<std::int8_t>(flag),
+                 static_cast<std::uint16_t>(mv), stored, pos.zobristLock()};
 }
 
 void CChessSearch::setBestMove(int mv, int depth) {

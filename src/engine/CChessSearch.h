@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -26,12 +27,14 @@ namespace test {
 class SearchProbe;
 }
 
-// One transposition-table entry; all zero when new.
-struct HashData {
-  int depth = 0;
-  int flag = 0;
+// One transposition-table entry; all zero when new. Sixteen bytes, so that
+// an entry never straddles two cache lines (depths are 0..LIMIT_DEPTH, moves
+// 16 bits).
+struct alignas(16) HashData {
+  std::int8_t depth = 0;
+  std::int8_t flag = 0;
+  std::uint16_t mv = 0;
   int vl = 0;
-  int mv = 0;
   int zobristLock = 0;
 
   bool operator==(const HashData&) const = default;
