@@ -11,13 +11,63 @@ namespace {
 using D = CChessDef;
 using U = CChessUtil;
 
+// Both sides' pieces, one bit per square, four ranks of 16 bits per word.
+using Occupancy = std::uint64_t[4];
+
+// The pieces on the rank of square sq, bit x for file x.
+inline unsigned RankBits(const Occupancy& occ, int sq) {
+  const int y = sq >> 4;
+  return static_cast<unsigned>(occ[y >> 2] >> ((y & 3) * 16)) & 0xFFFF;
+}
+
+// The pieces on the file of square sq, bit y for rank y: the file's bit of
+// each rank in a word is gathered by one multiplication (the four products
+// land on distinct bits, so nothing carries).
+inline unsigned FileBits(const Occupancy& occ, int sq) {
+  constexpr std::uint64_t kColumn = 0x0001000100010001ULL;
+  constexpr std::uint64_t kGather = (1ULL << 48) | (1ULL << 33) | (1ULL << 18) | (1ULL << 3);
+  const int x = sq & 15;
+  unsigned bits = 0;
+  for (int w = 0; w < 4; ++w) {
+    bits |= static_cast<unsigned>(((occ[w] >> x) & kColumn) * kGather >> 48) << (4 * w);
+  }
+  return bits;
+}
+
+// The square of the piece a rook (skip 0) or a cannon (skip 1) takes along
+// each line from sq, in the order of KING_DELTA (up, left, right, down):
+// the first or second piece met; -1 for none.
+inline void LineTargets(const Occupancy& occ, int sq, int skip, int (&out)[4]) {
+  const int x = sq & 15, y = sq >> 4;
+  const unsigned file = FileBits(occ, sq), rank = RankBits(occ, sq);
+  // Nearest first: below the square the highest bits, above it the lowest.
+  auto below = [skip](unsigned m) {
+    if (skip != 0 && m != 0) m &= ~(1u << (31 - std::countl_zero(m)));
+    return m == 0 ? -1 : 31 - std::countl_zero(m);
+  };
+  auto above = [skip](unsigned m) {
+    if (skip != 0) m &= m - 1;
+    return m == 0 ? -1 : std::countr_zero(m);
+  };
+  const unsigned lower = (1u << y) - 1, lowerX = (1u << x) - 1;
+  int t = below(file & lower);
+  out[0] = t < 0 ? -1 : (t << 4) + x;
+  t = below(rank & lowerX);
+  out[1] = t < 0 ? -1 : (y << 4) + t;
+  t = above(rank & ~((2u << x) - 1));
+  out[2] = t < 0 ? -1 : (y << 4) + t;
+  t = above(file & ~((2u << y) - 1));
+  out[3] = t < 0 ? -1 : (t << 4) + x;
+}
+
 // The moves of the piece pc of side sd on sqSrc. With kCaptures only
 // captures are listed, each with its ordering value. The border mark around
 // the board is neither side's piece and not empty, so a look at a square's
-// content also tells whether it is on the board.
+// content also tells whether it is on the board. Captures of rooks and
+// cannons are found from occ, both sides' pieces (unused for all moves).
 template <bool kCaptures>
-[[gnu::always_inline]] inline int PieceMoves(const int* sq, int sd, int sqSrc, int pc, int* mvs,
-                                             int* vls) {
+[[gnu::always_inline]] inline int PieceMoves(const int* sq, const Occupancy& occ, int sd, int sqSrc,
+                                             int pc, int* mvs, int* vls) {
   const int own = U::SIDE_TAG(sd), opp = U::OPP_SIDE_TAG(sd);
   int n = 0;
   // A destination holding no own piece and not off the board; in capture
@@ -66,6 +116,14 @@ template <bool kCaptures>
       }
       break;
     case D::PIECE_ROOK:
+      if constexpr (kCaptures) {
+        int targets[4];
+        LineTargets(occ, sqSrc, 0, targets);
+        for (int dst : targets) {
+          if (dst >= 0) add(dst, sq[dst], D::LVA_VALUE[D::PIECE_ROOK]);
+        }
+        break;
+      }
       for (int d : D::KING_DELTA) {
         int dst = sqSrc + d;
         for (; sq[dst] == 0; dst += d) {
@@ -75,6 +133,14 @@ template <bool kCaptures>
       }
       break;
     case D::PIECE_CANNON:
+      if constexpr (kCaptures) {
+        int targets[4];
+        LineTargets(occ, sqSrc, 1, targets);
+        for (int dst : targets) {
+          if (dst >= 0) add(dst, sq[dst], D::LVA_VALUE[D::PIECE_CANNON]);
+        }
+        break;
+      }
       for (int d : D::KING_DELTA) {
         int dst = sqSrc + d;
         for (; sq[dst] == 0; dst += d) {
@@ -102,15 +168,16 @@ template <bool kCaptures>
 }
 
 template <bool kCaptures>
-int AllMoves(const int* sq, int sd, const std::uint64_t (&occupied)[4], int* mvs, int* vls) {
+int AllMoves(const int* sq, const Occupancy& occ, int sd, const Occupancy& own, int* mvs,
+             int* vls) {
   int n = 0;
   for (int w = 0; w < 4; ++w) {
-    for (std::uint64_t bits = occupied[w]; bits != 0; bits &= bits - 1) {
+    for (std::uint64_t bits = own[w]; bits != 0; bits &= bits - 1) {
       // Only a position set up with far more pieces than a real game could
       // reach this; the list stays within its buffer.
       if (n > D::MAX_GEN_MOVES - D::MAX_PIECE_MOVES) return n;
       const int src = (w << 6) + std::countr_zero(bits);
-      n += PieceMoves<kCaptures>(sq, sd, src, sq[src], mvs + n, kCaptures ? vls + n : nullptr);
+      n += PieceMoves<kCaptures>(sq, occ, sd, src, sq[src], mvs + n, kCaptures ? vls + n : nullptr);
     }
   }
   return n;
@@ -122,14 +189,19 @@ int CChessPosition::GeneratePieceMove(int sqSrc, int* mvs, int* vls) const {
   if (!U::IN_BOARD(sqSrc)) return 0;
   const int pc = squares_[sqSrc];
   if ((pc & U::SIDE_TAG(sdPlayer_)) == 0) return 0;
-  return vls == nullptr ? PieceMoves<false>(squares_.data(), sdPlayer_, sqSrc, pc, mvs, nullptr)
-                        : PieceMoves<true>(squares_.data(), sdPlayer_, sqSrc, pc, mvs, vls);
+  Occupancy occ;
+  for (int w = 0; w < 4; ++w) occ[w] = occupied_[0][w] | occupied_[1][w];
+  return vls == nullptr
+             ? PieceMoves<false>(squares_.data(), occ, sdPlayer_, sqSrc, pc, mvs, nullptr)
+             : PieceMoves<true>(squares_.data(), occ, sdPlayer_, sqSrc, pc, mvs, vls);
 }
 
 int CChessPosition::GenerateMoves(int* mvs, int* vls) const {
-  const auto& occupied = occupied_[sdPlayer_];
-  return vls == nullptr ? AllMoves<false>(squares_.data(), sdPlayer_, occupied, mvs, nullptr)
-                        : AllMoves<true>(squares_.data(), sdPlayer_, occupied, mvs, vls);
+  const Occupancy& own = occupied_[sdPlayer_];
+  if (vls == nullptr) return AllMoves<false>(squares_.data(), own, sdPlayer_, own, mvs, nullptr);
+  Occupancy occ;
+  for (int w = 0; w < 4; ++w) occ[w] = occupied_[0][w] | occupied_[1][w];
+  return AllMoves<true>(squares_.data(), occ, sdPlayer_, own, mvs, vls);
 }
 
 std::vector<int> CChessPosition::GeneratePieceMove(int sqSrc) const {

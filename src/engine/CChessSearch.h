@@ -96,6 +96,7 @@ class CChessSearch {
   // the next one when none runs, return at once with the best move of its
   // last completed iteration (or, when none completed, the first legal move),
   // the position as it was and nothing of the cut-short nodes in the tables.
+  // A book move the book step accepted is still played: it needs no search.
   // The request holds until ClearStop, so one made just before a search
   // starts is not lost.
   void RequestStop() { stop_.store(true, std::memory_order_relaxed); }
