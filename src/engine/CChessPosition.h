@@ -224,6 +224,14 @@ class CChessPosition {
   // before the move: only lines through src or dst and the knight leg at src
   // can have changed.
   bool exposedAfter(int sqKing, int src, int dst) const;
+  // Whether a move from src to dst, not of the king on sqKing, changes
+  // anything an attack on that king depends on: a line through src, or any
+  // attacking spot, leg point or line at dst.
+  static bool touchesKingLines(int sqKing, int src, int dst) {
+    namespace kl = detail::king_line;
+    const auto& lines = kKingLines[sqKing];
+    return (lines[src] & (kl::LINES | kl::LEG)) != 0 || lines[dst] != 0;
+  }
   // The king_line bits through which a move from src to dst, not of the
   // king on sqKing, can expose that king; 0 when it cannot.
   static unsigned exposureLines(int sqKing, int src, int dst);
@@ -427,9 +435,15 @@ inline bool CChessPosition::attackedThrough(int sqKing, int src, int dst, unsign
     return makeMoveGeneral(mv);
   }
   constexpr std::uint8_t kBothSafe = PlyRecord::SELF_SAFE | PlyRecord::OPP_SAFE;
+  const int king = kingSq_[sd];
+  // In check, a move that neither leaves nor reaches a square through which
+  // the king can be attacked changes no attack on it: the check stands.
+  if ((known & PlyRecord::SELF_SAFE) == 0 && history_[ply_].chk &&
+      !touchesKingLines(king, src, dst)) {
+    return false;
+  }
   squares_[src] = 0;
   squares_[dst] = pc;
-  const int king = kingSq_[sd];
   if ((known & PlyRecord::SELF_SAFE) != 0 ? exposedAfter(king, src, dst) : kingAttacked(king)) {
     squares_[src] = pc;
     squares_[dst] = pcCaptured;
