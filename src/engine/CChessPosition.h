@@ -196,15 +196,17 @@ class CChessPosition {
   // Keeps occupied_ in step with a piece of side sd leaving src for dst,
   // over a piece of code pcCaptured (0 none), and with taking that back.
   static constexpr std::uint64_t Bit(int sq) { return std::uint64_t{1} << (sq & 63); }
+  // A captured piece may be of either side (a bare move may land on an own
+  // piece): it comes off before the mover lands, and back after it leaves.
   void occupyMove(int sd, int src, int dst, int pcCaptured) {
+    occupied_[(pcCaptured >> 4) & 1][dst >> 6] &= ~(pcCaptured != 0 ? Bit(dst) : 0);
     occupied_[sd][src >> 6] &= ~Bit(src);
     occupied_[sd][dst >> 6] |= Bit(dst);
-    if (pcCaptured != 0) occupied_[pcCaptured >> 4][dst >> 6] &= ~Bit(dst);
   }
   void occupyUndo(int sd, int src, int dst, int pcCaptured) {
     occupied_[sd][dst >> 6] &= ~Bit(dst);
     occupied_[sd][src >> 6] |= Bit(src);
-    if (pcCaptured != 0) occupied_[pcCaptured >> 4][dst >> 6] |= Bit(dst);
+    occupied_[(pcCaptured >> 4) & 1][dst >> 6] |= pcCaptured != 0 ? Bit(dst) : 0;
   }
   // Called whenever chkKnown_ or a king count changes.
   void refreshFast() { fast_ = chkKnown_ && kingCount_[0] == 1 && kingCount_[1] == 1; }
