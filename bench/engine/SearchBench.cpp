@@ -105,6 +105,39 @@ BENCHMARK(BM_SearchDepth8Position)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// Time to depth 8 over the middlegames: each run searches all of them once;
+// the counters are the median over the runs of the total, the worst single
+// position (by its median over the runs) and the nodes, which must not move
+// when only the speed changes.
+void BM_SearchDepth8Middlegames(benchmark::State& state) {
+  xq::runtime::Log::SetConsole(false);
+  constexpr std::size_t kFirst = 3, kCount = 5;
+  std::vector<double> totals;
+  std::vector<std::vector<double>> perPosition(kCount);
+  long long nodes = 0;
+  for (auto _ : state) {
+    double total = 0;
+    nodes = 0;
+    for (std::size_t i = 0; i < kCount; ++i) {
+      Run r = SearchOnce(kPositions[kFirst + i], 8, 10000);
+      perPosition[i].push_back(r.millis);
+      total += r.millis;
+      nodes += r.nodes;
+    }
+    totals.push_back(total);
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 == 1 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+  };
+  double worst = 0;
+  for (const auto& times : perPosition) worst = std::max(worst, median(times));
+  state.counters["total_median_ms"] = median(totals);
+  state.counters["worst_position_ms"] = worst;
+  state.counters["nodes"] = static_cast<double>(nodes);
+}
+BENCHMARK(BM_SearchDepth8Middlegames)->Unit(benchmark::kMillisecond)->Iterations(7);
+
 // A short limit at depth 8: how far past 200 ms the search runs.
 void BM_SearchDepth8Limit200(benchmark::State& state) {
   xq::runtime::Log::SetConsole(false);

@@ -348,6 +348,57 @@ TEST(MoveGen, KingRules) {
   EXPECT_FALSE(pinned.makeMove(Mv(7, 11, 5, 10)));
 }
 
+// Generation walks each side's pieces from a square set kept alongside the
+// board: whatever changes the board (bare moves onto any point, an own piece
+// included, moves, take-backs, pieces put on or taken off by hand), the
+// lists stay those of the same board set up afresh.
+TEST(MoveGen, GenerationFollowsEveryBoardChange) {
+  auto lists = [](const CChessPosition& pos) {
+    int mvs[CChessDef::MAX_GEN_MOVES], caps[CChessDef::MAX_GEN_MOVES],
+        vls[CChessDef::MAX_GEN_MOVES];
+    const int n = pos.GenerateMoves(mvs);
+    const int c = pos.GenerateMoves(caps, vls);
+    return std::make_pair(std::vector<int>(mvs, mvs + n), std::vector<int>(caps, caps + c));
+  };
+  std::mt19937 rng(4242);
+  for (int game = 0; game < 20; ++game) {
+    CChessPosition pos = FromFen(CChessDef::START_FEN);
+    int bare = 0;
+    for (int step = 0; step < 80; ++step) {
+      const int src = Sq(3 + static_cast<int>(rng() % 9), 3 + static_cast<int>(rng() % 10));
+      const int dst = Sq(3 + static_cast<int>(rng() % 9), 3 + static_cast<int>(rng() % 10));
+      switch (rng() % 6) {
+        case 0:
+          // A bare move of any piece to any other point.
+          if (pos.squares(src) != 0 && src != dst) {
+            pos.movePiece(CChessUtil::MOVE(src, dst));
+            ++bare;
+          }
+          break;
+        case 1:
+          if (bare > 0) {
+            pos.undoMovePiece();
+            --bare;
+          }
+          break;
+        case 2:
+          if (pos.squares(src) != 0) pos.AddPiece(src, pos.squares(src), CChessDef::DEL_PIECE);
+          break;
+        case 3:
+          pos.AddPiece(src, (rng() % 2 == 0 ? 8 : 16) + 1 + static_cast<int>(rng() % 6));
+          break;
+        default: {
+          std::vector<int> mvs = pos.GenerateMoves();
+          if (!mvs.empty()) pos.makeMove(mvs[rng() % mvs.size()]);
+          break;
+        }
+      }
+      const CChessPosition fresh = FromFen(pos.GenerateFen());
+      ASSERT_EQ(lists(pos), lists(fresh)) << pos.GenerateFen() << " step " << step;
+    }
+  }
+}
+
 TEST(MoveGen, CrowdedPositionStaysInBuffer) {
   // Knights on every other point have free legs and eight moves each: far
   // more moves than a game can have. The list is cut, never overrun.
