@@ -12,6 +12,9 @@ struct SeasonRankData {
   int32_t Score = 0;
   // The highest score of the rank: one below the next row's Score.
   int32_t MaxScore = std::numeric_limits<int32_t>::max();
+  // The width of the rank's score band ("UpNeedScore") and its lit stars.
+  int32_t UpNeedScore = 0;
+  int32_t Star = 0;
 };
 
 }  // namespace xq::core

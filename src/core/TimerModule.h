@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "core/BaseModule.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/Lifetime.h"
 
@@ -19,22 +20,24 @@ namespace xq::core {
 // An action is named by a key (usually its owner object, or the address of
 // the member it runs when an owner has several), since callables cannot be
 // compared; an owner token, when given, drops the action once its owner dies.
-class TimerModule {
+class TimerModule : public BaseModule {
  public:
   using Action = std::function<void()>;
   using ActionKey = const void*;
 
   // Takes the per-frame step on the current frame loop.
   TimerModule();
-  ~TimerModule();
+  ~TimerModule() override;
   TimerModule(const TimerModule&) = delete;
   TimerModule& operator=(const TimerModule&) = delete;
 
+  void Init(const framework::JsonLiteDB&, Done done) override {
+    if (done) done();
+  }
   void Init(const std::function<void()>& done) {
     if (done) done();
   }
-  void Ready() {}
-  void Destroy();
+  void Destroy() override;
 
   // Runs action once at Unix time date (seconds). The same key at the same
   // time is registered only once.

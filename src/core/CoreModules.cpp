@@ -1,0 +1,66 @@
+#include "core/CoreModules.h"
+
+#include <utility>
+
+#include "core/StandInModules.h"
+#include "core/SystemModule.h"
+#include "core/TimerModule.h"
+#include "runtime/core/Log.h"
+
+namespace xq::core {
+
+namespace {
+
+template <class T>
+ModuleFactory Make() {
+  return [] { return std::make_unique<T>(); };
+}
+
+ModuleFactory Neighbour(const ModuleFactory& f, const char* name) {
+  if (f) return f;
+  return [name]() -> std::unique_ptr<BaseModule> {
+    runtime::Log::Warning(std::string("Client: no module for ") + name);
+    return std::make_unique<StandInModule>();
+  };
+}
+
+}  // namespace
+
+ModuleFactories CoreModules(const NeighbourFactories& n) {
+  return {
+      {"System", Make<SystemModule>()},
+      {"Native", Make<NativeModuleStandIn>()},
+      {"Ads", Make<AdsModuleStandIn>()},
+      {"Analytcs", Make<AnalytcsModuleStandIn>()},
+      {"Network", Make<NetworkModuleStandIn>()},
+      {"Login", Make<LoginModuleStandIn>()},
+      {"IAP", Make<IAPModuleStandIn>()},
+      {"Notification", Make<NotificationModuleStandIn>()},
+      {"Timer", Make<TimerModule>()},
+      {"Icon", Make<IconModuleStandIn>()},
+      {"Player", Make<PlayerModuleStandIn>()},
+      {"Stall", Neighbour(n.Stall, "Stall")},
+      {"Friend", Make<FriendModuleStandIn>()},
+      {"Activity", Neighbour(n.Activity, "Activity")},
+      {"EndGame", Neighbour(n.EndGame, "EndGame")},
+      {"Item", Make<ItemModuleStandIn>()},
+      {"TimeBox", Neighbour(n.TimeBox, "TimeBox")},
+      {"Bag", Make<BagModuleStandIn>()},
+      {"Shop", Make<ShopModuleStandIn>()},
+      {"Skin", Make<SkinModuleStandIn>()},
+      {"OnlineGift", Neighbour(n.OnlineGift, "OnlineGift")},
+      {"LuckyTurn", Neighbour(n.LuckyTurn, "LuckyTurn")},
+      {"FlashSales", Neighbour(n.FlashSales, "FlashSales")},
+      {"Sign", Neighbour(n.Sign, "Sign")},
+      {"Sarro", Make<SarroModuleStandIn>()},
+      {"FirstPay", Neighbour(n.FirstPay, "FirstPay")},
+      {"VIP", Neighbour(n.VIP, "VIP")},
+      {"Season", Neighbour(n.Season, "Season")},
+      {"WatchGame", Neighbour(n.WatchGame, "WatchGame")},
+      {"Rank", Neighbour(n.Rank, "Rank")},
+      {"NewYearSign", Neighbour(n.NewYearSign, "NewYearSign")},
+      {"AvatarFrame", Neighbour(n.AvatarFrame, "AvatarFrame")},
+  };
+}
+
+}  // namespace xq::core

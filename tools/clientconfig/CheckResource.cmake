@@ -1,0 +1,14 @@
+# Enciphers assets/source/ClientConfig.json and compares the result with the
+# committed assets/ClientConfig.txt.
+execute_process(
+  COMMAND ${TOOL} --assets ${ROOT}/assets encipher ${ROOT}/assets/source/ClientConfig.json ${OUT}
+  RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "clientconfig encipher failed (${rc})")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT} ${ROOT}/assets/ClientConfig.txt
+                RESULT_VARIABLE diff)
+if(NOT diff EQUAL 0)
+  message(FATAL_ERROR "assets/ClientConfig.txt is stale: run clientconfig encipher "
+                      "assets/source/ClientConfig.json assets/ClientConfig.txt")
+endif()
