@@ -124,6 +124,11 @@ TEST_F(PlayerServer, CoinsAndBagStayWithThePlayerAcrossConnections) {
   EXPECT_TRUE(Await([&](auto done) { player->GetReviewReward(done); }));
   EXPECT_FALSE(Await([&](auto done) { player->GetReviewReward(done); }));  // only once
   EXPECT_EQ(me.Coin->Amount(), 6400);
+  const int bamboo = me.Bamboo->Amount();
+  screens = {};
+  player->GetAdBamboo();
+  ASSERT_TRUE(StepUntil([&] { return !screens.tips.empty(); }));
+  EXPECT_GT(me.Bamboo->Amount(), bamboo);
   player->ChangeLocal("广东", "深圳");
   player->UnlockedEndGame = JObject::Parse(R"({"1":5})");
   player->UploadEndGame();
