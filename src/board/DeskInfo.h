@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "board/DeskPlayerInfo.h"
-#include "board/PlayerInfo.h"
+#include "core/PlayerInfo.h"
 #include "engine/GameEnums.h"
 
 namespace xq::board {

@@ -1,8 +1,11 @@
 #pragma once
 
-#include "board/PlayerInfo.h"
+#include "core/PlayerInfo.h"
 
 namespace xq::board {
+
+// The game data carries the client core's player card.
+using core::PlayerInfo;
 
 // A seated player of a server desk: the player's card and the seat's state.
 struct DeskPlayerInfo : PlayerInfo {

@@ -5,12 +5,15 @@
 #include <optional>
 
 #include "board/CChessRecord.h"
-#include "board/PlayerInfo.h"
 #include "board/StallDeskInfo.h"
+#include "core/PlayerInfo.h"
 #include "engine/GameEnums.h"
 #include "engine/TimeOption.h"
 
 namespace xq::board {
+
+// The game data carries the client core's player card.
+using core::PlayerInfo;
 
 class EndGameLevel;
 

@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "core/BagModule.h"
 #include "core/BaseModel.h"
 #include "core/ClientLink.h"
 #include "core/IFirstPayModel.h"
@@ -10,6 +11,8 @@
 #include "core/ISeasonModule.h"
 #include "core/IStallModel.h"
 #include "core/IVipModel.h"
+#include "core/ItemModule.h"
+#include "core/PlayerModule.h"
 #include "core/StandInModules.h"
 #include "core/SystemModule.h"
 #include "core/TimerModule.h"

@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "core/BagModule.h"
+#include "core/ItemModule.h"
+#include "core/PlayerModule.h"
 #include "core/StandInModules.h"
 #include "core/SystemModule.h"
 #include "core/TimerModule.h"
@@ -38,14 +41,14 @@ ModuleFactories CoreModules(const NeighbourFactories& n) {
       {"Notification", Make<NotificationModuleStandIn>()},
       {"Timer", Make<TimerModule>()},
       {"Icon", Make<IconModuleStandIn>()},
-      {"Player", Make<PlayerModuleStandIn>()},
+      {"Player", Make<PlayerModule>()},
       {"Stall", Neighbour(n.Stall, "Stall")},
       {"Friend", Make<FriendModuleStandIn>()},
       {"Activity", Neighbour(n.Activity, "Activity")},
       {"EndGame", Neighbour(n.EndGame, "EndGame")},
-      {"Item", Make<ItemModuleStandIn>()},
+      {"Item", Make<ItemModule>()},
       {"TimeBox", Neighbour(n.TimeBox, "TimeBox")},
-      {"Bag", Make<BagModuleStandIn>()},
+      {"Bag", Make<BagModule>()},
       {"Shop", Make<ShopModuleStandIn>()},
       {"Skin", Make<SkinModuleStandIn>()},
       {"OnlineGift", Neighbour(n.OnlineGift, "OnlineGift")},

@@ -30,10 +30,6 @@ class IAPModuleStandIn final : public StandInModule {};
 class IconModuleStandIn final : public StandInModule {};
 // Friends.
 class FriendModuleStandIn final : public StandInModule {};
-// Items.
-class ItemModuleStandIn final : public StandInModule {};
-// Bag.
-class BagModuleStandIn final : public StandInModule {};
 // Shop.
 class ShopModuleStandIn final : public StandInModule {};
 // Skins.
@@ -50,12 +46,6 @@ class NotificationModuleStandIn final : public StandInModule {
   void Clean() { CleanCount++; }
   int RegisterCount = 0;
   int CleanCount = 0;
-};
-
-// The player: only the ad-free seconds the client counts down.
-class PlayerModuleStandIn final : public StandInModule {
- public:
-  int64_t RemoveAdv = 0;
 };
 
 }  // namespace xq::core

@@ -15,6 +15,7 @@
 #include "core/CoreModules.h"
 #include "core/EventManager.h"
 #include "core/IVipModel.h"
+#include "core/PlayerModule.h"
 #include "core/RedPointSystem.h"
 #include "core/StandInModules.h"
 #include "core/SystemModule.h"
@@ -314,7 +315,7 @@ TEST_F(ClientLife, QueryModulesToleratesFailuresAndModelsWithoutProxy) {
 
 TEST_F(ClientLife, AdFreeCountdownStopsWhenNeitherVipNorAdFreeTimeIsLeft) {
   Client* client = Client::Create(Recording(trace, [&](size_t i) -> std::unique_ptr<BaseModule> {
-    if (i == 10) return std::make_unique<PlayerModuleStandIn>();
+    if (i == 10) return std::make_unique<PlayerModule>();
     if (i == 26) return std::make_unique<FakeVip>();
     return nullptr;
   }));

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,13 @@ struct Reply {
   }
 };
 
+// An item a player owns besides the coins and the bamboo.
+struct OwnedItem {
+  int amount = 0;
+  int64_t validTime = -1;  // server unix seconds; -1 does not expire
+  int state = 0;           // skins: 2 in use, 1 owned
+};
+
 // A player the server knows, created by the first login of an account or device.
 struct Player {
   int64_t id = 0;
@@ -66,6 +74,12 @@ struct Player {
   int ring = 0;
   int coins = 5000;
   int bamboo = 20;
+  // Item id -> what is owned: a few undo, hint and rename cards to start with.
+  std::map<int, OwnedItem> items = {{20, {3}}, {21, {3}}, {22, {1}}};
+  // One-time rewards already granted ("User.ReviewReward").
+  std::set<std::string> claimed;
+  std::string endGame = "{}";  // the endgame progress as last uploaded (JSON text)
+  std::optional<std::string> location;
 };
 
 // One frame on the wire, as the server recorded it.
@@ -206,7 +220,15 @@ class GameServer {
   int64_t nextPlayerId_ = 100001;
 };
 
-// The login actions "User.Online", "User.Login" and "User.Reconnect".
+// The login actions "User.Online", "User.Login" and "User.Reconnect", and
+// the player, reward and item actions of PlayerActions.
 std::map<std::string, Handler> BuiltInActions();
+// The player's rewards, pay results, uploads, local-item merge and item uses
+// (PlayerActions.cpp).
+std::map<std::string, Handler> PlayerActions();
+// The login reply's "bag": every item the player owns, keyed by item id.
+JObjectPtr BagJson(const Player& player);
+// A handler that refuses every call with the reason (for scripting refusals).
+Handler Refuse(std::string reason);
 
 }  // namespace xq::gameserver

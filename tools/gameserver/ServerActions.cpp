@@ -21,14 +21,6 @@ std::string NewToken() {
   return t;
 }
 
-JObjectPtr Item(int id, int amount) {
-  JObjectPtr o = JObject::New();
-  o->Add("id", id);
-  o->Add("amount", amount);
-  o->Add("validTime", -1);
-  return o;
-}
-
 // The login reply with the members the client reads.
 JObjectPtr LoginResult(const Player& p) {
   JObjectPtr r = JObject::New();
@@ -51,11 +43,9 @@ JObjectPtr LoginResult(const Player& p) {
   r->Add("newAccount", false);
   r->Add("lastSeason", 0);
   r->Add("curSeason", 1);
-  r->Put("endGame", JObject::New());
-  JObjectPtr bag = JObject::New();
-  bag->Put("10", Item(10, p.coins));
-  bag->Put("11", Item(11, p.bamboo));
-  r->Put("bag", bag);
+  r->Put("endGame", JObject::OptParse(p.endGame));
+  if (p.location) r->Add("location", *p.location);
+  r->Put("bag", BagJson(p));
   r->Add("vip", static_cast<int64_t>(0));
   r->Add("firstPayTimes", 0);
   r->Add("forbidSpeak", static_cast<int64_t>(0));
@@ -105,6 +95,7 @@ std::map<std::string, Handler> BuiltInActions() {
     return SignIn(call, s, *p);
   };
 
+  a.merge(PlayerActions());
   return a;
 }
 
