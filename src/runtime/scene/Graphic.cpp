@@ -66,8 +66,8 @@ void Graphic::Fields(FieldVisitor& v) {
 
 namespace {
 struct AtlasStore {
-  AtlasLibrary::Loader loader;
-  std::map<std::string, std::shared_ptr<const Atlas>> cache;
+  SpriteSheetLibrary::Loader loader;
+  std::map<std::string, std::shared_ptr<const SpriteSheet>> cache;
   std::set<std::string> warned;
 };
 AtlasStore& Store() {
@@ -76,8 +76,8 @@ AtlasStore& Store() {
 }
 }  // namespace
 
-void AtlasLibrary::SetRootDirectory(const std::string& dir) {
-  SetLoader([dir](const std::string& path) -> std::shared_ptr<const Atlas> {
+void SpriteSheetLibrary::SetRootDirectory(const std::string& dir) {
+  SetLoader([dir](const std::string& path) -> std::shared_ptr<const SpriteSheet> {
     std::string file = dir + "/" + path + ".json";
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -86,19 +86,19 @@ void AtlasLibrary::SetRootDirectory(const std::string& dir) {
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return ParseAtlas(path, text.str(), file);
+    return ParseSpriteSheet(path, text.str(), file);
   });
 }
 
-void AtlasLibrary::SetLoader(Loader loader) {
+void SpriteSheetLibrary::SetLoader(Loader loader) {
   Store().loader = std::move(loader);
   Store().cache.clear();
 }
 
-std::shared_ptr<const Atlas> AtlasLibrary::Get(const std::string& path) {
+std::shared_ptr<const SpriteSheet> SpriteSheetLibrary::Get(const std::string& path) {
   auto& s = Store();
   if (auto it = s.cache.find(path); it != s.cache.end()) return it->second;
-  std::shared_ptr<const Atlas> a;
+  std::shared_ptr<const SpriteSheet> a;
   if (s.loader) {
     try {
       a = s.loader(path);
@@ -110,7 +110,7 @@ std::shared_ptr<const Atlas> AtlasLibrary::Get(const std::string& path) {
   return a;
 }
 
-Sprite AtlasLibrary::GetSprite(const std::string& atlasPath, const std::string& name) {
+Sprite SpriteSheetLibrary::GetSprite(const std::string& atlasPath, const std::string& name) {
   Sprite out;
   auto atlas = Get(atlasPath);
   const SpriteRect* r = atlas ? atlas->Find(name) : nullptr;
@@ -125,14 +125,14 @@ Sprite AtlasLibrary::GetSprite(const std::string& atlasPath, const std::string& 
   return out;
 }
 
-void AtlasLibrary::Clear() {
+void SpriteSheetLibrary::Clear() {
   Store().cache.clear();
   Store().warned.clear();
   Store().loader = nullptr;
 }
 
-std::shared_ptr<Atlas> ParseAtlas(const std::string& name, const std::string& jsonText,
-                                  const std::string& where) {
+std::shared_ptr<SpriteSheet> ParseSpriteSheet(const std::string& name, const std::string& jsonText,
+                                              const std::string& where) {
   using namespace xq::json;
   JTokenPtr doc;
   try {
@@ -145,7 +145,7 @@ std::shared_ptr<Atlas> ParseAtlas(const std::string& name, const std::string& js
     Log::Error("[UI] atlas " + where + " has no \"sprites\" object");
     return nullptr;
   }
-  auto atlas = std::make_shared<Atlas>(name);
+  auto atlas = std::make_shared<SpriteSheet>(name);
   for (const auto& s : *doc->Item("sprites")->AsObject()) {
     const std::string& sprite = s->Name();
     bool ok = s->IsObject();
@@ -187,7 +187,7 @@ void Image::SetSprite(Sprite s) {
 void Image::SetSprite(const std::string& atlasPath, const std::string& name) {
   atlasPath_ = atlasPath;
   spriteName_ = name;
-  sprite_ = name.empty() ? Sprite{} : AtlasLibrary::GetSprite(atlasPath, name);
+  sprite_ = name.empty() ? Sprite{} : SpriteSheetLibrary::GetSprite(atlasPath, name);
 }
 
 void Image::SetNativeSize() {

@@ -3,15 +3,15 @@
 
 #include <SDL2/SDL_image.h>
 
-#include "runtime/render/AtlasLoader.h"
 #include "runtime/render/RenderFixture.h"
+#include "runtime/render/SpriteSheetLoader.h"
 #include "runtime/res/ResManager.h"
 #include "runtime/scene/Canvas.h"
-#include "runtime/scene/Controls.h"
 #include "runtime/scene/Graphic.h"
 #include "runtime/scene/ScrollRect.h"
 #include "runtime/scene/Text.h"
 #include "runtime/scene/UiTestDriver.h"
+#include "runtime/widgets/Widgets.h"
 
 namespace xq::runtime {
 namespace {
@@ -63,7 +63,7 @@ class SceneRender : public ::testing::Test {
     paths.assetsDir = dir.path.string();
     paths.persistentDataDir = (dir.path / "data").string();
     ResManager::Reset(paths);
-    UseResourceAtlases();
+    UseResourceSpriteSheets();
 
     backend = SdlRenderBackend::CreateOffscreen(320, 240);
     Scene::Ins().SetBackend(backend.get());
@@ -72,7 +72,7 @@ class SceneRender : public ::testing::Test {
   }
   ~SceneRender() override {
     Scene::Ins().SetBackend(nullptr);
-    AtlasLibrary::Clear();
+    SpriteSheetLibrary::Clear();
     ResManager::Reset(ResPaths::FromEnvironment());
   }
 
