@@ -261,9 +261,45 @@ void Image::Emit(DrawContext& ctx) {
     cmd.sliceBottom = sprite_.rect.borderBottom;
     cmd.sliceScale = transform().lossyScale().x;
   }
+  if (type == Type::Tiled && src.w > 0 && src.h > 0) {
+    EmitTiles(ctx, cmd, src, local);
+    return;
+  }
   cmd.src = src;
   PlaceCommand(cmd, transform(), local, ctx.screenHeight);
   ctx.list.Add(std::move(cmd));
+}
+
+void Image::EmitTiles(DrawContext& ctx, const DrawCommand& proto, RectF src, Rect local) {
+  // The sprite repeats at its own size (one atlas pixel per canvas unit) from
+  // the bottom-left corner; the tiles of the top row and the right column
+  // are cut, keeping the part of the sprite nearest that corner.
+  constexpr int kMaxTiles = 4096;  // a tiny sprite over a huge area stays cheap
+  float tileW = src.w, tileH = src.h;
+  int cols = static_cast<int>(std::ceil(local.width / tileW - 1e-4f));
+  int rows = static_cast<int>(std::ceil(local.height / tileH - 1e-4f));
+  if (cols <= 0 || rows <= 0) return;
+  if (static_cast<long>(cols) * rows > kMaxTiles) {
+    float k = std::sqrt(static_cast<float>(cols) * rows / kMaxTiles);
+    tileW *= k;
+    tileH *= k;
+    cols = static_cast<int>(std::ceil(local.width / tileW - 1e-4f));
+    rows = static_cast<int>(std::ceil(local.height / tileH - 1e-4f));
+  }
+  float unitW = src.w / tileW, unitH = src.h / tileH;  // atlas pixels per canvas unit
+  for (int j = 0; j < rows; j++) {
+    float y = local.y + j * tileH;
+    float h = std::min(tileH, local.y + local.height - y);
+    for (int i = 0; i < cols; i++) {
+      float x = local.x + i * tileW;
+      float w = std::min(tileW, local.x + local.width - x);
+      DrawCommand cmd = proto;
+      // Atlas rows grow downwards: a cut tile keeps the sprite's bottom rows.
+      cmd.src = {src.x, src.y + src.h - h * unitH, w * unitW, h * unitH};
+      PlaceCommand(cmd, transform(), {x, y, w, h}, ctx.screenHeight);
+      ctx.list.Add(std::move(cmd));
+    }
+  }
 }
 
 void Image::Fields(FieldVisitor& v) {

@@ -85,9 +85,8 @@ using AtlasLibrary = SpriteSheetLibrary;
 std::shared_ptr<SpriteSheet> ParseSpriteSheet(const std::string& name, const std::string& jsonText,
                                               const std::string& where);
 
-// A sprite from an atlas, drawn simple, nine-sliced, tiled (drawn as
-// stretched) or filled. With no sprite at all it draws a plain rectangle of
-// its colour; with a sprite name that cannot be found it draws nothing.
+// A sprite from an atlas, drawn simple, nine-sliced, tiled or filled. With no sprite at all it
+// draws a plain rectangle of its colour; with a sprite name that cannot be found it draws nothing.
 class Image : public ComponentOf<Image, Graphic> {
  public:
   static constexpr const char* kTypeName = "Image";
@@ -116,6 +115,8 @@ class Image : public ComponentOf<Image, Graphic> {
   void OnFieldsLoaded() override;
 
  private:
+  // Tiled: one sprite command per tile over `local`.
+  void EmitTiles(DrawContext& ctx, const DrawCommand& proto, RectF src, Rect local);
   Sprite sprite_;
   std::string atlasPath_, spriteName_;
   float fillAmount_ = 1;
