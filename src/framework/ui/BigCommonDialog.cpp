@@ -1,9 +1,13 @@
 #include "framework/ui/BigCommonDialog.h"
 
+#include <algorithm>
+
 #include "framework/localisation/LString.h"
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/ui/UIMod.h"
+#include "runtime/core/FrameLoop.h"
 #include "runtime/core/Log.h"
+#include "runtime/scene/Text.h"
 
 namespace xq::framework {
 
@@ -35,6 +39,30 @@ void BigCommonDialog::OnUIShowArgs(bool isLong, DialogAction onDone) {
   this->onDone = std::move(onDone);
   if (LongContent) LongContent->SetActive(isLong);
   if (ShortContent) ShortContent->SetActive(!isLong);
+  // The panel holds the title, the shown text at its own height and the
+  // button, with no empty band.
+  runtime::GameObject* shown = isLong ? LongContent.get() : ShortContent.get();
+  auto* panel = shown ? shown->transform().parent() : nullptr;
+  if (!panel) return;
+  std::vector<DialogColumn::Part> parts;
+  if (auto* title = panel->Find("Title"))
+    if (title->gameObject().activeSelf()) parts.push_back({title, title->sizeDelta().y});
+  float h = 80;
+  if (auto* text = shown->GetComponent<runtime::Text>())
+    h = std::clamp(text->preferredHeight(), 80.0f, 900.0f);
+  parts.push_back({&shown->transform(), h});
+  if (BtnConfirm && BtnConfirm->transform().parent()) {
+    auto* slot = BtnConfirm->transform().parent();
+    parts.push_back({slot, slot->sizeDelta().y});
+  }
+  DialogColumn{}.Arrange(*panel, parts);
+}
+
+void BigCommonDialog::OnUIClose() {
+  UIBehaviour::OnUIClose();
+  if (!onDone) return;
+  runtime::FrameLoop::Ins().Post(std::move(onDone));
+  onDone = nullptr;
 }
 
 void BigCommonDialog::OnClick() {

@@ -29,6 +29,8 @@ class BigCommonDialog final : public runtime::ComponentOf<BigCommonDialog, UIBeh
   // Closes the dialog, then runs onDone.
   void OnClick();
 
+  // Leaving without the button (the group removed) still runs onDone.
+  void OnUIClose() override;
   void Fields(runtime::FieldVisitor& v) override;
   void RemapRefs(const runtime::CloneMap& m) override;
 

@@ -1,5 +1,7 @@
 #include "framework/ui/CommonDialog.h"
 
+#include <algorithm>
+
 #include "framework/localisation/LString.h"
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/ui/BannerAds.h"
@@ -76,9 +78,54 @@ void CommonDialog::OnUIShowArgs(std::string title, std::string content, std::str
   DialogButtons::ShowParent(BtnConfirm, !confirmText.empty());
   DialogButtons::ShowParent(BtnCancel, !cancelText.empty());
   open_ = std::make_shared<bool>(true);
+  bool cancelShown = DialogButtons::Visible(BtnCancel);
+  bool confirmShown = DialogButtons::Visible(BtnConfirm);
+  // The back key presses the cancel button, or the only button there is.
+  DialogButtons::SetCancelItem(BtnCancel, cancelShown);
+  DialogButtons::SetCancelItem(BtnConfirm, !cancelShown && confirmShown);
+  dismiss_ = cancelShown ? cancelAction : confirmShown ? confirmAction : DialogAction();
   DialogButtons::Bind(BtnConfirm.get(), std::move(confirmAction), open_);
   DialogButtons::Bind(BtnCancel.get(), std::move(cancelAction), open_);
+  Arrange();
   BannerAds::ShowBanner("", false);
+}
+
+void CommonDialog::OnUIClose() {
+  UIBehaviour::OnUIClose();
+  DialogButtons::Dismiss(open_, std::move(dismiss_));
+  dismiss_ = nullptr;
+}
+
+void CommonDialog::Arrange() {
+  auto* panel = TitleText ? TitleText->transform().parent() : nullptr;
+  if (!panel) return;
+  std::vector<DialogColumn::Part> parts;
+  if (TitleText->gameObject().activeSelf())
+    parts.push_back({&TitleText->transform(), TitleText->transform().sizeDelta().y});
+  if (ContentText && ContentText->gameObject().activeSelf()) {
+    float h = std::clamp(ContentText->preferredHeight(), kMinContent, kMaxContent);
+    parts.push_back({&ContentText->transform(), h});
+  }
+  std::vector<runtime::RectTransform*> slots;
+  if (DialogButtons::Visible(BtnCancel)) slots.push_back(BtnCancel->transform().parent());
+  if (DialogButtons::Visible(BtnConfirm)) slots.push_back(BtnConfirm->transform().parent());
+  runtime::RectTransform* row = BtnConfirm && BtnConfirm->transform().parent()
+                                    ? BtnConfirm->transform().parent()->parent()
+                                    : nullptr;
+  if (!slots.empty() && row) {
+    DialogButtons::CentreRow(slots, 40);
+    parts.push_back({row, row->sizeDelta().y});
+  }
+  // The cancel slot spans the whole row, so its button lines up with the
+  // confirm button's slot.
+  if (goCancelBtn) {
+    auto& slot = goCancelBtn->transform();
+    slot.SetAnchorMin({0, 0});
+    slot.SetAnchorMax({1, 1});
+    slot.SetSizeDelta({0, 0});
+    slot.SetAnchoredPosition({0, 0});
+  }
+  DialogColumn{}.Arrange(*panel, parts);
 }
 
 void CommonDialog::Fields(runtime::FieldVisitor& v) {

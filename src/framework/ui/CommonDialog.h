@@ -40,11 +40,21 @@ class CommonDialog final : public runtime::ComponentOf<CommonDialog, UIBehaviour
                     std::string cancelText, DialogAction confirmAction, DialogAction cancelAction,
                     bool isBtn);
 
+  // Leaving without a button (the group removed from the stack) answers as
+  // the cancel button would, or as the only button when there is no cancel.
+  void OnUIClose() override;
+
   void Fields(runtime::FieldVisitor& v) override;
   void RemapRefs(const runtime::CloneMap& m) override;
 
+  // Content heights the panel grows between.
+  static constexpr float kMinContent = 80, kMaxContent = 760;
+
  private:
+  // Fits the panel to the shown parts and centres the shown buttons.
+  void Arrange();
   std::shared_ptr<bool> open_;
+  DialogAction dismiss_;
 };
 
 }  // namespace xq::framework

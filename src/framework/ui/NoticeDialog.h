@@ -24,6 +24,7 @@ class NoticeDialog final : public runtime::ComponentOf<NoticeDialog, UIBehaviour
   static void Show(const std::string& title, const std::string& content);
   void OnUIShowArgs(std::string title, std::string content);
 
+  void OnUIClose() override;
   void Fields(runtime::FieldVisitor& v) override;
   void RemapRefs(const runtime::CloneMap& m) override;
 

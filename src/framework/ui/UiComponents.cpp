@@ -6,6 +6,7 @@
 #include "framework/ui/CommonDialog.h"
 #include "framework/ui/CommonTip.h"
 #include "framework/ui/CustomControlBtn.h"
+#include "framework/ui/FocusManager.h"
 #include "framework/ui/InputDelEmoji.h"
 #include "framework/ui/Motion.h"
 #include "framework/ui/NoticeDialog.h"
@@ -43,6 +44,8 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<RawImagePot>();
   ComponentRegistry::Register<Move>();
   ComponentRegistry::Register<Rotate>();
+  // The shared dialogs carry focus items for the remote.
+  RegisterFocusComponents();
 }
 
 }  // namespace xq::framework
