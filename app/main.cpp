@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -24,7 +25,9 @@
 #include "runtime/render/SdlRenderBackend.h"
 #include "runtime/render/SdlWindow.h"
 #include "runtime/render/SpriteSheetLoader.h"
+#include "runtime/res/ResManager.h"
 #include "runtime/scene/EventSystem.h"
+#include "runtime/scene/LayoutFile.h"
 #include "runtime/scene/Scene.h"
 
 // In sanitizer builds: the display and sound libraries that SDL loads keep
@@ -73,6 +76,26 @@ xq::runtime::RenderOptions optionsFor(int w, int h) {
   o.logicalWidth = w > h ? 1920 : 720;
   o.logicalHeight = w > h ? 1080 : 1280;
   return o;
+}
+
+// The assets folder, found from where the executable lies so that the app
+// runs from any working folder: beside it (a portable copy), in the installed
+// layout (<prefix>/bin/xiangqi with <prefix>/share/xiangqi/assets), or in the
+// source tree the build folder was made from. XQ_ASSETS_DIR, when set, wins.
+std::string findAssets() {
+  namespace fs = std::filesystem;
+  if (const char* env = std::getenv("XQ_ASSETS_DIR"); env && *env) return env;
+  char* base = SDL_GetBasePath();
+  if (!base) return {};
+  fs::path exe(base);
+  SDL_free(base);
+  const fs::path candidates[] = {exe / "assets", exe / ".." / "share" / "xiangqi" / "assets",
+                                 exe / XQ_BUILD_TREE_ASSETS};
+  for (const fs::path& c : candidates) {
+    std::error_code ec;
+    if (fs::is_regular_file(c / "art" / "UI.json", ec)) return fs::weakly_canonical(c, ec).string();
+  }
+  return {};
 }
 
 }  // namespace
@@ -143,6 +166,18 @@ int main(int argc, char** argv) {
     SDL_Quit();
     return 1;
   }
+
+  std::string assets = findAssets();
+  if (assets.empty()) {
+    std::fprintf(stderr, "xiangqi: cannot find the assets folder beside the program\n");
+    SDL_Quit();
+    return 1;
+  }
+  ResPaths paths = ResPaths::FromEnvironment();
+  paths.assetsDir = assets;
+  paths.streamingAssetsDir = assets + "/StreamingAssets";
+  ResManager::Reset(paths);
+  LayoutLoader::SetRootDirectory(assets);
 
   UseResourceSpriteSheets();
   Scene& scene = Scene::Ins();
