@@ -27,7 +27,6 @@
 #include "runtime/render/SpriteSheetLoader.h"
 #include "runtime/res/ResManager.h"
 #include "runtime/scene/EventSystem.h"
-#include "runtime/scene/LayoutFile.h"
 #include "runtime/scene/Scene.h"
 
 // In sanitizer builds: the display and sound libraries that SDL loads keep
@@ -177,7 +176,6 @@ int main(int argc, char** argv) {
   paths.assetsDir = assets;
   paths.streamingAssetsDir = assets + "/StreamingAssets";
   ResManager::Reset(paths);
-  LayoutLoader::SetRootDirectory(assets);
 
   UseResourceSpriteSheets();
   Scene& scene = Scene::Ins();

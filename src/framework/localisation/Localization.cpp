@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
+#include <set>
 #include <vector>
 
 #include "framework/storage/PlayerPrefsAES.h"
@@ -93,7 +95,30 @@ const std::map<LanguageEnum, std::string>& Localization::LanguagePath() {
   return paths;
 }
 
-std::string Localization::CurrentPath() { return LanguagePath().at(Language()); }
+namespace {
+bool HasFolder(const std::string& folder) {
+  std::error_code ec;
+  const runtime::ResManager& res = runtime::ResManager::Ins();
+  return std::filesystem::is_directory(res.paths().assetsDir + "/" + folder, ec) ||
+         std::filesystem::is_directory(res.DownloadDir() + "/" + folder, ec);
+}
+}  // namespace
+
+std::string Localization::CurrentPath() {
+  LanguageEnum lang = Language();
+  const std::string& own = LanguagePath().at(lang);
+  if (own.empty() || HasFolder(own)) return own;
+  // A language that can be chosen but ships no folder of its own reads the
+  // nearest one: traditional Chinese the simplified folder, any other English.
+  LanguageEnum near = lang == LanguageEnum::zht ? LanguageEnum::zh : LanguageEnum::en;
+  const std::string& other = LanguagePath().at(near);
+  if (!HasFolder(other)) return own;
+  static std::set<LanguageEnum> told;
+  if (told.insert(lang).second)
+    Log::Info(std::string("[Localization] no folder for ") + LanguageName(lang) + ", using " +
+              LanguageName(near));
+  return other;
+}
 
 std::string Localization::ConvertAssetPath(std::string_view path) {
   return CurrentPath() + std::string(path);
