@@ -26,6 +26,7 @@
 #include "runtime/render/SdlWindow.h"
 #include "runtime/render/SpriteSheetLoader.h"
 #include "runtime/res/ResManager.h"
+#include "runtime/scene/Canvas.h"
 #include "runtime/scene/EventSystem.h"
 #include "runtime/scene/Scene.h"
 
@@ -68,13 +69,23 @@ bool parseSize(const char* text, int& w, int& h) {
   return true;
 }
 
-// The canvas size the scene lays out at: the reference resolution of the
-// window's orientation, scaled to the window with bars where the shapes differ.
-xq::runtime::RenderOptions optionsFor(int w, int h) {
-  xq::runtime::RenderOptions o;
-  o.logicalWidth = w > h ? 1920 : 720;
-  o.logicalHeight = w > h ? 1080 : 1280;
-  return o;
+// The scene draws at the window's own pixels; each canvas scales itself
+// (canvas scaler, "expand" to the reference resolution of the orientation),
+// so backgrounds fill any screen shape, from 4:3 to 20:9 phones and 16:9
+// television, and the reference area stays whole inside it.
+xq::runtime::RenderOptions optionsFor(int, int) { return {}; }
+
+// Every root canvas keeps the reference area of its orientation on screen:
+// it expands to the screen's shape instead of cropping or letterboxing.
+void expandCanvases(int w, int h) {
+  using namespace xq::runtime;
+  for (const auto& root : Scene::Ins().roots()) {
+    auto* scaler = root->GetComponent<CanvasScaler>();
+    if (!scaler) continue;
+    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = w > h ? Vector2{1920, 1080} : Vector2{720, 1280};
+    scaler->screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
+  }
 }
 
 // The assets folder, found from where the executable lies so that the app
@@ -181,6 +192,7 @@ int main(int argc, char** argv) {
   Scene& scene = Scene::Ins();
   scene.SetBackend(backend);
   xq::app::BuildPreviewScene(backend->ScreenWidth(), backend->ScreenHeight());
+  expandCanvases(backend->ScreenWidth(), backend->ScreenHeight());
 
   Log::Info("client started");
   const auto frameLength = std::chrono::microseconds(16667);
