@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -21,10 +22,13 @@
 #include "runtime/core/Clock.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/Log.h"
-#include "runtime/render/AtlasLoader.h"
 #include "runtime/render/Audio.h"
 #include "runtime/render/SdlRenderBackend.h"
 #include "runtime/render/SdlWindow.h"
+#include "runtime/render/SpriteSheetLoader.h"
+#include "runtime/res/ResManager.h"
+#include "runtime/scene/Canvas.h"
+#include "runtime/scene/EventSystem.h"
 #include "runtime/scene/Scene.h"
 
 // In sanitizer builds: the display and sound libraries that SDL loads keep
@@ -66,13 +70,43 @@ bool parseSize(const char* text, int& w, int& h) {
   return true;
 }
 
-// The canvas size the scene lays out at: the reference resolution of the
-// window's orientation, scaled to the window with bars where the shapes differ.
-xq::runtime::RenderOptions optionsFor(int w, int h) {
-  xq::runtime::RenderOptions o;
-  o.logicalWidth = w > h ? 1920 : 720;
-  o.logicalHeight = w > h ? 1080 : 1280;
-  return o;
+// The scene draws at the window's own pixels; each canvas scales itself
+// (canvas scaler, "expand" to the reference resolution of the orientation),
+// so backgrounds fill any screen shape, from 4:3 to 20:9 phones and 16:9
+// television, and the reference area stays whole inside it.
+xq::runtime::RenderOptions optionsFor(int, int) { return {}; }
+
+// Every root canvas keeps the reference area of its orientation on screen:
+// it expands to the screen's shape instead of cropping or letterboxing.
+void expandCanvases(int w, int h) {
+  using namespace xq::runtime;
+  for (const auto& root : Scene::Ins().roots()) {
+    auto* scaler = root->GetComponent<CanvasScaler>();
+    if (!scaler) continue;
+    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = w > h ? Vector2{1920, 1080} : Vector2{720, 1280};
+    scaler->screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
+  }
+}
+
+// The assets folder, found from where the executable lies so that the app
+// runs from any working folder: beside it (a portable copy), in the installed
+// layout (<prefix>/bin/xiangqi with <prefix>/share/xiangqi/assets), or in the
+// source tree the build folder was made from. XQ_ASSETS_DIR, when set, wins.
+std::string findAssets() {
+  namespace fs = std::filesystem;
+  if (const char* env = std::getenv("XQ_ASSETS_DIR"); env && *env) return env;
+  char* base = SDL_GetBasePath();
+  if (!base) return {};
+  fs::path exe(base);
+  SDL_free(base);
+  const fs::path candidates[] = {exe / "assets", exe / ".." / "share" / "xiangqi" / "assets",
+                                 exe / XQ_BUILD_TREE_ASSETS};
+  for (const fs::path& c : candidates) {
+    std::error_code ec;
+    if (fs::is_regular_file(c / "art" / "UI.json", ec)) return fs::weakly_canonical(c, ec).string();
+  }
+  return {};
 }
 
 }  // namespace
@@ -148,10 +182,22 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  UseResourceAtlases();
+  std::string assets = findAssets();
+  if (assets.empty()) {
+    std::fprintf(stderr, "xiangqi: cannot find the assets folder beside the program\n");
+    SDL_Quit();
+    return 1;
+  }
+  ResPaths paths = ResPaths::FromEnvironment();
+  paths.assetsDir = assets;
+  paths.streamingAssetsDir = assets + "/StreamingAssets";
+  ResManager::Reset(paths);
+
+  UseResourceSpriteSheets();
   Scene& scene = Scene::Ins();
   scene.SetBackend(backend);
   xq::app::BuildPreviewScene(backend->ScreenWidth(), backend->ScreenHeight());
+  expandCanvases(backend->ScreenWidth(), backend->ScreenHeight());
 
   Log::Info("client started");
   const auto frameLength = std::chrono::microseconds(16667);

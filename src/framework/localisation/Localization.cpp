@@ -2,10 +2,13 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
+#include <set>
 #include <vector>
 
 #include "framework/storage/PlayerPrefsAES.h"
 #include "runtime/core/Log.h"
+#include "runtime/core/TextUtil.h"
 #include "runtime/res/ResManager.h"
 
 using xq::runtime::Log;
@@ -26,21 +29,6 @@ struct State {
 
 State& S() {
   static State s;
-  return s;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); i++)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
   return s;
 }
 
@@ -65,11 +53,11 @@ const char* LanguageName(LanguageEnum lang) {
 }
 
 std::optional<LanguageEnum> ParseLanguage(std::string_view text, bool ignoreCase) {
-  text = Trim(text);
+  text = runtime::Trim(text);
   if (text.empty()) return std::nullopt;
   for (LanguageEnum l : kAll) {
     std::string_view name = LanguageName(l);
-    if (ignoreCase ? EqualsIgnoreCase(text, name) : text == name) return l;
+    if (ignoreCase ? runtime::EqualsNoCase(text, name) : text == name) return l;
   }
   bool digits = text.size() <= 6;
   for (char c : text) digits = digits && c >= '0' && c <= '9';
@@ -107,7 +95,30 @@ const std::map<LanguageEnum, std::string>& Localization::LanguagePath() {
   return paths;
 }
 
-std::string Localization::CurrentPath() { return LanguagePath().at(Language()); }
+namespace {
+bool HasFolder(const std::string& folder) {
+  std::error_code ec;
+  const runtime::ResManager& res = runtime::ResManager::Ins();
+  return std::filesystem::is_directory(res.paths().assetsDir + "/" + folder, ec) ||
+         std::filesystem::is_directory(res.DownloadDir() + "/" + folder, ec);
+}
+}  // namespace
+
+std::string Localization::CurrentPath() {
+  LanguageEnum lang = Language();
+  const std::string& own = LanguagePath().at(lang);
+  if (own.empty() || HasFolder(own)) return own;
+  // A language that can be chosen but ships no folder of its own reads the
+  // nearest one: traditional Chinese the simplified folder, any other English.
+  LanguageEnum near = lang == LanguageEnum::zht ? LanguageEnum::zh : LanguageEnum::en;
+  const std::string& other = LanguagePath().at(near);
+  if (!HasFolder(other)) return own;
+  static std::set<LanguageEnum> told;
+  if (told.insert(lang).second)
+    Log::Info(std::string("[Localization] no folder for ") + LanguageName(lang) + ", using " +
+              LanguageName(near));
+  return other;
+}
 
 std::string Localization::ConvertAssetPath(std::string_view path) {
   return CurrentPath() + std::string(path);

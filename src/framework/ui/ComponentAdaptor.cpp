@@ -190,7 +190,11 @@ void ScrollAdaptor::RemapRefs(const runtime::CloneMap& m) {
 
 ISimpleScroller* SimplerScrollAdaptor::SimpleScroller() const {
   const auto& ref = AdaptorManager::IsLandscape() ? Landscape : Portrait;
-  return dynamic_cast<ISimpleScroller*>(ref.get());
+  if (auto* own = dynamic_cast<ISimpleScroller*>(ref.get())) return own;
+  auto* list = dynamic_cast<runtime::SimpleScroller*>(ref.get());
+  if (!list) return nullptr;
+  runtimeView_.list = runtime::Ref<runtime::SimpleScroller>(list);
+  return &runtimeView_;
 }
 
 void SimplerScrollAdaptor::ApplyConfig() {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "framework/ui/AdaptConfig.h"
+#include "framework/ui/ISimpleScroller.h"
+#include "framework/ui/RuntimeScrollerView.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/Layout.h"
 
@@ -92,16 +94,6 @@ class ScrollAdaptor final : public runtime::ComponentOf<ScrollAdaptor, Component
   void RemapRefs(const runtime::CloneMap& m) override;
 };
 
-// What the list pair below needs of a virtualised list: its rows, handed
-// from one list to the other as one shared list.
-class ISimpleScroller {
- public:
-  using DataList = std::shared_ptr<std::vector<std::any>>;
-  virtual ~ISimpleScroller() = default;
-  virtual DataList Data() const = 0;
-  virtual void SetDatas(DataList data) = 0;
-};
-
 // Two virtualised lists, one per shape. A turn hands the rows to the list
 // of the new shape, so a filled list stays filled.
 class SimplerScrollAdaptor final
@@ -111,11 +103,15 @@ class SimplerScrollAdaptor final
   // The runtime's virtualised lists, or components that implement ISimpleScroller.
   runtime::Ref<runtime::Component> Landscape;
   runtime::Ref<runtime::Component> Portrait;
-  // The list of the current shape, when it implements ISimpleScroller.
+  // The list of the current shape, of either kind; null when it is unset.
   ISimpleScroller* SimpleScroller() const;
   void ApplyConfig() override;
   void Fields(runtime::FieldVisitor& v) override;
   void RemapRefs(const runtime::CloneMap& m) override;
+
+ private:
+  // Serves a runtime list through the common interface.
+  mutable RuntimeScrollerView runtimeView_;
 };
 
 // Fits an element to its parent's height once, when it starts: by its scale

@@ -8,6 +8,7 @@
 #include "framework/ui/MenuBackBtn.h"
 #include "framework/ui/TempPieceItem.h"
 #include "runtime/core/Log.h"
+#include "runtime/scene/EventSystem.h"
 #include "runtime/scene/LayoutFile.h"
 #include "runtime/scene/Scene.h"
 
@@ -327,9 +328,13 @@ FocusCancelItem* FocusManager::ActiveCancelItem() {
   if (!BackEnable) return nullptr;
   FocusCancelItem* cancel = LastAlive(CancelItems);
   if (!cancel) return nullptr;
-  if (LastAlive(ShieldCancelItems)) {
+  if (FocusShieldCancelItem* shield = LastAlive(ShieldCancelItems)) {
     const FocusContainer* top = TopContainer();
     if (!top || cancel->Root() != top->Root.get()) return nullptr;
+    // A shielded dialog with no focusable item of its own leaves the screen
+    // below as the top container: its back key must not reach through.
+    FocusRoot* shieldRoot = shield->GetComponentInParent<FocusRoot>();
+    if (shieldRoot && cancel->Root() != shieldRoot) return nullptr;
   }
   return cancel;
 }

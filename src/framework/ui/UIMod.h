@@ -14,8 +14,8 @@ namespace xq::framework {
 // object of a name under the holder it is given (inactive, so nothing of it
 // runs) and returns it, or null when it has none. Sources are asked in the
 // order they were added, then templates registered by code, then the layout
-// file of the name (runtime::LayoutLoader: "UI/CommonDialog" is
-// assets/UI/CommonDialog.json).
+// file of the name (runtime::LayoutLoader; with the language folders
+// installed "UI/CommonDialog" is assets/zh/UI/CommonDialog.json in Chinese).
 class UITemplates {
  public:
   using Source =

@@ -1,11 +1,16 @@
 #include "framework/ui/UiComponents.h"
 
+#include "framework/ui/BannerAds.h"
+#include "framework/ui/BigCommonDialog.h"
 #include "framework/ui/Black.h"
 #include "framework/ui/CommonDialog.h"
 #include "framework/ui/CommonTip.h"
 #include "framework/ui/CustomControlBtn.h"
+#include "framework/ui/FocusManager.h"
 #include "framework/ui/InputDelEmoji.h"
 #include "framework/ui/Motion.h"
+#include "framework/ui/NoticeDialog.h"
+#include "framework/ui/QRCodeDialog.h"
 #include "framework/ui/RawImagePot.h"
 #include "framework/ui/RedPoint.h"
 #include "framework/ui/ShakeRedPoint.h"
@@ -39,6 +44,8 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<RawImagePot>();
   ComponentRegistry::Register<Move>();
   ComponentRegistry::Register<Rotate>();
+  // The shared dialogs carry focus items for the remote.
+  RegisterFocusComponents();
 }
 
 }  // namespace xq::framework

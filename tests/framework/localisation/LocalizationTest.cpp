@@ -76,8 +76,13 @@ TEST_F(LocalisationFixture, AssetPathsTakeTheLanguageFolder) {
   EXPECT_EQ(Localization::ConvertAssetPath("UI/X"), "en/UI/X");
   EXPECT_EQ(LResources::Load("UI/X", xq::runtime::AssetType::Layout)->text(), "english");
 
+  // vi ships no folder: it reads the English one, and never the plain path.
   Localization::Init(LanguageEnum::vi);
-  EXPECT_EQ(LResources::Load("UI/X", xq::runtime::AssetType::Layout), nullptr)
+  auto vi = LResources::Load("UI/X", xq::runtime::AssetType::Layout);
+  ASSERT_NE(vi, nullptr);
+  EXPECT_EQ(vi->text(), "english");
+  Asset("UI/Y.json", "plain only");
+  EXPECT_EQ(LResources::Load("UI/Y", xq::runtime::AssetType::Layout), nullptr)
       << "no fallback to the plain path";
 
   Localization::Init(LanguageEnum::unkonwn);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -136,47 +137,54 @@ TEST_F(AdaptorTest, RectConfigNeverShowsOrHidesTheElement) {
   EXPECT_TRUE(panel->activeSelf());
 }
 
-TEST_F(AdaptorTest, ListRowsFollowTheShape) {
-  auto* holder = Child("Lists");
-  auto* wide = Child("Wide")->AddComponent<FakeScroller>();
-  auto* tall = Child("Tall")->AddComponent<FakeScroller>();
-  auto* adaptor = holder->AddComponent<SimplerScrollAdaptor>();
-  adaptor->Landscape = runtime::Ref<runtime::Component>(wide);
-  adaptor->Portrait = runtime::Ref<runtime::Component>(tall);
-  ui.Step();
-  EXPECT_EQ(adaptor->SimpleScroller(), tall);
-  tall->SetDatas(std::make_shared<std::vector<std::any>>(std::vector<std::any>{1, 2, 3}));
+TEST_F(AdaptorTest, ListRowsFollowTheShapeForEitherListKind) {
+  struct Kind {
+    const char* name;
+    std::function<runtime::Component*(GameObject*)> make;
+  };
+  const std::vector<Kind> kinds = {
+      {"a list of the screen's own", [](GameObject* o) { return o->AddComponent<FakeScroller>(); }},
+      {"the runtime's virtualised list",
+       [](GameObject* o) { return o->AddComponent<runtime::SimpleScroller>(); }},
+  };
+  auto rows = [](std::vector<std::any> v) {
+    return std::make_shared<std::vector<std::any>>(std::move(v));
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.name);
+    // Bare lists without a scroll view and cell template say so; only their rows matter here.
+    LogCapture bareLists;
+    Turn(720, 1280);
+    auto* holder = Child("Lists");
+    runtime::Component* wide = k.make(Child("Wide"));
+    runtime::Component* tall = k.make(Child("Tall"));
+    auto* adaptor = holder->AddComponent<SimplerScrollAdaptor>();
+    adaptor->Landscape = runtime::Ref<runtime::Component>(wide);
+    adaptor->Portrait = runtime::Ref<runtime::Component>(tall);
+    ui.Step();
+    ISimpleScroller* list = adaptor->SimpleScroller();
+    ASSERT_NE(list, nullptr) << "the screen fills the list through the adaptor";
+    list->SetDatas(rows({1, 2, 3}));
 
-  Turn(1280, 720);
-  EXPECT_EQ(adaptor->SimpleScroller(), wide);
-  ASSERT_TRUE(wide->Data());
-  EXPECT_EQ(wide->Data()->size(), 3u);
-  EXPECT_TRUE(wide->gameObject().activeSelf());
-  EXPECT_FALSE(tall->gameObject().activeSelf());
+    Turn(1280, 720);
+    list = adaptor->SimpleScroller();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->Data());
+    EXPECT_EQ(list->Data()->size(), 3u) << "the rows moved to the wide list";
+    EXPECT_TRUE(wide->gameObject().activeSelf());
+    EXPECT_FALSE(tall->gameObject().activeSelf());
 
-  wide->Data()->push_back(4);
-  Turn(720, 1280);
-  EXPECT_EQ(tall->Data()->size(), 4u);
-  EXPECT_TRUE(tall->gameObject().activeSelf());
-  EXPECT_FALSE(wide->gameObject().activeSelf());
-}
-
-TEST_F(AdaptorTest, VirtualisedListRowsFollowTheShape) {
-  // Bare lists without a scroll view and cell template say so; only their rows matter here.
-  LogCapture bareLists;
-  auto* holder = Child("Lists");
-  auto* wide = Child("Wide")->AddComponent<runtime::SimpleScroller>();
-  auto* tall = Child("Tall")->AddComponent<runtime::SimpleScroller>();
-  auto* adaptor = holder->AddComponent<SimplerScrollAdaptor>();
-  adaptor->Landscape = runtime::Ref<runtime::Component>(wide);
-  adaptor->Portrait = runtime::Ref<runtime::Component>(tall);
-  ui.Step();
-  tall->SetDatas(std::vector<int>{1, 2, 3});
-
-  Turn(1280, 720);
-  EXPECT_EQ(wide->DataCount(), 3);
-  EXPECT_TRUE(wide->gameObject().activeSelf());
-  EXPECT_FALSE(tall->gameObject().activeSelf());
+    auto more = list->Data();
+    more->push_back(4);
+    list->SetDatas(more);
+    Turn(720, 1280);
+    list = adaptor->SimpleScroller();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Data()->size(), 4u) << "and back, with the row added in landscape";
+    EXPECT_TRUE(tall->gameObject().activeSelf());
+    EXPECT_FALSE(wide->gameObject().activeSelf());
+    GameObject::DestroyImmediate(holder);
+  }
 }
 
 TEST_F(AdaptorTest, BorderWithOnlyEdgeLeavesTheRestAlone) {

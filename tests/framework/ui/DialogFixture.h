@@ -6,6 +6,7 @@
 #include "framework/localisation/LString.h"
 #include "framework/localisation/Localization.h"
 #include "framework/localisation/LocalizedDict.h"
+#include "framework/localisation/LocalizedLayouts.h"
 #include "framework/localisation/TextLocalizedHelper.h"
 #include "framework/ui/UiComponents.h"
 #include "runtime/core/Log.h"
@@ -26,10 +27,11 @@ class DialogFixture : public UiFixture {
     runtime::ResManager::Reset(p);
     RegisterUiComponents();
     RegisterLocalisationComponents();
-    runtime::LayoutLoader::SetRootDirectory(std::string(XQ_SOURCE_DIR) + "/assets");
+    LocalizedLayouts::Install();
     UseLanguage(lang);
   }
   ~DialogFixture() override {
+    runtime::LayoutLoader::SetSource(nullptr);
     LocalizedDict::Ins().UnLoad();
     Localization::Init(LanguageEnum::unkonwn);
   }

@@ -14,10 +14,10 @@
 #include "framework/ui/TempPieceItem.h"
 #include "framework/ui/UIMod.h"
 #include "runtime/scene/Canvas.h"
-#include "runtime/scene/Controls.h"
 #include "runtime/scene/Graphic.h"
 #include "runtime/scene/Scene.h"
 #include "runtime/scene/UiTestDriver.h"
+#include "runtime/widgets/Widgets.h"
 
 namespace xq::framework {
 namespace {
@@ -82,6 +82,10 @@ class FocusNavigationTest : public ::testing::Test {
     return f ? f->name() : "none";
   }
   void Press(KeyCode k) { ui.Press(k); }
+  // Groups on the top page of a stack; 0 (not a crash) when no page is left.
+  static size_t TopPageGroups(const UIStack& stack) {
+    return stack.Pages().empty() ? 0 : stack.Pages().back()->groups.size();
+  }
 
   runtime::UiTestDriver ui;
   GameObject* canvas = nullptr;
@@ -312,6 +316,17 @@ TEST_F(FocusNavigationTest, NavigationOffRegistersNothingUntilSwitchedOn) {
   EXPECT_EQ(Focused(), "A");
 }
 
+TEST_F(FocusNavigationTest, WithoutAFirstFocusTheFirstUsableItemIsFocused) {
+  NavigationOn();
+  auto* root = Root("Row");
+  FocusItem* off = Button(root, "Off", {-100, 0});
+  Button(root, "On", {0, 0});
+  Button(root, "Later", {100, 0});
+  off->isActive = false;  // registered, but not usable
+  ui.Step();
+  EXPECT_EQ(Focused(), "On");
+}
+
 TEST_F(FocusNavigationTest, ManagerIsMadeOnFirstUse) {
   EXPECT_EQ(FocusManager::Existing(), nullptr);
   FocusManager& m = FocusManager::Ins();
@@ -430,16 +445,14 @@ TEST_F(FocusNavigationTest, EscapeClosesOneGroupPerPressOutsideTelevisionMode) {
   stack->Overlay({page});
   stack->Overlay({page});
   ui.Step();
-  ASSERT_EQ(stack->Pages().back()->groups.size(), 3u);
+  ASSERT_EQ(TopPageGroups(*stack), 3u);
 
   Press(KeyCode::Escape);
-  EXPECT_EQ(stack->Pages().back()->groups.size(), 3u)
-      << "television mode: the back key goes to cancel items";
+  EXPECT_EQ(TopPageGroups(*stack), 3u) << "television mode: the back key goes to cancel items";
 
   FocusManager::TVMode = false;
   Press(KeyCode::Escape);
-  EXPECT_EQ(stack->Pages().back()->groups.size(), 2u)
-      << "three back buttons on screen, one group closed";
+  EXPECT_EQ(TopPageGroups(*stack), 2u) << "three back buttons on screen, one group closed";
   AppStacks::SetMenu(nullptr);
 }
 

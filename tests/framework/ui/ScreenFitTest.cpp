@@ -143,6 +143,22 @@ TEST_F(ScreenFitTest, SafeAreaOutsideTheGameAreaIsEmpty) {
   EXPECT_EQ(fit->GetSafeAreaRect(1, Rect(5000, 5000, 10, 10)), Rect());
 }
 
+TEST_F(ScreenFitTest, ResizingToAnEmptySafeAreaKeepsTheLastFit) {
+  ui.scene().SetSafeArea(Rect(0, 0, 1080, 2400 - 80));
+  Build();
+  ui.Step();
+  Vector2 size = safe->sizeDelta();
+  runtime::Vector3 scale = safe->localScale();
+  // A safe area that misses the game area entirely (a broken report).
+  for (Rect empty : {Rect(0, 0, 0, 0), Rect(5000, 5000, 10, 10)}) {
+    ui.scene().SetSafeArea(empty);
+    fit->Resize();
+    EXPECT_EQ(safe->sizeDelta(), size);
+    EXPECT_EQ(safe->localScale(), scale);
+    EXPECT_TRUE(std::isfinite(safe->sizeDelta().x) && std::isfinite(safe->sizeDelta().y));
+  }
+}
+
 TEST_F(ScreenFitTest, SkinBackdropFollowsTheShape) {
   Build();
   ui.Step();

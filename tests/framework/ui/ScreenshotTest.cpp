@@ -8,10 +8,15 @@
 #include <vector>
 
 #include "DialogFixture.h"
+#include "framework/ui/BannerAds.h"
+#include "framework/ui/BigCommonDialog.h"
 #include "framework/ui/CommonDialog.h"
 #include "framework/ui/CommonTip.h"
+#include "framework/ui/NoticeDialog.h"
+#include "framework/ui/QRCodeDialog.h"
 #include "framework/ui/QRGenerator.h"
 #include "runtime/render/SdlRenderBackend.h"
+#include "runtime/render/SpriteSheetLoader.h"
 #include "runtime/scene/Canvas.h"
 #include "runtime/scene/Graphic.h"
 
@@ -30,6 +35,7 @@ class Screenshot : public DialogFixture {
   Screenshot() {
     backend = runtime::SdlRenderBackend::CreateOffscreen(kW, kH);
     runtime::Scene::Ins().SetBackend(backend.get());
+    runtime::UseResourceSpriteSheets();
     stack->gameObject().AddComponent<runtime::Canvas>();
     stack->gameObject().AddComponent<runtime::CanvasScaler>();
     UiTextures::SetUploader([this](int w, int h, const std::vector<Color32>& px) {
@@ -52,6 +58,7 @@ class Screenshot : public DialogFixture {
   ~Screenshot() override {
     UiTextures::SetUploader(nullptr);
     runtime::Scene::Ins().SetBackend(nullptr);
+    runtime::SpriteSheetLibrary::Clear();
   }
 
   // Draws a frame, writes it and returns its pixels.
@@ -96,7 +103,9 @@ class Screenshot : public DialogFixture {
   void ExpectLabelDrawn(const Frame& f, const runtime::Button* b, Color32 fill) {
     ASSERT_NE(b, nullptr);
     auto r = RectOf(*b);
-    EXPECT_TRUE(Near(f.At(int(r.x + 12), int(r.y + r.h / 2)), fill)) << "button fill";
+    Color32 at = f.At(int(r.x + 12), int(r.y + r.h / 2));
+    EXPECT_TRUE(Near(at, fill, 12))
+        << "button fill " << int(at.r) << "," << int(at.g) << "," << int(at.b);
     EXPECT_GT(f.Count(r, [](Color32 c) { return c.r > 230 && c.g > 230 && c.b > 230; }), 20)
         << "label";
   }
@@ -105,8 +114,8 @@ class Screenshot : public DialogFixture {
   std::filesystem::path dir;
 };
 
-const Color32 kGreen{46, 107, 79, 255}, kPanel{244, 230, 200, 255}, kOk{200, 112, 42, 255},
-    kCancel{140, 122, 102, 255};
+const Color32 kGreen{46, 107, 79, 255}, kPanel{250, 243, 228, 255}, kOk{64, 157, 76, 255},
+    kCancel{141, 141, 141, 255};
 
 TEST_F(Screenshot, ToastOverAScreen) {
   ASSERT_TRUE(backend->hasFont());

@@ -171,7 +171,10 @@ TEST_F(BlackTest, WithoutCurtainTheActionsStillRunInOrder) {
   GameObject::DestroyImmediate(&black->gameObject());
   runtime::LogCapture cap;
   Black::FadeOutIn(0.5f, Note("a"), Note("b"));
-  EXPECT_EQ(calls.size(), 2u);
+  // Both at once, the first action first.
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].substr(0, 2), "a@");
+  EXPECT_EQ(calls[1].substr(0, 2), "b@");
   EXPECT_EQ(cap.Count(runtime::LogLevel::Error, "curtain"), 1);
 }
 
