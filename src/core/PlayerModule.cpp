@@ -224,15 +224,23 @@ void PlayerModule::GetPayResult(std::function<void(bool)> cb) {
           Client* client = Client::Ins();
           IVipModel* vip = client ? client->VIP : nullptr;
           const int64_t vipNow = vip ? vip->DurationTime() : 0;
-          std::optional<int64_t> vipNew =
-              isObject ? (*ret)["vip"]->GetLong() : std::optional<int64_t>();
-          const bool granted = (rewards && rewards->Count() > 0) || (vipNew && vipNow < *vipNew);
+          // A plain flag and value rather than an optional: g++ 12 at -O3 sees
+          // the optional's value as possibly unset on the inlined path.
+          bool hasVip = false;
+          int64_t vipNew = 0;
+          if (isObject) {
+            if (std::optional<int64_t> v = (*ret)["vip"]->GetLong()) {
+              hasVip = true;
+              vipNew = *v;
+            }
+          }
+          const bool granted = (rewards && rewards->Count() > 0) || (hasVip && vipNow < vipNew);
           // The caller sees the bag and the VIP time already updated. Without
           // "vip" the VIP time already bought stays.
           if (rewards) {
             for (const json::JTokenPtr& item : *rewards) ApplyItem(item);
           }
-          if (vipNew && vip) vip->VipVo().RewardInfo(resp);
+          if (hasVip && vip) vip->VipVo().RewardInfo(resp);
           if (cb) cb(granted);
         },
         false, true);

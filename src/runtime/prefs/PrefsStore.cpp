@@ -168,8 +168,11 @@ void FilePrefsStore::KeepAside(const std::string& reason) {
   // it is moved out of the way instead of being replaced by the next write.
   std::error_code ec;
   for (int n = 0; n < 100; n++) {
-    std::filesystem::path aside =
-        file_.string() + ".unreadable" + (n == 0 ? std::string() : "." + std::to_string(n));
+    // Built by appending: g++ 12 at -O3 warns falsely on "." + std::to_string(n).
+    std::string name = file_.string();
+    name.append(".unreadable");
+    if (n > 0) name.append(".").append(std::to_string(n));
+    std::filesystem::path aside = name;
     if (std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found)
       continue;
     std::filesystem::rename(file_, aside, ec);
