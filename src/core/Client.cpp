@@ -10,6 +10,7 @@
 #include "core/ISeasonModule.h"
 #include "core/IStallModel.h"
 #include "core/IVipModel.h"
+#include "core/NotificationModule.h"
 #include "core/StandInModules.h"
 #include "core/SystemModule.h"
 #include "core/TimerModule.h"

@@ -29,7 +29,7 @@ class AnalytcsModuleStandIn;
 class NetworkModuleStandIn;
 class LoginModuleStandIn;
 class IAPModuleStandIn;
-class NotificationModuleStandIn;
+class NotificationModule;
 class IconModuleStandIn;
 class PlayerModuleStandIn;
 class FriendModuleStandIn;
@@ -100,7 +100,7 @@ class Client {
   NetworkModuleStandIn* Network = nullptr;
   LoginModuleStandIn* Login = nullptr;
   IAPModuleStandIn* IAP = nullptr;
-  NotificationModuleStandIn* Notification = nullptr;
+  NotificationModule* Notification = nullptr;
   TimerModule* Timer = nullptr;
   IconModuleStandIn* Icon = nullptr;
   PlayerModuleStandIn* Player = nullptr;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/NotificationModule.h"
 #include "core/StandInModules.h"
 #include "core/SystemModule.h"
 #include "core/TimerModule.h"
@@ -35,7 +36,7 @@ ModuleFactories CoreModules(const NeighbourFactories& n) {
       {"Network", Make<NetworkModuleStandIn>()},
       {"Login", Make<LoginModuleStandIn>()},
       {"IAP", Make<IAPModuleStandIn>()},
-      {"Notification", Make<NotificationModuleStandIn>()},
+      {"Notification", Make<NotificationModule>()},
       {"Timer", Make<TimerModule>()},
       {"Icon", Make<IconModuleStandIn>()},
       {"Player", Make<PlayerModuleStandIn>()},

@@ -41,17 +41,6 @@ class SkinModuleStandIn final : public StandInModule {};
 // Store-channel daily reward.
 class SarroModuleStandIn final : public StandInModule {};
 
-// Local notifications: counts what the client asks of it.
-class NotificationModuleStandIn final : public StandInModule {
- public:
-  // Schedules the local notifications (the app went to the background).
-  void Register() { RegisterCount++; }
-  // Clears them (the app came back).
-  void Clean() { CleanCount++; }
-  int RegisterCount = 0;
-  int CleanCount = 0;
-};
-
 // The player: only the ad-free seconds the client counts down.
 class PlayerModuleStandIn final : public StandInModule {
  public:
