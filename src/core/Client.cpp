@@ -11,6 +11,7 @@
 #include "core/IStallModel.h"
 #include "core/IVipModel.h"
 #include "core/NotificationModule.h"
+#include "core/SarroModule.h"
 #include "core/StandInModules.h"
 #include "core/SystemModule.h"
 #include "core/TimerModule.h"

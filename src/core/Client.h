@@ -37,7 +37,7 @@ class ItemModuleStandIn;
 class BagModuleStandIn;
 class ShopModuleStandIn;
 class SkinModuleStandIn;
-class SarroModuleStandIn;
+class SarroModule;
 
 // The one object that owns every module of the app until it is destroyed or
 // the app restarts. It loads the configuration when created, creates the 32
@@ -117,7 +117,7 @@ class Client {
   BaseModel* LuckyTurn = nullptr;
   BaseModel* FlashSales = nullptr;
   BaseModel* Sign = nullptr;
-  SarroModuleStandIn* Sarro = nullptr;
+  SarroModule* Sarro = nullptr;
   IFirstPayModel* FirstPay = nullptr;
   IVipModel* VIP = nullptr;
   ISeasonModule* Season = nullptr;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/NotificationModule.h"
+#include "core/SarroModule.h"
 #include "core/StandInModules.h"
 #include "core/SystemModule.h"
 #include "core/TimerModule.h"
@@ -53,7 +54,7 @@ ModuleFactories CoreModules(const NeighbourFactories& n) {
       {"LuckyTurn", Neighbour(n.LuckyTurn, "LuckyTurn")},
       {"FlashSales", Neighbour(n.FlashSales, "FlashSales")},
       {"Sign", Neighbour(n.Sign, "Sign")},
-      {"Sarro", Make<SarroModuleStandIn>()},
+      {"Sarro", Make<SarroModule>()},
       {"FirstPay", Neighbour(n.FirstPay, "FirstPay")},
       {"VIP", Neighbour(n.VIP, "VIP")},
       {"Season", Neighbour(n.Season, "Season")},

@@ -38,8 +38,6 @@ class BagModuleStandIn final : public StandInModule {};
 class ShopModuleStandIn final : public StandInModule {};
 // Skins.
 class SkinModuleStandIn final : public StandInModule {};
-// Store-channel daily reward.
-class SarroModuleStandIn final : public StandInModule {};
 
 // The player: only the ad-free seconds the client counts down.
 class PlayerModuleStandIn final : public StandInModule {
