@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "core/AnalytcsModule.h"
 #include "core/BaseModel.h"
 #include "core/ClientLink.h"
 #include "core/IFirstPayModel.h"

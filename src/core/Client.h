@@ -25,7 +25,7 @@ class ISeasonModule;
 class INewYearSignModel;
 class NativeModuleStandIn;
 class AdsModuleStandIn;
-class AnalytcsModuleStandIn;
+class AnalytcsModule;
 class NetworkModuleStandIn;
 class LoginModuleStandIn;
 class IAPModuleStandIn;
@@ -96,7 +96,7 @@ class Client {
   SystemModule* System = nullptr;
   NativeModuleStandIn* Native = nullptr;
   AdsModuleStandIn* Ads = nullptr;
-  AnalytcsModuleStandIn* Analytcs = nullptr;
+  AnalytcsModule* Analytcs = nullptr;
   NetworkModuleStandIn* Network = nullptr;
   LoginModuleStandIn* Login = nullptr;
   IAPModuleStandIn* IAP = nullptr;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/AnalytcsModule.h"
 #include "core/NotificationModule.h"
 #include "core/SarroModule.h"
 #include "core/StandInModules.h"
@@ -33,7 +34,7 @@ ModuleFactories CoreModules(const NeighbourFactories& n) {
       {"System", Make<SystemModule>()},
       {"Native", Make<NativeModuleStandIn>()},
       {"Ads", Make<AdsModuleStandIn>()},
-      {"Analytcs", Make<AnalytcsModuleStandIn>()},
+      {"Analytcs", Make<AnalytcsModule>()},
       {"Network", Make<NetworkModuleStandIn>()},
       {"Login", Make<LoginModuleStandIn>()},
       {"IAP", Make<IAPModuleStandIn>()},

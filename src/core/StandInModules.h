@@ -18,8 +18,6 @@ class StandInModule : public BaseModule {
 class NativeModuleStandIn final : public StandInModule {};
 // Advertising.
 class AdsModuleStandIn final : public StandInModule {};
-// Analytics.
-class AnalytcsModuleStandIn final : public StandInModule {};
 // Network module: connection, login, reconnect and resume.
 class NetworkModuleStandIn final : public StandInModule {};
 // Login module.
