@@ -189,6 +189,9 @@ class ClientLife : public ::testing::Test {
   void SetUp() override { UseAssets(std::string(XQ_SOURCE_DIR) + "/assets"); }
   void TearDown() override {
     Client::Destroy();
+    // The default modules start the platform service, which must not
+    // outlive the stored preferences at exit.
+    xq::framework::OrrinCenter::Destroy();
     xq::runtime::ResManager::Drop();
   }
   void UseAssets(const std::string& dir) {
