@@ -79,6 +79,15 @@ void Synth::Gong(double start, double length, double freq, double amp) {
   for (const auto& p : kPartials) Tone(start, length, freq * p[0], amp * p[1], 0.01, 1.2 + p[0]);
 }
 
+void Synth::FadeEdges(double seconds) {
+  const size_t n = std::min(samples_.size() / 2, static_cast<size_t>(std::lround(seconds * rate_)));
+  for (size_t i = 0; i < n; i++) {
+    const double g = static_cast<double>(i) / static_cast<double>(n);
+    samples_[i] *= g;
+    samples_[samples_.size() - 1 - i] *= g;
+  }
+}
+
 void Synth::Normalise(double peak) {
   double loudest = 0;
   for (double s : samples_) loudest = std::max(loudest, std::abs(s));

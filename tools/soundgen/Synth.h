@@ -28,6 +28,9 @@ class Synth {
   // A gong: a low tone with inharmonic partials and a long decay.
   void Gong(double start, double length, double freq, double amp);
 
+  // Fades the first and last `seconds` in and out, so a looping track
+  // joins its end to its start without a click.
+  void FadeEdges(double seconds);
   // Scales the mix so that its loudest sample reaches `peak` (0..1).
   void Normalise(double peak);
   // The 16-bit PCM WAV file of the sound.

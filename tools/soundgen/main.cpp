@@ -88,6 +88,7 @@ Synth Tune(const std::vector<int>& melody, double beat, const std::vector<int>& 
   const double bar = beat * beatsPerBar;
   for (size_t i = 0; i < bass.size(); i++)
     s.Tone(bar * static_cast<double>(i), bar, Note(bass[i]), 0.35, 0.02, 1.1, 0.2);
+  s.FadeEdges(0.03);
   s.Normalise(peak);
   return s;
 }
@@ -112,6 +113,7 @@ Synth NewYear() {
   for (int bar = 0; bar < 6; bar++) s.Gong(bar * 1.0, 1.0, 110, 0.25);
   for (int beat = 0; beat < 24; beat++)
     s.Tone(beat * 0.25, 0.05, 1250, beat % 4 == 0 ? 0.15 : 0.08, 0.001, 70);
+  s.FadeEdges(0.03);
   s.Normalise(0.55);
   return s;
 }
