@@ -10,6 +10,7 @@
 
 #include "core/Client.h"
 #include "core/CoreModules.h"
+#include "framework/platform/OrrinCenter.h"
 #include "runtime/core/Log.h"
 #include "runtime/res/ResManager.h"
 
@@ -48,6 +49,9 @@ void BM_ClientStartup(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["FromProcessStart_ms"] = fromProcessStart;
+  // The analytics module started the platform service; it must end before
+  // the stored preferences do at exit.
+  xq::framework::OrrinCenter::Destroy();
 }
 BENCHMARK(BM_ClientStartup)->Unit(benchmark::kMicrosecond);
 

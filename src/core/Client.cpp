@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "core/AnalytcsModule.h"
 #include "core/BagModule.h"
 #include "core/BaseModel.h"
 #include "core/ClientLink.h"
@@ -12,7 +13,9 @@
 #include "core/IStallModel.h"
 #include "core/IVipModel.h"
 #include "core/ItemModule.h"
+#include "core/NotificationModule.h"
 #include "core/PlayerModule.h"
+#include "core/SarroModule.h"
 #include "core/StandInModules.h"
 #include "core/SystemModule.h"
 #include "core/TimerModule.h"

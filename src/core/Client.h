@@ -25,11 +25,11 @@ class ISeasonModule;
 class INewYearSignModel;
 class NativeModuleStandIn;
 class AdsModuleStandIn;
-class AnalytcsModuleStandIn;
+class AnalytcsModule;
 class NetworkModuleStandIn;
 class LoginModuleStandIn;
 class IAPModuleStandIn;
-class NotificationModuleStandIn;
+class NotificationModule;
 class IconModuleStandIn;
 class PlayerModule;
 class FriendModuleStandIn;
@@ -37,7 +37,7 @@ class ItemModule;
 class BagModule;
 class ShopModuleStandIn;
 class SkinModuleStandIn;
-class SarroModuleStandIn;
+class SarroModule;
 
 // The one object that owns every module of the app until it is destroyed or
 // the app restarts. It loads the configuration when created, creates the 32
@@ -96,11 +96,11 @@ class Client {
   SystemModule* System = nullptr;
   NativeModuleStandIn* Native = nullptr;
   AdsModuleStandIn* Ads = nullptr;
-  AnalytcsModuleStandIn* Analytcs = nullptr;
+  AnalytcsModule* Analytcs = nullptr;
   NetworkModuleStandIn* Network = nullptr;
   LoginModuleStandIn* Login = nullptr;
   IAPModuleStandIn* IAP = nullptr;
-  NotificationModuleStandIn* Notification = nullptr;
+  NotificationModule* Notification = nullptr;
   TimerModule* Timer = nullptr;
   IconModuleStandIn* Icon = nullptr;
   PlayerModule* Player = nullptr;
@@ -117,7 +117,7 @@ class Client {
   BaseModel* LuckyTurn = nullptr;
   BaseModel* FlashSales = nullptr;
   BaseModel* Sign = nullptr;
-  SarroModuleStandIn* Sarro = nullptr;
+  SarroModule* Sarro = nullptr;
   IFirstPayModel* FirstPay = nullptr;
   IVipModel* VIP = nullptr;
   ISeasonModule* Season = nullptr;

@@ -2,9 +2,12 @@
 
 #include <utility>
 
+#include "core/AnalytcsModule.h"
 #include "core/BagModule.h"
 #include "core/ItemModule.h"
+#include "core/NotificationModule.h"
 #include "core/PlayerModule.h"
+#include "core/SarroModule.h"
 #include "core/StandInModules.h"
 #include "core/SystemModule.h"
 #include "core/TimerModule.h"
@@ -34,11 +37,11 @@ ModuleFactories CoreModules(const NeighbourFactories& n) {
       {"System", Make<SystemModule>()},
       {"Native", Make<NativeModuleStandIn>()},
       {"Ads", Make<AdsModuleStandIn>()},
-      {"Analytcs", Make<AnalytcsModuleStandIn>()},
+      {"Analytcs", Make<AnalytcsModule>()},
       {"Network", Make<NetworkModuleStandIn>()},
       {"Login", Make<LoginModuleStandIn>()},
       {"IAP", Make<IAPModuleStandIn>()},
-      {"Notification", Make<NotificationModuleStandIn>()},
+      {"Notification", Make<NotificationModule>()},
       {"Timer", Make<TimerModule>()},
       {"Icon", Make<IconModuleStandIn>()},
       {"Player", Make<PlayerModule>()},
@@ -55,7 +58,7 @@ ModuleFactories CoreModules(const NeighbourFactories& n) {
       {"LuckyTurn", Neighbour(n.LuckyTurn, "LuckyTurn")},
       {"FlashSales", Neighbour(n.FlashSales, "FlashSales")},
       {"Sign", Neighbour(n.Sign, "Sign")},
-      {"Sarro", Make<SarroModuleStandIn>()},
+      {"Sarro", Make<SarroModule>()},
       {"FirstPay", Neighbour(n.FirstPay, "FirstPay")},
       {"VIP", Neighbour(n.VIP, "VIP")},
       {"Season", Neighbour(n.Season, "Season")},

@@ -18,8 +18,6 @@ class StandInModule : public BaseModule {
 class NativeModuleStandIn final : public StandInModule {};
 // Advertising.
 class AdsModuleStandIn final : public StandInModule {};
-// Analytics.
-class AnalytcsModuleStandIn final : public StandInModule {};
 // Network module: connection, login, reconnect and resume.
 class NetworkModuleStandIn final : public StandInModule {};
 // Login module.
@@ -34,18 +32,5 @@ class FriendModuleStandIn final : public StandInModule {};
 class ShopModuleStandIn final : public StandInModule {};
 // Skins.
 class SkinModuleStandIn final : public StandInModule {};
-// Store-channel daily reward.
-class SarroModuleStandIn final : public StandInModule {};
-
-// Local notifications: counts what the client asks of it.
-class NotificationModuleStandIn final : public StandInModule {
- public:
-  // Schedules the local notifications (the app went to the background).
-  void Register() { RegisterCount++; }
-  // Clears them (the app came back).
-  void Clean() { CleanCount++; }
-  int RegisterCount = 0;
-  int CleanCount = 0;
-};
 
 }  // namespace xq::core

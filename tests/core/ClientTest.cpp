@@ -15,6 +15,8 @@
 #include "core/CoreModules.h"
 #include "core/EventManager.h"
 #include "core/IVipModel.h"
+#include "core/NativeModule.h"
+#include "core/NotificationModule.h"
 #include "core/PlayerModule.h"
 #include "core/RedPointSystem.h"
 #include "core/StandInModules.h"
@@ -23,6 +25,7 @@
 #include "framework/storage/SecurityKeys.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/TestDriver.h"
+#include "runtime/host/ScriptedHost.h"
 #include "runtime/res/ResManager.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/Scene.h"
@@ -187,6 +190,9 @@ class ClientLife : public ::testing::Test {
   void SetUp() override { UseAssets(std::string(XQ_SOURCE_DIR) + "/assets"); }
   void TearDown() override {
     Client::Destroy();
+    // The default modules start the platform service, which must not
+    // outlive the stored preferences at exit.
+    xq::framework::OrrinCenter::Destroy();
     xq::runtime::ResManager::Drop();
   }
   void UseAssets(const std::string& dir) {
@@ -262,9 +268,12 @@ TEST_F(ClientLife, ModuleThrowingInInitIsLoggedAndTheClientGoesOn) {
 }
 
 TEST_F(ClientLife, PauseAndResumeAreIgnoredBeforeInited) {
+  auto host = std::make_shared<xq::runtime::ScriptedHost>();
+  NativeModule::ResetHost();
+  auto previousHost = xq::runtime::InstallHost(host);
   RecordingModule* late = nullptr;
   Client* client = Client::Create(Recording(trace, [&](size_t i) -> std::unique_ptr<BaseModule> {
-    if (i == 7) return std::make_unique<NotificationModuleStandIn>();
+    if (i == 7) return std::make_unique<NotificationModule>();
     if (i == 20) {
       auto m = std::make_unique<RecordingModule>(Name(i), trace, DoneMode::Later);
       late = m.get();
@@ -274,14 +283,18 @@ TEST_F(ClientLife, PauseAndResumeAreIgnoredBeforeInited) {
   }));
   client->Init([&] { client->OnApplicationPause(true); });
   ASSERT_TRUE(client->Notification);
+  client->Notification->AddRepeat(std::make_shared<NotificationInfo>());
+  EXPECT_EQ(host->CallCount("cleanNotification"), 1);  // its own Init
   client->OnApplicationPause(true);
   client->OnApplicationPause(false);
   late->pending();
-  EXPECT_EQ(client->Notification->RegisterCount, 0);  // also not from cb
+  EXPECT_EQ(host->CallCount("localNotification"), 0);  // also not from cb
   client->OnApplicationPause(true);
   client->OnApplicationPause(false);
-  EXPECT_EQ(client->Notification->RegisterCount, 1);
-  EXPECT_EQ(client->Notification->CleanCount, 1);
+  EXPECT_EQ(host->CallCount("localNotification"), 1);
+  EXPECT_EQ(host->CallCount("cleanNotification"), 2);
+  xq::runtime::InstallHost(previousHost);
+  NativeModule::ResetHost();
 }
 
 TEST_F(ClientLife, QueryModulesToleratesFailuresAndModelsWithoutProxy) {
