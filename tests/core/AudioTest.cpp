@@ -18,10 +18,10 @@
 #include "runtime/render/Audio.h"
 #include "runtime/res/ResManager.h"
 #include "runtime/scene/Canvas.h"
-#include "runtime/scene/Controls.h"
 #include "runtime/scene/Graphic.h"
 #include "runtime/scene/LayoutFile.h"
 #include "runtime/scene/UiTestDriver.h"
+#include "runtime/widgets/Button.h"
 
 using namespace xq::core;
 using xq::runtime::AudioDevice;

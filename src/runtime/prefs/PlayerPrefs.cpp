@@ -12,14 +12,34 @@ std::mutex& StoreMutex() {
   return m;
 }
 
+// Set when the process-wide store has been destroyed at exit. Plain bool, so
+// it can still be read by static objects that are destroyed after the store.
+constinit bool storeGone = false;
+
+struct StoreHolder {
+  std::shared_ptr<PrefsStore> store;
+  ~StoreHolder() {
+    store.reset();
+    storeGone = true;
+  }
+};
+
 std::shared_ptr<PrefsStore>& Current() {
-  static std::shared_ptr<PrefsStore> store;
-  return store;
+  static StoreHolder holder;
+  return holder.store;
 }
 
 }  // namespace
 
 std::shared_ptr<PrefsStore> PlayerPrefs::Store() {
+  if (storeGone) {
+    // A static object that outlives the store still writes at exit: straight
+    // through to the same file, so the value is neither lost nor read from
+    // freed memory. Deliberately never destroyed.
+    static auto* late = new std::shared_ptr<PrefsStore>(
+        std::make_shared<FilePrefsStore>(DataDir() / FilePrefsStore::kDefaultFileName));
+    return *late;
+  }
   std::lock_guard lock(StoreMutex());
   auto& s = Current();
   if (!s) {

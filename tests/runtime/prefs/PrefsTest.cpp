@@ -325,3 +325,28 @@ TEST(DataDir, SettingWinsOverTheEnvironment) {
   ::unsetenv("XQ_DATA_DIR");
   EXPECT_NE(DataDir(), fs::path("/tmp/xq-env-dir"));
 }
+
+// A static object destroyed after the process-wide store (the platform
+// service's, for one) still writes at exit: the value reaches the file and
+// nothing touches the destroyed store.
+TEST(PlayerPrefs, AWriteFromAStaticDestroyedAfterTheStoreReachesTheFile) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // A fixed name: the death test's child is a new process with its own pid.
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "xq-prefs-exit";
+  std::filesystem::remove_all(dir);
+  EXPECT_EXIT(
+      {
+        xq::runtime::SetDataDir(dir);
+        struct Late {
+          ~Late() { xq::runtime::PlayerPrefs::SetString("late", "kept"); }
+        };
+        static Late late;  // made before the store, so destroyed after it
+        xq::runtime::PlayerPrefs::SetString("early", "kept");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  xq::runtime::FilePrefsStore store(dir / xq::runtime::FilePrefsStore::kDefaultFileName);
+  EXPECT_EQ(store.GetString("early", ""), "kept");
+  EXPECT_EQ(store.GetString("late", ""), "kept");
+  std::filesystem::remove_all(dir);
+}
