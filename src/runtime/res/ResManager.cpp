@@ -10,6 +10,7 @@
 #include "runtime/core/Log.h"
 #include "runtime/prefs/DataDir.h"
 #include "runtime/res/SafePath.h"
+#include "runtime/scene/Scene.h"
 
 namespace fs = std::filesystem;
 
@@ -310,6 +311,10 @@ bool ResManager::RemoveAsset(std::string_view dir, std::string_view url) {
   std::error_code ec;
   fs::remove(WebCacheFile(dir, url), ec);
   return !ec;
+}
+
+void ResManager::FollowSceneLoads(Scene& scene) {
+  scene.AddSceneLoadedListener([](const std::string&) { ResManager::Ins().OnSceneLoaded(); });
 }
 
 void ResManager::OnSceneLoaded() {

@@ -13,6 +13,8 @@
 
 namespace xq::runtime {
 
+class Scene;
+
 // Where resources live on this machine.
 struct ResPaths {
   std::string assetsDir;           // the assets built into the application
@@ -91,6 +93,8 @@ class ResManager {
   void RefreshDownloads();
   // The asset cache lives until the next scene load; call after each one.
   void OnSceneLoaded();
+  // Calls OnSceneLoaded of the live manager after every load of `scene`.
+  static void FollowSceneLoads(Scene& scene);
 
   size_t CachedCount() const { return CachedObjects.size(); }
 

@@ -168,7 +168,18 @@ void Scene::FlushDestroys() {
         Log::Error("[Scene] building scene " + name + " failed: " + e.what());
       }
     }
+    for (const auto& listener : sceneLoaded_) {
+      try {
+        listener(name);
+      } catch (const std::exception& e) {
+        Log::Error("[Scene] a scene-load listener failed: " + std::string(e.what()));
+      }
+    }
   }
+}
+
+void Scene::AddSceneLoadedListener(std::function<void(const std::string&)> listener) {
+  sceneLoaded_.push_back(std::move(listener));
 }
 
 void Scene::RegisterScene(const std::string& name, std::function<void()> build) {

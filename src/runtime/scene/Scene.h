@@ -68,6 +68,9 @@ class Scene {
   void LoadScene(const std::string& name);
   // Reloads the current scene.
   void ReloadScene() { LoadScene(sceneName_); }
+  // Runs `listener` with the scene's name after every scene load, once the new
+  // scene is built (resources drop their per-scene cache there).
+  void AddSceneLoadedListener(std::function<void(const std::string&)> listener);
 
   // --- per-frame work, public for tests and benchmarks ---
   void RunUpdate();
@@ -101,6 +104,7 @@ class Scene {
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> destroyComponents_;
   std::map<std::string, std::function<void()>> scenes_;
+  std::vector<std::function<void(const std::string&)>> sceneLoaded_;
   std::optional<std::string> pendingLoad_;
   std::string sceneName_;
   RenderBackend* backend_ = nullptr;

@@ -11,6 +11,7 @@
 #include "runtime/core/Log.h"
 #include "runtime/core/TestDriver.h"
 #include "runtime/res/ResManager.h"
+#include "runtime/scene/Scene.h"
 #include "support/TempResources.h"
 
 namespace fs = std::filesystem;
@@ -188,4 +189,22 @@ TEST_F(ResFolders, WebAssetIsSavedOnceAndRead) {
   EXPECT_EQ(ResManager::WebCacheFile(dir, url), dir + std::to_string(ResManager::UrlHash(url)));
   EXPECT_TRUE(rm.RemoveAsset(dir, url));
   EXPECT_EQ(rm.LoadCachedAsset(dir, url).error, "not cached");
+}
+
+TEST_F(ResFolders, ASceneLoadClearsTheCacheOneFrameLater) {
+  Download("UI_!_MainBoard", "downloaded");
+  TestDriver d;
+  Scene& scene = Scene::Reset();
+  scene.RegisterScene("Menu", [] {});
+  ResManager::FollowSceneLoads(scene);
+  auto& rm = Manager();
+  ASSERT_TRUE(rm.Load("UI/MainBoard", AssetType::Layout));
+  d.Step();
+  EXPECT_EQ(rm.CachedCount(), 1u) << "frames without a scene load keep the cache";
+
+  scene.LoadScene("Menu");
+  scene.FlushDestroys();
+  EXPECT_EQ(rm.CachedCount(), 1u) << "the new scene's first frame may still use it";
+  d.Step();
+  EXPECT_EQ(rm.CachedCount(), 0u);
 }
