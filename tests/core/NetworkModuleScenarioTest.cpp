@@ -21,6 +21,7 @@
 #include "core/BaseVO.h"
 #include "core/Client.h"
 #include "core/ClientLink.h"
+#include "core/IStallModel.h"
 #include "core/LoginReply.h"
 #include "core/ModuleFactories.h"
 #include "core/NetworkModule.h"
@@ -68,6 +69,47 @@ class QueryModel final : public BaseModel {
     auto proxy = std::make_unique<QueryProxy>(action, vo.get());
     RegisterVPC(std::move(vo), std::move(proxy), nullptr);
   }
+};
+
+// The chess-stall model as the resume uses it: entering a stall reads its
+// desks from the server's reply.
+class FakeStall final : public IStallModel {
+ public:
+  std::optional<int32_t> NowStallID() const override { return now_; }
+  bool HasDesk(int32_t id) const override {
+    for (int32_t d : desks_) {
+      if (d == id) return true;
+    }
+    return false;
+  }
+  runtime::Task<RPCResp> EnterStall(int32_t id) override {
+    JObjectPtr p = JObject::New();
+    p->Add("id", id);
+    RPCResp r = co_await Call("ChessStall.Enter", p);
+    if (JObjectPtr stall = r.Success() && r.Ret ? r.Ret->GetObject() : nullptr) {
+      now_ = stall->Item("id")->AsInt();
+      desks_.clear();
+      for (const json::JTokenPtr& d : *stall->Item("desks")->AsArray()) {
+        desks_.push_back(d->Item("id")->AsInt());
+      }
+    }
+    co_return r;
+  }
+  runtime::Task<RPCResp> JoinDesk(int32_t id, std::string passwd) override {
+    JObjectPtr p = JObject::New();
+    p->Add("id", id);
+    p->Add("passwd", passwd);
+    co_return co_await Call("StallDesk.Enter", p);
+  }
+
+ private:
+  static runtime::Task<RPCResp> Call(std::string action, JObjectPtr p) {
+    runtime::Completion<RPCResp> done;
+    INetworkReq::Current().Req(action, p, true, [done](const RPCResp& r) { done.Resolve(r); });
+    co_return co_await done;
+  }
+  std::optional<int32_t> now_;
+  std::vector<int32_t> desks_;
 };
 
 enum class Step {
@@ -311,7 +353,9 @@ const std::vector<Scenario>& Scenarios() {
        R"({"id":7,"mode":1,"state":2})"},
       {"FirstLoginWithAStallGameEntersTheStallAndOpensTheGame",
        {Step::Start},
-       Cat({{"#1 User.Login"}, After(1), {"#1 Desk.Resume"}}),
+       Cat({{"#1 User.Login"},
+            After(1),
+            {"#1 ChessStall.Enter", "#1 StallDesk.Enter", "#1 Desk.Resume"}}),
        Cat({Login("first desk"),
             {"StallMainBoard", "StoreStallDesk 501", "fade 1", "ShowStallGame 501"}}),
        {},
@@ -320,9 +364,31 @@ const std::vector<Scenario>& Scenarios() {
        R"({"id":9,"mode":2,"state":2})",
        5,
        501},
+      {"ReconnectWithAStallGameOpenJoinsTheDeskAndRefreshesTheBoard",
+       {Step::Start, Step::Drop, Step::Reconnect},
+       Cat({{"#1 User.Login"},
+            After(1),
+            {"#1 ChessStall.Enter", "#1 StallDesk.Enter", "#1 Desk.Resume", "#2 User.Reconnect"},
+            After(2),
+            {"#2 StallDesk.Enter", "#2 Desk.Resume"}}),
+       Cat({Login("first desk"),
+            {"StallMainBoard", "StoreStallDesk 501", "fade 1", "ShowStallGame 501",
+             "EvtDisconnect"},
+            Login("again desk"),
+            {"StoreStallDesk 501", "fade 0.6", "RefreshOnline 9"}}),
+       {},
+       true,
+       true,
+       R"({"id":9,"mode":2,"state":2})",
+       5,
+       501,
+       std::nullopt,
+       Board::StallGame},
       {"StallResumeFailureGoesBackToTheMainBoard",
        {Step::Start},
-       Cat({{"#1 User.Login"}, After(1), {"#1 Desk.Resume"}}),
+       Cat({{"#1 User.Login"},
+            After(1),
+            {"#1 ChessStall.Enter", "#1 StallDesk.Enter", "#1 Desk.Resume"}}),
        Cat({Login("first desk"), {"StallMainBoard", "tip 对局已结束", "BackToMain"}}),
        {},
        true,
@@ -458,6 +524,7 @@ class NetworkScenario : public ::testing::TestWithParam<Scenario> {
                        return n;
                      }
                      if (i == 8) return std::make_unique<TimerModule>();
+                     if (i == 11) return std::make_unique<FakeStall>();
                      if (i == 13) return std::make_unique<QueryModel>("Activity.Query");
                      if (i == 14) return std::make_unique<QueryModel>("EndGame.Query");
                      return std::make_unique<StandInModule>();
@@ -521,7 +588,6 @@ class NetworkScenario : public ::testing::TestWithParam<Scenario> {
           return NetworkHooks::BoardMode::None;
       }
     };
-    h.StallDeskPasswd = [](int32_t) { return std::optional<std::string>(""); };
     h.ShowStallMainBoard = [this] { ui.push_back("StallMainBoard"); };
     h.StoreStallDesk = [this](int32_t id, const JObjectPtr&) {
       ui.push_back("StoreStallDesk " + std::to_string(id));
