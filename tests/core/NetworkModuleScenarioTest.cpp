@@ -125,6 +125,7 @@ enum class Step {
   ReqCall,          // a screen sends "Shop.Query"
   LoginGame,        // the player asks to log in
   ConnectAsync,     // the ad flow waits for a login (1 s, then the login)
+  ReqUntilTimeout,  // a screen sends "Shop.Query"; 20 s pass with the server's pongs
   Midnight,         // the clock passes 00:00 UTC+8
 };
 
@@ -150,6 +151,8 @@ struct Scenario {
   double guestDelay = 0;              // "User.Online" answers after this (real seconds)
   const char* resumeError = nullptr;  // "Desk.Resume" fails with this
   bool watchBoardOpen = false;
+  // "Shop.Query" fails with this server error; "withhold": never answered.
+  const char* shopQuery = nullptr;
 };
 
 const char* kAccount = "acc-1";
@@ -237,6 +240,69 @@ const std::vector<Scenario>& Scenarios() {
        Cat({Login(),
             {"EvtDisconnect", "BackToStart",
              "Shop.Query failed: " + Text("MOD_NETWORK_START_4")}})},
+      {"ServerErrorOfACallIsShownAsATip",
+       {Step::Start, Step::ReqCall},
+       Cat({{"#1 User.Login"}, After(1), {"#1 Shop.Query"}}),
+       Cat({Login(), {"tip 商品不存在 <i>", "Shop.Query failed: 商品不存在 <i>"}}),
+       {},
+       true,
+       true,
+       "",
+       0,
+       0,
+       std::nullopt,
+       Board::None,
+       false,
+       nullptr,
+       nullptr,
+       0,
+       nullptr,
+       false,
+       "商品不存在 <i>"},
+      {"CallWithoutAnswerTimesOut",
+       {Step::Start, Step::ReqUntilTimeout},
+       Cat({{"#1 User.Login"}, After(1), {"#1 Shop.Query"}}),
+       Cat({Login(),
+            {"tip " + Text("request_timeout"),
+             std::string("Shop.Query failed: ") + framework::WsClient::ERR_TIMEOUT}}),
+       {},
+       true,
+       true,
+       "",
+       0,
+       0,
+       std::nullopt,
+       Board::None,
+       false,
+       nullptr,
+       nullptr,
+       0,
+       nullptr,
+       false,
+       "withhold"},
+      {"CallOnTheWireFailsWhenTheConnectionDrops",
+       {Step::Start, Step::ReqCall, Step::Drop, Step::Reconnect},
+       Cat({{"#1 User.Login"}, After(1), {"#1 Shop.Query", "#2 User.Reconnect"}, After(2)}),
+       Cat({Login(),
+            {"tip " + Text("MOD_NETWORK_START_4"),
+             std::string("Shop.Query failed: ") + framework::WsClient::ERR_OFFLINE,
+             "EvtDisconnect"},
+            Login("again none")}),
+       {},
+       true,
+       true,
+       "",
+       0,
+       0,
+       std::nullopt,
+       Board::None,
+       false,
+       nullptr,
+       nullptr,
+       0,
+       nullptr,
+       false,
+       "withhold"},
       // Mended: a login asked while the guest call is in flight starts with
       // its reply instead of being dropped.
       {"LoginGameDuringTheGuestCallStartsWithItsReply",
@@ -472,6 +538,13 @@ class NetworkScenario : public ::testing::TestWithParam<Scenario> {
   }
 
   void Configure(const Scenario& s) {
+    if (s.shopQuery) {
+      std::string mode = s.shopQuery;
+      withhold = mode == "withhold";
+      server.On("Shop.Query", [mode](const gameserver::Call&, gameserver::Session&) {
+        return mode == "withhold" ? gameserver::Reply::Withhold() : gameserver::Reply::Error(mode);
+      });
+    }
     gameserver::LoginState state;
     state.deskJson = s.deskJson;
     state.stallId = s.stallId;
@@ -701,12 +774,30 @@ class NetworkScenario : public ::testing::TestWithParam<Scenario> {
         net->Req("Shop.Query", JObject::New(), true, [this](const RPCResp& r) {
           ui.push_back("Shop.Query " + (r.Success() ? std::string("ok") : "failed: " + *r.Error));
         });
-        ASSERT_TRUE(Settle());
+        if (withhold) {
+          ASSERT_TRUE(StepUntil([&] { return !server.Received("Shop.Query").empty(); }));
+        } else {
+          ASSERT_TRUE(Settle());
+        }
         break;
       case Step::LoginGame:
         net->LoginGame(false);
         ASSERT_TRUE(Settle());
         break;
+      case Step::ReqUntilTimeout: {
+        size_t before = ui.size();
+        net->Req("Shop.Query", JObject::New(), true, [this](const RPCResp& r) {
+          ui.push_back("Shop.Query " + (r.Success() ? std::string("ok") : "failed: " + *r.Error));
+        });
+        for (int i = 0; i < 60 && ui.size() == before; i++) {
+          d.Step(0.5);
+          // Lets the server's pong arrive before the next half second.
+          auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(5);
+          while (std::chrono::steady_clock::now() < until) d.Step(0);
+        }
+        ASSERT_TRUE(Settle());
+        break;
+      }
       case Step::ConnectAsync: {
         auto run = [](NetworkModule* n, Trace* ui) -> runtime::Task<void> {
           try {
@@ -754,6 +845,7 @@ class NetworkScenario : public ::testing::TestWithParam<Scenario> {
   Trace ui;
   int waits = 0;
   bool started = false;
+  bool withhold = false;
   NetworkHooks::Action confirm, cancel;
 };
 
