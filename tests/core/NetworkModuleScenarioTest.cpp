@@ -24,6 +24,7 @@
 #include "core/IStallModel.h"
 #include "core/LoginReply.h"
 #include "core/ModuleFactories.h"
+#include "core/NativeModule.h"
 #include "core/NetworkModule.h"
 #include "core/StandInModules.h"
 #include "core/TimerModule.h"
@@ -33,6 +34,8 @@
 #include "json/JToken.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/TestDriver.h"
+#include "runtime/host/ScriptedHost.h"
+#include "runtime/prefs/PlayerPrefs.h"
 #include "runtime/res/ResManager.h"
 
 namespace xq::core {
@@ -126,6 +129,7 @@ enum class Step {
   LoginGame,        // the player asks to log in
   ConnectAsync,     // the ad flow waits for a login (1 s, then the login)
   ReqUntilTimeout,  // a screen sends "Shop.Query"; 20 s pass with the server's pongs
+  HostLogout,       // the host reports that the platform account logged out
   Midnight,         // the clock passes 00:00 UTC+8
 };
 
@@ -153,6 +157,8 @@ struct Scenario {
   bool watchBoardOpen = false;
   // "Shop.Query" fails with this server error; "withhold": never answered.
   const char* shopQuery = nullptr;
+  // The login data comes from the host's init answer (no login module).
+  bool hostLogin = false;
 };
 
 const char* kAccount = "acc-1";
@@ -303,6 +309,26 @@ const std::vector<Scenario>& Scenarios() {
        nullptr,
        false,
        "withhold"},
+      {"HostLoginDataLogsInAndTheHostLogoutLogsOut",
+       {Step::Start, Step::HostLogout, Step::Reconnect},
+       Cat({{"#1 User.Login"}, After(1)}),
+       Cat({Login(), {"EvtDisconnect", "BackToStart"}}),
+       {{"User.Login", kLoginKeys}},
+       true,
+       true,
+       "",
+       0,
+       0,
+       std::nullopt,
+       Board::None,
+       false,
+       nullptr,
+       nullptr,
+       0,
+       nullptr,
+       false,
+       nullptr,
+       true},
       // Mended: a login asked while the guest call is in flight starts with
       // its reply instead of being dropped.
       {"LoginGameDuringTheGuestCallStartsWithItsReply",
@@ -521,6 +547,13 @@ void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
 class NetworkScenario : public ::testing::TestWithParam<Scenario> {
  protected:
   void SetUp() override {
+    framework::ResetSecurityKeys();
+    framework::AESKey::Set(framework::AESKey::DEFAULT_NAME,
+                           {"test-aes-key-16b", "test-aes-iv-16by"});
+    NativeModule::ResetHost();
+    previousHost_ = runtime::InstallHost(host);
+    host->SetReply("init", runtime::ScriptedHost::Reply::AtOnce,
+                   R"({"Config":{},"LoginData":{"type":1,"openid":"acc-1","token":"t"}})");
     runtime::ResPaths paths = runtime::ResPaths::FromEnvironment();
     paths.assetsDir = std::string(XQ_SOURCE_DIR) + "/assets";
     runtime::ResManager::Reset(paths);
@@ -532,6 +565,8 @@ class NetworkScenario : public ::testing::TestWithParam<Scenario> {
   }
   void TearDown() override {
     Client::Destroy();
+    runtime::InstallHost(previousHost_);
+    NativeModule::ResetHost();
     server.Stop();
     runtime::ResManager::Drop();
     EXPECT_EQ(server.Violations(), Trace{});
@@ -596,6 +631,7 @@ class NetworkScenario : public ::testing::TestWithParam<Scenario> {
                        Hook(s);
                        return n;
                      }
+                     if (i == 1) return std::make_unique<NativeModule>();
                      if (i == 8) return std::make_unique<TimerModule>();
                      if (i == 11) return std::make_unique<FakeStall>();
                      if (i == 13) return std::make_unique<QueryModel>("Activity.Query");
@@ -612,9 +648,11 @@ class NetworkScenario : public ::testing::TestWithParam<Scenario> {
   void Hook(const Scenario& s) {
     NetworkHooks& h = net->Hooks;
     bool data = s.hasLoginData;
-    h.Login = [data](bool, std::function<void(JObjectPtr)> done) {
-      done(data ? JObject::Parse(R"({"type":1,"openid":"acc-1","token":"t"})") : nullptr);
-    };
+    if (!s.hostLogin) {
+      h.Login = [data](bool, std::function<void(JObjectPtr)> done) {
+        done(data ? JObject::Parse(R"({"type":1,"openid":"acc-1","token":"t"})") : nullptr);
+      };
+    }
     h.SetPlayer = [this](const LoginReply&) { ui.push_back("player"); };
     h.BagInitInfo = [this](const JObjectPtr&) { ui.push_back("bag"); };
     h.SetMe = [this](const LoginReply&) { ui.push_back("me"); };
@@ -798,6 +836,10 @@ class NetworkScenario : public ::testing::TestWithParam<Scenario> {
         ASSERT_TRUE(Settle());
         break;
       }
+      case Step::HostLogout:
+        host->Event("User.Logout", "");
+        ASSERT_TRUE(Settle());
+        break;
       case Step::ConnectAsync: {
         auto run = [](NetworkModule* n, Trace* ui) -> runtime::Task<void> {
           try {
@@ -845,6 +887,9 @@ class NetworkScenario : public ::testing::TestWithParam<Scenario> {
   Trace ui;
   int waits = 0;
   bool started = false;
+  runtime::ScopedMemoryPrefs prefs;
+  std::shared_ptr<runtime::ScriptedHost> host = std::make_shared<runtime::ScriptedHost>();
+  std::shared_ptr<runtime::NativeHost> previousHost_;
   bool withhold = false;
   NetworkHooks::Action confirm, cancel;
 };
