@@ -116,21 +116,22 @@ class FakeStall final : public IStallModel {
 };
 
 enum class Step {
-  Start,            // the client starts; waits for the first login to settle
-  StartUntilLogin,  // the client starts; waits only until the login call is on the wire
-  Drop,             // the server cuts the connection
-  Reconnect,        // one second passes: the client opens again
-  Silence,          // the server stops answering for 15 s, then speaks again
-  Kill,             // the server sends its kill notice
-  ConfirmKill,      // the player confirms the kill dialog
-  CancelKill,       // the player cancels it
-  Logout,           // the login module logs out
-  ReqCall,          // a screen sends "Shop.Query"
-  LoginGame,        // the player asks to log in
-  ConnectAsync,     // the ad flow waits for a login (1 s, then the login)
-  ReqUntilTimeout,  // a screen sends "Shop.Query"; 20 s pass with the server's pongs
-  HostLogout,       // the host reports that the platform account logged out
-  Midnight,         // the clock passes 00:00 UTC+8
+  Start,              // the client starts; waits for the first login to settle
+  StartUntilLogin,    // the client starts; waits only until the login call is on the wire
+  Drop,               // the server cuts the connection
+  Reconnect,          // one second passes: the client opens again
+  Silence,            // the server stops answering for 15 s, then speaks again
+  Kill,               // the server sends its kill notice
+  ConfirmKill,        // the player confirms the kill dialog
+  CancelKill,         // the player cancels it
+  Logout,             // the login module logs out
+  ReqCall,            // a screen sends "Shop.Query"
+  LoginGame,          // the player asks to log in
+  ConnectAsync,       // the ad flow waits for a login (1 s, then the login)
+  ReqUntilTimeout,    // a screen sends "Shop.Query"; 20 s pass with the server's pongs
+  HostLogout,         // the host reports that the platform account logged out
+  ConnectAsyncTwice,  // two waits for a login, the second started right after the first
+  Midnight,           // the clock passes 00:00 UTC+8
 };
 
 enum class Board { None, OnlinePvp, StallGame };
@@ -398,6 +399,12 @@ const std::vector<Scenario>& Scenarios() {
        {Step::Start, Step::ConnectAsync},
        Cat({{"#1 User.Online", "#1 User.Login"}, After(1)}),
        Cat({Login(), {"ConnectAsync true"}}),
+       {},
+       false},
+      {"ALaterConnectAsyncCancelsTheEarlierWait",
+       {Step::Start, Step::ConnectAsyncTwice},
+       Cat({{"#1 User.Online", "#1 User.Login"}, After(1)}),
+       Cat({{"ConnectAsync failed: ConnectAsync cancelled"}, Login(), {"ConnectAsync true"}}),
        {},
        false},
       // --- the resume
@@ -840,16 +847,18 @@ class NetworkScenario : public ::testing::TestWithParam<Scenario> {
         host->Event("User.Logout", "");
         ASSERT_TRUE(Settle());
         break;
-      case Step::ConnectAsync: {
+      case Step::ConnectAsync:
+      case Step::ConnectAsyncTwice: {
         auto run = [](NetworkModule* n, Trace* ui) -> runtime::Task<void> {
           try {
             bool ok = co_await n->ConnectAsync();
             ui->push_back(std::string("ConnectAsync ") + (ok ? "true" : "false"));
           } catch (const std::exception& e) {
-            ui->push_back(std::string("ConnectAsync failed ") + e.what());
+            ui->push_back(std::string("ConnectAsync failed: ") + e.what());
           }
         };
         runtime::Spawn(run(net, &ui), client->Token());
+        if (step == Step::ConnectAsyncTwice) runtime::Spawn(run(net, &ui), client->Token());
         d.Step(1.0);
         ASSERT_TRUE(Settle());
         break;
