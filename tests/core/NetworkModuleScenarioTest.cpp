@@ -52,7 +52,13 @@ using Trace = std::vector<std::string>;
 class QueryVo final : public BaseVO {
  public:
   using BaseVO::DispatchReq;
-  void DispatchReq(const std::string&, const RPCResp&) override {}
+  explicit QueryVo(std::vector<std::string>* trace) : trace_(trace) {}
+  void DispatchReq(const std::string& action, const RPCResp&) override {
+    trace_->push_back("reply " + action);
+  }
+
+ private:
+  std::vector<std::string>* trace_;
 };
 class QueryProxy final : public BaseProxy {
  public:
@@ -67,8 +73,8 @@ class QueryProxy final : public BaseProxy {
 };
 class QueryModel final : public BaseModel {
  public:
-  explicit QueryModel(const std::string& action) {
-    auto vo = std::make_unique<QueryVo>();
+  QueryModel(const std::string& action, std::vector<std::string>* trace) {
+    auto vo = std::make_unique<QueryVo>(trace);
     auto proxy = std::make_unique<QueryProxy>(action, vo.get());
     RegisterVPC(std::move(vo), std::move(proxy), nullptr);
   }
@@ -178,7 +184,14 @@ Trace After(int n, bool rewardCoin = false) {
 // What a login reply with a token does up to EvtConnect; flags are the
 // player's first-login and desk flags.
 Trace Login(const char* flags = "first none") {
-  return {"player", "bag", "me", "save", std::string("flags ") + flags, "EvtConnect"};
+  return {"player",
+          "bag",
+          "me",
+          "save",
+          std::string("flags ") + flags,
+          "reply Activity.Query",
+          "reply EndGame.Query",
+          "EvtConnect"};
 }
 const Trace kApplied = {"player", "bag", "me", "save"};
 Trace Cat(std::initializer_list<Trace> parts) {
@@ -394,7 +407,9 @@ const std::vector<Scenario>& Scenarios() {
        Cat({{"#1 User.Login"},
             After(1),
             {"#1 Activity.Query", "#1 EndGame.Query", "#1 Activity.Query", "#1 EndGame.Query"}}),
-       Login()},
+       Cat({Login(),
+            {"reply Activity.Query", "reply EndGame.Query", "reply Activity.Query",
+             "reply EndGame.Query"}})},
       {"ConnectAsyncLogsInAfterItsWait",
        {Step::Start, Step::ConnectAsync},
        Cat({{"#1 User.Online", "#1 User.Login"}, After(1)}),
@@ -530,7 +545,9 @@ const std::vector<Scenario>& Scenarios() {
       {"AnOpenWatchBoardIsLeftAtTheLogin",
        {Step::Start},
        Cat({{"#1 User.Login"}, After(1)}),
-       Cat({kApplied, {"BackToOnlineSelectOrMain", "flags first none", "EvtConnect"}}),
+       Cat({kApplied,
+            {"BackToOnlineSelectOrMain", "flags first none", "reply Activity.Query",
+             "reply EndGame.Query", "EvtConnect"}}),
        {},
        true,
        true,
@@ -641,8 +658,8 @@ class NetworkScenario : public ::testing::TestWithParam<Scenario> {
                      if (i == 1) return std::make_unique<NativeModule>();
                      if (i == 8) return std::make_unique<TimerModule>();
                      if (i == 11) return std::make_unique<FakeStall>();
-                     if (i == 13) return std::make_unique<QueryModel>("Activity.Query");
-                     if (i == 14) return std::make_unique<QueryModel>("EndGame.Query");
+                     if (i == 13) return std::make_unique<QueryModel>("Activity.Query", &ui);
+                     if (i == 14) return std::make_unique<QueryModel>("EndGame.Query", &ui);
                      return std::make_unique<StandInModule>();
                    }});
     }
