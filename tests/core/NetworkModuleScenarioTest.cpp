@@ -166,6 +166,8 @@ struct Scenario {
   const char* shopQuery = nullptr;
   // The login data comes from the host's init answer (no login module).
   bool hostLogin = false;
+  // How often the login module is asked for login data (-1: not checked).
+  int asks = -1;
 };
 
 const char* kAccount = "acc-1";
@@ -422,6 +424,48 @@ const std::vector<Scenario>& Scenarios() {
        Cat({{"ConnectAsync failed: ConnectAsync cancelled"}, Login(), {"ConnectAsync true"}}),
        {},
        false},
+      {"LoginGameWithAKeptTokenOnlyReconnects",
+       {Step::Start, Step::Drop, Step::LoginGame},
+       Cat({{"#1 User.Login"}, After(1), {"#2 User.Reconnect"}, After(2)}),
+       Cat({Login(), {"EvtDisconnect"}, Login("again none")}),
+       {},
+       true,
+       true,
+       "",
+       0,
+       0,
+       std::nullopt,
+       Board::None,
+       false,
+       nullptr,
+       nullptr,
+       0,
+       nullptr,
+       false,
+       nullptr,
+       false,
+       1},
+      {"LoginGameWhileLoggedInDoesNothing",
+       {Step::Start, Step::LoginGame},
+       Cat({{"#1 User.Login"}, After(1)}),
+       Login(),
+       {},
+       true,
+       true,
+       "",
+       0,
+       0,
+       std::nullopt,
+       Board::None,
+       false,
+       nullptr,
+       nullptr,
+       0,
+       nullptr,
+       false,
+       nullptr,
+       false,
+       1},
       // --- the resume
       {"FirstLoginWithARunningOnlineGameOpensItAfterAFade",
        {Step::Start},
@@ -673,7 +717,8 @@ class NetworkScenario : public ::testing::TestWithParam<Scenario> {
     NetworkHooks& h = net->Hooks;
     bool data = s.hasLoginData;
     if (!s.hostLogin) {
-      h.Login = [data](bool, std::function<void(JObjectPtr)> done) {
+      h.Login = [this, data](bool, std::function<void(JObjectPtr)> done) {
+        asks++;
         done(data ? JObject::Parse(R"({"type":1,"openid":"acc-1","token":"t"})") : nullptr);
       };
     }
@@ -912,6 +957,7 @@ class NetworkScenario : public ::testing::TestWithParam<Scenario> {
   NetworkModule* net = nullptr;
   Trace ui;
   int waits = 0;
+  int asks = 0;
   bool started = false;
   runtime::ScopedMemoryPrefs prefs;
   std::shared_ptr<runtime::ScriptedHost> host = std::make_shared<runtime::ScriptedHost>();
@@ -938,6 +984,9 @@ TEST_P(NetworkScenario, CallsAndEffects) {
   EXPECT_EQ(Wire(), s.wire);
   EXPECT_EQ(ui, s.ui);
   EXPECT_EQ(waits, 0) << "every wait overlay shown is hidden again";
+  if (s.asks >= 0) {
+    EXPECT_EQ(asks, s.asks);
+  }
 
   // The login calls' members in order, and their values.
   std::vector<std::pair<std::string, std::string>> logins;
