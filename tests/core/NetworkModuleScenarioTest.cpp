@@ -575,8 +575,8 @@ const std::vector<Scenario>& Scenarios() {
        Board::OnlinePvp},
       {"NoDeskWithAStallBoardOpenInTelevisionModeChecksTheGuideLast",
        {Step::Start},
-       Cat({{"#1 User.Login"}, After(1)}),
-       Cat({Login(), {"BackToStallMainOrMain", "guide"}}),
+       Cat({{"#1 User.Login"}, After(1), {"#1 User.GetUserInfo"}}),
+       Cat({Login(), {"BackToStallMainOrMain", "guide", "user info 棋友100001"}}),
        {},
        true,
        true,
@@ -724,7 +724,6 @@ class NetworkScenario : public ::testing::TestWithParam<Scenario> {
     }
     h.SetPlayer = [this](const LoginReply&) { ui.push_back("player"); };
     h.BagInitInfo = [this](const JObjectPtr&) { ui.push_back("bag"); };
-    h.SetMe = [this](const LoginReply&) { ui.push_back("me"); };
     h.SaveMyInfo = [this] { ui.push_back("save"); };
     // What the item module and the old-version import send after a login.
     h.MergeLocalItemInfo = [this](std::function<void(bool)> done) {
@@ -782,7 +781,19 @@ class NetworkScenario : public ::testing::TestWithParam<Scenario> {
       ui.push_back("RefreshOnline " + std::to_string(d->Item("id")->OptLong(0)));
     };
     h.MarkInvitedRoom = [this](int64_t id) { ui.push_back("invited " + std::to_string(id)); };
-    h.GuideCheck = [this] { ui.push_back("guide"); };
+    // What the television guide button asks before it decides.
+    h.GuideCheck = [this] {
+      ui.push_back("guide");
+      JObjectPtr p = JObject::New();
+      p->Add("id", lastId);
+      net->Req("User.GetUserInfo", p, true, [this](const RPCResp& r) {
+        ui.push_back("user info " + (r.Success() ? r.Ret->Item("name")->OptString() : *r.Error));
+      });
+    };
+    h.SetMe = [this](const LoginReply& r) {
+      ui.push_back("me");
+      lastId = r.id;
+    };
     for (const ClientEvent* e : {&NetworkModule::EvtConnect, &NetworkModule::EvtDisconnect,
                                  &NetworkModule::EvtLoginFail}) {
       std::string name = e == &NetworkModule::EvtConnect      ? "EvtConnect"
@@ -958,6 +969,7 @@ class NetworkScenario : public ::testing::TestWithParam<Scenario> {
   Trace ui;
   int waits = 0;
   int asks = 0;
+  int64_t lastId = 0;
   bool started = false;
   runtime::ScopedMemoryPrefs prefs;
   std::shared_ptr<runtime::ScriptedHost> host = std::make_shared<runtime::ScriptedHost>();
