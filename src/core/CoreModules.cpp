@@ -5,6 +5,8 @@
 #include "core/AnalytcsModule.h"
 #include "core/BagModule.h"
 #include "core/ItemModule.h"
+#include "core/NativeModule.h"
+#include "core/NetworkModule.h"
 #include "core/NotificationModule.h"
 #include "core/PlayerModule.h"
 #include "core/SarroModule.h"
@@ -35,10 +37,10 @@ ModuleFactory Neighbour(const ModuleFactory& f, const char* name) {
 ModuleFactories CoreModules(const NeighbourFactories& n) {
   return {
       {"System", Make<SystemModule>()},
-      {"Native", Make<NativeModuleStandIn>()},
+      {"Native", Make<NativeModule>()},
       {"Ads", Make<AdsModuleStandIn>()},
       {"Analytcs", Make<AnalytcsModule>()},
-      {"Network", Make<NetworkModuleStandIn>()},
+      {"Network", Make<NetworkModule>()},
       {"Login", Make<LoginModuleStandIn>()},
       {"IAP", Make<IAPModuleStandIn>()},
       {"Notification", Make<NotificationModule>()},
