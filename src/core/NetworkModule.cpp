@@ -15,6 +15,7 @@
 #include "core/IVipVo.h"
 #include "core/LoginReply.h"
 #include "core/NativeModule.h"
+#include "core/PlayerModule.h"
 #include "core/StandInModules.h"
 #include "core/TimerModule.h"
 #include "framework/localisation/Localization.h"

@@ -727,8 +727,10 @@ class NetworkScenario : public ::testing::TestWithParam<Scenario> {
     h.SaveMyInfo = [this] { ui.push_back("save"); };
     // What the item module and the old-version import send after a login.
     h.MergeLocalItemInfo = [this](std::function<void(bool)> done) {
-      net->Req("User.MergeLocalItem", JObject::New(), true,
-               [done](const RPCResp& r) { done(r.Success()); });
+      // Nothing stored on this device: an empty list of counts.
+      JObjectPtr param = JObject::New();
+      param->Put("param", xq::json::JArray::New());
+      net->Req("User.MergeLocalItem", param, true, [done](const RPCResp& r) { done(r.Success()); });
     };
     h.MergeAccount = [this] { net->Req("User.Merge", JObject::New(), true, nullptr); };
     h.SetLoginFlags = [this](bool first, bool desk) {

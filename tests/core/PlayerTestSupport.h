@@ -22,6 +22,7 @@
 #include "core/ItemModule.h"
 #include "core/PlayerHooks.h"
 #include "core/PlayerModule.h"
+#include "core/StandInModules.h"
 #include "framework/rpc/RPCReq.h"
 #include "framework/rpc/RPCRouter.h"
 #include "framework/storage/SecurityKeys.h"
@@ -182,10 +183,20 @@ class PlayerFixture : public ::testing::Test {
       vip = v.get();
       return v;
     };
-    client = Client::Create(CoreModules(n));
+    // These tests speak for the network themselves: a network module of the
+    // client's own would connect, fail and log the player out.
+    ModuleFactories modules = CoreModules(n);
+    for (NamedModuleFactory& m : modules) {
+      if (m.field == "Network") m.make = [] { return std::make_unique<StandInModule>(); };
+    }
+    client = Client::Create(std::move(modules));
     ASSERT_TRUE(client);
     client->Init({});
+    // The native bridge answers "init" (refused: no host here) one frame later.
+    driver.Steps(2);
     ASSERT_TRUE(client->Inited());
+    // The client's network module installed itself; these tests answer instead.
+    INetworkReq::Install(&net);
     player = client->Player;
     items = client->Item;
     bag = client->Bag;
