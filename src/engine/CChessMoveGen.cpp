@@ -1,5 +1,7 @@
 // Move generation, move legality and the attack test of CChessPosition.
 
+#include <bit>
+
 #include "engine/CChessPosition.h"
 
 namespace xq::engine {
@@ -9,133 +11,125 @@ namespace {
 using D = CChessDef;
 using U = CChessUtil;
 
-// Collects destinations of one piece: every move to a point without an own
-// piece, or in capture mode only captures with their ordering value.
-struct MoveSink {
-  int* mvs;
-  int* vls;
-  int own;
-  int opp;
-  int n;
-  int src;
-
-  void add(int dst, int pcDst, int lva) {
-    if (vls == nullptr) {
-      if ((pcDst & own) == 0) mvs[n++] = U::MOVE(src, dst);
-    } else if ((pcDst & opp) != 0) {
-      mvs[n] = U::MOVE(src, dst);
-      vls[n] = U::MVV_LVA(pcDst, lva);
-      ++n;
+// The moves of the piece pc of side sd on sqSrc. With kCaptures only
+// captures are listed, each with its ordering value. The border mark around
+// the board is neither side's piece and not empty, so a look at a square's
+// content also tells whether it is on the board.
+template <bool kCaptures>
+[[gnu::always_inline]] inline int PieceMoves(const int* sq, int sd, int sqSrc, int pc, int* mvs,
+                                             int* vls) {
+  const int own = U::SIDE_TAG(sd), opp = U::OPP_SIDE_TAG(sd);
+  int n = 0;
+  // A destination holding no own piece and not off the board; in capture
+  // mode one holding an enemy piece.
+  auto add = [&](int dst, int pcDst, int lva) {
+    if constexpr (kCaptures) {
+      if ((pcDst & opp) != 0) {
+        mvs[n] = U::MOVE(sqSrc, dst);
+        vls[n] = U::MVV_LVA(pcDst, lva);
+        ++n;
+      }
+    } else {
+      if ((pcDst & (own | D::BORDER)) == 0) mvs[n++] = U::MOVE(sqSrc, dst);
     }
-  }
-};
-
-}  // namespace
-
-int CChessPosition::GeneratePieceMove(int sqSrc, int* mvs, int* vls) const {
-  if (!U::IN_BOARD(sqSrc)) return 0;
-  const int own = U::SIDE_TAG(sdPlayer_);
-  const int pc = squares_[sqSrc];
-  if ((pc & own) == 0) return 0;
-  MoveSink sink{mvs, vls, own, U::OPP_SIDE_TAG(sdPlayer_), 0, sqSrc};
-  const int* sq = squares_.data();
+  };
   switch (pc - own) {
     case D::PIECE_KING:
       for (int d : D::KING_DELTA) {
-        int dst = sqSrc + d;
-        if (U::IN_FORT(dst)) sink.add(dst, sq[dst], D::LVA_VALUE[D::PIECE_KING]);
+        const int dst = sqSrc + d;
+        if (U::IN_FORT(dst)) add(dst, sq[dst], D::LVA_VALUE[D::PIECE_KING]);
       }
       break;
     case D::PIECE_ADVISOR:
       for (int d : D::ADVISOR_DELTA) {
-        int dst = sqSrc + d;
-        if (U::IN_FORT(dst)) sink.add(dst, sq[dst], D::LVA_VALUE[D::PIECE_ADVISOR]);
+        const int dst = sqSrc + d;
+        if (U::IN_FORT(dst)) add(dst, sq[dst], D::LVA_VALUE[D::PIECE_ADVISOR]);
       }
       break;
     case D::PIECE_BISHOP:
       for (int d : D::ADVISOR_DELTA) {
-        int eye = sqSrc + d;
-        if (!U::IN_BOARD(eye) || !U::HOME_HALF(eye, sdPlayer_) || sq[eye] != 0) continue;
+        const int eye = sqSrc + d;
+        if (sq[eye] != 0 || !U::HOME_HALF(eye, sd)) continue;
         // A bishop set up off its usual points must still stay on the board
         // and on its own half.
-        int dst = eye + d;
-        if (U::IN_BOARD(dst) && U::HOME_HALF(dst, sdPlayer_)) {
-          sink.add(dst, sq[dst], D::LVA_VALUE[D::PIECE_BISHOP]);
-        }
+        const int dst = eye + d;
+        if (U::HOME_HALF(dst, sd)) add(dst, sq[dst], D::LVA_VALUE[D::PIECE_BISHOP]);
       }
       break;
     case D::PIECE_KNIGHT:
       for (int i = 0; i < 4; ++i) {
         if (sq[sqSrc + D::KING_DELTA[i]] != 0) continue;
         for (int j = 0; j < 2; ++j) {
-          int dst = sqSrc + D::KNIGHT_DELTA[i][j];
-          if (U::IN_BOARD(dst)) sink.add(dst, sq[dst], D::LVA_VALUE[D::PIECE_KNIGHT]);
+          const int dst = sqSrc + D::KNIGHT_DELTA[i][j];
+          add(dst, sq[dst], D::LVA_VALUE[D::PIECE_KNIGHT]);
         }
       }
       break;
     case D::PIECE_ROOK:
       for (int d : D::KING_DELTA) {
         int dst = sqSrc + d;
-        while (U::IN_BOARD(dst)) {
-          int pcDst = sq[dst];
-          if (pcDst == 0) {
-            if (vls == nullptr) mvs[sink.n++] = U::MOVE(sqSrc, dst);
-          } else {
-            if ((pcDst & sink.opp) != 0) sink.add(dst, pcDst, D::LVA_VALUE[D::PIECE_ROOK]);
-            break;
-          }
-          dst += d;
+        for (; sq[dst] == 0; dst += d) {
+          if constexpr (!kCaptures) mvs[n++] = U::MOVE(sqSrc, dst);
         }
+        if ((sq[dst] & opp) != 0) add(dst, sq[dst], D::LVA_VALUE[D::PIECE_ROOK]);
       }
       break;
     case D::PIECE_CANNON:
       for (int d : D::KING_DELTA) {
         int dst = sqSrc + d;
-        while (U::IN_BOARD(dst)) {
-          if (sq[dst] != 0) break;
-          if (vls == nullptr) mvs[sink.n++] = U::MOVE(sqSrc, dst);
-          dst += d;
+        for (; sq[dst] == 0; dst += d) {
+          if constexpr (!kCaptures) mvs[n++] = U::MOVE(sqSrc, dst);
         }
-        if (!U::IN_BOARD(dst)) continue;
-        dst += d;
-        while (U::IN_BOARD(dst)) {
-          int pcDst = sq[dst];
-          if (pcDst != 0) {
-            if ((pcDst & sink.opp) != 0) sink.add(dst, pcDst, D::LVA_VALUE[D::PIECE_CANNON]);
-            break;
-          }
-          dst += d;
+        if (sq[dst] == D::BORDER) continue;
+        for (dst += d; sq[dst] == 0; dst += d) {
         }
+        if ((sq[dst] & opp) != 0) add(dst, sq[dst], D::LVA_VALUE[D::PIECE_CANNON]);
       }
       break;
     case D::PIECE_PAWN: {
-      int dst = U::SQUARE_FORWARD(sqSrc, sdPlayer_);
-      if (U::IN_BOARD(dst)) sink.add(dst, sq[dst], D::LVA_VALUE[D::PIECE_PAWN]);
-      if (U::AWAY_HALF(sqSrc, sdPlayer_)) {
-        for (int d : {-1, 1}) {
-          dst = sqSrc + d;
-          if (U::IN_BOARD(dst)) sink.add(dst, sq[dst], D::LVA_VALUE[D::PIECE_PAWN]);
-        }
+      int dst = U::SQUARE_FORWARD(sqSrc, sd);
+      add(dst, sq[dst], D::LVA_VALUE[D::PIECE_PAWN]);
+      if (U::AWAY_HALF(sqSrc, sd)) {
+        add(sqSrc - 1, sq[sqSrc - 1], D::LVA_VALUE[D::PIECE_PAWN]);
+        add(sqSrc + 1, sq[sqSrc + 1], D::LVA_VALUE[D::PIECE_PAWN]);
       }
       break;
     }
     default:
       break;
   }
-  return sink.n;
+  return n;
+}
+
+template <bool kCaptures>
+int AllMoves(const int* sq, int sd, const std::uint64_t (&occupied)[4], int* mvs, int* vls) {
+  int n = 0;
+  for (int w = 0; w < 4; ++w) {
+    for (std::uint64_t bits = occupied[w]; bits != 0; bits &= bits - 1) {
+      // Only a position set up with far more pieces than a real game could
+      // reach this; the list stays within its buffer.
+      if (n > D::MAX_GEN_MOVES - D::MAX_PIECE_MOVES) return n;
+      const int src = (w << 6) + std::countr_zero(bits);
+      n += PieceMoves<kCaptures>(sq, sd, src, sq[src], mvs + n, kCaptures ? vls + n : nullptr);
+    }
+  }
+  return n;
+}
+
+}  // namespace
+
+int CChessPosition::GeneratePieceMove(int sqSrc, int* mvs, int* vls) const {
+  if (!U::IN_BOARD(sqSrc)) return 0;
+  const int pc = squares_[sqSrc];
+  if ((pc & U::SIDE_TAG(sdPlayer_)) == 0) return 0;
+  return vls == nullptr ? PieceMoves<false>(squares_.data(), sdPlayer_, sqSrc, pc, mvs, nullptr)
+                        : PieceMoves<true>(squares_.data(), sdPlayer_, sqSrc, pc, mvs, vls);
 }
 
 int CChessPosition::GenerateMoves(int* mvs, int* vls) const {
-  const int own = U::SIDE_TAG(sdPlayer_);
-  int n = 0;
-  for (int sq = 0x33; sq <= 0xCB; ++sq) {
-    if ((squares_[sq] & own) == 0) continue;
-    // Only a position set up with far more pieces than a real game could
-    // reach this; the list stays within its buffer.
-    if (n > D::MAX_GEN_MOVES - D::MAX_PIECE_MOVES) break;
-    n += GeneratePieceMove(sq, mvs + n, vls == nullptr ? nullptr : vls + n);
-  }
-  return n;
+  const auto& occupied = occupied_[sdPlayer_];
+  return vls == nullptr ? AllMoves<false>(squares_.data(), sdPlayer_, occupied, mvs, nullptr)
+                        : AllMoves<true>(squares_.data(), sdPlayer_, occupied, mvs, vls);
 }
 
 std::vector<int> CChessPosition::GeneratePieceMove(int sqSrc) const {

@@ -30,6 +30,9 @@ void CChessPosition::ensureHistory(int size) {
 void CChessPosition::clearBoard() {
   sdPlayer_ = 0;
   squares_ = EmptyBoard();
+  for (auto& side : occupied_) {
+    for (auto& w : side) w = 0;
+  }
   sums_ = PositionSums{};
   kingSq_[0] = kingSq_[1] = 0;
   kingCount_[0] = kingCount_[1] = 0;
@@ -120,6 +123,7 @@ void CChessPosition::AddPiece(int sq, int pc, bool bDel) {
 void CChessPosition::putPiece(int sq, int pc) {
   squares_[sq] = pc;
   const int sd = pc >> 4;
+  occupied_[sd][sq >> 6] |= Bit(sq);
   sums_.add(kPieceCodeTables.at[pc][sq]);
   if (IsKing(pc)) {
     if (++kingCount_[sd] == 1) kingSq_[sd] = sq;
@@ -130,6 +134,7 @@ void CChessPosition::putPiece(int sq, int pc) {
 void CChessPosition::delPiece(int sq, int pc) {
   squares_[sq] = 0;
   const int sd = pc >> 4;
+  occupied_[sd][sq >> 6] &= ~Bit(sq);
   sums_.remove(kPieceCodeTables.at[pc][sq]);
   if (IsKing(pc)) {
     if (--kingCount_[sd] == 1) kingSq_[sd] = findKing(sd);
@@ -171,6 +176,7 @@ void CChessPosition::shiftPiece(int src, int dst, int pc, int pcCaptured) {
   }
   squares_[src] = 0;
   squares_[dst] = pc;
+  occupyMove(pc >> 4, src, dst, pcCaptured);
   sums_.shift(pc, src, dst, pcCaptured);
   if ((pc & 7) == CChessDef::PIECE_KING) kingSq_[pc >> 4] = dst;
 }
@@ -183,6 +189,7 @@ void CChessPosition::unshiftPiece(int src, int dst, int pcCaptured) {
   }
   squares_[src] = pc;
   squares_[dst] = pcCaptured;
+  occupyUndo(pc >> 4, src, dst, pcCaptured);
   if ((pc & 7) == CChessDef::PIECE_KING) kingSq_[pc >> 4] = src;
 }
 

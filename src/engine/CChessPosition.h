@@ -193,6 +193,19 @@ class CChessPosition {
     return history_[ply_];
   }
   void ensureHistory(int size);
+  // Keeps occupied_ in step with a piece of side sd leaving src for dst,
+  // over a piece of code pcCaptured (0 none), and with taking that back.
+  static constexpr std::uint64_t Bit(int sq) { return std::uint64_t{1} << (sq & 63); }
+  void occupyMove(int sd, int src, int dst, int pcCaptured) {
+    occupied_[sd][src >> 6] &= ~Bit(src);
+    occupied_[sd][dst >> 6] |= Bit(dst);
+    if (pcCaptured != 0) occupied_[pcCaptured >> 4][dst >> 6] &= ~Bit(dst);
+  }
+  void occupyUndo(int sd, int src, int dst, int pcCaptured) {
+    occupied_[sd][dst >> 6] &= ~Bit(dst);
+    occupied_[sd][src >> 6] |= Bit(src);
+    if (pcCaptured != 0) occupied_[pcCaptured >> 4][dst >> 6] |= Bit(dst);
+  }
   // Called whenever chkKnown_ or a king count changes.
   void refreshFast() { fast_ = chkKnown_ && kingCount_[0] == 1 && kingCount_[1] == 1; }
   // Attack tests on the king of the side to move standing on sqKing, each for
@@ -235,6 +248,10 @@ class CChessPosition {
 
   int sdPlayer_ = 0;
   std::array<int, 256> squares_ = EmptyBoard();
+  // The squares each side's pieces stand on, one bit per square: move
+  // generation visits the pieces in ascending square order without scanning
+  // the board, however many pieces there are.
+  std::uint64_t occupied_[2][4] = {};
   PositionSums sums_;
   int distance_ = 0;
   // King square per side and how many kings each side has; with exactly one
@@ -359,6 +376,7 @@ inline bool CChessPosition::attackedThrough(int sqKing, int src, int dst, unsign
   fast_ = false;
   squares_[src] = 0;
   squares_[dst] = pc;
+  occupyMove(pc >> 4, src, dst, pcCaptured);
   sums_.shift(pc, src, dst, pcCaptured);
   history_[++ply_] = PlyRecord{{},
                                static_cast<std::uint16_t>(mv),
@@ -382,6 +400,7 @@ inline bool CChessPosition::attackedThrough(int sqKing, int src, int dst, unsign
   fast_ = false;
   squares_[src] = pc;
   squares_[dst] = pcCaptured;
+  occupyUndo(pc >> 4, src, dst, pcCaptured);
   sums_.unshift(pc, src, dst, pcCaptured);
   --ply_;
 }
@@ -397,22 +416,26 @@ inline bool CChessPosition::attackedThrough(int sqKing, int src, int dst, unsign
   const int sd = sdPlayer_;
   const int pc = squares_[src], pcCaptured = squares_[dst];
   // The fast path: an own piece other than a king moving to an empty point or
-  // taking an enemy piece other than the king, both kings known to be safe
-  // before the move, and room in the history. Then only what the move changes
-  // needs testing: the lines through its two squares, the knight leg it
-  // vacates, and the moved piece's own attack.
-  constexpr std::uint8_t kBothSafe = PlyRecord::SELF_SAFE | PlyRecord::OPP_SAFE;
+  // taking an enemy piece other than the king, the other king known to be
+  // safe before the move, and room in the history. When the own king was
+  // safe too, only what the move changes needs testing: the lines through
+  // its two squares and the knight leg it vacates; in check the whole attack
+  // test runs. Then the moved piece's own attack decides the check it gives.
+  const std::uint8_t known = history_[ply_].flags;
   if ((CChessDef::SIDE_MOVER[sd][pc] & CChessDef::SIDE_TARGET[sd][pcCaptured]) == 0 || !fast_ ||
-      (history_[ply_].flags & kBothSafe) != kBothSafe || ply_ + 1 == historyCap_) {
+      (known & PlyRecord::OPP_SAFE) == 0 || ply_ + 1 == historyCap_) {
     return makeMoveGeneral(mv);
   }
+  constexpr std::uint8_t kBothSafe = PlyRecord::SELF_SAFE | PlyRecord::OPP_SAFE;
   squares_[src] = 0;
   squares_[dst] = pc;
-  if (exposedAfter(kingSq_[sd], src, dst)) {
+  const int king = kingSq_[sd];
+  if ((known & PlyRecord::SELF_SAFE) != 0 ? exposedAfter(king, src, dst) : kingAttacked(king)) {
     squares_[src] = pc;
     squares_[dst] = pcCaptured;
     return false;
   }
+  occupyMove(sd, src, dst, pcCaptured);
   PlyRecord& rec = history_[++ply_];
   rec.before = sums_;
   rec.mv = static_cast<std::uint16_t>(mv);
@@ -439,6 +462,7 @@ inline bool CChessPosition::attackedThrough(int sqKing, int src, int dst, unsign
   --distance_;
   sdPlayer_ = 1 - sdPlayer_;
   const int src = CChessUtil::SRC(rec.mv), dst = CChessUtil::DST(rec.mv);
+  occupyUndo(sdPlayer_, src, dst, rec.pc);
   squares_[src] = squares_[dst];
   squares_[dst] = rec.pc;
   sums_ = rec.before;

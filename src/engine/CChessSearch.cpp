@@ -31,12 +31,23 @@ CChessSearch::CChessSearch(CChessPosition& position, int hashLevel)
       clock_(SteadyMillis),
       book_(&CChessBook::BOOK_DAT()) {}
 
+inline bool CChessSearch::countNode() {
+  if ((++allNodes & (STOP_POLL_NODES - 1)) == 0) pollStop();
+  return !stopped_;
+}
+
+void CChessSearch::pollStop() {
+  if (pollHook_) pollHook_();
+  if (StopRequested()) stopped_ = true;
+}
+
 void CChessSearch::resetTables() {
   if (hashTable.empty()) hashTable.assign(static_cast<std::size_t>(hashMask) + 1, HashData{});
   for (auto& k : killerTable) k = {0, 0};
   historyTable.fill(0);
   mvResult = 0;
   allNodes = 0;
+  stopped_ = false;
   pos.setDistance(0);
   // The deepest line adds at most LIMIT_DEPTH plies (null moves included):
   // make room now so that the search never allocates.
@@ -46,6 +57,8 @@ void CChessSearch::resetTables() {
 int CChessSearch::searchMain(int depth, int millis) {
   depth = std::clamp(depth, 0, LIMIT_DEPTH);
 
+  vlResult = 0;
+  depthReached = 0;
   int mv = book_ != nullptr ? pos.bookMove(*book_, *rnd_) : 0;
   mvResult = mv;
   if (mv > 0 && pos.makeMove(mv)) {
@@ -65,10 +78,24 @@ int CChessSearch::searchMain(int depth, int millis) {
   startTime = clock_();
   allMillis = 0;
   if (depth < 1) return mvResult;
+  if (StopRequested()) {
+    stopped_ = true;
+    mvResult = firstLegalMove();
+    return mvResult;
+  }
 
+  // The result of the last iteration that ran to its end.
+  int mvCompleted = 0;
   for (int i = 1; i <= depth; ++i) {
     double iterStart = clock_();
     int v = searchRoot(i, startTime, millis, row->rate, row->low, row->high);
+    if (stopped_) {
+      mvResult = mvCompleted > 0 ? mvCompleted : firstLegalMove();
+      return mvResult;
+    }
+    mvCompleted = mvResult;
+    vlResult = v;
+    depthReached = i;
     double iterMillis = std::floor(clock_() - iterStart);
     if (v > kWin || v < -kWin) break;
     if (allMillis > millis) break;
@@ -91,9 +118,10 @@ int CChessSearch::searchRoot(int depth, double start, int millis, double rate, d
       v = -searchFull(-kMate, kMate, newDepth, true);
     } else {
       v = -searchFull(-vlBest - 1, -vlBest, newDepth, false);
-      if (v > vlBest) v = -searchFull(-kMate, -vlBest, newDepth, true);
+      if (v > vlBest && !stopped_) v = -searchFull(-kMate, -vlBest, newDepth, true);
     }
     pos.UndoMakeMove();
+    if (stopped_) return 0;
     if (count < D::MAX_GEN_MOVES) records[count++] = RootRecord{mv, v};
     if (v > vlBest) {
       mvResult = mv;
@@ -132,7 +160,9 @@ int CChessSearch::RandomAI(std::vector<RootRecord> records, double rate, double 
 
 int CChessSearch::searchFull(int vlAlpha, int vlBeta, int depth, bool noNull) {
   if (depth <= 0) return searchQuiesc(vlAlpha, vlBeta);
-  ++allNodes;
+  if (!countNode()) return 0;
+  // The entry is read below; fetch it while the repetition look-back runs.
+  __builtin_prefetch(&getHashItem());
   int v = pos.mateValue();
   if (v >= vlBeta) return v;
   int rep = pos.repStatus(1);
@@ -146,9 +176,12 @@ int CChessSearch::searchFull(int vlAlpha, int vlBeta, int depth, bool noNull) {
     pos.nullMove();
     v = -searchFull(-vlBeta, 1 - vlBeta, depth - NULL_DEPTH - 1, true);
     pos.undoNullMove();
-    if (v >= vlBeta &&
-        (pos.nullSafe() || searchFull(vlAlpha, vlBeta, depth - NULL_DEPTH, true) >= vlBeta)) {
-      return v;
+    if (stopped_) return 0;
+    if (v >= vlBeta) {
+      if (pos.nullSafe()) return v;
+      const bool verified = searchFull(vlAlpha, vlBeta, depth - NULL_DEPTH, true) >= vlBeta;
+      if (stopped_) return 0;
+      if (verified) return v;
     }
   }
 
@@ -163,9 +196,13 @@ int CChessSearch::searchFull(int vlAlpha, int vlBeta, int depth, bool noNull) {
       v = -searchFull(-vlBeta, -vlAlpha, newDepth, false);
     } else {
       v = -searchFull(-vlAlpha - 1, -vlAlpha, newDepth, false);
-      if (v > vlAlpha && v < vlBeta) v = -searchFull(-vlBeta, -vlAlpha, newDepth, false);
+      if (v > vlAlpha && v < vlBeta && !stopped_) {
+        v = -searchFull(-vlBeta, -vlAlpha, newDepth, false);
+      }
     }
     pos.UndoMakeMove();
+    // A cut-short subtree's value means nothing: record none of it.
+    if (stopped_) return 0;
     if (v > vlBest) {
       vlBest = v;
       if (v >= vlBeta) {
@@ -187,7 +224,7 @@ int CChessSearch::searchFull(int vlAlpha, int vlBeta, int depth, bool noNull) {
 }
 
 int CChessSearch::searchQuiesc(int vlAlpha, int vlBeta) {
-  ++allNodes;
+  if (!countNode()) return 0;
   int v = pos.mateValue();
   if (v >= vlBeta) return v;
   int rep = pos.repStatus(1);
@@ -223,6 +260,7 @@ int CChessSearch::searchQuiesc(int vlAlpha, int vlBeta) {
     if (!pos.makeMove(mvs[i])) continue;
     v = -searchQuiesc(-vlBeta, -vlAlpha);
     pos.UndoMakeMove();
+    if (stopped_) return 0;
     if (v > vlBest) {
       if (v >= vlBeta) return v;
       vlBest = v;
@@ -230,6 +268,18 @@ int CChessSearch::searchQuiesc(int vlAlpha, int vlBeta) {
     }
   }
   return vlBest == -kMate ? pos.mateValue() : vlBest;
+}
+
+int CChessSearch::firstLegalMove() {
+  int mvs[D::MAX_GEN_MOVES];
+  const int n = pos.GenerateMoves(mvs);
+  for (int i = 0; i < n; ++i) {
+    if (pos.makeMove(mvs[i])) {
+      pos.UndoMakeMove();
+      return mvs[i];
+    }
+  }
+  return 0;
 }
 
 HashData& CChessSearch::getHashItem() {
@@ -279,7 +329,8 @@ void CChessSearch::recordHash(int flag, int vl, int depth, int mv) {
     if (mv == 0 && vl == pos.drawValue()) return;
     stored = vl;
   }
-  hsh = HashData{depth, flag, stored, mv, pos.zobristLock()};
+  hsh = HashData{static_cast<std::int8_t>(depth), static_cast<std::int8_t>(flag),
+                 static_cast<std::uint16_t>(mv), stored, pos.zobristLock()};
 }
 
 void CChessSearch::setBestMove(int mv, int depth) {
@@ -299,13 +350,16 @@ void CChessSearch::shellSort(int* mvs, int* vls, int n) {
   for (; level > 0; --level) {
     const int step = SHELL_STEP[level];
     for (int i = step; i < n; ++i) {
-      int mvBest = mvs[i], vlBest = vls[i];
+      const int vlBest = vls[i];
+      // Most elements stay where they are: no greater value before them.
+      if (vlBest <= vls[i - step]) continue;
+      const int mvBest = mvs[i];
       int j = i - step;
-      while (j >= 0 && vlBest > vls[j]) {
+      do {
         mvs[j + step] = mvs[j];
         vls[j + step] = vls[j];
         j -= step;
-      }
+      } while (j >= 0 && vlBest > vls[j]);
       mvs[j + step] = mvBest;
       vls[j + step] = vlBest;
     }
@@ -320,6 +374,8 @@ std::vector<RootRecord> CChessSearch::scoreRootMoves(int depth) {
     if (!pos.makeMove(mv)) continue;
     int v = -searchFull(-kMate, kMate, depth - 1, false);
     pos.UndoMakeMove();
+    // A stopped scoring has no value worth giving out.
+    if (stopped_) return {};
     records.push_back(RootRecord{mv, v});
   }
   std::stable_sort(records.begin(), records.end(),

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -16,17 +18,26 @@
 // final choice is randomised among the better moves.
 //
 // A search touches only its own position and tables, so it may run on a
-// worker thread while nothing else uses that position.
+// worker thread while nothing else uses that position. Another thread may
+// stop it at any moment (RequestStop).
 
 namespace xq::engine {
 
-// One transposition-table entry; all zero when new.
-struct HashData {
-  int depth = 0;
-  int flag = 0;
+namespace test {
+class SearchProbe;
+}
+
+// One transposition-table entry; all zero when new. Sixteen bytes, so that
+// an entry never straddles two cache lines (depths are 0..LIMIT_DEPTH, moves
+// 16 bits).
+struct alignas(16) HashData {
+  std::int8_t depth = 0;
+  std::int8_t flag = 0;
+  std::uint16_t mv = 0;
   int vl = 0;
-  int mv = 0;
   int zobristLock = 0;
+
+  bool operator==(const HashData&) const = default;
 };
 
 // A root move and the value the last iteration gave it.
@@ -81,13 +92,34 @@ class CChessSearch {
   // The book to consult; nullptr plays without one. Defaults to the program's book.
   void SetBook(const CChessBook* book) { book_ = book; }
 
+  // Stopping, safe from any thread. A request makes the running search, or
+  // the next one when none runs, return at once with the best move of its
+  // last completed iteration (or, when none completed, the first legal move),
+  // the position as it was and nothing of the cut-short nodes in the tables.
+  // The request holds until ClearStop, so one made just before a search
+  // starts is not lost.
+  void RequestStop() { stop_.store(true, std::memory_order_relaxed); }
+  void ClearStop() { stop_.store(false, std::memory_order_relaxed); }
+  bool StopRequested() const { return stop_.load(std::memory_order_relaxed); }
+  // Whether the last search was cut short by a stop request.
+  bool Stopped() const { return stopped_; }
+
+  // Nodes between two looks at the stop request.
+  static constexpr long long STOP_POLL_NODES = 4096;
+
   // Statistics of the last search.
   int mvResult = 0;
   long long allNodes = 0;
   double allMillis = 0;
+  // The value of the last completed iteration, from the side to move's view
+  // (with the root's randomness), and how many iterations completed; both 0
+  // for a book move.
+  int vlResult = 0;
+  int depthReached = 0;
 
  private:
   friend class MoveSort;
+  friend class test::SearchProbe;
 
   int searchRoot(int depth, double startTime, int millis, double rate, double low, double high);
   int searchFull(int vlAlpha, int vlBeta, int depth, bool noNull);
@@ -97,6 +129,13 @@ class CChessSearch {
   HashData& getHashItem();
   void setBestMove(int mv, int depth);
   void resetTables();
+  // Counts a node; every STOP_POLL_NODES nodes looks at the stop request.
+  // Returns false once the search is to stop.
+  bool countNode();
+  void pollStop();
+  // The fallback of a search stopped before its first iteration completed:
+  // the first generated move that makeMove accepts, or 0.
+  int firstLegalMove();
 
   CChessPosition& pos;
   std::vector<HashData> hashTable;
@@ -107,6 +146,10 @@ class CChessSearch {
   std::unique_ptr<RandomSource> rnd_;
   Clock clock_;
   const CChessBook* book_;
+  std::atomic<bool> stop_{false};
+  bool stopped_ = false;
+  // Called at each look at the stop request (tests only).
+  std::function<void()> pollHook_;
 };
 
 // The move picker of one node: hash move, two killers, then the rest by

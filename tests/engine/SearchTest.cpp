@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "EngineTestSupport.h"
+#include "SearchProbe.h"
 #include "engine/CChessSearch.h"
 
 namespace xq::engine {
@@ -270,6 +271,34 @@ TEST(Search, ShortTimeLimitStopsEarly) {
   EXPECT_TRUE(pos.legalMove(mv));
   EXPECT_LE(search->allMillis, 2.0 * millis);
   EXPECT_LT(search->allNodes, 400 * 100);
+}
+
+TEST(SearchHash, AnEntryIsWrittenWholeOrNotAtAll) {
+  // Values a node does not store without a best move: writing part of the
+  // entry (its depth and kind) would leave a deeper-looking bound with the
+  // old value, which a later probe would trust.
+  CChessPosition pos = FromFen(kMiddlegame);
+  struct Case {
+    const char* name;
+    int vl;
+  } cases[] = {
+      {"draw value", pos.drawValue()},
+      {"mate value in the banned range", CChessDef::WIN_VALUE + 50},
+      {"loss value in the banned range", -CChessDef::WIN_VALUE - 50},
+  };
+  const int mvStored = Mv(4, 10, 4, 6);
+  for (const Case& c : cases) {
+    auto search = NewSearch(pos);
+    test::SearchProbe probe(*search);
+    probe.Reset();
+    probe.Record(CChessSearch::HASH_BETA, 50, 2, mvStored);
+    const HashData before = probe.Entry();
+    probe.Record(CChessSearch::HASH_ALPHA, c.vl, 5, 0);
+    EXPECT_EQ(probe.Entry(), before) << c.name;
+    // A depth-5 probe misses; the depth-2 lower bound still answers.
+    EXPECT_EQ(probe.Probe(100, 101, 5).first, -CChessDef::MATE_VALUE) << c.name;
+    EXPECT_EQ(probe.Probe(0, 50, 2), std::make_pair(50, mvStored)) << c.name;
+  }
 }
 
 }  // namespace

@@ -7,24 +7,11 @@
 #include <string>
 
 #include "engine/CChessPosition.h"
+#include "engine/MoveText.h"
 #include "engine/Perft.h"
 #include "runtime/core/Log.h"
 
 using namespace xq::engine;
-
-namespace {
-
-std::string MoveText(int mv) {
-  auto square = [](int sq) {
-    std::string s;
-    s += static_cast<char>('a' + CChessUtil::FILE_X(sq) - 3);
-    s += static_cast<char>('0' + 12 - CChessUtil::RANK_Y(sq));
-    return s;
-  };
-  return square(CChessUtil::SRC(mv)) + square(CChessUtil::DST(mv));
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
