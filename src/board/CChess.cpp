@@ -397,8 +397,26 @@ void CChess::GenerateAIMove(std::function<void(int)> callback) {
       return;
     }
   }
+  StartSearch(NowPlayer().AiDepth, std::move(deliver));
+}
+
+bool CChess::SearchHint(int depth, std::function<void(int)> callback) {
+  if (!AcceptsLocalMove()) return false;
+  StopSearch();
+  int gen = ++generation_;
+  Ref<CChess> self(this);
+  thinking_ = true;
+  StartSearch(depth, [self, gen, callback](int mv) {
+    if (!self || self->generation_ != gen || !self->thinking_) return;
+    self->thinking_ = false;
+    if (self->worker_.joinable()) self->worker_.join();
+    if (callback) callback(mv);
+  });
+  return true;
+}
+
+void CChess::StartSearch(int depth, std::function<void(int)> deliver) {
   *searchPos_ = Pos;
-  int depth = NowPlayer().AiDepth;
   engine::CChessSearch* search = search_.get();
   MainThreadQueue* queue = &FrameLoop::Ins().queue();
   worker_ = std::thread([search, depth, queue, deliver] {

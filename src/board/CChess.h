@@ -115,6 +115,11 @@ class CChess : public runtime::ComponentOf<CChess>, public runtime::IPointerClic
   void NextMove();
   void ResetFingerState() {}
 
+  // The engine's choice for a person's hint at the given depth, searched
+  // like a reply but never played by the controller: the callback gets it on
+  // the main thread unless the game moved on. False (nothing started) unless
+  // a person here may move now.
+  bool SearchHint(int depth, std::function<void(int)> callback);
   // The board's one search object; touch it only while nothing thinks.
   engine::CChessSearch& Search() { return *search_; }
   // An engine search (or a scripted reply) is on its way.
@@ -145,6 +150,7 @@ class CChess : public runtime::ComponentOf<CChess>, public runtime::IPointerClic
   void AnimateMove(CChessPlayer& mover, CChessPiece& piece, int dstSq, engine::GameVerdict verdict);
   void FinishUndo();
   bool IsOnline() const;
+  void StartSearch(int depth, std::function<void(int)> deliver);
   bool SeesHints() const;
 
   std::unique_ptr<engine::CChessPosition> searchPos_;

@@ -232,7 +232,8 @@ TEST_F(CChessTest, TakeBackWhileTheEngineThinksDropsItsAnswer) {
   game->StartGame(WithFen(LocalAi(0, 8), kMiddleGame), std::nullopt);
   Click(195, 179);
   ASSERT_EQ(game->TotalMoves(), 1);
-  test::StepUntil(driver, [&] { return !game->Busy; }, 0.05);
+  test::StepUntil(
+      driver, [&] { return !game->Busy; }, 0.05);
   ASSERT_TRUE(game->Thinking());
   EXPECT_TRUE(game->UndoMove(0));
   EXPECT_FALSE(game->Thinking());
@@ -323,6 +324,34 @@ TEST_F(CChessTest, TakeBackOfTheMatingMoveRestoresTheKing) {
   EXPECT_EQ(game->Players[1].King->Image->spriteName(), "bk");
   EXPECT_EQ(game->State, GameState::Playing);
   ExpectViewsMatchPosition();
+}
+
+}  // namespace
+}  // namespace xq::board
+
+namespace xq::board {
+namespace {
+
+class CChessHintTest : public testing::BoardFixture {};
+
+// The hint is searched off the main thread for the person's side and never
+// played for them; a hint while the engine thinks is refused.
+TEST_F(CChessHintTest, HintSearchesForThePersonAndDoesNotMove) {
+  GameInfo info;
+  info.Mode = engine::GameMode::LocalAi;
+  info.AiDepth1 = 1;
+  game->StartGame(info, std::nullopt);
+  int hint = -1;
+  ASSERT_TRUE(game->SearchHint(2, [&](int mv) { hint = mv; }));
+  EXPECT_FALSE(game->SearchHint(2, [](int) {})) << "a second hint while one is searched";
+  ASSERT_TRUE(Settle());
+  ASSERT_GT(hint, 0);
+  EXPECT_TRUE(game->Pos.legalMove(hint));
+  EXPECT_EQ(game->TotalMoves(), 0);
+  ASSERT_TRUE(game->AddMove(hint & 255, hint >> 8, false));
+  EXPECT_FALSE(game->SearchHint(2, [](int) {})) << "during the move and the engine's reply";
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(game->TotalMoves(), 2);
 }
 
 }  // namespace
