@@ -1,0 +1,221 @@
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "board/CChess.h"
+#include "core/ClientLink.h"
+#include "framework/storage/PlayerPrefsAES.h"
+#include "framework/storage/SecurityKeys.h"
+#include "framework/ui/UIMod.h"
+#include "framework/ui/UiComponents.h"
+#include "game/GameBoard.h"
+#include "game/LocalSelectBoard.h"
+#include "runtime/core/TestDriver.h"
+#include "runtime/prefs/PlayerPrefs.h"
+#include "runtime/render/SdlRenderBackend.h"
+#include "runtime/render/SpriteSheetLoader.h"
+#include "runtime/scene/Canvas.h"
+#include "runtime/scene/EventSystem.h"
+#include "runtime/scene/LayoutFile.h"
+#include "runtime/scene/Scene.h"
+#include "runtime/tween/Tween.h"
+#include "support/LoopWait.h"
+
+namespace xq::game {
+namespace {
+
+using board::CChess;
+using engine::GameMode;
+using engine::GameState;
+using runtime::GameObject;
+
+constexpr int kW = 720, kH = 1280;
+
+class TestStack final : public runtime::ComponentOf<TestStack, framework::UIMod<TestStack>> {
+ public:
+  static constexpr const char* kTypeName = "TestStack";
+};
+
+// The app's screens on an offscreen phone-sized frame, with the shipped
+// layouts and art; frames are written to a temp folder for a look by eye.
+class GameScreenTest : public ::testing::Test {
+ protected:
+  GameScreenTest() : driver(0.05) {
+    runtime::Scene::Reset();
+    runtime::TweenEngine::Reset();
+    framework::UITemplates::Clear();
+    core::ClientLink::SetClientExists(true);
+    framework::ResetSecurityKeys();
+    framework::AESKey::Set(framework::AESKey::DEFAULT_NAME,
+                           {"test-aes-key-16b", "test-aes-iv-16by"});
+    runtime::LayoutLoader::SetRootDirectory(std::string(XQ_SOURCE_DIR) + "/assets");
+    runtime::UseResourceSpriteSheets();
+    framework::RegisterUiComponents();
+    GameBoard::RegisterComponents();
+    backend = runtime::SdlRenderBackend::CreateOffscreen(kW, kH);
+    runtime::Scene::Ins().SetBackend(backend.get());
+    auto* root = GameObject::Create("UIRoot");
+    root->AddComponent<runtime::Canvas>();
+    auto* scaler = root->AddComponent<runtime::CanvasScaler>();
+    scaler->referenceResolution = {kW, kH};
+    stack = root->AddComponent<TestStack>();
+    framework::AppStacks::SetMenu(stack);
+    framework::AppStacks::SetTip(stack);
+    dir = std::filesystem::temp_directory_path() / "xq_game_shots";
+    std::filesystem::create_directories(dir);
+  }
+  ~GameScreenTest() override {
+    if (CChess* c = CChess::Ins()) c->StopSearch();
+    runtime::Scene::Ins().SetBackend(nullptr);
+    runtime::Scene::Reset();
+    runtime::TweenEngine::Reset();
+    framework::UITemplates::Clear();
+    core::ClientLink::SetClientExists(false);
+    framework::ResetSecurityKeys();
+  }
+
+  bool Settle() {
+    return test::StepUntil(
+        driver,
+        [] {
+          CChess* c = CChess::Ins();
+          return c && !c->Busy && !c->Thinking();
+        },
+        0.05, 60);
+  }
+  void Shoot(const std::string& name) {
+    driver.Step();
+    EXPECT_TRUE(backend->SavePng((dir / (name + ".png")).string()));
+  }
+  // A tap at a board square through the window's pointer input.
+  void TapSquare(int sq) {
+    CChess* c = CChess::Ins();
+    runtime::Vector2 world = c->Board->transform().TransformPoint(c->Board->SqToPos(sq));
+    float x = world.x, y = kH - world.y;
+    auto& events = runtime::Scene::Ins().eventSystem();
+    events.InjectPointerDown(x, y);
+    events.InjectPointerUp(x, y);
+    driver.Step();
+  }
+  void TapObject(const runtime::Component& c) {
+    auto r = runtime::ScreenRectOf(c.transform(), kH);
+    auto& events = runtime::Scene::Ins().eventSystem();
+    events.InjectPointerDown(r.x + r.w / 2, r.y + r.h / 2);
+    events.InjectPointerUp(r.x + r.w / 2, r.y + r.h / 2);
+    driver.Step();
+  }
+  int RandomLegalMove(std::mt19937& rng) {
+    auto& pos = CChess::Ins()->Pos;
+    std::vector<int> legal;
+    for (int mv : pos.GenerateMoves()) {
+      if (!pos.legalMove(mv) || !pos.makeMove(mv)) continue;
+      pos.UndoMakeMove();
+      legal.push_back(mv);
+    }
+    return legal.empty() ? 0
+                         : legal[std::uniform_int_distribution<size_t>(0, legal.size() - 1)(rng)];
+  }
+
+  runtime::ScopedMemoryPrefs prefs;
+  runtime::TestDriver driver;
+  std::unique_ptr<runtime::SdlRenderBackend> backend;
+  TestStack* stack = nullptr;
+  std::filesystem::path dir;
+};
+
+TEST_F(GameScreenTest, StrongestOpponentPlaysAtDepthFiveWithItsNameOnTop) {
+  LocalSelectBoard::Show();
+  driver.Step();
+  LocalSelectBoard* menu = LocalSelectBoard::Ins();
+  ASSERT_NE(menu, nullptr);
+  Shoot("menu");
+  ASSERT_TRUE(menu->Btn2);
+  TapObject(*menu->Btn2);
+  GameBoard* screen = GameBoard::Ins();
+  ASSERT_NE(screen, nullptr);
+  CChess* chess = CChess::Ins();
+  ASSERT_NE(chess, nullptr);
+  EXPECT_EQ(chess->Players[1].AiDepth, 5);
+  EXPECT_EQ(chess->Players[0].AiDepth, 0);
+  EXPECT_EQ(screen->TopName->text(), menu->aiPlayers[2].Name);
+  ASSERT_TRUE(CChess::GameInfo.OppPlayer.Avatar);
+  EXPECT_EQ(CChess::GameInfo.OppPlayer.Avatar->AsInt(), 3);
+  Shoot("opening");
+  // Leaving the board returns to the menu.
+  TapObject(*screen->LeaveBtn);
+  driver.Step();
+  EXPECT_EQ(GameBoard::Ins(), nullptr);
+  EXPECT_EQ(LocalSelectBoard::Ins(), menu);
+}
+
+// A whole game against the engine by taps on the window, to the verdict.
+TEST_F(GameScreenTest, WholeGameByTapsEndsWithTheVerdictShown) {
+  LocalSelectBoard::Show();
+  driver.Step();
+  LocalSelectBoard::Ins()->EnterLocal("0");
+  driver.Step();
+  CChess* chess = CChess::Ins();
+  ASSERT_NE(chess, nullptr);
+  std::mt19937 rng(99);
+  for (int ply = 0; ply < 400 && chess->State == GameState::Playing; ply++) {
+    ASSERT_TRUE(Settle());
+    if (chess->State != GameState::Playing) break;
+    int mv = RandomLegalMove(rng);
+    ASSERT_NE(mv, 0);
+    int before = chess->TotalMoves();
+    TapSquare(mv & 255);
+    ASSERT_EQ(chess->NowPlayer().CurSelected.get(), chess->PieceAt(mv & 255));
+    if (ply == 6) Shoot("selected");
+    TapSquare(mv >> 8);
+    ASSERT_EQ(chess->TotalMoves(), before + 1);
+    if (ply == 12) {
+      ASSERT_TRUE(Settle());
+      Shoot("midgame");
+    }
+  }
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(chess->State, GameState::End);
+  GameBoard* screen = GameBoard::Ins();
+  ASSERT_TRUE(screen->VerdictPanel->activeSelf());
+  EXPECT_EQ(screen->VerdictText->text(), screen->VerdictLine());
+  EXPECT_FALSE(screen->VerdictText->text().empty());
+  Shoot("verdict");
+}
+
+TEST_F(GameScreenTest, EngineOpeningFlipsTheBoard) {
+  ASSERT_TRUE(framework::PlayerPrefsAES::SetBool("AiFirst", true));
+  LocalSelectBoard::Show();
+  driver.Step();
+  LocalSelectBoard::Ins()->EnterLocal("1");
+  ASSERT_TRUE(Settle());
+  CChess* chess = CChess::Ins();
+  EXPECT_TRUE(chess->Board->Flip);
+  EXPECT_EQ(chess->TotalMoves(), 1);
+  Shoot("flipped");
+}
+
+TEST_F(GameScreenTest, UndoAndHintButtonsDriveTheBoard) {
+  LocalSelectBoard::Show();
+  driver.Step();
+  LocalSelectBoard::Ins()->EnterBattle();
+  driver.Step();
+  GameBoard* screen = GameBoard::Ins();
+  CChess* chess = CChess::Ins();
+  ASSERT_TRUE(screen && chess);
+  EXPECT_EQ(CChess::GameInfo.Mode, GameMode::LocalPvp);
+  TapObject(*screen->HintBtn);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(chess->TotalMoves(), 1) << "the hint plays for the person who asked";
+  TapObject(*screen->UndoBtn);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(chess->TotalMoves(), 0);
+  Shoot("two-players");
+}
+
+}  // namespace
+}  // namespace xq::game
