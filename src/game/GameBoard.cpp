@@ -1,5 +1,6 @@
 #include "game/GameBoard.h"
 
+#include "framework/ui/AdaptorManager.h"
 #include "framework/ui/UIMod.h"
 #include "game/LocalSelectBoard.h"
 #include "runtime/core/Log.h"
@@ -59,9 +60,28 @@ bool GameBoard::IsLocal() const {
   return m != GameMode::OnlinePvp && m != GameMode::StallGame;
 }
 
+// The layout is drawn for a phone; on a landscape screen (television) the
+// seats and buttons move beside the board.
+void GameBoard::ApplyLandscape() {
+  if (!framework::AdaptorManager::IsLandscape()) return;
+  auto place = [this](const char* name, Vector2 at) {
+    if (RectTransform* t = transform().Find(name)) {
+      t->SetAnchorMin({0.5f, 0.5f});
+      t->SetAnchorMax({0.5f, 0.5f});
+      t->SetAnchoredPosition(at);
+    }
+  };
+  place("Board", {200, 0});
+  place("TopSeat", {-600, 200});
+  place("BottomSeat", {-600, -200});
+  place("Buttons", {-600, -440});
+  place("Status", {-600, 440});
+}
+
 void GameBoard::Start() {
   if (wired_) return;
   wired_ = true;
+  ApplyLandscape();
   OwnerToken me = Token();
   if (UndoBtn) UndoBtn->onClick.AddListener([this] { OnUndo(); }, me);
   if (HintBtn) HintBtn->onClick.AddListener([this] { OnHint(); }, me);

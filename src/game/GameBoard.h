@@ -74,6 +74,7 @@ class GameBoard : public runtime::ComponentOf<GameBoard, framework::SingleUiBeha
 
  private:
   bool IsLocal() const;
+  void ApplyLandscape();
   bool wired_ = false;
 };
 

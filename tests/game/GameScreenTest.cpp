@@ -34,8 +34,6 @@ using engine::GameMode;
 using engine::GameState;
 using runtime::GameObject;
 
-constexpr int kW = 720, kH = 1280;
-
 class TestStack final : public runtime::ComponentOf<TestStack, framework::UIMod<TestStack>> {
  public:
   static constexpr const char* kTypeName = "TestStack";
@@ -45,7 +43,7 @@ class TestStack final : public runtime::ComponentOf<TestStack, framework::UIMod<
 // layouts and art; frames are written to a temp folder for a look by eye.
 class GameScreenTest : public ::testing::Test {
  protected:
-  GameScreenTest() : driver(0.05) {
+  explicit GameScreenTest(int width = 720, int height = 1280) : w(width), h(height), driver(0.05) {
     runtime::Scene::Reset();
     runtime::TweenEngine::Reset();
     framework::UITemplates::Clear();
@@ -57,12 +55,14 @@ class GameScreenTest : public ::testing::Test {
     runtime::UseResourceSpriteSheets();
     framework::RegisterUiComponents();
     GameBoard::RegisterComponents();
-    backend = runtime::SdlRenderBackend::CreateOffscreen(kW, kH);
+    backend = runtime::SdlRenderBackend::CreateOffscreen(w, h);
     runtime::Scene::Ins().SetBackend(backend.get());
     auto* root = GameObject::Create("UIRoot");
     root->AddComponent<runtime::Canvas>();
     auto* scaler = root->AddComponent<runtime::CanvasScaler>();
-    scaler->referenceResolution = {kW, kH};
+    scaler->referenceResolution =
+        w > h ? runtime::Vector2{1920, 1080} : runtime::Vector2{720, 1280};
+    scaler->matchWidthOrHeight = w > h ? 1.0f : 0.0f;
     stack = root->AddComponent<TestStack>();
     framework::AppStacks::SetMenu(stack);
     framework::AppStacks::SetTip(stack);
@@ -96,14 +96,14 @@ class GameScreenTest : public ::testing::Test {
   void TapSquare(int sq) {
     CChess* c = CChess::Ins();
     runtime::Vector2 world = c->Board->transform().TransformPoint(c->Board->SqToPos(sq));
-    float x = world.x, y = kH - world.y;
+    float x = world.x, y = h - world.y;
     auto& events = runtime::Scene::Ins().eventSystem();
     events.InjectPointerDown(x, y);
     events.InjectPointerUp(x, y);
     driver.Step();
   }
   void TapObject(const runtime::Component& c) {
-    auto r = runtime::ScreenRectOf(c.transform(), kH);
+    auto r = runtime::ScreenRectOf(c.transform(), static_cast<float>(h));
     auto& events = runtime::Scene::Ins().eventSystem();
     events.InjectPointerDown(r.x + r.w / 2, r.y + r.h / 2);
     events.InjectPointerUp(r.x + r.w / 2, r.y + r.h / 2);
@@ -121,6 +121,7 @@ class GameScreenTest : public ::testing::Test {
                          : legal[std::uniform_int_distribution<size_t>(0, legal.size() - 1)(rng)];
   }
 
+  int w, h;
   runtime::ScopedMemoryPrefs prefs;
   runtime::TestDriver driver;
   std::unique_ptr<runtime::SdlRenderBackend> backend;
@@ -215,6 +216,28 @@ TEST_F(GameScreenTest, UndoAndHintButtonsDriveTheBoard) {
   ASSERT_TRUE(Settle());
   EXPECT_EQ(chess->TotalMoves(), 0);
   Shoot("two-players");
+}
+
+class GameScreenTvTest : public GameScreenTest {
+ protected:
+  GameScreenTvTest() : GameScreenTest(1920, 1080) {}
+};
+
+// On a television the seats and buttons stand beside the board, and the
+// game plays the same by taps.
+TEST_F(GameScreenTvTest, LandscapeScreenPlaysAMove) {
+  LocalSelectBoard::Show();
+  driver.Step();
+  LocalSelectBoard::Ins()->EnterLocal("0");
+  driver.Step();
+  CChess* chess = CChess::Ins();
+  ASSERT_NE(chess, nullptr);
+  TapSquare(170);
+  TapSquare(167);
+  EXPECT_EQ(chess->TotalMoves(), 1);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(chess->TotalMoves(), 2);
+  Shoot("tv");
 }
 
 }  // namespace
