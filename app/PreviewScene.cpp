@@ -1,6 +1,8 @@
 #include "PreviewScene.h"
 
 #include "core/ClientLink.h"
+#include "framework/ui/FocusManager.h"
+#include "framework/ui/FocusRoot.h"
 #include "framework/ui/UIMod.h"
 #include "framework/ui/UiComponents.h"
 #include "game/GameBoard.h"
@@ -19,6 +21,10 @@ namespace {
 class AppStack final : public ComponentOf<AppStack, framework::UIMod<AppStack>> {
  public:
   static constexpr const char* kTypeName = "AppStack";
+  // On a television every screen group is a focus root of the remote.
+  void OnUIGroupCreated(framework::UIGroup& g) override {
+    if (framework::FocusManager::TVMode) framework::FocusRoot::AddToGroup(g);
+  }
 };
 
 }  // namespace
@@ -31,6 +37,8 @@ void BuildPreviewScene(int screenWidth, int screenHeight) {
   // The board's events pass only while a client exists; until the client
   // core runs in the app, the app stands for it.
   core::ClientLink::SetClientExists(true);
+  // A landscape screen is a television: the remote's keys steer the focus.
+  framework::FocusManager::TVMode = landscape;
 
   GameObject* root = GameObject::Create("UIRoot");
   root->AddComponent<Canvas>();
@@ -41,6 +49,7 @@ void BuildPreviewScene(int screenWidth, int screenHeight) {
   auto* stack = root->AddComponent<AppStack>();
   framework::AppStacks::SetMenu(stack);
   framework::AppStacks::SetTip(stack);
+  if (landscape) framework::FocusManager::Ins().SetEnable(true);
   game::LocalSelectBoard::Show();
 }
 

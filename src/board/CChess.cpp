@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "board/CChessHintMark.h"
 #include "core/ClientLink.h"
 #include "engine/CChessUtil.h"
 #include "framework/ui/AdaptorManager.h"
@@ -452,6 +453,18 @@ void CChess::MarkHint(int sq) {
     Vector2 at = Board ? Board->SqToPos(mv >> 8) : Vector2{};
     mark->transform().SetLocalPosition({at.x, at.y, 0});
     mark->SetColor(tint);
+    auto* target = mark->GetComponent<CChessHintMark>();
+    if (!target) target = mark->gameObject().AddComponent<CChessHintMark>();
+    target->sq = mv >> 8;
+    // On a television the marks are the remote's targets, captures included.
+    if (framework::FocusManager::TVMode) {
+      mark->SetRaycastTarget(true);
+      if (!mark->GetComponent<framework::FocusItem>()) {
+        auto* item = mark->gameObject().AddComponent<framework::FocusItem>();
+        item->AngleWeight = 5;
+        item->DisWeight = 95;
+      }
+    }
     mark->gameObject().SetActive(true);
   }
 }

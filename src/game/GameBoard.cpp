@@ -1,6 +1,7 @@
 #include "game/GameBoard.h"
 
 #include "framework/ui/AdaptorManager.h"
+#include "framework/ui/FocusManager.h"
 #include "framework/ui/UIMod.h"
 #include "game/LocalSelectBoard.h"
 #include "runtime/core/Log.h"
@@ -15,6 +16,7 @@ using engine::GameResult;
 using engine::GameState;
 
 void GameBoard::RegisterComponents() {
+  framework::RegisterFocusComponents();
   ComponentRegistry::Register<board::CChess>();
   ComponentRegistry::Register<board::CChessBoard>();
   ComponentRegistry::Register<board::CChessPiece>();

@@ -1,16 +1,22 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "board/CChess.h"
+#include "board/CChessHintMark.h"
 #include "core/ClientLink.h"
 #include "framework/storage/PlayerPrefsAES.h"
 #include "framework/storage/SecurityKeys.h"
+#include "framework/ui/FocusItem.h"
+#include "framework/ui/FocusManager.h"
+#include "framework/ui/FocusRoot.h"
 #include "framework/ui/UIMod.h"
 #include "framework/ui/UiComponents.h"
 #include "game/GameBoard.h"
@@ -37,6 +43,9 @@ using runtime::GameObject;
 class TestStack final : public runtime::ComponentOf<TestStack, framework::UIMod<TestStack>> {
  public:
   static constexpr const char* kTypeName = "TestStack";
+  void OnUIGroupCreated(framework::UIGroup& g) override {
+    if (framework::FocusManager::TVMode) framework::FocusRoot::AddToGroup(g);
+  }
 };
 
 // The app's screens on an offscreen phone-sized frame, with the shipped
@@ -218,10 +227,89 @@ TEST_F(GameScreenTest, UndoAndHintButtonsDriveTheBoard) {
   Shoot("two-players");
 }
 
+// A television: landscape, and the remote's keys steer a focus.
 class GameScreenTvTest : public GameScreenTest {
  protected:
-  GameScreenTvTest() : GameScreenTest(1920, 1080) {}
+  GameScreenTvTest() : GameScreenTest(1920, 1080) {
+    framework::FocusManager::TVMode = true;
+    framework::FocusManager::Ins().SetEnable(true);
+  }
+  ~GameScreenTvTest() override { framework::FocusManager::TVMode = false; }
+
+  void Key(runtime::KeyCode k) {
+    auto& events = runtime::Scene::Ins().eventSystem();
+    events.InjectKey(k, true);
+    driver.Step();
+    events.InjectKey(k, false);
+    driver.Step();
+  }
+  // Walks the focus to the object with the arrow keys alone: first along
+  // the file, then along the rank; an item seen again switches the order.
+  bool FocusOn(GameObject* target) {
+    auto* item = target ? target->GetComponent<framework::FocusItem>() : nullptr;
+    if (!item) return false;
+    std::map<framework::FocusItem*, int> seen;
+    for (int presses = 0; presses < 80; presses++) {
+      framework::FocusItem* now = framework::FocusManager::Ins().Current();
+      if (now == item) return true;
+      runtime::Vector2 to = item->GetFocusPos(true);
+      runtime::Vector2 from = now ? now->GetFocusPos(true) : runtime::Vector2{960, 540};
+      float dx = to.x - from.x, dy = to.y - from.y;
+      bool horizontal = std::abs(dx) > 30;
+      if (std::abs(dy) > 30 && ++seen[now] % 2 == 0) horizontal = !horizontal;
+      if (std::abs(horizontal ? dx : dy) < 1) horizontal = !horizontal;
+      float d = horizontal ? dx : dy;
+      Key(horizontal ? (d > 0 ? runtime::KeyCode::RightArrow : runtime::KeyCode::LeftArrow)
+                     : (d > 0 ? runtime::KeyCode::UpArrow : runtime::KeyCode::DownArrow));
+    }
+    framework::FocusItem* now = framework::FocusManager::Ins().Current();
+    ADD_FAILURE() << "focus stays on " << (now ? now->transform().Path() : "nothing") << "; wanted "
+                  << item->transform().Path() << " active " << item->IsActive();
+    return false;
+  }
+  GameObject* MarkAt(int sq) {
+    auto& t = CChess::Ins()->HintRoot->transform();
+    for (int i = 0; i < t.childCount(); i++) {
+      auto& o = t.GetChild(i)->gameObject();
+      auto* m = o.GetComponent<board::CChessHintMark>();
+      if (m && m->sq == sq && o.activeSelf() && !o.destroyed()) return &o;
+    }
+    return nullptr;
+  }
 };
+
+// The whole way by remote: the menu's button, then every move as a piece and
+// a target mark reached with the arrows and confirmed.
+TEST_F(GameScreenTvTest, WholeGameByRemoteKeysAlone) {
+  LocalSelectBoard::Show();
+  driver.Steps(2);
+  LocalSelectBoard* menu = LocalSelectBoard::Ins();
+  ASSERT_TRUE(FocusOn(&menu->Btn0->gameObject()));
+  Key(runtime::KeyCode::Return);
+  driver.Steps(2);
+  CChess* chess = CChess::Ins();
+  ASSERT_NE(chess, nullptr);
+  ASSERT_NE(GameBoard::Ins(), nullptr);
+  std::mt19937 rng(5);
+  for (int ply = 0; ply < 400 && chess->State == GameState::Playing; ply++) {
+    ASSERT_TRUE(Settle());
+    driver.Steps(2);
+    if (chess->State != GameState::Playing) break;
+    int mv = RandomLegalMove(rng);
+    int before = chess->TotalMoves();
+    ASSERT_TRUE(FocusOn(&chess->PieceAt(mv & 255)->gameObject())) << "ply " << ply;
+    Key(runtime::KeyCode::Return);
+    ASSERT_EQ(chess->NowPlayer().CurSelected.get(), chess->PieceAt(mv & 255));
+    driver.Step();
+    ASSERT_TRUE(FocusOn(MarkAt(mv >> 8))) << "ply " << ply;
+    Key(runtime::KeyCode::Return);
+    ASSERT_EQ(chess->TotalMoves(), before + 1) << "ply " << ply;
+  }
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(chess->State, GameState::End);
+  EXPECT_TRUE(GameBoard::Ins()->VerdictPanel->activeSelf());
+  Shoot("tv-verdict");
+}
 
 // On a television the seats and buttons stand beside the board, and the
 // game plays the same by taps.
