@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "board/GameInfo.h"
+#include "framework/localisation/LocalizedDict.h"
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/ui/UIMod.h"
 #include "game/GameBoard.h"
@@ -40,8 +41,10 @@ void LocalSelectBoard::BuildPlayers() {
   for (int i = 0; i < 3; i++) {
     AIPlayerInfo& p = aiPlayers[i];
     p.ID = -1;
-    std::string name = framework::LocalizedUtil::t(rows[i].key);
-    p.Name = name.empty() || name == rows[i].key ? rows[i].fallback : name;
+    // The shipped text tables do not carry these names yet: a built-in
+    // name stands in until they do.
+    bool known = framework::LocalizedDict::Ins().Contains(rows[i].key);
+    p.Name = known ? framework::LocalizedUtil::t(rows[i].key) : rows[i].fallback;
     p.Avatar = json::JToken::Create(rows[i].avatar);
     p.NScore = rows[i].nScore;
     p.RScore = rows[i].rScore;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -352,6 +353,68 @@ TEST_F(CChessHintTest, HintSearchesForThePersonAndDoesNotMove) {
   EXPECT_FALSE(game->SearchHint(2, [](int) {})) << "during the move and the engine's reply";
   ASSERT_TRUE(Settle());
   EXPECT_EQ(game->TotalMoves(), 2);
+}
+
+}  // namespace
+}  // namespace xq::board
+
+namespace xq::board {
+namespace {
+
+class CChessSetUpTest : public testing::BoardFixture {
+ protected:
+  ~CChessSetUpTest() override { CChessRes::Fx = nullptr; }
+};
+
+TEST_F(CChessSetUpTest, StartEffectOnlyForAFreshOnlineGame) {
+  std::vector<std::string> fx;
+  CChessRes::Fx = [&](const std::string& path) { fx.push_back(path); };
+  struct Case {
+    engine::GameMode mode;
+    std::optional<std::vector<int>> moves;
+    bool effect;
+  } cases[] = {
+      {engine::GameMode::OnlinePvp, std::nullopt, true},
+      {engine::GameMode::OnlinePvp, std::vector<int>{}, false},
+      {engine::GameMode::StallGame, std::nullopt, true},
+      {engine::GameMode::LocalPvp, std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    fx.clear();
+    GameInfo info;
+    info.Mode = c.mode;
+    info.AiDepth1 = c.mode == engine::GameMode::LocalPvp ? 0 : -1;
+    game->StartGame(info, c.moves);
+    bool shown = std::find(fx.begin(), fx.end(), game->res.fxStart) != fx.end();
+    EXPECT_EQ(shown, c.effect) << static_cast<int>(c.mode);
+  }
+}
+
+TEST_F(CChessSetUpTest, RecordFenSetsThePositionAndTheSideToMove) {
+  GameInfo info;
+  info.Mode = engine::GameMode::LocalPvp;
+  info.Record = std::make_shared<CChessRecord>("4k4/4P4/9/9/9/9/9/9/9/3K5 b", std::nullopt,
+                                               engine::GameResult::None, -1);
+  game->StartGame(info, std::nullopt);
+  EXPECT_EQ(game->Pos.sdPlayer(), 1);
+  EXPECT_EQ(game->PieceMap.size(), 3u);
+  info.Record->FEN.clear();
+  game->StartGame(info, std::nullopt);
+  EXPECT_EQ(game->PieceMap.size(), 32u);
+  EXPECT_EQ(game->Pos.sdPlayer(), 0);
+}
+
+TEST_F(CChessSetUpTest, SnapshotModeKeepsTheSeatsOnClean) {
+  GameInfo info;
+  info.Mode = engine::GameMode::LocalPvp;
+  game->StartGame(info, std::nullopt);
+  game->Players[0].IsOver = true;
+  CChess::GameInfo.Mode = engine::GameMode::DailyEndGameSnapShot;
+  game->Clean();
+  EXPECT_TRUE(game->Players[0].IsOver);
+  CChess::GameInfo.Mode = engine::GameMode::LocalPvp;
+  game->Clean();
+  EXPECT_FALSE(game->Players[0].IsOver);
 }
 
 }  // namespace
