@@ -227,7 +227,7 @@ CChessPiece* CChess::AddPiece(int sq, int pc) {
     piece->transform().SetLocalEulerAngles({0, 0, 180});
   if (framework::FocusManager::TVMode && sq > 0 &&
       (GameInfo.Mode == GameMode::LocalPvp || side == GameInfo.MySide) &&
-      GameInfo.Mode != GameMode::ViewRecord) {
+      GameInfo.Mode != GameMode::ViewRecord && !CChessPiece::WatchOpen()) {
     auto* item = piece->gameObject().AddComponent<framework::FocusItem>();
     item->AngleWeight = 5;
     item->DisWeight = 95;

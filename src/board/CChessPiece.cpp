@@ -1,12 +1,18 @@
 #include "board/CChessPiece.h"
 
 #include "board/CChess.h"
+#include "core/ClientEvent.h"
 #include "framework/ui/FocusItem.h"
 #include "runtime/tween/Tweens.h"
 
 namespace xq::board {
 
 using namespace xq::runtime;
+
+CChessPiece::WatchState& CChessPiece::Watch() {
+  static WatchState state;
+  return state;
+}
 
 std::string CChessPiece::SpriteName(int pc) {
   static constexpr char kLetters[] = "kabnrcp?";
@@ -80,6 +86,34 @@ void CChessPiece::Update() {
     bool own = (pc >> 3) == game->Pos.sdPlayer() + 1 && sq > 0;
     if (focusItem->enabled() != own) focusItem->SetEnabled(own);
   }
+}
+
+void CChessPiece::OnEnable() {
+  if (Watch().IsEnlargeEvent && !watchListener_) {
+    Ref<CChessPiece> self(this);
+    watchListener_ = Watch().IsEnlargeEvent->Register(
+        [self](const core::ClientEvent&, const core::EventArgs&) {
+          if (self) self->OnWatchTurned();
+        },
+        Token());
+  }
+}
+
+void CChessPiece::OnDisable() {
+  if (Watch().IsEnlargeEvent && watchListener_) Watch().IsEnlargeEvent->Remove(watchListener_);
+  watchListener_ = 0;
+}
+
+// The pieces turn with the board so that they stay upright for the spectator.
+void CChessPiece::OnWatchTurned() {
+  auto& t = transform();
+  if (isBeEaten || (Watch().isStart && Watch().isStart())) {
+    t.SetLocalEulerAngles({0, 0, 0});
+    return;
+  }
+  Vector3 e = t.localEulerAngles();
+  e.z += WatchExchanged() ? 180.0f : -180.0f;
+  t.SetLocalEulerAngles(e);
 }
 
 void CChessPiece::OnPointerClick(PointerEventData&) {

@@ -6,6 +6,10 @@
 #include "runtime/scene/Graphic.h"
 #include "runtime/scene/Input.h"
 
+namespace xq::core {
+class ClientEvent;
+}
+
 namespace xq::framework {
 class FocusItem;
 }
@@ -26,6 +30,19 @@ class CChessPiece : public runtime::ComponentOf<CChessPiece>, public runtime::IP
   int sq = 0;
   bool isBeEaten = false;
   runtime::Ref<framework::FocusItem> focusItem;
+
+  // The watch screen's state as the piece views read it; the watch screen
+  // (a higher layer) fills it in while it is open.
+  struct WatchState {
+    // Fired after the spectator turns the board.
+    const core::ClientEvent* IsEnlargeEvent = nullptr;
+    std::function<bool()> IsOpen;      // a watch screen exists
+    std::function<bool()> isExchange;  // the spectator has turned the board
+    std::function<bool()> isStart;     // the watch screen restarts a watched game
+  };
+  static WatchState& Watch();
+  static bool WatchOpen() { return Watch().IsOpen && Watch().IsOpen(); }
+  static bool WatchExchanged() { return WatchOpen() && Watch().isExchange && Watch().isExchange(); }
 
   // "r"/"b" by the side tag, then k, a, b, n, r, c, p by the type.
   static std::string SpriteName(int pc);
@@ -52,9 +69,13 @@ class CChessPiece : public runtime::ComponentOf<CChessPiece>, public runtime::IP
  protected:
   void Awake() override;
   void Update() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
+  void OnWatchTurned();
   std::string atlas_;
+  uint64_t watchListener_ = 0;
 };
 
 }  // namespace xq::board

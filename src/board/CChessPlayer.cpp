@@ -309,7 +309,7 @@ void CChessPlayer::CapturePieceDirect(CChessPiece* enemy) {
   float along = 0;
   if (!SlotPosition(type, along)) return;
   PlaceInTray(*enemy, along);
-  enemy->transform().SetLocalScale({0.9f, 0.9f, 1});
+  enemy->transform().SetLocalScale({CChessPiece::WatchExchanged() ? -0.9f : 0.9f, 0.9f, 1});
 }
 
 void CChessPlayer::CapturePiece(CChessPiece* enemy, std::function<void()> completion) {
@@ -354,6 +354,9 @@ void CChessPlayer::CapturePiece(CChessPiece* enemy, std::function<void()> comple
       self->Players[side].CountOn(*tray, true);
       target->gameObject().SetActive(false);
       GameObject::Destroy(&target->gameObject());
+    } else if (target && CChessPiece::WatchExchanged()) {
+      Vector3 s = target->transform().localScale();
+      target->transform().SetLocalScale({-s.x, s.y, s.z});
     }
     if (completion) completion();
   });

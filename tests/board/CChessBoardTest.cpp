@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "BoardFixture.h"
 #include "board/CChessBoard.h"
 #include "board/CChessPiece.h"
 #include "engine/CChessUtil.h"
@@ -79,6 +80,55 @@ TEST(CChessPieceSprites, NamesBySideAndType) {
     EXPECT_EQ(CChessPiece::SpriteName(8 + type), red[type]);
     EXPECT_EQ(CChessPiece::SpriteName(16 + type), black[type]);
   }
+}
+
+}  // namespace
+}  // namespace xq::board
+
+namespace xq::board {
+namespace {
+
+constexpr int Mv(int src, int dst) { return src + 256 * dst; }
+
+const core::ClientEvent kTurned("Test.WatchTurned");
+
+class WatchTurnTest : public testing::BoardFixture {
+ protected:
+  WatchTurnTest() {
+    CChessPiece::Watch() = {&kTurned, [] { return true; }, [this] { return exchanged; },
+                            [this] { return starting; }};
+  }
+  ~WatchTurnTest() override { CChessPiece::Watch() = {}; }
+  bool exchanged = false, starting = false;
+};
+
+TEST_F(WatchTurnTest, PiecesTurnWithTheWatchedBoard) {
+  GameInfo info;
+  info.Mode = engine::GameMode::OnlinePvp;
+  info.AiDepth0 = info.AiDepth1 = -1;
+  // A capture already in the tray when the board turns.
+  game->StartGame(info, std::vector<int>{Mv(170, 58), Mv(59, 58)});
+  CChessPiece* onBoard = game->PieceAt(203);
+  CChessPiece* taken = game->Players[0].TrayPiece(3);
+  ASSERT_TRUE(onBoard && taken);
+  ASSERT_EQ(game->TotalMoves(), 2);
+  // A turned spectator sees the trays mirrored.
+  exchanged = true;
+  game->StartGame(info, std::vector<int>{Mv(170, 58), Mv(59, 58)});
+  EXPECT_LT(game->Players[1].TrayPiece(5)->transform().localScale().x, 0);
+  exchanged = false;
+  onBoard = game->PieceAt(203);
+  taken = game->Players[0].TrayPiece(3);
+  kTurned.Trigger();
+  EXPECT_FLOAT_EQ(onBoard->transform().localEulerAngles().z, -180);
+  EXPECT_FLOAT_EQ(taken->transform().localEulerAngles().z, 0);
+  exchanged = true;
+  kTurned.Trigger();
+  EXPECT_FLOAT_EQ(onBoard->transform().localEulerAngles().z, 0);
+  starting = true;
+  onBoard->transform().SetLocalEulerAngles({0, 0, 90});
+  kTurned.Trigger();
+  EXPECT_FLOAT_EQ(onBoard->transform().localEulerAngles().z, 0);
 }
 
 }  // namespace
