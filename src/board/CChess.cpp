@@ -9,6 +9,7 @@
 #include "framework/ui/CommonTip.h"
 #include "framework/ui/FocusItem.h"
 #include "framework/ui/FocusManager.h"
+#include "framework/ui/TempPieceItem.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/Log.h"
 
@@ -194,6 +195,8 @@ void CChess::Clean() {
   WinSide = engine::SIDE_NONE;
   Busy = false;
   MarkHint(0);
+  if (framework::FocusManager::TVMode && framework::TempPieceItem::Ins())
+    framework::TempPieceItem::Ins()->Reset(&transform());
   if (PieceRoot) {
     auto& t = PieceRoot->transform();
     for (int i = t.childCount() - 1; i >= 0; i--) GameObject::Destroy(&t.GetChild(i)->gameObject());

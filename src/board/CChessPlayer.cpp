@@ -4,6 +4,7 @@
 
 #include "board/CChess.h"
 #include "framework/ui/FocusItem.h"
+#include "framework/ui/TempPieceItem.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/Log.h"
 #include "runtime/scene/Text.h"
@@ -317,6 +318,8 @@ void CChessPlayer::CapturePiece(CChessPiece* enemy, std::function<void()> comple
     if (completion) completion();
     return;
   }
+  if (framework::TempPieceItem* proxy = framework::TempPieceItem::Ins())
+    proxy->SetInsLocalPosToPiece(&enemy->gameObject());
   enemy->transform().SetLocalEulerAngles({0, 0, 0});
   int type = CChessPiece::Type(enemy->pc);
   Ref<CChessPiece> same(TrayPiece(type));
