@@ -227,6 +227,31 @@ TEST_F(GameScreenTest, UndoAndHintButtonsDriveTheBoard) {
   Shoot("two-players");
 }
 
+// A smaller phone screen: the same layout scaled to 540x960.
+class GameScreenSmallTest : public GameScreenTest {
+ protected:
+  GameScreenSmallTest() : GameScreenTest(540, 960) {}
+};
+
+TEST_F(GameScreenSmallTest, SmallPhoneShowsAPlayableBoard) {
+  LocalSelectBoard::Show();
+  driver.Step();
+  LocalSelectBoard::Ins()->EnterBattle();
+  driver.Step();
+  CChess* chess = CChess::Ins();
+  ASSERT_NE(chess, nullptr);
+  // Red's cannon takes black's knight over the screen; black's rook retakes.
+  for (int mv : {170 + 256 * 58, 59 + 256 * 58}) {
+    TapSquare(mv & 255);
+    TapSquare(mv >> 8);
+    ASSERT_TRUE(Settle());
+  }
+  EXPECT_EQ(chess->TotalMoves(), 2);
+  EXPECT_EQ(chess->Players[0].TrayCount(3), 1);
+  EXPECT_EQ(chess->Players[1].TrayCount(5), 1);
+  Shoot("small-phone");
+}
+
 // A television: landscape, and the remote's keys steer a focus.
 class GameScreenTvTest : public GameScreenTest {
  protected:
