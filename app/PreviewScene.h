@@ -2,9 +2,9 @@
 
 namespace xq::app {
 
-// Builds the screen the app shows until the UI root takes over: the board in
-// its opening position with the generated art, a title and a start button.
-// Portrait screens get the phone layout, landscape ones the television layout.
+// Builds the app's screens until the main board takes over: the UI root with
+// its screen stack, showing the local game menu (engine opponents and the
+// two-player game). Portrait and landscape screens share the layouts.
 void BuildPreviewScene(int screenWidth, int screenHeight);
 
 }  // namespace xq::app

@@ -210,6 +210,18 @@ Canvas Piece(TTF_Font* font, const std::string& glyph, bool red, bool mated) {
   return c;
 }
 
+// An empty tray slot: a faint outline of the piece that will lie there.
+Canvas PlaceHolder(TTF_Font* font, const std::string& glyph, Rgba ink) {
+  Canvas c(kPieceSprite, kPieceSprite);
+  float cx = kPieceSprite / 2.0f, cy = kPieceSprite / 2.0f;
+  Rgba faint = ink;
+  faint.a = 0.22f;
+  c.Ring(cx, cy, kPieceR - 2, 2.5f, faint);
+  c.Ring(cx, cy, kPieceR - 9, 1.5f, faint);
+  c.Text(font, glyph, cx, cy, faint);
+  return c;
+}
+
 // ---------------------------------------------------------------- marks and shapes
 
 Canvas Brackets(int size, Rgba colour) {
@@ -396,12 +408,32 @@ int main(int argc, char** argv) {
   pieceEntries.push_back({"bkm", Piece(pieceFont, "將", false, true)});
   ok = WriteAtlas(out, "Pieces", pieceEntries, 8 * (kPieceSprite + 2) + 2) && ok;
 
+  // Tray slots by the colour of the pieces they take and the type letter;
+  // the bare letters are the colourless fallback.
+  struct H {
+    const char* letter;
+    const char* red;
+    const char* black;
+  } holders[] = {{"r", "俥", "車"}, {"n", "傌", "馬"}, {"b", "相", "象"},
+                 {"a", "仕", "士"}, {"c", "炮", "砲"}, {"p", "兵", "卒"}};
+  std::vector<Entry> holderEntries;
+  for (const auto& h : holders) {
+    holderEntries.push_back(
+        {std::string("r") + h.letter, PlaceHolder(pieceFont, h.red, Rgb(186, 28, 28))});
+    holderEntries.push_back(
+        {std::string("b") + h.letter, PlaceHolder(pieceFont, h.black, Rgb(28, 28, 28))});
+    holderEntries.push_back({h.letter, PlaceHolder(pieceFont, h.black, Rgb(120, 100, 80))});
+  }
+  ok = WriteAtlas(out, "PlaceHolder", holderEntries, 6 * (kPieceSprite + 2) + 2) && ok;
+
   std::vector<Entry> ui = UiShapes();
   ok = WriteAtlas(out, "UI", ui, 512) && ok;
 
   TTF_CloseFont(pieceFont);
   TTF_CloseFont(riverFont);
   TTF_Quit();
-  if (ok) std::printf("artgen: wrote Board, Pieces and UI atlases to %s\n", out.string().c_str());
+  if (ok)
+    std::printf("artgen: wrote Board, Pieces, PlaceHolder and UI atlases to %s\n",
+                out.string().c_str());
   return ok ? 0 : 1;
 }

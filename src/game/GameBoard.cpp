@@ -1,0 +1,225 @@
+#include "game/GameBoard.h"
+
+#include "framework/ui/AdaptorManager.h"
+#include "framework/ui/FocusManager.h"
+#include "framework/ui/UIMod.h"
+#include "game/LocalSelectBoard.h"
+#include "runtime/core/Log.h"
+#include "runtime/scene/ComponentRegistry.h"
+
+namespace xq::game {
+
+using namespace xq::runtime;
+using board::CChess;
+using engine::GameMode;
+using engine::GameResult;
+using engine::GameState;
+
+void GameBoard::RegisterComponents() {
+  framework::RegisterFocusComponents();
+  ComponentRegistry::Register<board::CChess>();
+  ComponentRegistry::Register<board::CChessBoard>();
+  ComponentRegistry::Register<board::CChessPiece>();
+  ComponentRegistry::Register<GameBoard>();
+  ComponentRegistry::Register<LocalSelectBoard>();
+}
+
+GameBoard::GameBoard() { SetShowArgsHandler(&GameBoard::OnUIShowArgs); }
+
+GameBoard::GameBoard(const GameBoard& o)
+    : ComponentOf(o),
+      Chess(o.Chess),
+      UndoBtn(o.UndoBtn),
+      HintBtn(o.HintBtn),
+      LeaveBtn(o.LeaveBtn),
+      TopName(o.TopName),
+      BottomName(o.BottomName),
+      StatusText(o.StatusText),
+      VerdictPanel(o.VerdictPanel),
+      VerdictText(o.VerdictText),
+      AgainBtn(o.AgainBtn),
+      VerdictLeaveBtn(o.VerdictLeaveBtn) {
+  SetShowArgsHandler(&GameBoard::OnUIShowArgs);
+}
+
+void GameBoard::Show(const board::GameInfo& info, std::shared_ptr<board::DeskInfo> desk,
+                     std::optional<std::vector<int>> mvList) {
+  CChess::GameInfo = info;
+  framework::UIMod<>* menu = framework::AppStacks::Menu();
+  if (!menu) {
+    Log::Error("[UI] no screen stack to show the game board on");
+    return;
+  }
+  if (Ins() && Group) {
+    menu->BackTo(Group.get(), true);
+    menu->Back(true);
+  }
+  Group = menu->Overlay({kTemplate}, framework::MakeArgs(info, std::move(desk), std::move(mvList)));
+}
+
+bool GameBoard::IsLocal() const {
+  GameMode m = gameInfo.Mode;
+  return m != GameMode::OnlinePvp && m != GameMode::StallGame;
+}
+
+// The layout is drawn for a phone; on a landscape screen (television) the
+// seats and buttons move beside the board.
+void GameBoard::ApplyLandscape() {
+  if (!framework::AdaptorManager::IsLandscape()) return;
+  auto place = [this](const char* name, Vector2 at) {
+    if (RectTransform* t = transform().Find(name)) {
+      t->SetAnchorMin({0.5f, 0.5f});
+      t->SetAnchorMax({0.5f, 0.5f});
+      t->SetAnchoredPosition(at);
+    }
+  };
+  place("Board", {200, 0});
+  place("TopSeat", {-600, 200});
+  place("BottomSeat", {-600, -200});
+  place("Buttons", {-600, -440});
+  place("Status", {-600, 440});
+}
+
+void GameBoard::Start() {
+  if (wired_) return;
+  wired_ = true;
+  ApplyLandscape();
+  OwnerToken me = Token();
+  if (UndoBtn) UndoBtn->onClick.AddListener([this] { OnUndo(); }, me);
+  if (HintBtn) HintBtn->onClick.AddListener([this] { OnHint(); }, me);
+  if (LeaveBtn) LeaveBtn->onClick.AddListener([this] { OnLeave(); }, me);
+  if (VerdictLeaveBtn) VerdictLeaveBtn->onClick.AddListener([this] { OnLeave(); }, me);
+  if (AgainBtn)
+    AgainBtn->onClick.AddListener([this] { RefreshDialog(gameInfo, deskInfo, false, {}); }, me);
+  CChess::EvtGameEnd.Register([this](auto&, auto&) { OnGameEnd(); }, me);
+  CChess::EvtUndo.Register(
+      [this](auto&, auto&) {
+        if (VerdictPanel) VerdictPanel->SetActive(false);
+      },
+      me);
+}
+
+void GameBoard::OnUIShowArgs(board::GameInfo info, std::shared_ptr<board::DeskInfo> desk,
+                             std::optional<std::vector<int>> mvList) {
+  Start();
+  RefreshDialog(info, std::move(desk), false, std::move(mvList));
+}
+
+void GameBoard::RefreshDialog(const board::GameInfo& info, std::shared_ptr<board::DeskInfo> desk,
+                              bool, std::optional<std::vector<int>> mvList) {
+  gameInfo = info;
+  deskInfo = std::move(desk);
+  if (VerdictPanel) VerdictPanel->SetActive(false);
+  if (TopName) TopName->SetText(gameInfo.OppPlayer.Name);
+  if (BottomName) BottomName->SetText(gameInfo.MyPlayer.Name);
+  if (!Chess) return;
+  Chess->Clean();
+  CChess::EvtEnter.Trigger();
+  if (IsLocal()) {
+    Chess->StartGame(gameInfo, std::move(mvList));
+  } else {
+    Log::Warning("[Game] an online game waits for the server's start");
+  }
+}
+
+void GameBoard::OnUIClose() {
+  // A closed game stops the engine and drops its answer.
+  if (Chess) Chess->Clean();
+  if (Group && Group->Token().expired()) Group.reset();
+  SingleUiBehaviour<GameBoard>::OnUIClose();
+}
+
+void GameBoard::OnUndo() {
+  if (!Chess || Chess->Busy) return;
+  switch (gameInfo.Mode) {
+    case GameMode::LocalPvp:
+      Chess->UndoLastMove();
+      break;
+    case GameMode::LocalAi:
+    case GameMode::LocalEndGame:
+      Chess->UndoMove(gameInfo.MySide);
+      break;
+    default:
+      break;
+  }
+}
+
+void GameBoard::OnHint() {
+  if (!Chess) return;
+  Ref<CChess> chess(Chess.get());
+  Chess->SearchHint(HINT_DEPTH, [chess](int mv) {
+    if (chess && mv) chess->AddMove(mv & 255, mv >> 8, false);
+  });
+}
+
+void GameBoard::OnLeave() {
+  framework::UIMod<>* menu = framework::AppStacks::Menu();
+  if (!menu) return;
+  if (framework::UIGroup* g = Group.get()) {
+    menu->BackTo(g, true);
+    menu->Back(true);
+  }
+}
+
+std::string GameBoard::VerdictLine() const {
+  if (!Chess) return "";
+  GameResult r = Chess->Result;
+  int win = Chess->WinSide;
+  if (r == GameResult::Draw || win < 0) return "和棋  Draw";
+  std::string why = r == GameResult::GiveUp ? "（长将判负）" : "";
+  if (gameInfo.Mode == GameMode::LocalPvp)
+    return (win == 0 ? std::string("红方胜  Red wins") : std::string("黑方胜  Black wins")) + why;
+  return (win == gameInfo.MySide ? std::string("你赢了  You win")
+                                 : std::string("你输了  You lose")) +
+         why;
+}
+
+void GameBoard::OnGameEnd() {
+  if (VerdictText) VerdictText->SetText(VerdictLine());
+  if (VerdictPanel) VerdictPanel->SetActive(true);
+}
+
+void GameBoard::Update() {
+  if (!Chess || !StatusText) return;
+  std::string line;
+  if (Chess->State == GameState::Playing) {
+    if (Chess->Thinking())
+      line = "思考中…  Thinking";
+    else if (Chess->Pos.sdPlayer() == 0)
+      line = "红方走  Red to move";
+    else
+      line = "黑方走  Black to move";
+  }
+  if (StatusText->text() != line) StatusText->SetText(line);
+}
+
+void GameBoard::Fields(FieldVisitor& v) {
+  ComponentOf::Fields(v);
+  v.Reference("Chess", SlotFor(Chess));
+  v.Reference("UndoBtn", SlotFor(UndoBtn));
+  v.Reference("HintBtn", SlotFor(HintBtn));
+  v.Reference("LeaveBtn", SlotFor(LeaveBtn));
+  v.Reference("TopName", SlotFor(TopName));
+  v.Reference("BottomName", SlotFor(BottomName));
+  v.Reference("StatusText", SlotFor(StatusText));
+  v.Reference("VerdictPanel", SlotFor(VerdictPanel));
+  v.Reference("VerdictText", SlotFor(VerdictText));
+  v.Reference("AgainBtn", SlotFor(AgainBtn));
+  v.Reference("VerdictLeaveBtn", SlotFor(VerdictLeaveBtn));
+}
+
+void GameBoard::RemapRefs(const CloneMap& m) {
+  m.Remap(Chess);
+  m.Remap(UndoBtn);
+  m.Remap(HintBtn);
+  m.Remap(LeaveBtn);
+  m.Remap(TopName);
+  m.Remap(BottomName);
+  m.Remap(StatusText);
+  m.Remap(VerdictPanel);
+  m.Remap(VerdictText);
+  m.Remap(AgainBtn);
+  m.Remap(VerdictLeaveBtn);
+}
+
+}  // namespace xq::game

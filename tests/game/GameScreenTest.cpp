@@ -1,0 +1,357 @@
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "board/CChess.h"
+#include "board/CChessHintMark.h"
+#include "core/ClientLink.h"
+#include "framework/storage/PlayerPrefsAES.h"
+#include "framework/storage/SecurityKeys.h"
+#include "framework/ui/FocusItem.h"
+#include "framework/ui/FocusManager.h"
+#include "framework/ui/FocusRoot.h"
+#include "framework/ui/UIMod.h"
+#include "framework/ui/UiComponents.h"
+#include "game/GameBoard.h"
+#include "game/LocalSelectBoard.h"
+#include "runtime/core/TestDriver.h"
+#include "runtime/prefs/PlayerPrefs.h"
+#include "runtime/render/SdlRenderBackend.h"
+#include "runtime/render/SpriteSheetLoader.h"
+#include "runtime/scene/Canvas.h"
+#include "runtime/scene/EventSystem.h"
+#include "runtime/scene/LayoutFile.h"
+#include "runtime/scene/Scene.h"
+#include "runtime/tween/Tween.h"
+#include "support/LoopWait.h"
+
+namespace xq::game {
+namespace {
+
+using board::CChess;
+using engine::GameMode;
+using engine::GameState;
+using runtime::GameObject;
+
+class TestStack final : public runtime::ComponentOf<TestStack, framework::UIMod<TestStack>> {
+ public:
+  static constexpr const char* kTypeName = "TestStack";
+  void OnUIGroupCreated(framework::UIGroup& g) override {
+    if (framework::FocusManager::TVMode) framework::FocusRoot::AddToGroup(g);
+  }
+};
+
+// The app's screens on an offscreen phone-sized frame, with the shipped
+// layouts and art; frames are written to a temp folder for a look by eye.
+class GameScreenTest : public ::testing::Test {
+ protected:
+  explicit GameScreenTest(int width = 720, int height = 1280) : w(width), h(height), driver(0.05) {
+    runtime::Scene::Reset();
+    runtime::TweenEngine::Reset();
+    framework::UITemplates::Clear();
+    core::ClientLink::SetClientExists(true);
+    framework::ResetSecurityKeys();
+    framework::AESKey::Set(framework::AESKey::DEFAULT_NAME,
+                           {"test-aes-key-16b", "test-aes-iv-16by"});
+    runtime::LayoutLoader::SetRootDirectory(std::string(XQ_SOURCE_DIR) + "/assets");
+    runtime::UseResourceSpriteSheets();
+    framework::RegisterUiComponents();
+    GameBoard::RegisterComponents();
+    backend = runtime::SdlRenderBackend::CreateOffscreen(w, h);
+    runtime::Scene::Ins().SetBackend(backend.get());
+    auto* root = GameObject::Create("UIRoot");
+    root->AddComponent<runtime::Canvas>();
+    auto* scaler = root->AddComponent<runtime::CanvasScaler>();
+    scaler->referenceResolution =
+        w > h ? runtime::Vector2{1920, 1080} : runtime::Vector2{720, 1280};
+    scaler->matchWidthOrHeight = w > h ? 1.0f : 0.0f;
+    stack = root->AddComponent<TestStack>();
+    framework::AppStacks::SetMenu(stack);
+    framework::AppStacks::SetTip(stack);
+    dir = std::filesystem::temp_directory_path() / "xq_game_shots";
+    std::filesystem::create_directories(dir);
+  }
+  ~GameScreenTest() override {
+    if (CChess* c = CChess::Ins()) c->StopSearch();
+    runtime::Scene::Ins().SetBackend(nullptr);
+    runtime::Scene::Reset();
+    runtime::TweenEngine::Reset();
+    framework::UITemplates::Clear();
+    core::ClientLink::SetClientExists(false);
+    framework::ResetSecurityKeys();
+  }
+
+  bool Settle() {
+    return test::StepUntil(
+        driver,
+        [] {
+          CChess* c = CChess::Ins();
+          return c && !c->Busy && !c->Thinking();
+        },
+        0.05, 60);
+  }
+  void Shoot(const std::string& name) {
+    driver.Step();
+    EXPECT_TRUE(backend->SavePng((dir / (name + ".png")).string()));
+  }
+  // A tap at a board square through the window's pointer input.
+  void TapSquare(int sq) {
+    CChess* c = CChess::Ins();
+    runtime::Vector2 world = c->Board->transform().TransformPoint(c->Board->SqToPos(sq));
+    float x = world.x, y = h - world.y;
+    auto& events = runtime::Scene::Ins().eventSystem();
+    events.InjectPointerDown(x, y);
+    events.InjectPointerUp(x, y);
+    driver.Step();
+  }
+  void TapObject(const runtime::Component& c) {
+    auto r = runtime::ScreenRectOf(c.transform(), static_cast<float>(h));
+    auto& events = runtime::Scene::Ins().eventSystem();
+    events.InjectPointerDown(r.x + r.w / 2, r.y + r.h / 2);
+    events.InjectPointerUp(r.x + r.w / 2, r.y + r.h / 2);
+    driver.Step();
+  }
+  int RandomLegalMove(std::mt19937& rng) {
+    auto& pos = CChess::Ins()->Pos;
+    std::vector<int> legal;
+    for (int mv : pos.GenerateMoves()) {
+      if (!pos.legalMove(mv) || !pos.makeMove(mv)) continue;
+      pos.UndoMakeMove();
+      legal.push_back(mv);
+    }
+    return legal.empty() ? 0
+                         : legal[std::uniform_int_distribution<size_t>(0, legal.size() - 1)(rng)];
+  }
+
+  int w, h;
+  runtime::ScopedMemoryPrefs prefs;
+  runtime::TestDriver driver;
+  std::unique_ptr<runtime::SdlRenderBackend> backend;
+  TestStack* stack = nullptr;
+  std::filesystem::path dir;
+};
+
+TEST_F(GameScreenTest, StrongestOpponentPlaysAtDepthFiveWithItsNameOnTop) {
+  LocalSelectBoard::Show();
+  driver.Step();
+  LocalSelectBoard* menu = LocalSelectBoard::Ins();
+  ASSERT_NE(menu, nullptr);
+  Shoot("menu");
+  ASSERT_TRUE(menu->Btn2);
+  TapObject(*menu->Btn2);
+  GameBoard* screen = GameBoard::Ins();
+  ASSERT_NE(screen, nullptr);
+  CChess* chess = CChess::Ins();
+  ASSERT_NE(chess, nullptr);
+  EXPECT_EQ(chess->Players[1].AiDepth, 5);
+  EXPECT_EQ(chess->Players[0].AiDepth, 0);
+  EXPECT_EQ(screen->TopName->text(), menu->aiPlayers[2].Name);
+  ASSERT_TRUE(CChess::GameInfo.OppPlayer.Avatar);
+  EXPECT_EQ(CChess::GameInfo.OppPlayer.Avatar->AsInt(), 3);
+  Shoot("opening");
+  // Leaving the board returns to the menu.
+  TapObject(*screen->LeaveBtn);
+  driver.Step();
+  EXPECT_EQ(GameBoard::Ins(), nullptr);
+  EXPECT_EQ(LocalSelectBoard::Ins(), menu);
+}
+
+// A whole game against the engine by taps on the window, to the verdict.
+TEST_F(GameScreenTest, WholeGameByTapsEndsWithTheVerdictShown) {
+  LocalSelectBoard::Show();
+  driver.Step();
+  LocalSelectBoard::Ins()->EnterLocal("0");
+  driver.Step();
+  CChess* chess = CChess::Ins();
+  ASSERT_NE(chess, nullptr);
+  std::mt19937 rng(99);
+  for (int ply = 0; ply < 400 && chess->State == GameState::Playing; ply++) {
+    ASSERT_TRUE(Settle());
+    if (chess->State != GameState::Playing) break;
+    int mv = RandomLegalMove(rng);
+    ASSERT_NE(mv, 0);
+    int before = chess->TotalMoves();
+    TapSquare(mv & 255);
+    ASSERT_EQ(chess->NowPlayer().CurSelected.get(), chess->PieceAt(mv & 255));
+    if (ply == 6) Shoot("selected");
+    TapSquare(mv >> 8);
+    ASSERT_EQ(chess->TotalMoves(), before + 1);
+    if (ply == 12) {
+      ASSERT_TRUE(Settle());
+      Shoot("midgame");
+    }
+  }
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(chess->State, GameState::End);
+  GameBoard* screen = GameBoard::Ins();
+  ASSERT_TRUE(screen->VerdictPanel->activeSelf());
+  EXPECT_EQ(screen->VerdictText->text(), screen->VerdictLine());
+  EXPECT_FALSE(screen->VerdictText->text().empty());
+  Shoot("verdict");
+}
+
+TEST_F(GameScreenTest, EngineOpeningFlipsTheBoard) {
+  ASSERT_TRUE(framework::PlayerPrefsAES::SetBool("AiFirst", true));
+  LocalSelectBoard::Show();
+  driver.Step();
+  LocalSelectBoard::Ins()->EnterLocal("1");
+  ASSERT_TRUE(Settle());
+  CChess* chess = CChess::Ins();
+  EXPECT_TRUE(chess->Board->Flip);
+  EXPECT_EQ(chess->TotalMoves(), 1);
+  Shoot("flipped");
+}
+
+TEST_F(GameScreenTest, UndoAndHintButtonsDriveTheBoard) {
+  LocalSelectBoard::Show();
+  driver.Step();
+  LocalSelectBoard::Ins()->EnterBattle();
+  driver.Step();
+  GameBoard* screen = GameBoard::Ins();
+  CChess* chess = CChess::Ins();
+  ASSERT_TRUE(screen && chess);
+  EXPECT_EQ(CChess::GameInfo.Mode, GameMode::LocalPvp);
+  TapObject(*screen->HintBtn);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(chess->TotalMoves(), 1) << "the hint plays for the person who asked";
+  TapObject(*screen->UndoBtn);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(chess->TotalMoves(), 0);
+  Shoot("two-players");
+}
+
+// A smaller phone screen: the same layout scaled to 540x960.
+class GameScreenSmallTest : public GameScreenTest {
+ protected:
+  GameScreenSmallTest() : GameScreenTest(540, 960) {}
+};
+
+TEST_F(GameScreenSmallTest, SmallPhoneShowsAPlayableBoard) {
+  LocalSelectBoard::Show();
+  driver.Step();
+  LocalSelectBoard::Ins()->EnterBattle();
+  driver.Step();
+  CChess* chess = CChess::Ins();
+  ASSERT_NE(chess, nullptr);
+  // Red's cannon takes black's knight over the screen; black's rook retakes.
+  for (int mv : {170 + 256 * 58, 59 + 256 * 58}) {
+    TapSquare(mv & 255);
+    TapSquare(mv >> 8);
+    ASSERT_TRUE(Settle());
+  }
+  EXPECT_EQ(chess->TotalMoves(), 2);
+  EXPECT_EQ(chess->Players[0].TrayCount(3), 1);
+  EXPECT_EQ(chess->Players[1].TrayCount(5), 1);
+  Shoot("small-phone");
+}
+
+// A television: landscape, and the remote's keys steer a focus.
+class GameScreenTvTest : public GameScreenTest {
+ protected:
+  GameScreenTvTest() : GameScreenTest(1920, 1080) {
+    framework::FocusManager::TVMode = true;
+    framework::FocusManager::Ins().SetEnable(true);
+  }
+  ~GameScreenTvTest() override { framework::FocusManager::TVMode = false; }
+
+  void Key(runtime::KeyCode k) {
+    auto& events = runtime::Scene::Ins().eventSystem();
+    events.InjectKey(k, true);
+    driver.Step();
+    events.InjectKey(k, false);
+    driver.Step();
+  }
+  // Walks the focus to the object with the arrow keys alone: first along
+  // the file, then along the rank; an item seen again switches the order.
+  bool FocusOn(GameObject* target) {
+    auto* item = target ? target->GetComponent<framework::FocusItem>() : nullptr;
+    if (!item) return false;
+    std::map<framework::FocusItem*, int> seen;
+    for (int presses = 0; presses < 80; presses++) {
+      framework::FocusItem* now = framework::FocusManager::Ins().Current();
+      if (now == item) return true;
+      runtime::Vector2 to = item->GetFocusPos(true);
+      runtime::Vector2 from = now ? now->GetFocusPos(true) : runtime::Vector2{960, 540};
+      float dx = to.x - from.x, dy = to.y - from.y;
+      bool horizontal = std::abs(dx) > 30;
+      if (std::abs(dy) > 30 && ++seen[now] % 2 == 0) horizontal = !horizontal;
+      if (std::abs(horizontal ? dx : dy) < 1) horizontal = !horizontal;
+      float d = horizontal ? dx : dy;
+      Key(horizontal ? (d > 0 ? runtime::KeyCode::RightArrow : runtime::KeyCode::LeftArrow)
+                     : (d > 0 ? runtime::KeyCode::UpArrow : runtime::KeyCode::DownArrow));
+    }
+    framework::FocusItem* now = framework::FocusManager::Ins().Current();
+    ADD_FAILURE() << "focus stays on " << (now ? now->transform().Path() : "nothing") << "; wanted "
+                  << item->transform().Path() << " active " << item->IsActive();
+    return false;
+  }
+  GameObject* MarkAt(int sq) {
+    auto& t = CChess::Ins()->HintRoot->transform();
+    for (int i = 0; i < t.childCount(); i++) {
+      auto& o = t.GetChild(i)->gameObject();
+      auto* m = o.GetComponent<board::CChessHintMark>();
+      if (m && m->sq == sq && o.activeSelf() && !o.destroyed()) return &o;
+    }
+    return nullptr;
+  }
+};
+
+// The whole way by remote: the menu's button, then every move as a piece and
+// a target mark reached with the arrows and confirmed.
+TEST_F(GameScreenTvTest, WholeGameByRemoteKeysAlone) {
+  LocalSelectBoard::Show();
+  driver.Steps(2);
+  LocalSelectBoard* menu = LocalSelectBoard::Ins();
+  ASSERT_TRUE(FocusOn(&menu->Btn0->gameObject()));
+  Key(runtime::KeyCode::Return);
+  driver.Steps(2);
+  CChess* chess = CChess::Ins();
+  ASSERT_NE(chess, nullptr);
+  ASSERT_NE(GameBoard::Ins(), nullptr);
+  std::mt19937 rng(5);
+  for (int ply = 0; ply < 400 && chess->State == GameState::Playing; ply++) {
+    ASSERT_TRUE(Settle());
+    driver.Steps(2);
+    if (chess->State != GameState::Playing) break;
+    int mv = RandomLegalMove(rng);
+    int before = chess->TotalMoves();
+    ASSERT_TRUE(FocusOn(&chess->PieceAt(mv & 255)->gameObject())) << "ply " << ply;
+    Key(runtime::KeyCode::Return);
+    ASSERT_EQ(chess->NowPlayer().CurSelected.get(), chess->PieceAt(mv & 255));
+    driver.Step();
+    ASSERT_TRUE(FocusOn(MarkAt(mv >> 8))) << "ply " << ply;
+    Key(runtime::KeyCode::Return);
+    ASSERT_EQ(chess->TotalMoves(), before + 1) << "ply " << ply;
+  }
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(chess->State, GameState::End);
+  EXPECT_TRUE(GameBoard::Ins()->VerdictPanel->activeSelf());
+  Shoot("tv-verdict");
+}
+
+// On a television the seats and buttons stand beside the board, and the
+// game plays the same by taps.
+TEST_F(GameScreenTvTest, LandscapeScreenPlaysAMove) {
+  LocalSelectBoard::Show();
+  driver.Step();
+  LocalSelectBoard::Ins()->EnterLocal("0");
+  driver.Step();
+  CChess* chess = CChess::Ins();
+  ASSERT_NE(chess, nullptr);
+  TapSquare(170);
+  TapSquare(167);
+  EXPECT_EQ(chess->TotalMoves(), 1);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(chess->TotalMoves(), 2);
+  Shoot("tv");
+}
+
+}  // namespace
+}  // namespace xq::game
