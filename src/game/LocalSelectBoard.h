@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "board/PlayerInfo.h"
+#include "board/GameInfo.h"
 #include "framework/ui/UIBehaviour.h"
 #include "runtime/scene/Text.h"
 #include "runtime/widgets/Widgets.h"

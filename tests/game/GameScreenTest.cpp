@@ -60,7 +60,8 @@ class GameScreenTest : public ::testing::Test {
     framework::ResetSecurityKeys();
     framework::AESKey::Set(framework::AESKey::DEFAULT_NAME,
                            {"test-aes-key-16b", "test-aes-iv-16by"});
-    runtime::LayoutLoader::SetRootDirectory(std::string(XQ_SOURCE_DIR) + "/assets");
+    // Layouts live in the language folders; they carry no words of their own.
+    runtime::LayoutLoader::SetRootDirectory(std::string(XQ_SOURCE_DIR) + "/assets/zh");
     runtime::UseResourceSpriteSheets();
     framework::RegisterUiComponents();
     GameBoard::RegisterComponents();
