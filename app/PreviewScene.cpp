@@ -4,9 +4,9 @@
 
 #include "runtime/res/BoardArt.h"
 #include "runtime/scene/Canvas.h"
-#include "runtime/scene/Controls.h"
 #include "runtime/scene/Graphic.h"
 #include "runtime/scene/Text.h"
+#include "runtime/widgets/Widgets.h"
 
 namespace xq::app {
 

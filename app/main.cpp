@@ -20,10 +20,11 @@
 #include "runtime/core/Clock.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/Log.h"
-#include "runtime/render/AtlasLoader.h"
 #include "runtime/render/Audio.h"
 #include "runtime/render/SdlRenderBackend.h"
 #include "runtime/render/SdlWindow.h"
+#include "runtime/render/SpriteSheetLoader.h"
+#include "runtime/scene/EventSystem.h"
 #include "runtime/scene/Scene.h"
 
 // In sanitizer builds: the display and sound libraries that SDL loads keep
@@ -143,7 +144,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  UseResourceAtlases();
+  UseResourceSpriteSheets();
   Scene& scene = Scene::Ins();
   scene.SetBackend(backend);
   xq::app::BuildPreviewScene(backend->ScreenWidth(), backend->ScreenHeight());

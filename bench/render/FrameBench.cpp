@@ -8,8 +8,8 @@
 #include <string>
 
 #include "runtime/core/TestDriver.h"
-#include "runtime/render/AtlasLoader.h"
 #include "runtime/render/SdlRenderBackend.h"
+#include "runtime/render/SpriteSheetLoader.h"
 #include "runtime/res/ResManager.h"
 #include "runtime/scene/Canvas.h"
 #include "runtime/scene/Graphic.h"
@@ -45,7 +45,7 @@ struct BusyScreen {
     ResPaths paths = ResPaths::FromEnvironment();
     paths.assetsDir = std::string(XQ_SOURCE_DIR) + "/assets";
     ResManager::Reset(paths);
-    UseResourceAtlases();
+    UseResourceSpriteSheets();
     Scene::Reset();
     backend = SdlRenderBackend::CreateOffscreen(720, 1280);
     Scene::Ins().SetBackend(backend.get());
@@ -96,7 +96,7 @@ struct BusyScreen {
   ~BusyScreen() {
     Scene::Ins().SetBackend(nullptr);
     Scene::Reset();
-    AtlasLibrary::Clear();
+    SpriteSheetLibrary::Clear();
   }
 };
 

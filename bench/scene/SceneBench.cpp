@@ -7,12 +7,12 @@
 #include <string>
 
 #include "runtime/scene/Canvas.h"
-#include "runtime/scene/Controls.h"
 #include "runtime/scene/Layout.h"
 #include "runtime/scene/ScrollList.h"
 #include "runtime/scene/Text.h"
 #include "runtime/scene/UiTestDriver.h"
 #include "runtime/tween/Tweens.h"
+#include "runtime/widgets/Widgets.h"
 
 namespace xq::runtime {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "framework/ui/UIMod.h"
 #include "runtime/core/TestDriver.h"
-#include "runtime/scene/Controls.h"
 #include "runtime/scene/Scene.h"
+#include "runtime/widgets/Widgets.h"
 
 namespace {
 

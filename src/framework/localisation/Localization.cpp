@@ -6,6 +6,7 @@
 
 #include "framework/storage/PlayerPrefsAES.h"
 #include "runtime/core/Log.h"
+#include "runtime/core/TextUtil.h"
 #include "runtime/res/ResManager.h"
 
 using xq::runtime::Log;
@@ -26,21 +27,6 @@ struct State {
 
 State& S() {
   static State s;
-  return s;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); i++)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
   return s;
 }
 
@@ -65,11 +51,11 @@ const char* LanguageName(LanguageEnum lang) {
 }
 
 std::optional<LanguageEnum> ParseLanguage(std::string_view text, bool ignoreCase) {
-  text = Trim(text);
+  text = runtime::Trim(text);
   if (text.empty()) return std::nullopt;
   for (LanguageEnum l : kAll) {
     std::string_view name = LanguageName(l);
-    if (ignoreCase ? EqualsIgnoreCase(text, name) : text == name) return l;
+    if (ignoreCase ? runtime::EqualsNoCase(text, name) : text == name) return l;
   }
   bool digits = text.size() <= 6;
   for (char c : text) digits = digits && c >= '0' && c <= '9';

@@ -1,5 +1,7 @@
 #include "framework/localisation/LocalizedUtil.h"
 
+#include "runtime/core/TextUtil.h"
+
 namespace xq::framework {
 
 namespace {
@@ -31,14 +33,12 @@ std::string LocalizedUtil::ReplaceNewLine(std::string_view text) {
 }
 
 bool LocalizedUtil::ContainChinese(std::string_view text) {
-  // U+4E00..U+9FA5 in UTF-8: E4 B8 80 .. E9 BE A5.
-  for (size_t i = 0; i + 2 < text.size(); i++) {
-    auto b0 = static_cast<unsigned char>(text[i]);
-    if (b0 < 0xE4 || b0 > 0xE9) continue;
-    auto b1 = static_cast<unsigned char>(text[i + 1]);
-    auto b2 = static_cast<unsigned char>(text[i + 2]);
-    if ((b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80) continue;
-    unsigned cp = ((b0 & 0x0Fu) << 12) | ((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu);
+  for (size_t i = 0; i < text.size();) {
+    char32_t cp = 0;
+    if (!runtime::Utf8Decode(text, i, cp)) {
+      i++;
+      continue;
+    }
     if (cp >= 0x4E00 && cp <= 0x9FA5) return true;
   }
   return false;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "runtime/core/TextUtil.h"
+
 namespace xq::framework {
 
 FormatArg::FormatArg(double v) {
@@ -55,12 +57,7 @@ std::string ApplyFormat(const FormatArg& arg, std::string_view spec) {
   return arg.text();
 }
 
-size_t CodePoints(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) n++;
-  return n;
-}
+size_t CodePoints(const std::string& s) { return runtime::Utf8Length(s); }
 
 }  // namespace
 

@@ -26,7 +26,7 @@ const runtime::Sprite* Atlas::GetSprite(const std::string& spriteName) const {
   return it == Dics.end() ? nullptr : &it->second;
 }
 
-Atlas Atlas::FromAtlas(std::shared_ptr<const runtime::Atlas> atlas) {
+Atlas Atlas::FromAtlas(std::shared_ptr<const runtime::SpriteSheet> atlas) {
   Atlas out;
   out.SpriteAtlas = atlas;
   if (atlas) {
@@ -40,15 +40,15 @@ Atlas Atlas::FromAtlas(std::shared_ptr<const runtime::Atlas> atlas) {
 }
 
 void AtlasLoader::Init() {
-  runtime::AtlasLibrary::SetLoader(
-      [](const std::string& tag) -> std::shared_ptr<const runtime::Atlas> {
+  runtime::SpriteSheetLibrary::SetLoader(
+      [](const std::string& tag) -> std::shared_ptr<const runtime::SpriteSheet> {
         Log::Info("请求图集" + tag);
         runtime::AssetPtr asset = LResources::Load(tag, runtime::AssetType::Text);
         if (!asset) {
           Log::Error("[UI] no atlas at " + tag);
           return nullptr;
         }
-        return runtime::ParseAtlas(tag, std::string(asset->text()), asset->file());
+        return runtime::ParseSpriteSheet(tag, std::string(asset->text()), asset->file());
       });
 }
 

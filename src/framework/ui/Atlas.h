@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/scene/Atlas.h"
+#include "runtime/scene/SpriteSheet.h"
 
 namespace xq::framework {
 
@@ -13,7 +13,7 @@ namespace xq::framework {
 // through Dics, which Rebuild makes after loading.
 class Atlas {
  public:
-  std::shared_ptr<const runtime::Atlas> SpriteAtlas;
+  std::shared_ptr<const runtime::SpriteSheet> SpriteAtlas;
   std::vector<runtime::Sprite> Sprites;
   std::vector<std::string> SpriteNames;
   std::map<std::string, runtime::Sprite> Dics;
@@ -23,7 +23,7 @@ class Atlas {
   // The sprite of that name, or null.
   const runtime::Sprite* GetSprite(const std::string& spriteName) const;
   // Every sprite of a loaded atlas, in name order.
-  static Atlas FromAtlas(std::shared_ptr<const runtime::Atlas> atlas);
+  static Atlas FromAtlas(std::shared_ptr<const runtime::SpriteSheet> atlas);
 };
 
 // Answers the images' late atlas requests from the current language's

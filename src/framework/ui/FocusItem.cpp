@@ -6,6 +6,7 @@
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/Log.h"
 #include "runtime/scene/Canvas.h"
+#include "runtime/scene/EventSystem.h"
 #include "runtime/scene/Graphic.h"
 #include "runtime/scene/Scene.h"
 

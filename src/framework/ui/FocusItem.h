@@ -5,10 +5,10 @@
 
 #include "framework/ui/FocusRoot.h"
 #include "runtime/core/Lifetime.h"
-#include "runtime/scene/Controls.h"
 #include "runtime/scene/Event.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/Math.h"
+#include "runtime/widgets/Widgets.h"
 
 namespace xq::framework {
 
@@ -122,7 +122,6 @@ class FocusItemPress : public runtime::ComponentOf<FocusItemPress, FocusItem> {
   void OnPointerDown() override;
   void OnPointerUp() override;
   void OnLostFocuse() override;
-  bool IsPressing() const { return pressing_; }
   void Fields(runtime::FieldVisitor& v) override;
 
  protected:

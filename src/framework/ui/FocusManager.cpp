@@ -8,6 +8,7 @@
 #include "framework/ui/MenuBackBtn.h"
 #include "framework/ui/TempPieceItem.h"
 #include "runtime/core/Log.h"
+#include "runtime/scene/EventSystem.h"
 #include "runtime/scene/LayoutFile.h"
 #include "runtime/scene/Scene.h"
 

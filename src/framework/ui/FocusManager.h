@@ -97,8 +97,6 @@ class FocusManager final : public runtime::ComponentOf<FocusManager> {
   // fields are in place by then), or once navigation is switched on.
   void QueueRegister(FocusItem* item);
   // Asks for a re-evaluation at the end of the frame.
-  void RequestUpdate() { _needUpdate = true; }
-  bool NeedsUpdate() const { return _needUpdate; }
 
   // The items a move from `item` chooses from.
   std::vector<FocusItem*> Candidates(const FocusItem& item) const;

@@ -1,6 +1,7 @@
 #include "framework/ui/InputDelEmoji.h"
 
 #include "runtime/core/Log.h"
+#include "runtime/core/TextUtil.h"
 
 namespace xq::framework {
 
@@ -32,17 +33,7 @@ bool ReadChar(const std::string& s, size_t& i, char32_t& out) {
     i += 2;
     return true;
   }
-  int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-  if (len == 0 || i + len > s.size()) return false;
-  char32_t v = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-  for (int k = 1; k < len; k++) {
-    unsigned char cc = static_cast<unsigned char>(s[i + k]);
-    if ((cc & 0xC0) != 0x80) return false;
-    v = (v << 6) | (cc & 0x3F);
-  }
-  out = v;
-  i += len;
-  return true;
+  return runtime::Utf8Decode(s, i, out);
 }
 
 }  // namespace

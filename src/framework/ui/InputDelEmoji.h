@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/scene/Controls.h"
+#include "runtime/widgets/Widgets.h"
 
 namespace xq::framework {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/scene/Controls.h"
 #include "runtime/scene/Event.h"
+#include "runtime/widgets/Widgets.h"
 
 namespace xq::framework {
 

@@ -198,6 +198,16 @@ void UIStack::Enter(UIGroup& group, const UIArgs& args) {
   });
 }
 
+Ref<UIGroup> UIStack::AddGroup(UIPage& page, const std::vector<GameObject*>& templates,
+                               const UIArgs& args) {
+  page.groups.push_back(std::make_unique<UIGroup>(*this, templates));
+  UIGroup& group = *page.groups.back();
+  OnUIGroupCreated(group);
+  Ref<UIGroup> ref(&group);
+  Enter(group, args);
+  return ref;
+}
+
 Ref<UIGroup> UIStack::Cover(const std::vector<GameObject*>& templates, bool, const UIArgs& args) {
   if (!AllPresent(templates)) return {};
   if (!pages_.empty()) {
@@ -208,12 +218,7 @@ Ref<UIGroup> UIStack::Cover(const std::vector<GameObject*>& templates, bool, con
   }
   pages_.push_back(std::make_unique<UIPage>());
   UIPage* page = pages_.back().get();
-  page->groups.push_back(std::make_unique<UIGroup>(*this, templates));
-  UIGroup& group = *page->groups.back();
-  OnUIGroupCreated(group);
-  Ref<UIGroup> ref(&group);
-  Enter(group, args);
-  return ref;
+  return AddGroup(*page, templates, args);
 }
 
 Ref<UIGroup> UIStack::Overlay(const std::vector<GameObject*>& templates, const UIArgs& args) {
@@ -222,12 +227,7 @@ Ref<UIGroup> UIStack::Overlay(const std::vector<GameObject*>& templates, const U
   UIPage* page = pages_.back().get();
   if (UIGroup* last = page->Last())
     EachBehaviour(*last, [](IUIStackBehaviour& b, runtime::Component*) { b.OnUIPause(false); });
-  page->groups.push_back(std::make_unique<UIGroup>(*this, templates));
-  UIGroup& group = *page->groups.back();
-  OnUIGroupCreated(group);
-  Ref<UIGroup> ref(&group);
-  Enter(group, args);
-  return ref;
+  return AddGroup(*page, templates, args);
 }
 
 void UIStack::Remove(UIGroup& group, bool destroy) {

@@ -116,6 +116,9 @@ class UIStack : public UIPool {
 
   bool AllPresent(const std::vector<runtime::GameObject*>& templates) const;
   void Enter(UIGroup& group, const UIArgs& args);
+  // Puts a new group of the templates on `page` and shows it.
+  runtime::Ref<UIGroup> AddGroup(UIPage& page, const std::vector<runtime::GameObject*>& templates,
+                                 const UIArgs& args);
   // OnUIClose to its items, despawn them, destroy the container.
   void Remove(UIGroup& group, bool destroy);
   void SetPageActive(UIPage& page, bool active);

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "runtime/scene/Controls.h"
+#include "runtime/widgets/Widgets.h"
 
 namespace xq::framework {
 

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "runtime/render/SdlRenderBackend.h"
+#include "runtime/scene/EventSystem.h"
 #include "runtime/scene/Input.h"
 
 union SDL_Event;

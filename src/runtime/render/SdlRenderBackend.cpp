@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "runtime/core/Log.h"
+#include "runtime/render/NineSlice.h"
 #include "runtime/res/ResManager.h"
 
 namespace xq::runtime {
@@ -512,8 +513,7 @@ bool SdlRenderBackend::FastImage(const DrawCommand& cmd, Tex& tex, float u0, flo
   if (src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 || src.x + src.w > tex.w ||
       src.y + src.h > tex.h)
     return false;
-  bool sliced = cmd.kind == DrawKind::Sprite && (cmd.sliceLeft > 0 || cmd.sliceTop > 0 ||
-                                                 cmd.sliceRight > 0 || cmd.sliceBottom > 0);
+  bool sliced = IsNineSliced(cmd);
   if (!sliced && src.w == dst.w && src.h == dst.h) {
     SDL_Texture* t = Variant(tex, cmd.grey);
     if (!t) return false;
@@ -545,27 +545,17 @@ bool SdlRenderBackend::FastImage(const DrawCommand& cmd, Tex& tex, float u0, flo
           SDL_SoftStretchLinear(tex.surface, &s, out, &d);
       };
       if (sliced) {
-        float k = (cmd.sliceScale > 0 ? cmd.sliceScale : 1) * view_.scale;
-        float l = cmd.sliceLeft * k, r = cmd.sliceRight * k, t = cmd.sliceTop * k,
-              b = cmd.sliceBottom * k;
-        if (l + r > dst.w) {
-          float f = dst.w / (l + r);
-          l *= f;
-          r *= f;
+        SliceEdges to = SliceTargetEdges(cmd, 0, 0, static_cast<float>(dst.w),
+                                         static_cast<float>(dst.h), view_.scale);
+        SliceEdges from =
+            SliceSourceEdges(cmd, 0, 0, static_cast<float>(src.w), static_cast<float>(src.h));
+        int sxs[4], sys[4], dxs[4], dys[4];
+        for (int i = 0; i < 4; i++) {
+          sxs[i] = static_cast<int>(from.x[i]);
+          sys[i] = static_cast<int>(from.y[i]);
+          dxs[i] = static_cast<int>(std::lround(to.x[i]));
+          dys[i] = static_cast<int>(std::lround(to.y[i]));
         }
-        if (t + b > dst.h) {
-          float f = dst.h / (t + b);
-          t *= f;
-          b *= f;
-        }
-        const int sxs[4] = {0, static_cast<int>(cmd.sliceLeft),
-                            src.w - static_cast<int>(cmd.sliceRight), src.w};
-        const int sys[4] = {0, static_cast<int>(cmd.sliceTop),
-                            src.h - static_cast<int>(cmd.sliceBottom), src.h};
-        const int dxs[4] = {0, static_cast<int>(std::lround(l)),
-                            dst.w - static_cast<int>(std::lround(r)), dst.w};
-        const int dys[4] = {0, static_cast<int>(std::lround(t)),
-                            dst.h - static_cast<int>(std::lround(b)), dst.h};
         for (int j = 0; j < 3; j++)
           for (int i = 0; i < 3; i++)
             stretch(sxs[i], sys[j], sxs[i + 1], sys[j + 1], dxs[i], dys[j], dxs[i + 1], dys[j + 1]);
@@ -745,8 +735,7 @@ void SdlRenderBackend::DrawImage(const DrawCommand& cmd) {
   SDL_Texture* texture = Variant(*tex, cmd.grey);
   if (!texture) return;
   const RectF& r = cmd.rect;
-  bool sliced = cmd.kind == DrawKind::Sprite && (cmd.sliceLeft > 0 || cmd.sliceTop > 0 ||
-                                                 cmd.sliceRight > 0 || cmd.sliceBottom > 0);
+  bool sliced = IsNineSliced(cmd);
   if (FastImage(cmd, *tex, u0, v0, u1, v1)) return;
   if (cmd.radial != DrawCommand::RadialFill::None && cmd.fillAmount < 1) {
     auto fan = RadialFan(cmd.radial, cmd.fillOrigin, cmd.fillClockwise, cmd.fillAmount);
@@ -756,23 +745,16 @@ void SdlRenderBackend::DrawImage(const DrawCommand& cmd) {
     for (int i = 1; i + 1 < static_cast<int>(fan.size()); i++)
       for (int k : {0, i, i + 1}) indices_.push_back(k);
   } else if (sliced) {
-    float scale = cmd.sliceScale > 0 ? cmd.sliceScale : 1;
-    float l = cmd.sliceLeft * scale, rr = cmd.sliceRight * scale;
-    float t = cmd.sliceTop * scale, b = cmd.sliceBottom * scale;
-    if (l + rr > r.w) {
-      float k = r.w / (l + rr);
-      l *= k;
-      rr *= k;
+    SliceEdges to = SliceTargetEdges(cmd, r.x, r.y, r.w, r.h, 1);
+    SliceEdges from =
+        SliceSourceEdges(cmd, u0 * tex->w, v0 * tex->h, (u1 - u0) * tex->w, (v1 - v0) * tex->h);
+    const float* xs = to.x;
+    const float* ys = to.y;
+    float us[4], vs[4];
+    for (int i = 0; i < 4; i++) {
+      us[i] = from.x[i] / tex->w;
+      vs[i] = from.y[i] / tex->h;
     }
-    if (t + b > r.h) {
-      float k = r.h / (t + b);
-      t *= k;
-      b *= k;
-    }
-    const float xs[4] = {r.x, r.x + l, r.x + r.w - rr, r.x + r.w};
-    const float ys[4] = {r.y, r.y + t, r.y + r.h - b, r.y + r.h};
-    const float us[4] = {u0, u0 + cmd.sliceLeft / tex->w, u1 - cmd.sliceRight / tex->w, u1};
-    const float vs[4] = {v0, v0 + cmd.sliceTop / tex->h, v1 - cmd.sliceBottom / tex->h, v1};
     for (int j = 0; j < 3; j++)
       for (int i = 0; i < 3; i++)
         Quad(cmd, xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1]);

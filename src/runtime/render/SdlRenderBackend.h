@@ -82,7 +82,6 @@ class SdlRenderBackend : public RenderBackend {
   // and how many are kept now.
   int64_t textRenders() const { return textRenders_; }
   size_t cachedTexts() const { return texts_.size(); }
-  size_t cachedPictures() const { return baked_.size(); }
 
  private:
   struct Tex {

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "runtime/core/Log.h"
+#include "runtime/scene/EventSystem.h"
 
 namespace xq::runtime {
 

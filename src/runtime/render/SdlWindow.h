@@ -5,6 +5,7 @@
 
 #include "runtime/render/SdlInput.h"
 #include "runtime/render/SdlRenderBackend.h"
+#include "runtime/scene/EventSystem.h"
 
 struct SDL_Window;
 

@@ -1,5 +1,7 @@
+#include "runtime/scene/EventSystem.h"
+
 #include "runtime/core/Log.h"
-#include "runtime/scene/Input.h"
+#include "runtime/scene/CanvasWalker.h"
 #include "runtime/scene/Scene.h"
 
 namespace xq::runtime {
@@ -216,8 +218,11 @@ bool ExecutePointerClick(GameObject* obj) {
   return Execute<IPointerClickHandler>(obj, [&](IPointerClickHandler& h) { h.OnPointerClick(p); });
 }
 
-bool Input::GetKey(KeyCode k) { return Scene::Ins().eventSystem().GetKey(k); }
-bool Input::GetKeyDown(KeyCode k) { return Scene::Ins().eventSystem().GetKeyDown(k); }
-bool Input::GetKeyUp(KeyCode k) { return Scene::Ins().eventSystem().GetKeyUp(k); }
+GameObject* EventSystem::Raycast(Vector2 worldPoint) const {
+  GameObject* best = nullptr;
+  CanvasWalker w{static_cast<float>(Scene::Ins().ScreenHeight()), {}};
+  for (GameObject* root : Scene::Ins().SortedCanvasRoots()) w.Hit(*root, worldPoint, true, best);
+  return best;
+}
 
 }  // namespace xq::runtime

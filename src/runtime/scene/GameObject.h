@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "runtime/core/Lifetime.h"
+#include "runtime/scene/CloneMap.h"
 #include "runtime/scene/Fields.h"
 #include "runtime/scene/Math.h"
+#include "runtime/scene/Ref.h"
 
 namespace xq::runtime {
 
@@ -30,56 +32,6 @@ enum ComponentKind : uint16_t {
   kKindLayoutGroup = 8,
   kKindFitter = 16,
   kKindLayoutElement = 32,  // the LayoutElement component (ignoreLayout)
-};
-
-// A weak handle to a scene object or component. It reads as null once the
-// target has been destroyed (at the end of the frame its Destroy was called
-// in), so work bound to a widget can check before touching it.
-template <class T>
-class Ref {
- public:
-  Ref() = default;
-  Ref(std::nullptr_t) {}
-  Ref(T* p) : ptr_(p) {
-    if (p) token_ = p->Token();
-  }
-  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-  Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
-
-  T* get() const { return ptr_ && !token_.expired() ? ptr_ : nullptr; }
-  T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
-  explicit operator bool() const { return get() != nullptr; }
-  // True when the handle was given an object that has since been destroyed.
-  bool dead() const { return ptr_ && token_.expired(); }
-  void reset() {
-    ptr_ = nullptr;
-    token_.reset();
-  }
-  // The raw pointer even when dead, only for identity comparisons.
-  const T* address() const { return ptr_; }
-  friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
-
- private:
-  T* ptr_ = nullptr;
-  OwnerToken token_;
-};
-
-// Maps objects and components of an original subtree to their copies while
-// a subtree is cloned; references pointing outside the subtree stay as they are.
-class CloneMap {
- public:
-  void Add(const void* from, void* to) { map_[from] = to; }
-  template <class T>
-  void Remap(Ref<T>& ref) const {
-    T* p = ref.get();
-    if (!p) return;
-    auto it = map_.find(static_cast<const void*>(p));
-    if (it != map_.end()) ref = Ref<T>(static_cast<T*>(it->second));
-  }
-
- private:
-  std::map<const void*, void*> map_;
 };
 
 // The base of every behaviour attached to a scene object. The hooks run on
@@ -160,86 +112,6 @@ class ComponentOf : public Base {
   std::unique_ptr<Component> CloneComponent() const override {
     return std::make_unique<Self>(static_cast<const Self&>(*this));
   }
-};
-
-// Placement of an object inside its parent's rectangle, in canvas units with
-// y upwards: anchors (fractions of the parent rectangle), pivot (fraction of
-// the own rectangle), size delta (size beyond the anchors' span), anchored
-// position (pivot relative to the anchors' reference point), plus rotation
-// and scale. Every object has one; it is always the first component.
-class RectTransform final : public ComponentOf<RectTransform> {
- public:
-  static constexpr const char* kTypeName = "RectTransform";
-
-  // --- hierarchy ---
-  RectTransform* parent() const;
-  // Re-parents under `parent` (nullptr: a root of the scene). With
-  // worldPositionStays the object keeps its world position, rotation and scale.
-  void SetParent(RectTransform* parent, bool worldPositionStays = true);
-  int childCount() const;
-  RectTransform* GetChild(int index) const;
-  int GetSiblingIndex() const;
-  void SetSiblingIndex(int index);
-  void SetAsFirstSibling() { SetSiblingIndex(0); }
-  void SetAsLastSibling();
-  // A descendant by path of names relative to this ("Panel/Title"); includes
-  // inactive objects; nullptr when absent.
-  RectTransform* Find(std::string_view path) const;
-  bool IsChildOf(const RectTransform* ancestor) const;
-  // The path from the root ("Canvas/Panel/Title").
-  std::string Path() const;
-
-  // --- rectangle placement ---
-  Vector2 anchorMin() const { return anchorMin_; }
-  Vector2 anchorMax() const { return anchorMax_; }
-  Vector2 pivot() const { return pivot_; }
-  Vector2 sizeDelta() const { return sizeDelta_; }
-  Vector2 anchoredPosition() const { return anchoredPosition_; }
-  void SetAnchorMin(Vector2 v) { anchorMin_ = v; }
-  void SetAnchorMax(Vector2 v) { anchorMax_ = v; }
-  void SetPivot(Vector2 v) { pivot_ = v; }
-  void SetSizeDelta(Vector2 v) { sizeDelta_ = v; }
-  void SetAnchoredPosition(Vector2 v) { anchoredPosition_ = v; }
-  // Sets the size along one axis (0 x, 1 y) keeping the anchors.
-  void SetSizeWithCurrentAnchors(int axis, float size);
-  // The own rectangle in local space (relative to the pivot).
-  Rect rect() const;
-
-  // --- transform ---
-  Vector3 localPosition() const;
-  void SetLocalPosition(Vector3 p);
-  Vector3 localEulerAngles() const { return euler_; }
-  void SetLocalEulerAngles(Vector3 e) { euler_ = e; }
-  Vector3 localScale() const { return scale_; }
-  void SetLocalScale(Vector3 s) { scale_ = s; }
-  // World space is screen pixels with y upwards from the bottom-left corner.
-  Vector3 position() const;
-  void SetPosition(Vector3 p);
-  Vector3 eulerAngles() const;  // z only is meaningful in 2D
-  void SetEulerAngles(Vector3 e);
-  Vector3 lossyScale() const;
-  // The four corners in world space: bottom-left, top-left, top-right, bottom-right.
-  void GetWorldCorners(Vector3 out[4]) const;
-  void GetLocalCorners(Vector3 out[4]) const;
-  // Axis-aligned world bounds of the corners.
-  Rect WorldRect() const;
-  Matrix2D LocalToWorld() const;
-  Matrix2D WorldToLocal() const { return LocalToWorld().Inverse(); }
-  Vector2 InverseTransformPoint(Vector2 world) const { return WorldToLocal().Apply(world); }
-  Vector2 TransformPoint(Vector2 local) const { return LocalToWorld().Apply(local); }
-
-  void Fields(FieldVisitor& v) override;
-
- private:
-  Matrix2D LocalMatrix() const;
-  Vector2 AnchorReference() const;
-  Rect ParentRect() const;
-
-  Vector2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f};
-  Vector2 sizeDelta_{100, 100}, anchoredPosition_;
-  float z_ = 0;
-  Vector3 euler_;
-  Vector3 scale_ = Vector3::one();
 };
 
 // A named node of the scene tree. Objects are owned by their parent (roots
@@ -410,3 +282,6 @@ RefSlot SlotFor(Ref<T>& ref) {
 }
 
 }  // namespace xq::runtime
+
+// Every object has a rectangle; users of objects expect its full type.
+#include "runtime/scene/RectTransform.h"  // IWYU pragma: export

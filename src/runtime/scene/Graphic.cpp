@@ -66,8 +66,8 @@ void Graphic::Fields(FieldVisitor& v) {
 
 namespace {
 struct AtlasStore {
-  AtlasLibrary::Loader loader;
-  std::map<std::string, std::shared_ptr<const Atlas>> cache;
+  SpriteSheetLibrary::Loader loader;
+  std::map<std::string, std::shared_ptr<const SpriteSheet>> cache;
   std::set<std::string> warned;
 };
 AtlasStore& Store() {
@@ -76,8 +76,8 @@ AtlasStore& Store() {
 }
 }  // namespace
 
-void AtlasLibrary::SetRootDirectory(const std::string& dir) {
-  SetLoader([dir](const std::string& path) -> std::shared_ptr<const Atlas> {
+void SpriteSheetLibrary::SetRootDirectory(const std::string& dir) {
+  SetLoader([dir](const std::string& path) -> std::shared_ptr<const SpriteSheet> {
     std::string file = dir + "/" + path + ".json";
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -86,19 +86,19 @@ void AtlasLibrary::SetRootDirectory(const std::string& dir) {
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return ParseAtlas(path, text.str(), file);
+    return ParseSpriteSheet(path, text.str(), file);
   });
 }
 
-void AtlasLibrary::SetLoader(Loader loader) {
+void SpriteSheetLibrary::SetLoader(Loader loader) {
   Store().loader = std::move(loader);
   Store().cache.clear();
 }
 
-std::shared_ptr<const Atlas> AtlasLibrary::Get(const std::string& path) {
+std::shared_ptr<const SpriteSheet> SpriteSheetLibrary::Get(const std::string& path) {
   auto& s = Store();
   if (auto it = s.cache.find(path); it != s.cache.end()) return it->second;
-  std::shared_ptr<const Atlas> a;
+  std::shared_ptr<const SpriteSheet> a;
   if (s.loader) {
     try {
       a = s.loader(path);
@@ -110,7 +110,7 @@ std::shared_ptr<const Atlas> AtlasLibrary::Get(const std::string& path) {
   return a;
 }
 
-Sprite AtlasLibrary::GetSprite(const std::string& atlasPath, const std::string& name) {
+Sprite SpriteSheetLibrary::GetSprite(const std::string& atlasPath, const std::string& name) {
   Sprite out;
   auto atlas = Get(atlasPath);
   const SpriteRect* r = atlas ? atlas->Find(name) : nullptr;
@@ -125,14 +125,14 @@ Sprite AtlasLibrary::GetSprite(const std::string& atlasPath, const std::string& 
   return out;
 }
 
-void AtlasLibrary::Clear() {
+void SpriteSheetLibrary::Clear() {
   Store().cache.clear();
   Store().warned.clear();
   Store().loader = nullptr;
 }
 
-std::shared_ptr<Atlas> ParseAtlas(const std::string& name, const std::string& jsonText,
-                                  const std::string& where) {
+std::shared_ptr<SpriteSheet> ParseSpriteSheet(const std::string& name, const std::string& jsonText,
+                                              const std::string& where) {
   using namespace xq::json;
   JTokenPtr doc;
   try {
@@ -145,7 +145,7 @@ std::shared_ptr<Atlas> ParseAtlas(const std::string& name, const std::string& js
     Log::Error("[UI] atlas " + where + " has no \"sprites\" object");
     return nullptr;
   }
-  auto atlas = std::make_shared<Atlas>(name);
+  auto atlas = std::make_shared<SpriteSheet>(name);
   for (const auto& s : *doc->Item("sprites")->AsObject()) {
     const std::string& sprite = s->Name();
     bool ok = s->IsObject();
@@ -187,7 +187,7 @@ void Image::SetSprite(Sprite s) {
 void Image::SetSprite(const std::string& atlasPath, const std::string& name) {
   atlasPath_ = atlasPath;
   spriteName_ = name;
-  sprite_ = name.empty() ? Sprite{} : AtlasLibrary::GetSprite(atlasPath, name);
+  sprite_ = name.empty() ? Sprite{} : SpriteSheetLibrary::GetSprite(atlasPath, name);
 }
 
 void Image::SetNativeSize() {
@@ -261,9 +261,45 @@ void Image::Emit(DrawContext& ctx) {
     cmd.sliceBottom = sprite_.rect.borderBottom;
     cmd.sliceScale = transform().lossyScale().x;
   }
+  if (type == Type::Tiled && src.w > 0 && src.h > 0) {
+    EmitTiles(ctx, cmd, src, local);
+    return;
+  }
   cmd.src = src;
   PlaceCommand(cmd, transform(), local, ctx.screenHeight);
   ctx.list.Add(std::move(cmd));
+}
+
+void Image::EmitTiles(DrawContext& ctx, const DrawCommand& proto, RectF src, Rect local) {
+  // The sprite repeats at its own size (one atlas pixel per canvas unit) from
+  // the bottom-left corner; the tiles of the top row and the right column
+  // are cut, keeping the part of the sprite nearest that corner.
+  constexpr int kMaxTiles = 4096;  // a tiny sprite over a huge area stays cheap
+  float tileW = src.w, tileH = src.h;
+  int cols = static_cast<int>(std::ceil(local.width / tileW - 1e-4f));
+  int rows = static_cast<int>(std::ceil(local.height / tileH - 1e-4f));
+  if (cols <= 0 || rows <= 0) return;
+  if (static_cast<long>(cols) * rows > kMaxTiles) {
+    float k = std::sqrt(static_cast<float>(cols) * rows / kMaxTiles);
+    tileW *= k;
+    tileH *= k;
+    cols = static_cast<int>(std::ceil(local.width / tileW - 1e-4f));
+    rows = static_cast<int>(std::ceil(local.height / tileH - 1e-4f));
+  }
+  float unitW = src.w / tileW, unitH = src.h / tileH;  // atlas pixels per canvas unit
+  for (int j = 0; j < rows; j++) {
+    float y = local.y + j * tileH;
+    float h = std::min(tileH, local.y + local.height - y);
+    for (int i = 0; i < cols; i++) {
+      float x = local.x + i * tileW;
+      float w = std::min(tileW, local.x + local.width - x);
+      DrawCommand cmd = proto;
+      // Atlas rows grow downwards: a cut tile keeps the sprite's bottom rows.
+      cmd.src = {src.x, src.y + src.h - h * unitH, w * unitW, h * unitH};
+      PlaceCommand(cmd, transform(), {x, y, w, h}, ctx.screenHeight);
+      ctx.list.Add(std::move(cmd));
+    }
+  }
 }
 
 void Image::Fields(FieldVisitor& v) {

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "runtime/scene/Atlas.h"
 #include "runtime/scene/DrawList.h"
 #include "runtime/scene/GameObject.h"
+#include "runtime/scene/SpriteSheet.h"
 #include "runtime/scene/TextMeasurer.h"
 
 namespace xq::runtime {
@@ -61,30 +61,32 @@ class Graphic : public Component {
 
 // Where images find atlases: a hook from an atlas path ("UI/Atlas/Common") to
 // the atlas, installed by the resource layer; by default nothing is found.
-class AtlasLibrary {
+class SpriteSheetLibrary {
  public:
-  using Loader = std::function<std::shared_ptr<const Atlas>(const std::string& path)>;
+  using Loader = std::function<std::shared_ptr<const SpriteSheet>(const std::string& path)>;
   static void SetLoader(Loader loader);
   // A loader reading <dir>/<path>.json (the rectangles; the PNG beside it is
   // the backend's).
   static void SetRootDirectory(const std::string& dir);
   // The atlas at a path, loaded once and kept; nullptr when missing.
-  static std::shared_ptr<const Atlas> Get(const std::string& path);
+  static std::shared_ptr<const SpriteSheet> Get(const std::string& path);
   // A sprite by atlas path and name; an invalid Sprite when missing (logged
   // once per name).
   static Sprite GetSprite(const std::string& atlasPath, const std::string& name);
   static void Clear();
 };
 
+// The former name, still used by the asset rebinding tests.
+using AtlasLibrary = SpriteSheetLibrary;
+
 // Reads the JSON of an atlas: {"image": "Common.png", "sprites": {"name":
 // {"x":0,"y":0,"w":64,"h":64,"border":[l,t,r,b]}, ...}}. nullptr (and a
 // logged reason naming `where`) when malformed.
-std::shared_ptr<Atlas> ParseAtlas(const std::string& name, const std::string& jsonText,
-                                  const std::string& where);
+std::shared_ptr<SpriteSheet> ParseSpriteSheet(const std::string& name, const std::string& jsonText,
+                                              const std::string& where);
 
-// A sprite from an atlas, drawn simple, nine-sliced, tiled (drawn as
-// stretched) or filled. With no sprite at all it draws a plain rectangle of
-// its colour; with a sprite name that cannot be found it draws nothing.
+// A sprite from an atlas, drawn simple, nine-sliced, tiled or filled. With no sprite at all it
+// draws a plain rectangle of its colour; with a sprite name that cannot be found it draws nothing.
 class Image : public ComponentOf<Image, Graphic> {
  public:
   static constexpr const char* kTypeName = "Image";
@@ -113,6 +115,8 @@ class Image : public ComponentOf<Image, Graphic> {
   void OnFieldsLoaded() override;
 
  private:
+  // Tiled: one sprite command per tile over `local`.
+  void EmitTiles(DrawContext& ctx, const DrawCommand& proto, RectF src, Rect local);
   Sprite sprite_;
   std::string atlasPath_, spriteName_;
   float fillAmount_ = 1;

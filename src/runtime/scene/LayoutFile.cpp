@@ -1,6 +1,8 @@
 #include "runtime/scene/LayoutFile.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -8,71 +10,22 @@
 
 #include "json/JToken.h"
 #include "runtime/core/Log.h"
+#include "runtime/core/TextUtil.h"
 #include "runtime/scene/Canvas.h"
-#include "runtime/scene/Controls.h"
 #include "runtime/scene/Graphic.h"
 #include "runtime/scene/Layout.h"
 #include "runtime/scene/Scene.h"
 #include "runtime/scene/ScrollList.h"
 #include "runtime/scene/ScrollRect.h"
 #include "runtime/scene/Text.h"
+#include "runtime/widgets/Widgets.h"
 
 namespace xq::runtime {
-using json::JObject;
-using json::JObjectPtr;
-using json::JToken;
-using json::JTokenPtr;
-
 using json::JArray;
 using json::JObject;
 using json::JObjectPtr;
 using json::JToken;
 using json::JTokenPtr;
-
-// ---------------------------------------------------------------- registry
-
-namespace {
-std::map<std::string, ComponentRegistry::Factory>& Factories() {
-  static std::map<std::string, ComponentRegistry::Factory> f = [] {
-    std::map<std::string, ComponentRegistry::Factory> m;
-    auto add = [&m]<class T>(T*) { m[T::kTypeName] = [] { return std::make_unique<T>(); }; };
-    add(static_cast<Canvas*>(nullptr));
-    add(static_cast<CanvasScaler*>(nullptr));
-    add(static_cast<CanvasGroup*>(nullptr));
-    add(static_cast<Image*>(nullptr));
-    add(static_cast<RawImage*>(nullptr));
-    add(static_cast<Shape*>(nullptr));
-    add(static_cast<Text*>(nullptr));
-    add(static_cast<RectMask2D*>(nullptr));
-    add(static_cast<LayoutElement*>(nullptr));
-    add(static_cast<HorizontalLayoutGroup*>(nullptr));
-    add(static_cast<VerticalLayoutGroup*>(nullptr));
-    add(static_cast<GridLayoutGroup*>(nullptr));
-    add(static_cast<ContentSizeFitter*>(nullptr));
-    add(static_cast<Button*>(nullptr));
-    add(static_cast<Toggle*>(nullptr));
-    add(static_cast<ToggleGroup*>(nullptr));
-    add(static_cast<Slider*>(nullptr));
-    add(static_cast<Scrollbar*>(nullptr));
-    add(static_cast<InputField*>(nullptr));
-    add(static_cast<Dropdown*>(nullptr));
-    add(static_cast<ScrollRect*>(nullptr));
-    add(static_cast<SimpleScroller*>(nullptr));
-    add(static_cast<SimpleCellView*>(nullptr));
-    return m;
-  }();
-  return f;
-}
-}  // namespace
-
-void ComponentRegistry::Register(const std::string& type, Factory make) {
-  Factories()[type] = std::move(make);
-}
-bool ComponentRegistry::Has(const std::string& type) { return Factories().count(type) > 0; }
-std::unique_ptr<Component> ComponentRegistry::Create(const std::string& type) {
-  auto it = Factories().find(type);
-  return it == Factories().end() ? nullptr : it->second();
-}
 
 // ---------------------------------------------------------------- reading
 
@@ -313,7 +266,7 @@ struct Builder {
   }
 };
 
-std::optional<std::string> ReadFile(const std::string& file) {
+std::optional<std::string> ReadExact(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream ss;
@@ -377,6 +330,24 @@ class LayoutReader {
     return r;
   }
 };
+
+std::optional<std::string> LayoutLoader::ReadFile(const std::string& file) {
+  if (auto text = ReadExact(file)) return text;
+  // One file serves names that differ only in case ("UI/AlphaBG" and
+  // "UI/AlphaBg"), which also keeps the tree usable on file systems that
+  // ignore case. The exact name wins; otherwise the first match in name order.
+  std::filesystem::path p(file);
+  std::error_code ec;
+  std::string want = p.filename().string();
+  std::vector<std::string> matches;
+  for (const auto& e : std::filesystem::directory_iterator(p.parent_path(), ec)) {
+    std::string name = e.path().filename().string();
+    if (EqualsNoCase(name, want) && e.is_regular_file(ec)) matches.push_back(name);
+  }
+  if (matches.empty()) return std::nullopt;
+  std::sort(matches.begin(), matches.end());
+  return ReadExact((p.parent_path() / matches.front()).string());
+}
 
 void LayoutLoader::SetSource(Source source) { Sources().source = std::move(source); }
 void LayoutLoader::SetRootDirectory(std::string dir) { Sources().root = std::move(dir); }

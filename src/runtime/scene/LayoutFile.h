@@ -6,25 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/scene/ComponentRegistry.h"
 #include "runtime/scene/GameObject.h"
 
 namespace xq::runtime {
-
-// Makes components by the type name layout files use. The runtime's own
-// widgets are registered from the start; screens register theirs with
-// Register<T>() (T needs a public default constructor and kTypeName).
-class ComponentRegistry {
- public:
-  using Factory = std::function<std::unique_ptr<Component>()>;
-  static void Register(const std::string& type, Factory make);
-  template <class T>
-  static void Register() {
-    Register(T::kTypeName, [] { return std::make_unique<T>(); });
-  }
-  static bool Has(const std::string& type);
-  // nullptr for an unknown type.
-  static std::unique_ptr<Component> Create(const std::string& type);
-};
 
 struct LayoutResult {
   GameObject* root = nullptr;
@@ -44,6 +29,9 @@ class LayoutLoader {
   using Source = std::function<std::optional<std::string>(const std::string& path)>;
   static void SetSource(Source source);
   static void SetRootDirectory(std::string dir);
+  // The text of a layout file; when no file has exactly that name, a file in
+  // the same folder whose name differs only in ASCII case.
+  static std::optional<std::string> ReadFile(const std::string& file);
 
   // Builds the layout at a resource path under `parent` (a scene root when
   // null). Hooks (Awake, OnEnable) run once the whole tree is built.

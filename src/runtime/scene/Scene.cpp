@@ -1,7 +1,13 @@
 #include "runtime/scene/Scene.h"
 
+#include <algorithm>
+
 #include "runtime/core/Log.h"
-#include "runtime/scene/Input.h"
+#include "runtime/scene/Canvas.h"
+#include "runtime/scene/CanvasWalker.h"
+#include "runtime/scene/EventSystem.h"
+#include "runtime/scene/Graphic.h"
+#include "runtime/scene/Layout.h"
 
 namespace xq::runtime {
 
@@ -170,5 +176,44 @@ void Scene::RegisterScene(const std::string& name, std::function<void()> build) 
 }
 
 void Scene::LoadScene(const std::string& name) { pendingLoad_ = name; }
+
+// ---------------------------------------------------------------- UI passes
+
+std::vector<GameObject*> Scene::SortedCanvasRoots() const {
+  std::vector<GameObject*> out;
+  for (const auto& r : roots_)
+    if (r->activeInHierarchy() && r->GetComponent<Canvas>()) out.push_back(r.get());
+  std::stable_sort(out.begin(), out.end(), [](GameObject* a, GameObject* b) {
+    return a->GetComponent<Canvas>()->sortingOrder() < b->GetComponent<Canvas>()->sortingOrder();
+  });
+  return out;
+}
+
+void Scene::LayoutNow() {
+  float w = static_cast<float>(ScreenWidth()), h = static_cast<float>(ScreenHeight());
+  for (GameObject* root : SortedCanvasRoots()) {
+    auto* canvas = root->GetComponent<Canvas>();
+    auto* scaler = root->GetComponent<CanvasScaler>();
+    float s = scaler && scaler->enabled() ? scaler->ScaleFor(w, h) : 1;
+    canvas->SetScaleFactor(s);
+    RectTransform& t = root->transform();
+    t.SetAnchorMin({0, 0});
+    t.SetAnchorMax({0, 0});
+    t.SetPivot({0.5f, 0.5f});
+    t.SetSizeDelta({w / s, h / s});
+    t.SetLocalEulerAngles({});
+    t.SetLocalScale({s, s, 1});
+    t.SetAnchoredPosition({w / 2, h / 2});
+    RunLayout(t);
+  }
+}
+
+void Scene::BuildDrawList(DrawList& list) {
+  list.Clear();
+  float h = static_cast<float>(ScreenHeight());
+  DrawContext ctx{list, 1, h, measurer()};
+  CanvasWalker w{h, {}};
+  for (GameObject* root : SortedCanvasRoots()) w.Draw(*root, ctx, 1);
+}
 
 }  // namespace xq::runtime

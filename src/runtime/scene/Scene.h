@@ -68,7 +68,6 @@ class Scene {
   void LoadScene(const std::string& name);
   // Reloads the current scene.
   void ReloadScene() { LoadScene(sceneName_); }
-  const std::string& sceneName() const { return sceneName_; }
 
   // --- per-frame work, public for tests and benchmarks ---
   void RunUpdate();
@@ -93,7 +92,6 @@ class Scene {
   void RegisterComponent(Component* c) { live_.emplace_back(c); }
   void QueueDestroy(GameObject* obj);
   void QueueDestroy(Component* c);
-  void ScheduleFlush();
   void Clear();
   std::vector<std::unique_ptr<GameObject>>& ContainerOf(GameObject* parent);
   std::vector<GameObject*> SortedCanvasRoots() const;
@@ -105,7 +103,6 @@ class Scene {
   std::map<std::string, std::function<void()>> scenes_;
   std::optional<std::string> pendingLoad_;
   std::string sceneName_;
-  bool flushScheduled_ = false;
   RenderBackend* backend_ = nullptr;
   int width_ = 720, height_ = 1280;
   std::optional<Rect> safeArea_;

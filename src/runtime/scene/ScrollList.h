@@ -52,7 +52,6 @@ class SimpleScroller final : public ComponentOf<SimpleScroller> {
   // Switching orientation re-initialises the list (cells back to the pool,
   // back to the first row).
   void SetOrientation(Orientation o);
-  GameObject* cellTemplate() const { return template_.get(); }
   void SetCellTemplate(GameObject* t) { template_ = Ref<GameObject>(t); }
 
   // Gives the list its rows (initialising it first) and binds the cells in view.

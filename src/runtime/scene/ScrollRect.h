@@ -1,8 +1,8 @@
 #pragma once
 
-#include "runtime/scene/Controls.h"
 #include "runtime/scene/Event.h"
 #include "runtime/scene/Input.h"
+#include "runtime/widgets/Widgets.h"
 
 namespace xq::runtime {
 
@@ -24,7 +24,6 @@ class ScrollRect final : public ComponentOf<ScrollRect>,
   RectTransform* content() const { return content_.get(); }
   void SetContent(RectTransform* c) { content_ = Ref<RectTransform>(c); }
   RectTransform* viewport() const { return viewport_ ? viewport_.get() : &transform(); }
-  void SetViewport(RectTransform* v) { viewport_ = Ref<RectTransform>(v); }
   Scrollbar* verticalScrollbar() const { return vbar_.get(); }
   void SetVerticalScrollbar(Scrollbar* s);
   Scrollbar* horizontalScrollbar() const { return hbar_.get(); }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "runtime/scene/LineBreak.h"
 #include "runtime/scene/Scene.h"
 
 namespace xq::runtime {
@@ -70,25 +71,40 @@ std::vector<Text::Line> Text::Layout(const TextMeasurer& m, int size, float maxW
           ranges.emplace_back(a, p);
           break;
         }
-        // Longest prefix that fits, preferring to break after a space or
-        // before a non-ASCII character.
+        // Longest prefix that fits, ending at the last place the line may
+        // break (after a space, next to CJK, never before closing or after
+        // opening punctuation).
         size_t q = a, lastBreak = std::string::npos;
         while (q < p) {
           size_t nq = Utf8Next(s, q);
           if (width(a, nq) > maxWidth + 0.01f) break;
-          if (IsSpace(s[q]))
-            lastBreak = nq;
-          else if (static_cast<unsigned char>(s[q]) >= 0x80)
-            lastBreak = q == a ? nq : q;
           q = nq;
+          if (q < p && LineBreak::CanBreakBefore(s, q)) lastBreak = q;
         }
         size_t cut;
-        if (q == a)
+        if (q == a) {
           cut = Utf8Next(s, a);  // not even one character fits: place it anyway
-        else if (q < p && lastBreak != std::string::npos && lastBreak > a)
+        } else if (lastBreak != std::string::npos) {
           cut = lastBreak;
-        else
+        } else {
+          // No allowed break: cut where the width ends, but carry a character
+          // over rather than start the line with closing punctuation.
           cut = q;
+          for (size_t c = q; c > a;) {
+            size_t prev = a;
+            for (size_t t = a; t < c; t = Utf8Next(s, t)) prev = t;
+            char32_t next = 0, before = 0;
+            size_t np = c, bp = prev;
+            bool okNext = Utf8Decode(s, np, next), okBefore = Utf8Decode(s, bp, before);
+            if (!(okNext && LineBreak::NoLineStart(next)) &&
+                !(okBefore && LineBreak::NoLineEnd(before))) {
+              cut = c;
+              break;
+            }
+            c = prev;
+            if (c == a) cut = q;  // the whole prefix is punctuation: cut anyway
+          }
+        }
         size_t end = cut;
         while (end > a && IsSpace(s[end - 1])) end--;
         ranges.emplace_back(a, end);

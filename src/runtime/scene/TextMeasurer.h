@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/core/TextUtil.h"
+
 namespace xq::runtime {
 
 // Font metrics the scene needs to lay out text (wrapping, best fit, preferred
@@ -28,10 +30,5 @@ class FixedTextMeasurer : public TextMeasurer {
 
 // The measurer used when a scene has no backend of its own.
 const TextMeasurer& DefaultTextMeasurer();
-
-// Splits UTF-8 text into code points; malformed bytes count as one code point
-// each so that bad input still measures and wraps.
-size_t Utf8Next(std::string_view text, size_t pos);
-size_t Utf8Length(std::string_view text);
 
 }  // namespace xq::runtime

@@ -1,8 +1,8 @@
 #include "runtime/scene/UiTestDriver.h"
 
 #include "runtime/core/Log.h"
-#include "runtime/scene/Controls.h"
 #include "runtime/scene/Text.h"
+#include "runtime/widgets/Widgets.h"
 
 namespace xq::runtime {
 

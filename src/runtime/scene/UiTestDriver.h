@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "runtime/core/TestDriver.h"
+#include "runtime/scene/EventSystem.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/Input.h"
 #include "runtime/scene/RenderBackend.h"

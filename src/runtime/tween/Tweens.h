@@ -5,10 +5,10 @@
 // is destroyed) and eases OutQuad unless told otherwise.
 
 #include "runtime/scene/Canvas.h"
-#include "runtime/scene/Controls.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/Graphic.h"
 #include "runtime/tween/Tween.h"
+#include "runtime/widgets/Widgets.h"
 
 namespace xq::runtime {
 

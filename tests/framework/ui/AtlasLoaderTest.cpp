@@ -25,19 +25,19 @@ TEST(AtlasLoader, LoadsTheRequestedAtlasFromTheLanguageFolder) {
   p.persistentDataDir = (root / "data").string();
   runtime::ResManager::Reset(p);
   Localization::Init(LanguageEnum::en);
-  runtime::AtlasLibrary::Clear();
+  runtime::SpriteSheetLibrary::Clear();
   AtlasLoader::Init();
 
   runtime::LogCapture cap;
-  auto atlas = runtime::AtlasLibrary::Get("UI/Atlas/Badges");
+  auto atlas = runtime::SpriteSheetLibrary::Get("UI/Atlas/Badges");
   ASSERT_NE(atlas, nullptr);
   EXPECT_NE(atlas->Find("red"), nullptr);
   EXPECT_TRUE(cap.Contains("请求图集UI/Atlas/Badges"));
-  EXPECT_EQ(runtime::AtlasLibrary::Get("UI/Atlas/Missing"), nullptr);
+  EXPECT_EQ(runtime::SpriteSheetLibrary::Get("UI/Atlas/Missing"), nullptr);
   EXPECT_EQ(Atlas::FromAtlas(atlas).GetSprite("red")->name, "red");
 
-  runtime::AtlasLibrary::SetLoader(nullptr);
-  runtime::AtlasLibrary::Clear();
+  runtime::SpriteSheetLibrary::SetLoader(nullptr);
+  runtime::SpriteSheetLibrary::Clear();
   Localization::Init(LanguageEnum::unkonwn);
   runtime::ResManager::Drop();
   std::filesystem::remove_all(root);

@@ -6,7 +6,11 @@
 
 #include "DialogFixture.h"
 #include "framework/localisation/LocalizedUtil.h"
+#include "framework/ui/BannerAds.h"
+#include "framework/ui/BigCommonDialog.h"
 #include "framework/ui/CommonDialog.h"
+#include "framework/ui/NoticeDialog.h"
+#include "framework/ui/QRCodeDialog.h"
 #include "framework/ui/QRGenerator.h"
 #include "runtime/core/Log.h"
 

@@ -14,10 +14,10 @@
 #include "framework/ui/TempPieceItem.h"
 #include "framework/ui/UIMod.h"
 #include "runtime/scene/Canvas.h"
-#include "runtime/scene/Controls.h"
 #include "runtime/scene/Graphic.h"
 #include "runtime/scene/Scene.h"
 #include "runtime/scene/UiTestDriver.h"
+#include "runtime/widgets/Widgets.h"
 
 namespace xq::framework {
 namespace {

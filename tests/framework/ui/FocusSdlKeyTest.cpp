@@ -8,9 +8,9 @@
 #include "framework/ui/FocusManager.h"
 #include "runtime/render/SdlInput.h"
 #include "runtime/scene/Canvas.h"
-#include "runtime/scene/Controls.h"
 #include "runtime/scene/Graphic.h"
 #include "runtime/scene/UiTestDriver.h"
+#include "runtime/widgets/Widgets.h"
 
 namespace xq::framework {
 namespace {

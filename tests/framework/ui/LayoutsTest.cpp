@@ -3,9 +3,13 @@
 #include <string>
 
 #include "DialogFixture.h"
+#include "framework/ui/BannerAds.h"
+#include "framework/ui/BigCommonDialog.h"
 #include "framework/ui/Black.h"
 #include "framework/ui/CommonDialog.h"
 #include "framework/ui/CommonTip.h"
+#include "framework/ui/NoticeDialog.h"
+#include "framework/ui/QRCodeDialog.h"
 #include "framework/ui/WaitTip.h"
 
 namespace xq::framework::testing {

@@ -8,8 +8,12 @@
 #include <vector>
 
 #include "DialogFixture.h"
+#include "framework/ui/BannerAds.h"
+#include "framework/ui/BigCommonDialog.h"
 #include "framework/ui/CommonDialog.h"
 #include "framework/ui/CommonTip.h"
+#include "framework/ui/NoticeDialog.h"
+#include "framework/ui/QRCodeDialog.h"
 #include "framework/ui/QRGenerator.h"
 #include "runtime/render/SdlRenderBackend.h"
 #include "runtime/scene/Canvas.h"

@@ -255,7 +255,7 @@ TEST_F(Widgets, CustomControlBtnFollowsTheConfiguration) {
 }
 
 TEST(AtlasAsset, RebuildSkipsMissingSpritesAndKeepsTheFirstOfANAme) {
-  auto atlas = std::make_shared<runtime::Atlas>("UI/Atlas/Test");
+  auto atlas = std::make_shared<runtime::SpriteSheet>("UI/Atlas/Test");
   runtime::SpriteRect r1{{0, 0, 8, 8}}, r2{{8, 0, 8, 8}};
   Atlas a;
   a.Sprites = {runtime::Sprite{atlas, "dot", r1}, runtime::Sprite{},

@@ -31,7 +31,7 @@ TEST(Art, AtlasesHoldTheNamedSpritesInsideTheirPictures) {
     ASSERT_TRUE(in) << c.atlas;
     std::stringstream text;
     text << in.rdbuf();
-    auto atlas = ParseAtlas(std::string("art/") + c.atlas, text.str(), c.atlas);
+    auto atlas = ParseSpriteSheet(std::string("art/") + c.atlas, text.str(), c.atlas);
     ASSERT_NE(atlas, nullptr) << c.atlas;
     SDL_Surface* png = IMG_Load((dir + c.atlas + ".png").c_str());
     ASSERT_NE(png, nullptr) << c.atlas;

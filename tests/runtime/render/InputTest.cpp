@@ -3,8 +3,8 @@
 #include "runtime/render/RenderFixture.h"
 #include "runtime/render/SdlInput.h"
 #include "runtime/scene/Canvas.h"
-#include "runtime/scene/Controls.h"
 #include "runtime/scene/UiTestDriver.h"
+#include "runtime/widgets/Widgets.h"
 
 namespace xq::runtime {
 namespace {

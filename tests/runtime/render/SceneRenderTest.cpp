@@ -3,15 +3,15 @@
 
 #include <SDL2/SDL_image.h>
 
-#include "runtime/render/AtlasLoader.h"
 #include "runtime/render/RenderFixture.h"
+#include "runtime/render/SpriteSheetLoader.h"
 #include "runtime/res/ResManager.h"
 #include "runtime/scene/Canvas.h"
-#include "runtime/scene/Controls.h"
 #include "runtime/scene/Graphic.h"
 #include "runtime/scene/ScrollRect.h"
 #include "runtime/scene/Text.h"
 #include "runtime/scene/UiTestDriver.h"
+#include "runtime/widgets/Widgets.h"
 
 namespace xq::runtime {
 namespace {
@@ -63,7 +63,7 @@ class SceneRender : public ::testing::Test {
     paths.assetsDir = dir.path.string();
     paths.persistentDataDir = (dir.path / "data").string();
     ResManager::Reset(paths);
-    UseResourceAtlases();
+    UseResourceSpriteSheets();
 
     backend = SdlRenderBackend::CreateOffscreen(320, 240);
     Scene::Ins().SetBackend(backend.get());
@@ -72,7 +72,7 @@ class SceneRender : public ::testing::Test {
   }
   ~SceneRender() override {
     Scene::Ins().SetBackend(nullptr);
-    AtlasLibrary::Clear();
+    SpriteSheetLibrary::Clear();
     ResManager::Reset(ResPaths::FromEnvironment());
   }
 
@@ -185,6 +185,48 @@ TEST_F(SceneRender, RealMetricsReplaceTheFixedMeasurer) {
   EXPECT_NEAR(m.LineWidth("象棋", "", 20), 40, 4);
   EXPECT_GT(m.LineHeight("", 20), 20);
   EXPECT_EQ(m.LineWidth("", "", 20), 0);
+}
+
+TEST_F(SceneRender, TiledImagesRepeatTheSpriteFromTheBottomLeftCorner) {
+  // An 8x8 sprite: red and blue on top, green and white below.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+  auto fill = [&](int x, int y, Color32 c) {
+    SDL_Rect r{x, y, 4, 4};
+    SDL_FillRect(s, &r, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+  };
+  const Color32 red{255, 0, 0, 255}, blue{0, 0, 255, 255}, green{0, 255, 0, 255},
+      white{255, 255, 255, 255};
+  fill(0, 0, red);
+  fill(4, 0, blue);
+  fill(0, 4, green);
+  fill(4, 4, white);
+  IMG_SavePNG(s, (dir.path / "art" / "Quad.png").c_str());
+  SDL_FreeSurface(s);
+  std::FILE* f = std::fopen((dir.path / "art" / "Quad.json").c_str(), "w");
+  std::fputs(R"({"image": "Quad.png", "sprites": {"q": {"x": 0, "y": 0, "w": 8, "h": 8}}})", f);
+  std::fclose(f);
+
+  auto* bg = canvas->AddComponent<Image>();
+  bg->SetColor({20 / 255.f, 30 / 255.f, 60 / 255.f, 1});
+  auto* tiled = At("Tiled", canvas, 10, 10, 20, 12)->AddComponent<Image>();
+  tiled->SetSprite("art/Quad", "q");
+  tiled->type = Image::Type::Tiled;
+  ui.Step();
+  Pixels px(backend->ReadPixels());
+  // Columns from the left: 2.5 tiles; rows from the bottom: 1.5 tiles, so the
+  // top row shows the lower half of the sprite.
+  struct Probe {
+    int x, y;
+    Color32 c;
+  } probes[] = {
+      {11, 11, green}, {15, 11, white}, {19, 11, green}, {23, 11, white}, {27, 11, green},
+      {11, 15, red},   {15, 15, blue},  {19, 15, red},   {23, 15, blue},  {27, 15, red},
+      {11, 19, green}, {15, 19, white}, {19, 19, green}, {23, 19, white}, {27, 19, green},
+  };
+  for (const Probe& p : probes)
+    EXPECT_EQ(px.At(p.x, p.y), p.c) << p.x << "," << p.y << " is " << testing::Str(px.At(p.x, p.y));
+  EXPECT_EQ(px.CountNot(kBg, 30, 10, 60, 22), 0) << "nothing right of the image";
+  EXPECT_EQ(px.CountNot(kBg, 10, 22, 30, 40), 0) << "nothing below the image";
 }
 
 }  // namespace

@@ -15,15 +15,16 @@ using testing::SceneTest;
 class Drawing : public SceneTest {
  protected:
   Drawing() : SceneTest(400, 300) {
-    auto atlas = ParseAtlas("UI/Atlas/Common", R"({"image": "Common.png", "sprites": {
+    auto atlas = ParseSpriteSheet("UI/Atlas/Common", R"({"image": "Common.png", "sprites": {
         "btn": {"x": 0, "y": 0, "w": 64, "h": 32, "border": [8, 8, 8, 8]},
         "bar": {"x": 0, "y": 32, "w": 100, "h": 10}}})",
-                            "test");
-    AtlasLibrary::SetLoader([atlas](const std::string& path) -> std::shared_ptr<const Atlas> {
-      return path == "UI/Atlas/Common" ? atlas : nullptr;
-    });
+                                  "test");
+    SpriteSheetLibrary::SetLoader(
+        [atlas](const std::string& path) -> std::shared_ptr<const SpriteSheet> {
+          return path == "UI/Atlas/Common" ? atlas : nullptr;
+        });
   }
-  ~Drawing() override { AtlasLibrary::Clear(); }
+  ~Drawing() override { SpriteSheetLibrary::Clear(); }
 };
 
 TEST_F(Drawing, CommandsCarryScreenRectsAndGroupAlpha) {
@@ -183,7 +184,7 @@ TEST(AtlasJson, RefusesMalformedAtlases) {
   };
   for (const auto& c : cases) {
     LogCapture cap;
-    EXPECT_EQ(ParseAtlas("A", c.text, "UI/A.json"), nullptr) << c.text;
+    EXPECT_EQ(ParseSpriteSheet("A", c.text, "UI/A.json"), nullptr) << c.text;
     EXPECT_EQ(cap.Count(LogLevel::Error, c.error), 1) << c.text;
     EXPECT_EQ(cap.Count(LogLevel::Error, "UI/A.json"), 1) << c.text;
   }
@@ -194,14 +195,14 @@ TEST(AtlasJson, LoadsFromAFolderByAtlasPath) {
   std::filesystem::create_directories(dir / "UI");
   std::ofstream(dir / "UI" / "Pieces.json")
       << R"({"sprites": {"red_king": {"x": 0, "y": 0, "w": 80, "h": 80}}})";
-  AtlasLibrary::SetRootDirectory(dir.string());
-  Sprite s = AtlasLibrary::GetSprite("UI/Pieces", "red_king");
+  SpriteSheetLibrary::SetRootDirectory(dir.string());
+  Sprite s = SpriteSheetLibrary::GetSprite("UI/Pieces", "red_king");
   ASSERT_TRUE(s.valid());
   EXPECT_EQ(s.rect.rect, (RectF{0, 0, 80, 80}));
   LogCapture cap;
-  EXPECT_EQ(AtlasLibrary::Get("UI/Absent"), nullptr);
+  EXPECT_EQ(SpriteSheetLibrary::Get("UI/Absent"), nullptr);
   EXPECT_EQ(cap.Count(LogLevel::Error, "no atlas file"), 1);
-  AtlasLibrary::Clear();
+  SpriteSheetLibrary::Clear();
   std::filesystem::remove_all(dir);
 }
 

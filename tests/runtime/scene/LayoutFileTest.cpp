@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "SceneFixture.h"
 #include "runtime/core/Log.h"
@@ -128,6 +132,39 @@ TEST_F(LayoutFiles, LoadsByPathThroughTheSourceHook) {
   EXPECT_FALSE(r.ok());
   EXPECT_EQ(r.error, "layout UI/Absent: no such layout");
   LayoutLoader::SetSource(nullptr);
+}
+
+TEST_F(LayoutFiles, FileNamesDifferingOnlyInCaseShareOneFile) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("xq_layout_case_" + std::to_string(::getpid()));
+  fs::create_directories(dir / "UI");
+  auto write = [&](const char* file, const char* name) {
+    std::ofstream(dir / "UI" / file) << "{\"name\": \"" << name << "\"}";
+  };
+  write("AlphaBG.json", "Upper");
+  write("pane.json", "Lower");
+  write("Pane.json", "Exact");
+  LayoutLoader::SetRootDirectory(dir.string());
+  struct Case {
+    const char* path;
+    const char* root;  // "" when nothing may load
+  } cases[] = {
+      {"UI/AlphaBG", "Upper"}, {"UI/AlphaBg", "Upper"}, {"UI/alphabg", "Upper"},
+      {"UI/Pane", "Exact"},    {"UI/pane", "Lower"},    {"UI/PANE", "Exact"},
+      {"UI/AlphaBGX", ""},     {"ui/AlphaBG", ""},  // folders are not searched
+  };
+  for (const Case& c : cases) {
+    LogCapture cap;
+    LayoutResult r = LayoutLoader::Load(c.path, canvas);
+    if (*c.root) {
+      ASSERT_TRUE(r.ok()) << c.path;
+      EXPECT_EQ(r.root->name(), c.root) << c.path;
+    } else {
+      EXPECT_FALSE(r.ok()) << c.path;
+    }
+  }
+  LayoutLoader::SetRootDirectory("");
+  fs::remove_all(dir);
 }
 
 // A screen's own component, made by name from the registry.

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "runtime/scene/Canvas.h"
-#include "runtime/scene/Controls.h"
 #include "runtime/scene/Graphic.h"
 #include "runtime/scene/Layout.h"
 #include "runtime/scene/Scene.h"
 #include "runtime/scene/Text.h"
 #include "runtime/scene/UiTestDriver.h"
+#include "runtime/widgets/Widgets.h"
 
 namespace xq::runtime::testing {
 

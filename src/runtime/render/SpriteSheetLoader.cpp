@@ -1,4 +1,4 @@
-#include "runtime/render/AtlasLoader.h"
+#include "runtime/render/SpriteSheetLoader.h"
 
 #include "runtime/core/Log.h"
 #include "runtime/res/ResManager.h"
@@ -6,8 +6,8 @@
 
 namespace xq::runtime {
 
-void UseResourceAtlases() {
-  AtlasLibrary::SetLoader([](const std::string& path) -> std::shared_ptr<const Atlas> {
+void UseResourceSpriteSheets() {
+  SpriteSheetLibrary::SetLoader([](const std::string& path) -> std::shared_ptr<const SpriteSheet> {
     if (!ResManager::IsSafeResourcePath(path)) {
       Log::Error("[Render] refused atlas path " + path);
       return nullptr;
@@ -17,7 +17,7 @@ void UseResourceAtlases() {
       Log::Error("[Render] no atlas " + path);
       return nullptr;
     }
-    return ParseAtlas(path, std::string(a->text()), a->file());
+    return ParseSpriteSheet(path, std::string(a->text()), a->file());
   });
 }
 

@@ -20,10 +20,10 @@ struct SpriteRect {
 // resource path without extension ("UI/Atlas/Common" for Common.png and
 // Common.json); draw commands carry that name and the backend loads the PNG.
 // The scene only needs names and rectangles.
-class Atlas {
+class SpriteSheet {
  public:
-  Atlas() = default;
-  explicit Atlas(std::string name) : name_(std::move(name)) {}
+  SpriteSheet() = default;
+  explicit SpriteSheet(std::string name) : name_(std::move(name)) {}
 
   const std::string& name() const { return name_; }
   void Add(const std::string& sprite, SpriteRect r) { sprites_[sprite] = r; }
@@ -41,10 +41,14 @@ class Atlas {
 
 // A reference from a widget to one sprite of one atlas. Empty when unset.
 struct Sprite {
-  std::shared_ptr<const Atlas> atlas;
+  std::shared_ptr<const SpriteSheet> atlas;
   std::string name;
   SpriteRect rect;
   bool valid() const { return atlas != nullptr; }
 };
+
+// The former name, still used by the asset rebinding module; remove once it
+// says SpriteSheet.
+using Atlas = SpriteSheet;
 
 }  // namespace xq::runtime

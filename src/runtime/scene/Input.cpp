@@ -1,0 +1,12 @@
+#include "runtime/scene/Input.h"
+
+#include "runtime/scene/EventSystem.h"
+#include "runtime/scene/Scene.h"
+
+namespace xq::runtime {
+
+bool Input::GetKey(KeyCode k) { return Scene::Ins().eventSystem().GetKey(k); }
+bool Input::GetKeyDown(KeyCode k) { return Scene::Ins().eventSystem().GetKeyDown(k); }
+bool Input::GetKeyUp(KeyCode k) { return Scene::Ins().eventSystem().GetKeyUp(k); }
+
+}  // namespace xq::runtime

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runtime/core/TextUtil.h"
+
+namespace xq::runtime {
+namespace {
+
+TEST(TextUtil, DecodesWellFormedUtf8AndRefusesTheRest) {
+  struct Case {
+    std::string text;
+    bool ok;
+    char32_t cp;
+    size_t next;
+  } cases[] = {
+      {"A", true, U'A', 1},
+      {"\xC3\xA9", true, 0xE9, 2},
+      {"\xE4\xB8\xAD", true, 0x4E2D, 3},
+      {"\xF0\x9F\x98\x80", true, 0x1F600, 4},
+      {"\xE4\xB8", false, 0, 0},          // cut off
+      {"\x80", false, 0, 0},              // lone continuation byte
+      {"\xC0\xAF", false, 0, 0},          // overlong '/'
+      {"\xED\xA0\x80", false, 0, 0},      // surrogate
+      {"\xF4\x90\x80\x80", false, 0, 0},  // above U+10FFFF
+      {"\xE4\x41\xAD", false, 0, 0},      // broken sequence
+  };
+  for (const Case& c : cases) {
+    size_t pos = 0;
+    char32_t cp = 0;
+    EXPECT_EQ(Utf8Decode(c.text, pos, cp), c.ok) << c.text;
+    EXPECT_EQ(pos, c.next) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(cp, c.cp) << c.text;
+      std::string back;
+      Utf8Append(back, cp);
+      EXPECT_EQ(back, c.text);
+    }
+  }
+}
+
+TEST(TextUtil, EncodesNonCodePointsAsReplacementCharacter) {
+  for (char32_t bad : {char32_t{0xD800}, char32_t{0xDFFF}, char32_t{0x110000}}) {
+    std::string out;
+    Utf8Append(out, bad);
+    EXPECT_EQ(out, "\xEF\xBF\xBD");
+  }
+}
+
+TEST(TextUtil, WalksMalformedBytesOneByOne) {
+  // "中", a stray continuation byte, a cut-off lead byte: three code points.
+  std::string text = "\xE4\xB8\xAD\x80\xE4";
+  EXPECT_EQ(Utf8Next(text, 0), 3u);
+  EXPECT_EQ(Utf8Next(text, 3), 4u);
+  EXPECT_EQ(Utf8Next(text, 4), 5u);
+  EXPECT_EQ(Utf8Length(text), 3u);
+  EXPECT_EQ(Utf8Length(""), 0u);
+}
+
+TEST(TextUtil, TrimsAndComparesWithoutCase) {
+  EXPECT_EQ(Trim("  zh \t\r\n"), "zh");
+  EXPECT_EQ(Trim(" \t "), "");
+  EXPECT_EQ(Trim("a b"), "a b");
+  EXPECT_TRUE(EqualsNoCase("ZhT", "zht"));
+  EXPECT_FALSE(EqualsNoCase("zh", "zht"));
+  EXPECT_FALSE(EqualsNoCase("\xC3\xA9", "\xC3\x89"));  // only ASCII folds
+  EXPECT_TRUE(StartsWithNoCase("WSS://host", "wss://"));
+  EXPECT_FALSE(StartsWithNoCase("ws:/", "ws://"));
+  EXPECT_TRUE(StartsWithNoCase("anything", ""));
+}
+
+}  // namespace
+}  // namespace xq::runtime
