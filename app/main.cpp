@@ -1,8 +1,9 @@
-// The xiangqi client. Opens a window and runs the frame loop at about 60
-// frames a second until the window is closed (or Ctrl-C / SIGTERM), or, with
-// --frames N, for N frames. With --screenshot PATH it runs headless on an
-// offscreen surface instead, on a fixed 60 Hz clock, and writes the last frame
-// as a PNG.
+// The xiangqi client. Installs the desktop host, loads the menu scene (whose
+// UI root creates and starts the client and shows the start board), opens a
+// window and runs the frame loop at about 60 frames a second until the window
+// is closed, the app quits (or Ctrl-C / SIGTERM), or, with --frames N, for N
+// frames. With --screenshot PATH it runs headless on an offscreen surface
+// instead, on a fixed 60 Hz clock, and writes the last frame as a PNG.
 
 #include <SDL2/SDL.h>
 
@@ -16,16 +17,24 @@
 #include <string>
 #include <thread>
 
-#include "PreviewScene.h"
+#include "core/Client.h"
+#include "core/MenuScene.h"
+#include "core/StartLinks.h"
+#include "game/GameModules.h"
+#include "lobby/LobbyModules.h"
+#include "lobby/LobbyScreens.h"
 #include "runtime/core/Clock.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/Log.h"
+#include "runtime/host/DesktopHost.h"
 #include "runtime/render/Audio.h"
 #include "runtime/render/SdlRenderBackend.h"
 #include "runtime/render/SdlWindow.h"
 #include "runtime/render/SpriteSheetLoader.h"
 #include "runtime/scene/EventSystem.h"
 #include "runtime/scene/Scene.h"
+#include "shop/ShopModules.h"
+#include "stall/StallModules.h"
 
 // In sanitizer builds: the display and sound libraries that SDL loads keep
 // some allocations until the process ends; they are not ours to free.
@@ -147,7 +156,19 @@ int main(int argc, char** argv) {
   UseResourceSpriteSheets();
   Scene& scene = Scene::Ins();
   scene.SetBackend(backend);
-  xq::app::BuildPreviewScene(backend->ScreenWidth(), backend->ScreenHeight());
+
+  // The host answers the native bridge from the first module's Init on; its
+  // quit (and a confirmed quit question) ends the loop.
+  auto host = InstallDesktopHost([] { quitRequested = true; });
+  xq::core::NeighbourFactories neighbours;
+  xq::game::AddGameModules(neighbours);
+  xq::lobby::AddLobbyModules(neighbours);
+  xq::stall::AddStallModules(neighbours, nullptr);
+  xq::shop::AddShopModules(neighbours);
+  xq::lobby::AddLobbyScreens();
+  xq::core::StartLinks::Ins().QuitApp = [] { quitRequested = true; };
+  xq::core::MenuScene::Register(neighbours);
+  scene.LoadScene(xq::core::MenuScene::kSceneName);
 
   Log::Info("client started");
   const auto frameLength = std::chrono::microseconds(16667);
@@ -176,6 +197,7 @@ int main(int argc, char** argv) {
   }
   scene.SetBackend(nullptr);
   Scene::Reset();
+  xq::core::Client::Destroy();
   AudioDevice::Ins().Close();
   window.reset();
   offscreen.reset();
