@@ -10,6 +10,8 @@
 #include "core/ISeasonModule.h"
 #include "core/IStallModel.h"
 #include "core/IVipModel.h"
+#include "core/NativeModule.h"
+#include "core/NetworkModule.h"
 #include "core/StandInModules.h"
 #include "core/SystemModule.h"
 #include "core/TimerModule.h"
@@ -174,6 +176,17 @@ void Client::AddModules() {
   Bind(Rank, m[29], "Rank");
   Bind(NewYearSign, m[30], "NewYearSign");
   AvatarFrame = m[31];
+  if (Native) {
+    // What the host answered to "init": its configuration layer, and the
+    // platform's login data for the first login.
+    Native->OnInitAnswer = [this](json::JObjectPtr config, json::JObjectPtr loginData) {
+      if (Config && config) Config->UpdateNativeConfig(std::move(config));
+      if (Network) Network->SetHostLoginData(std::move(loginData));
+    };
+    Native->OnConfigUpdate = [this](json::JObjectPtr update) {
+      if (Config) Config->UpdateThirdConfig(std::move(update));
+    };
+  }
 }
 
 void Client::Init(std::function<void()> cb, std::function<void(const std::string&)> onFailed) {

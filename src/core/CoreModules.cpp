@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/NativeModule.h"
+#include "core/NetworkModule.h"
 #include "core/StandInModules.h"
 #include "core/SystemModule.h"
 #include "core/TimerModule.h"
@@ -29,10 +31,10 @@ ModuleFactory Neighbour(const ModuleFactory& f, const char* name) {
 ModuleFactories CoreModules(const NeighbourFactories& n) {
   return {
       {"System", Make<SystemModule>()},
-      {"Native", Make<NativeModuleStandIn>()},
+      {"Native", Make<NativeModule>()},
       {"Ads", Make<AdsModuleStandIn>()},
       {"Analytcs", Make<AnalytcsModuleStandIn>()},
-      {"Network", Make<NetworkModuleStandIn>()},
+      {"Network", Make<NetworkModule>()},
       {"Login", Make<LoginModuleStandIn>()},
       {"IAP", Make<IAPModuleStandIn>()},
       {"Notification", Make<NotificationModuleStandIn>()},
