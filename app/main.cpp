@@ -19,6 +19,7 @@
 
 #include "core/Client.h"
 #include "core/MenuScene.h"
+#include "core/NetworkModule.h"
 #include "core/StartLinks.h"
 #include "game/GameModules.h"
 #include "lobby/LobbyModules.h"
@@ -163,7 +164,7 @@ int main(int argc, char** argv) {
   xq::core::NeighbourFactories neighbours;
   xq::game::AddGameModules(neighbours);
   xq::lobby::AddLobbyModules(neighbours);
-  xq::stall::AddStallModules(neighbours, nullptr);
+  xq::stall::AddStallModules(neighbours, &xq::core::NetworkModule::EvtConnect);
   xq::shop::AddShopModules(neighbours);
   xq::lobby::AddLobbyScreens();
   xq::core::StartLinks::Ins().QuitApp = [] { quitRequested = true; };

@@ -1,13 +1,15 @@
 #pragma once
 
-#include <memory>
+#include <cstdint>
+#include <string>
+#include <utility>
 
 #include "core/ModuleFactories.h"
-#include "json/JToken.h"
 
 namespace xq::core {
 
 class ModMenu;
+class NetworkModule;
 
 // The app's menu scene and its module list. The scene "Menu" holds the root
 // screen stack (ModMenu, which starts everything when the scene starts), the
@@ -16,12 +18,23 @@ class MenuScene {
  public:
   static constexpr const char* kSceneName = "Menu";
 
-  // The client's modules: the core's own list with the real native bridge,
-  // whose init answer and configuration events are merged into the client
-  // configuration, and the neighbours' modules in their places.
+  // What the latest login reply said of the player (the player module's
+  // part, until that module is built).
+  struct PlayerState {
+    std::string name;
+    int64_t coins = 0;
+    bool newAccount = false;
+  };
+
+  // The client's modules: the core's own list with the neighbours' modules in
+  // their places, and the network module wired to the start-up screens: its
+  // logins ask the host's store login for login data, a login closes the
+  // disconnect dialog, a logout or a kill goes back to the start board.
   static ModuleFactories Modules(const NeighbourFactories& neighbours);
-  // The login data the host handed over with its init answer (null: none).
-  static json::JObjectPtr HostLoginData();
+  static const PlayerState& Player() { return player_; }
+  // Replaces the server address of the network modules made from now on
+  // (tests, benchmarks); empty: the configured one.
+  static void SetServerUrl(std::string url) { serverUrl_ = std::move(url); }
 
   // Makes the start-up components known to layouts, hands the module list to
   // the UI root and registers the scene builder.
@@ -30,7 +43,10 @@ class MenuScene {
   static ModMenu* Build(bool landscape);
 
  private:
-  static std::shared_ptr<json::JObjectPtr> hostLoginData_;
+  static void WireNetwork(NetworkModule& net);
+
+  static PlayerState player_;
+  static inline std::string serverUrl_;
 };
 
 }  // namespace xq::core

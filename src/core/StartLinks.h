@@ -6,6 +6,10 @@
 
 #include "core/ModuleFactories.h"
 
+namespace xq::framework {
+class UIGroup;
+}
+
 namespace xq::core {
 
 class ClientEvent;
@@ -51,6 +55,8 @@ struct StartLinks {
   std::function<void(const std::string& originNick)> ShowChangeNick;
   Action ShowAgeReminder;
   std::function<bool()> InMainBoard;
+  // The main board's group while it is on the stack (null otherwise).
+  std::function<framework::UIGroup*()> MainBoardGroup;
 
   // --- the app: quits the process (the quit question was confirmed)
   Action QuitApp;

@@ -26,6 +26,7 @@ void AddLobbyScreens() {
   links.ShowChangeNick = [](const std::string& nick) { ChangeNickDialog::Show(nick); };
   links.ShowAgeReminder = [] { AgeReminderDialog::Show(); };
   links.InMainBoard = [] { return MainBoard::InMainBoard; };
+  links.MainBoardGroup = [] { return MainBoard::Group.get(); };
 }
 
 }  // namespace xq::lobby

@@ -9,10 +9,12 @@
 
 #include "core/Client.h"
 #include "core/ClientEvent.h"
+#include "core/CoreModules.h"
 #include "core/DisconnectDialog.h"
 #include "core/MenuScene.h"
 #include "core/ModMenu.h"
 #include "core/NativeModule.h"
+#include "core/StandInModules.h"
 #include "core/StartComponents.h"
 #include "core/StartLinks.h"
 #include "framework/localisation/Localization.h"
@@ -79,6 +81,15 @@ class StartUpFixture : public ::testing::Test {
 
     StartLinks& l = StartLinks::Ins();
     l = StartLinks{};
+    // The core's modules without the host bridge and the connection: the
+    // fake network below stands for them.
+    l.Factories = [] {
+      ModuleFactories f = CoreModules({});
+      for (auto& m : f)
+        if (m.field == "Native" || m.field == "Network")
+          m.make = [] { return std::make_unique<StandInModule>(); };
+      return f;
+    };
     l.IsLogin = [this] { return net.isLogin; };
     l.LoginGame = [this](bool autoVisitor) { net.logins.push_back(autoVisitor); };
     l.OnConnectedCallBack = [this](std::function<void()> k) { net.pending = std::move(k); };
