@@ -186,6 +186,13 @@ void Client::AddModules() {
     Native->OnConfigUpdate = [this](json::JObjectPtr update) {
       if (Config) Config->UpdateThirdConfig(std::move(update));
     };
+    if (Network) {
+      // The login module's part until it is built: the platform account
+      // logged out, so the player logs out of the server too.
+      Native->RegisterEvent("User.Logout", [this](json::JObjectPtr) {
+        if (Network) Network->OnLogout();
+      });
+    }
   }
 }
 

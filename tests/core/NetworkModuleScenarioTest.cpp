@@ -21,8 +21,10 @@
 #include "core/BaseVO.h"
 #include "core/Client.h"
 #include "core/ClientLink.h"
+#include "core/IStallModel.h"
 #include "core/LoginReply.h"
 #include "core/ModuleFactories.h"
+#include "core/NativeModule.h"
 #include "core/NetworkModule.h"
 #include "core/StandInModules.h"
 #include "core/TimerModule.h"
@@ -32,6 +34,8 @@
 #include "json/JToken.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/TestDriver.h"
+#include "runtime/host/ScriptedHost.h"
+#include "runtime/prefs/PlayerPrefs.h"
 #include "runtime/res/ResManager.h"
 
 namespace xq::core {
@@ -48,7 +52,13 @@ using Trace = std::vector<std::string>;
 class QueryVo final : public BaseVO {
  public:
   using BaseVO::DispatchReq;
-  void DispatchReq(const std::string&, const RPCResp&) override {}
+  explicit QueryVo(std::vector<std::string>* trace) : trace_(trace) {}
+  void DispatchReq(const std::string& action, const RPCResp&) override {
+    trace_->push_back("reply " + action);
+  }
+
+ private:
+  std::vector<std::string>* trace_;
 };
 class QueryProxy final : public BaseProxy {
  public:
@@ -63,27 +73,71 @@ class QueryProxy final : public BaseProxy {
 };
 class QueryModel final : public BaseModel {
  public:
-  explicit QueryModel(const std::string& action) {
-    auto vo = std::make_unique<QueryVo>();
+  QueryModel(const std::string& action, std::vector<std::string>* trace) {
+    auto vo = std::make_unique<QueryVo>(trace);
     auto proxy = std::make_unique<QueryProxy>(action, vo.get());
     RegisterVPC(std::move(vo), std::move(proxy), nullptr);
   }
 };
 
+// The chess-stall model as the resume uses it: entering a stall reads its
+// desks from the server's reply.
+class FakeStall final : public IStallModel {
+ public:
+  std::optional<int32_t> NowStallID() const override { return now_; }
+  bool HasDesk(int32_t id) const override {
+    for (int32_t d : desks_) {
+      if (d == id) return true;
+    }
+    return false;
+  }
+  runtime::Task<RPCResp> EnterStall(int32_t id) override {
+    JObjectPtr p = JObject::New();
+    p->Add("id", id);
+    RPCResp r = co_await Call("ChessStall.Enter", p);
+    if (JObjectPtr stall = r.Success() && r.Ret ? r.Ret->GetObject() : nullptr) {
+      now_ = stall->Item("id")->AsInt();
+      desks_.clear();
+      for (const json::JTokenPtr& d : *stall->Item("desks")->AsArray()) {
+        desks_.push_back(d->Item("id")->AsInt());
+      }
+    }
+    co_return r;
+  }
+  runtime::Task<RPCResp> JoinDesk(int32_t id, std::string passwd) override {
+    JObjectPtr p = JObject::New();
+    p->Add("id", id);
+    p->Add("passwd", passwd);
+    co_return co_await Call("StallDesk.Enter", p);
+  }
+
+ private:
+  static runtime::Task<RPCResp> Call(std::string action, JObjectPtr p) {
+    runtime::Completion<RPCResp> done;
+    INetworkReq::Current().Req(action, p, true, [done](const RPCResp& r) { done.Resolve(r); });
+    co_return co_await done;
+  }
+  std::optional<int32_t> now_;
+  std::vector<int32_t> desks_;
+};
+
 enum class Step {
-  Start,            // the client starts; waits for the first login to settle
-  StartUntilLogin,  // the client starts; waits only until the login call is on the wire
-  Drop,             // the server cuts the connection
-  Reconnect,        // one second passes: the client opens again
-  Silence,          // the server stops answering for 15 s, then speaks again
-  Kill,             // the server sends its kill notice
-  ConfirmKill,      // the player confirms the kill dialog
-  CancelKill,       // the player cancels it
-  Logout,           // the login module logs out
-  ReqCall,          // a screen sends "Shop.Query"
-  LoginGame,        // the player asks to log in
-  ConnectAsync,     // the ad flow waits for a login (1 s, then the login)
-  Midnight,         // the clock passes 00:00 UTC+8
+  Start,              // the client starts; waits for the first login to settle
+  StartUntilLogin,    // the client starts; waits only until the login call is on the wire
+  Drop,               // the server cuts the connection
+  Reconnect,          // one second passes: the client opens again
+  Silence,            // the server stops answering for 15 s, then speaks again
+  Kill,               // the server sends its kill notice
+  ConfirmKill,        // the player confirms the kill dialog
+  CancelKill,         // the player cancels it
+  Logout,             // the login module logs out
+  ReqCall,            // a screen sends "Shop.Query"
+  LoginGame,          // the player asks to log in
+  ConnectAsync,       // the ad flow waits for a login (1 s, then the login)
+  ReqUntilTimeout,    // a screen sends "Shop.Query"; 20 s pass with the server's pongs
+  HostLogout,         // the host reports that the platform account logged out
+  ConnectAsyncTwice,  // two waits for a login, the second started right after the first
+  Midnight,           // the clock passes 00:00 UTC+8
 };
 
 enum class Board { None, OnlinePvp, StallGame };
@@ -108,6 +162,10 @@ struct Scenario {
   double guestDelay = 0;              // "User.Online" answers after this (real seconds)
   const char* resumeError = nullptr;  // "Desk.Resume" fails with this
   bool watchBoardOpen = false;
+  // "Shop.Query" fails with this server error; "withhold": never answered.
+  const char* shopQuery = nullptr;
+  // The login data comes from the host's init answer (no login module).
+  bool hostLogin = false;
 };
 
 const char* kAccount = "acc-1";
@@ -126,7 +184,14 @@ Trace After(int n, bool rewardCoin = false) {
 // What a login reply with a token does up to EvtConnect; flags are the
 // player's first-login and desk flags.
 Trace Login(const char* flags = "first none") {
-  return {"player", "bag", "me", "save", std::string("flags ") + flags, "EvtConnect"};
+  return {"player",
+          "bag",
+          "me",
+          "save",
+          std::string("flags ") + flags,
+          "reply Activity.Query",
+          "reply EndGame.Query",
+          "EvtConnect"};
 }
 const Trace kApplied = {"player", "bag", "me", "save"};
 Trace Cat(std::initializer_list<Trace> parts) {
@@ -195,6 +260,89 @@ const std::vector<Scenario>& Scenarios() {
        Cat({Login(),
             {"EvtDisconnect", "BackToStart",
              "Shop.Query failed: " + Text("MOD_NETWORK_START_4")}})},
+      {"ServerErrorOfACallIsShownAsATip",
+       {Step::Start, Step::ReqCall},
+       Cat({{"#1 User.Login"}, After(1), {"#1 Shop.Query"}}),
+       Cat({Login(), {"tip 商品不存在 <i>", "Shop.Query failed: 商品不存在 <i>"}}),
+       {},
+       true,
+       true,
+       "",
+       0,
+       0,
+       std::nullopt,
+       Board::None,
+       false,
+       nullptr,
+       nullptr,
+       0,
+       nullptr,
+       false,
+       "商品不存在 <i>"},
+      {"CallWithoutAnswerTimesOut",
+       {Step::Start, Step::ReqUntilTimeout},
+       Cat({{"#1 User.Login"}, After(1), {"#1 Shop.Query"}}),
+       Cat({Login(),
+            {"tip " + Text("request_timeout"),
+             std::string("Shop.Query failed: ") + framework::WsClient::ERR_TIMEOUT}}),
+       {},
+       true,
+       true,
+       "",
+       0,
+       0,
+       std::nullopt,
+       Board::None,
+       false,
+       nullptr,
+       nullptr,
+       0,
+       nullptr,
+       false,
+       "withhold"},
+      {"CallOnTheWireFailsWhenTheConnectionDrops",
+       {Step::Start, Step::ReqCall, Step::Drop, Step::Reconnect},
+       Cat({{"#1 User.Login"}, After(1), {"#1 Shop.Query", "#2 User.Reconnect"}, After(2)}),
+       Cat({Login(),
+            {"tip " + Text("MOD_NETWORK_START_4"),
+             std::string("Shop.Query failed: ") + framework::WsClient::ERR_OFFLINE,
+             "EvtDisconnect"},
+            Login("again none")}),
+       {},
+       true,
+       true,
+       "",
+       0,
+       0,
+       std::nullopt,
+       Board::None,
+       false,
+       nullptr,
+       nullptr,
+       0,
+       nullptr,
+       false,
+       "withhold"},
+      {"HostLoginDataLogsInAndTheHostLogoutLogsOut",
+       {Step::Start, Step::HostLogout, Step::Reconnect},
+       Cat({{"#1 User.Login"}, After(1)}),
+       Cat({Login(), {"EvtDisconnect", "BackToStart"}}),
+       {{"User.Login", kLoginKeys}},
+       true,
+       true,
+       "",
+       0,
+       0,
+       std::nullopt,
+       Board::None,
+       false,
+       nullptr,
+       nullptr,
+       0,
+       nullptr,
+       false,
+       nullptr,
+       true},
       // Mended: a login asked while the guest call is in flight starts with
       // its reply instead of being dropped.
       {"LoginGameDuringTheGuestCallStartsWithItsReply",
@@ -259,11 +407,19 @@ const std::vector<Scenario>& Scenarios() {
        Cat({{"#1 User.Login"},
             After(1),
             {"#1 Activity.Query", "#1 EndGame.Query", "#1 Activity.Query", "#1 EndGame.Query"}}),
-       Login()},
+       Cat({Login(),
+            {"reply Activity.Query", "reply EndGame.Query", "reply Activity.Query",
+             "reply EndGame.Query"}})},
       {"ConnectAsyncLogsInAfterItsWait",
        {Step::Start, Step::ConnectAsync},
        Cat({{"#1 User.Online", "#1 User.Login"}, After(1)}),
        Cat({Login(), {"ConnectAsync true"}}),
+       {},
+       false},
+      {"ALaterConnectAsyncCancelsTheEarlierWait",
+       {Step::Start, Step::ConnectAsyncTwice},
+       Cat({{"#1 User.Online", "#1 User.Login"}, After(1)}),
+       Cat({{"ConnectAsync failed: ConnectAsync cancelled"}, Login(), {"ConnectAsync true"}}),
        {},
        false},
       // --- the resume
@@ -311,7 +467,9 @@ const std::vector<Scenario>& Scenarios() {
        R"({"id":7,"mode":1,"state":2})"},
       {"FirstLoginWithAStallGameEntersTheStallAndOpensTheGame",
        {Step::Start},
-       Cat({{"#1 User.Login"}, After(1), {"#1 Desk.Resume"}}),
+       Cat({{"#1 User.Login"},
+            After(1),
+            {"#1 ChessStall.Enter", "#1 StallDesk.Enter", "#1 Desk.Resume"}}),
        Cat({Login("first desk"),
             {"StallMainBoard", "StoreStallDesk 501", "fade 1", "ShowStallGame 501"}}),
        {},
@@ -320,9 +478,31 @@ const std::vector<Scenario>& Scenarios() {
        R"({"id":9,"mode":2,"state":2})",
        5,
        501},
+      {"ReconnectWithAStallGameOpenJoinsTheDeskAndRefreshesTheBoard",
+       {Step::Start, Step::Drop, Step::Reconnect},
+       Cat({{"#1 User.Login"},
+            After(1),
+            {"#1 ChessStall.Enter", "#1 StallDesk.Enter", "#1 Desk.Resume", "#2 User.Reconnect"},
+            After(2),
+            {"#2 StallDesk.Enter", "#2 Desk.Resume"}}),
+       Cat({Login("first desk"),
+            {"StallMainBoard", "StoreStallDesk 501", "fade 1", "ShowStallGame 501",
+             "EvtDisconnect"},
+            Login("again desk"),
+            {"StoreStallDesk 501", "fade 0.6", "RefreshOnline 9"}}),
+       {},
+       true,
+       true,
+       R"({"id":9,"mode":2,"state":2})",
+       5,
+       501,
+       std::nullopt,
+       Board::StallGame},
       {"StallResumeFailureGoesBackToTheMainBoard",
        {Step::Start},
-       Cat({{"#1 User.Login"}, After(1), {"#1 Desk.Resume"}}),
+       Cat({{"#1 User.Login"},
+            After(1),
+            {"#1 ChessStall.Enter", "#1 StallDesk.Enter", "#1 Desk.Resume"}}),
        Cat({Login("first desk"), {"StallMainBoard", "tip 对局已结束", "BackToMain"}}),
        {},
        true,
@@ -365,7 +545,9 @@ const std::vector<Scenario>& Scenarios() {
       {"AnOpenWatchBoardIsLeftAtTheLogin",
        {Step::Start},
        Cat({{"#1 User.Login"}, After(1)}),
-       Cat({kApplied, {"BackToOnlineSelectOrMain", "flags first none", "EvtConnect"}}),
+       Cat({kApplied,
+            {"BackToOnlineSelectOrMain", "flags first none", "reply Activity.Query",
+             "reply EndGame.Query", "EvtConnect"}}),
        {},
        true,
        true,
@@ -389,6 +571,13 @@ void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
 class NetworkScenario : public ::testing::TestWithParam<Scenario> {
  protected:
   void SetUp() override {
+    framework::ResetSecurityKeys();
+    framework::AESKey::Set(framework::AESKey::DEFAULT_NAME,
+                           {"test-aes-key-16b", "test-aes-iv-16by"});
+    NativeModule::ResetHost();
+    previousHost_ = runtime::InstallHost(host);
+    host->SetReply("init", runtime::ScriptedHost::Reply::AtOnce,
+                   R"({"Config":{},"LoginData":{"type":1,"openid":"acc-1","token":"t"}})");
     runtime::ResPaths paths = runtime::ResPaths::FromEnvironment();
     paths.assetsDir = std::string(XQ_SOURCE_DIR) + "/assets";
     runtime::ResManager::Reset(paths);
@@ -400,12 +589,21 @@ class NetworkScenario : public ::testing::TestWithParam<Scenario> {
   }
   void TearDown() override {
     Client::Destroy();
+    runtime::InstallHost(previousHost_);
+    NativeModule::ResetHost();
     server.Stop();
     runtime::ResManager::Drop();
     EXPECT_EQ(server.Violations(), Trace{});
   }
 
   void Configure(const Scenario& s) {
+    if (s.shopQuery) {
+      std::string mode = s.shopQuery;
+      withhold = mode == "withhold";
+      server.On("Shop.Query", [mode](const gameserver::Call&, gameserver::Session&) {
+        return mode == "withhold" ? gameserver::Reply::Withhold() : gameserver::Reply::Error(mode);
+      });
+    }
     gameserver::LoginState state;
     state.deskJson = s.deskJson;
     state.stallId = s.stallId;
@@ -457,9 +655,11 @@ class NetworkScenario : public ::testing::TestWithParam<Scenario> {
                        Hook(s);
                        return n;
                      }
+                     if (i == 1) return std::make_unique<NativeModule>();
                      if (i == 8) return std::make_unique<TimerModule>();
-                     if (i == 13) return std::make_unique<QueryModel>("Activity.Query");
-                     if (i == 14) return std::make_unique<QueryModel>("EndGame.Query");
+                     if (i == 11) return std::make_unique<FakeStall>();
+                     if (i == 13) return std::make_unique<QueryModel>("Activity.Query", &ui);
+                     if (i == 14) return std::make_unique<QueryModel>("EndGame.Query", &ui);
                      return std::make_unique<StandInModule>();
                    }});
     }
@@ -472,9 +672,11 @@ class NetworkScenario : public ::testing::TestWithParam<Scenario> {
   void Hook(const Scenario& s) {
     NetworkHooks& h = net->Hooks;
     bool data = s.hasLoginData;
-    h.Login = [data](bool, std::function<void(JObjectPtr)> done) {
-      done(data ? JObject::Parse(R"({"type":1,"openid":"acc-1","token":"t"})") : nullptr);
-    };
+    if (!s.hostLogin) {
+      h.Login = [data](bool, std::function<void(JObjectPtr)> done) {
+        done(data ? JObject::Parse(R"({"type":1,"openid":"acc-1","token":"t"})") : nullptr);
+      };
+    }
     h.SetPlayer = [this](const LoginReply&) { ui.push_back("player"); };
     h.BagInitInfo = [this](const JObjectPtr&) { ui.push_back("bag"); };
     h.SetMe = [this](const LoginReply&) { ui.push_back("me"); };
@@ -521,7 +723,6 @@ class NetworkScenario : public ::testing::TestWithParam<Scenario> {
           return NetworkHooks::BoardMode::None;
       }
     };
-    h.StallDeskPasswd = [](int32_t) { return std::optional<std::string>(""); };
     h.ShowStallMainBoard = [this] { ui.push_back("StallMainBoard"); };
     h.StoreStallDesk = [this](int32_t id, const JObjectPtr&) {
       ui.push_back("StoreStallDesk " + std::to_string(id));
@@ -635,22 +836,46 @@ class NetworkScenario : public ::testing::TestWithParam<Scenario> {
         net->Req("Shop.Query", JObject::New(), true, [this](const RPCResp& r) {
           ui.push_back("Shop.Query " + (r.Success() ? std::string("ok") : "failed: " + *r.Error));
         });
-        ASSERT_TRUE(Settle());
+        if (withhold) {
+          ASSERT_TRUE(StepUntil([&] { return !server.Received("Shop.Query").empty(); }));
+        } else {
+          ASSERT_TRUE(Settle());
+        }
         break;
       case Step::LoginGame:
         net->LoginGame(false);
         ASSERT_TRUE(Settle());
         break;
-      case Step::ConnectAsync: {
+      case Step::ReqUntilTimeout: {
+        size_t before = ui.size();
+        net->Req("Shop.Query", JObject::New(), true, [this](const RPCResp& r) {
+          ui.push_back("Shop.Query " + (r.Success() ? std::string("ok") : "failed: " + *r.Error));
+        });
+        for (int i = 0; i < 60 && ui.size() == before; i++) {
+          d.Step(0.5);
+          // Lets the server's pong arrive before the next half second.
+          auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(5);
+          while (std::chrono::steady_clock::now() < until) d.Step(0);
+        }
+        ASSERT_TRUE(Settle());
+        break;
+      }
+      case Step::HostLogout:
+        host->Event("User.Logout", "");
+        ASSERT_TRUE(Settle());
+        break;
+      case Step::ConnectAsync:
+      case Step::ConnectAsyncTwice: {
         auto run = [](NetworkModule* n, Trace* ui) -> runtime::Task<void> {
           try {
             bool ok = co_await n->ConnectAsync();
             ui->push_back(std::string("ConnectAsync ") + (ok ? "true" : "false"));
           } catch (const std::exception& e) {
-            ui->push_back(std::string("ConnectAsync failed ") + e.what());
+            ui->push_back(std::string("ConnectAsync failed: ") + e.what());
           }
         };
         runtime::Spawn(run(net, &ui), client->Token());
+        if (step == Step::ConnectAsyncTwice) runtime::Spawn(run(net, &ui), client->Token());
         d.Step(1.0);
         ASSERT_TRUE(Settle());
         break;
@@ -688,6 +913,10 @@ class NetworkScenario : public ::testing::TestWithParam<Scenario> {
   Trace ui;
   int waits = 0;
   bool started = false;
+  runtime::ScopedMemoryPrefs prefs;
+  std::shared_ptr<runtime::ScriptedHost> host = std::make_shared<runtime::ScriptedHost>();
+  std::shared_ptr<runtime::NativeHost> previousHost_;
+  bool withhold = false;
   NetworkHooks::Action confirm, cancel;
 };
 
