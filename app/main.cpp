@@ -16,11 +16,13 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/Client.h"
 #include "core/MenuScene.h"
 #include "core/NetworkModule.h"
 #include "core/StartLinks.h"
+#include "framework/ui/QRGenerator.h"
 #include "game/GameModules.h"
 #include "lobby/LobbyModules.h"
 #include "lobby/LobbyScreens.h"
@@ -155,6 +157,14 @@ int main(int argc, char** argv) {
   }
 
   UseResourceSpriteSheets();
+  // Pictures made by code (the QR code) become textures of this renderer.
+  xq::framework::UiTextures::SetUploader([backend](int w, int h, const std::vector<Color32>& px) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color32*>(px.data()), w, h, 32,
+                                                        w * 4, SDL_PIXELFORMAT_RGBA32);
+    TextureRef t = static_cast<SdlRenderBackend*>(backend)->AddTexture(s);
+    SDL_FreeSurface(s);
+    return t;
+  });
   Scene& scene = Scene::Ins();
   scene.SetBackend(backend);
 
@@ -198,6 +208,7 @@ int main(int argc, char** argv) {
   }
   scene.SetBackend(nullptr);
   Scene::Reset();
+  xq::framework::UiTextures::SetUploader(nullptr);
   xq::core::Client::Destroy();
   AudioDevice::Ins().Close();
   window.reset();
