@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<SdlWindow> window;
   std::unique_ptr<SdlRenderBackend> offscreen;
-  RenderBackend* backend = nullptr;
+  SdlRenderBackend* backend = nullptr;
   if (headless) {
     offscreen = SdlRenderBackend::CreateOffscreen(width, height, optionsFor(width, height));
     backend = offscreen.get();
@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
   xq::framework::UiTextures::SetUploader([backend](int w, int h, const std::vector<Color32>& px) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color32*>(px.data()), w, h, 32,
                                                         w * 4, SDL_PIXELFORMAT_RGBA32);
-    TextureRef t = static_cast<SdlRenderBackend*>(backend)->AddTexture(s);
+    TextureRef t = backend->AddTexture(s);
     SDL_FreeSurface(s);
     return t;
   });
