@@ -29,7 +29,7 @@ void ShowByFunc::Apply() {
   const Query* query = nullptr;
   std::string className;
   for (runtime::Component* c : InvokeTarget->GetComponents<runtime::Component>()) {
-    if (className.empty()) className = c->TypeName();
+    if (className.empty() && !dynamic_cast<runtime::RectTransform*>(c)) className = c->TypeName();
     auto it = Queries().find({c->TypeName(), FuncName});
     if (it != Queries().end()) {
       target = c;
