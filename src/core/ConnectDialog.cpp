@@ -76,7 +76,26 @@ void ConnectDialog::StopListening() {
 void ConnectDialog::Back() {
   // Only one close per login outcome: the second event finds no listener.
   StopListening();
-  if (ModMenu* menu = ModMenu::Ins()) menu->Back(true);
+  ModMenu* menu = ModMenu::Ins();
+  if (!menu) return;
+  framework::UIGroup* mine = Group();
+  if (!mine || menu->IsTopLayer(mine)) {
+    menu->Back(true);
+    return;
+  }
+  // Another screen was opened above it (the disconnect dialog while the
+  // login was retried): closing the top one would leave this blocking layer
+  // open with nobody to close it, so it goes with what is above it.
+  const auto& pages = menu->Pages();
+  if (pages.empty()) return;
+  const auto& groups = pages.back()->groups;
+  for (size_t i = 1; i < groups.size(); i++) {
+    if (groups[i].get() == mine) {
+      menu->BackTo(groups[i - 1].get(), true);
+      return;
+    }
+  }
+  menu->Back(true);
 }
 
 void ConnectDialog::Fail() { Back(); }

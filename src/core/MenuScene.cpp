@@ -118,6 +118,7 @@ void MenuScene::Register(const NeighbourFactories& neighbours) {
   // network module keeps for its login.
   links.HasLoginData = [network] { return network() && network()->LoginData != nullptr; };
   links.NewAccount = [] { return player_.newAccount; };
+  links.NewAccountNamed = [] { player_.newAccount = false; };
   links.PlayerName = [] { return player_.name; };
   links.PlayerCoins = [] { return player_.coins; };
   runtime::Scene::Ins().RegisterScene(kSceneName, [] {

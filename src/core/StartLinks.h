@@ -40,6 +40,8 @@ struct StartLinks {
   // --- player module
   std::function<bool()> LoginOut;
   std::function<bool()> NewAccount;
+  // A new account has chosen its name: it is no longer new.
+  Action NewAccountNamed;
   std::function<std::string()> PlayerName;
   std::function<int64_t()> PlayerCoins;
 

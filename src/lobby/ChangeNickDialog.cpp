@@ -57,6 +57,7 @@ void ChangeNickDialog::OnConfirmClick() {
   // Renaming spends a rename card through the bag, which is not built yet:
   // the dialog closes and a new account goes on to the main board.
   if (newAccount_) {
+    StartLinks::Run(StartLinks::Ins().NewAccountNamed);
     MainBoard::Show();
     return;
   }

@@ -412,3 +412,26 @@ TEST_F(StartUp, MergeQuestionAfterStartUp) {
 
 }  // namespace
 }  // namespace xq::core::testing
+
+namespace xq::core::testing {
+namespace {
+
+TEST_F(StartUpFixture, AFailedLoginClosesTheConnectDialogEvenUnderTheDisconnectDialog) {
+  Start();
+  ASSERT_NE(TopScreen<ConnectDialog>(), nullptr);
+  DisconnectDialog::Show();
+  ASSERT_NE(TopScreen<DisconnectDialog>(), nullptr);
+  net.Fail();
+  EXPECT_FALSE(ConnectDialog::group) << "no blocking layer left open";
+  EXPECT_EQ(Top(), "StartBoard");
+  // On success the network module closes the disconnect dialog first.
+  StartBoard::Group->items[0].Instance->GetComponent<StartBoard>()->OnLoginClick();
+  DisconnectDialog::shown = false;
+  DisconnectDialog::Show();
+  net.Succeed();
+  EXPECT_FALSE(ConnectDialog::group);
+  EXPECT_EQ(trace, std::vector<std::string>{"main board"});
+}
+
+}  // namespace
+}  // namespace xq::core::testing

@@ -75,10 +75,12 @@ TEST_F(LobbyScreens, NicknameDialogFlows) {
                                                        : "UI_CHANGENICKDICKDIALOG_CHANGENAME"));
     d->editBox->SetText(c.typed);
     log.Clear();
+    core::StartLinks::Ins().NewAccountNamed = [this] { newAccount = false; };
     d->btnConfirm->onClick.Invoke();
     ui.Step();
     EXPECT_EQ(framework::CommonTip::Ins() != nullptr && c.tip, c.tip);
     EXPECT_EQ(Top(), c.top);
+    EXPECT_EQ(newAccount, c.newAccount && c.tip) << "named: no longer a new account";
     runtime::GameObject::Destroy(&menu->gameObject());
     ui.Step();
     core::Client::Destroy();
