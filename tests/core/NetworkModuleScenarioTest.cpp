@@ -166,6 +166,8 @@ struct Scenario {
   const char* shopQuery = nullptr;
   // The login data comes from the host's init answer (no login module).
   bool hostLogin = false;
+  // How often the login module is asked for login data (-1: not checked).
+  int asks = -1;
 };
 
 const char* kAccount = "acc-1";
@@ -422,6 +424,48 @@ const std::vector<Scenario>& Scenarios() {
        Cat({{"ConnectAsync failed: ConnectAsync cancelled"}, Login(), {"ConnectAsync true"}}),
        {},
        false},
+      {"LoginGameWithAKeptTokenOnlyReconnects",
+       {Step::Start, Step::Drop, Step::LoginGame},
+       Cat({{"#1 User.Login"}, After(1), {"#2 User.Reconnect"}, After(2)}),
+       Cat({Login(), {"EvtDisconnect"}, Login("again none")}),
+       {},
+       true,
+       true,
+       "",
+       0,
+       0,
+       std::nullopt,
+       Board::None,
+       false,
+       nullptr,
+       nullptr,
+       0,
+       nullptr,
+       false,
+       nullptr,
+       false,
+       1},
+      {"LoginGameWhileLoggedInDoesNothing",
+       {Step::Start, Step::LoginGame},
+       Cat({{"#1 User.Login"}, After(1)}),
+       Login(),
+       {},
+       true,
+       true,
+       "",
+       0,
+       0,
+       std::nullopt,
+       Board::None,
+       false,
+       nullptr,
+       nullptr,
+       0,
+       nullptr,
+       false,
+       nullptr,
+       false,
+       1},
       // --- the resume
       {"FirstLoginWithARunningOnlineGameOpensItAfterAFade",
        {Step::Start},
@@ -531,8 +575,8 @@ const std::vector<Scenario>& Scenarios() {
        Board::OnlinePvp},
       {"NoDeskWithAStallBoardOpenInTelevisionModeChecksTheGuideLast",
        {Step::Start},
-       Cat({{"#1 User.Login"}, After(1)}),
-       Cat({Login(), {"BackToStallMainOrMain", "guide"}}),
+       Cat({{"#1 User.Login"}, After(1), {"#1 User.GetUserInfo"}}),
+       Cat({Login(), {"BackToStallMainOrMain", "guide", "user info 棋友100001"}}),
        {},
        true,
        true,
@@ -673,13 +717,13 @@ class NetworkScenario : public ::testing::TestWithParam<Scenario> {
     NetworkHooks& h = net->Hooks;
     bool data = s.hasLoginData;
     if (!s.hostLogin) {
-      h.Login = [data](bool, std::function<void(JObjectPtr)> done) {
+      h.Login = [this, data](bool, std::function<void(JObjectPtr)> done) {
+        asks++;
         done(data ? JObject::Parse(R"({"type":1,"openid":"acc-1","token":"t"})") : nullptr);
       };
     }
     h.SetPlayer = [this](const LoginReply&) { ui.push_back("player"); };
     h.BagInitInfo = [this](const JObjectPtr&) { ui.push_back("bag"); };
-    h.SetMe = [this](const LoginReply&) { ui.push_back("me"); };
     h.SaveMyInfo = [this] { ui.push_back("save"); };
     // What the item module and the old-version import send after a login.
     h.MergeLocalItemInfo = [this](std::function<void(bool)> done) {
@@ -737,7 +781,19 @@ class NetworkScenario : public ::testing::TestWithParam<Scenario> {
       ui.push_back("RefreshOnline " + std::to_string(d->Item("id")->OptLong(0)));
     };
     h.MarkInvitedRoom = [this](int64_t id) { ui.push_back("invited " + std::to_string(id)); };
-    h.GuideCheck = [this] { ui.push_back("guide"); };
+    // What the television guide button asks before it decides.
+    h.GuideCheck = [this] {
+      ui.push_back("guide");
+      JObjectPtr p = JObject::New();
+      p->Add("id", lastId);
+      net->Req("User.GetUserInfo", p, true, [this](const RPCResp& r) {
+        ui.push_back("user info " + (r.Success() ? r.Ret->Item("name")->OptString() : *r.Error));
+      });
+    };
+    h.SetMe = [this](const LoginReply& r) {
+      ui.push_back("me");
+      lastId = r.id;
+    };
     for (const ClientEvent* e : {&NetworkModule::EvtConnect, &NetworkModule::EvtDisconnect,
                                  &NetworkModule::EvtLoginFail}) {
       std::string name = e == &NetworkModule::EvtConnect      ? "EvtConnect"
@@ -912,6 +968,8 @@ class NetworkScenario : public ::testing::TestWithParam<Scenario> {
   NetworkModule* net = nullptr;
   Trace ui;
   int waits = 0;
+  int asks = 0;
+  int64_t lastId = 0;
   bool started = false;
   runtime::ScopedMemoryPrefs prefs;
   std::shared_ptr<runtime::ScriptedHost> host = std::make_shared<runtime::ScriptedHost>();
@@ -938,6 +996,9 @@ TEST_P(NetworkScenario, CallsAndEffects) {
   EXPECT_EQ(Wire(), s.wire);
   EXPECT_EQ(ui, s.ui);
   EXPECT_EQ(waits, 0) << "every wait overlay shown is hidden again";
+  if (s.asks >= 0) {
+    EXPECT_EQ(asks, s.asks);
+  }
 
   // The login calls' members in order, and their values.
   std::vector<std::pair<std::string, std::string>> logins;

@@ -15,6 +15,12 @@ using json::JToken;
 
 namespace {
 
+constexpr double kTestModeReplyDelay = 0.005;
+
+bool IsLoginAction(const std::string& action) {
+  return action == "User.Online" || action == "User.Login" || action == "User.Reconnect";
+}
+
 double SteadySeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -237,6 +243,11 @@ void GameServer::HandleCall(ConnId conn, const JObject& frame, bool awaitsReply)
     }
   }
   if (!awaitsReply || reply.withhold) return;
+  // In test mode answers take a moment, so that a client sending its next
+  // call before the reply has arrived shows up as a violation.
+  if (testMode_ && reply.delaySeconds <= 0 && !IsLoginAction(call.action)) {
+    reply.delaySeconds = kTestModeReplyDelay;
+  }
   if (reply.delaySeconds > 0) {
     // The nodes stay on this thread; only the timer waits.
     io_->After(reply.delaySeconds,
@@ -317,14 +328,6 @@ void GameServer::ClearFrames() {
 }  // namespace xq::gameserver
 
 namespace xq::gameserver {
-
-namespace {
-
-bool IsLoginAction(const std::string& action) {
-  return action == "User.Online" || action == "User.Login" || action == "User.Reconnect";
-}
-
-}  // namespace
 
 void GameServer::NoteCall(ConnId conn, const std::string& action, int64_t id) {
   if (IsLoginAction(action)) return;

@@ -164,7 +164,8 @@ class GameServer {
   void SetLoginState(const std::string& account, LoginState state);
   std::optional<LoginState> LoginStateOf(const std::string& account) const;
   // Test mode: a call (logins excepted) that arrives while an earlier one of
-  // its connection still awaits its reply is recorded as a violation.
+  // its connection still awaits its reply is recorded as a violation; other
+  // replies then come a few milliseconds late so that such overlaps show.
   void SetTestMode(bool on) { testMode_ = on; }
   std::vector<std::string> Violations() const;
 
