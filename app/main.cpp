@@ -1,8 +1,9 @@
-// The xiangqi client. Opens a window and runs the frame loop at about 60
-// frames a second until the window is closed (or Ctrl-C / SIGTERM), or, with
-// --frames N, for N frames. With --screenshot PATH it runs headless on an
-// offscreen surface instead, on a fixed 60 Hz clock, and writes the last frame
-// as a PNG.
+// The xiangqi client. Installs the desktop host, loads the menu scene (whose
+// UI root creates and starts the client and shows the start board), opens a
+// window and runs the frame loop at about 60 frames a second until the window
+// is closed, the app quits (or Ctrl-C / SIGTERM), or, with --frames N, for N
+// frames. With --screenshot PATH it runs headless on an offscreen surface
+// instead, on a fixed 60 Hz clock, and writes the last frame as a PNG.
 
 #include <SDL2/SDL.h>
 
@@ -16,12 +17,21 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
-#include "PreviewScene.h"
+#include "core/Client.h"
+#include "core/MenuScene.h"
+#include "core/NetworkModule.h"
+#include "core/StartLinks.h"
 #include "framework/platform/BookResource.h"
+#include "framework/ui/QRGenerator.h"
+#include "game/GameModules.h"
+#include "lobby/LobbyModules.h"
+#include "lobby/LobbyScreens.h"
 #include "runtime/core/Clock.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/Log.h"
+#include "runtime/host/DesktopHost.h"
 #include "runtime/render/Audio.h"
 #include "runtime/render/SdlRenderBackend.h"
 #include "runtime/render/SdlWindow.h"
@@ -30,6 +40,8 @@
 #include "runtime/scene/Canvas.h"
 #include "runtime/scene/EventSystem.h"
 #include "runtime/scene/Scene.h"
+#include "shop/ShopModules.h"
+#include "stall/StallModules.h"
 
 // In sanitizer builds: the display and sound libraries that SDL loads keep
 // some allocations until the process ends; they are not ours to free.
@@ -75,19 +87,6 @@ bool parseSize(const char* text, int& w, int& h) {
 // so backgrounds fill any screen shape, from 4:3 to 20:9 phones and 16:9
 // television, and the reference area stays whole inside it.
 xq::runtime::RenderOptions optionsFor(int, int) { return {}; }
-
-// Every root canvas keeps the reference area of its orientation on screen:
-// it expands to the screen's shape instead of cropping or letterboxing.
-void expandCanvases(int w, int h) {
-  using namespace xq::runtime;
-  for (const auto& root : Scene::Ins().roots()) {
-    auto* scaler = root->GetComponent<CanvasScaler>();
-    if (!scaler) continue;
-    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = w > h ? Vector2{1920, 1080} : Vector2{720, 1280};
-    scaler->screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
-  }
-}
 
 // The assets folder, found from where the executable lies so that the app
 // runs from any working folder: beside it (a portable copy), in the installed
@@ -167,7 +166,7 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<SdlWindow> window;
   std::unique_ptr<SdlRenderBackend> offscreen;
-  RenderBackend* backend = nullptr;
+  SdlRenderBackend* backend = nullptr;
   if (headless) {
     offscreen = SdlRenderBackend::CreateOffscreen(width, height, optionsFor(width, height));
     backend = offscreen.get();
@@ -194,10 +193,30 @@ int main(int argc, char** argv) {
   ResManager::Reset(paths);
 
   UseResourceSpriteSheets();
+  // Pictures made by code (the QR code) become textures of this renderer.
+  xq::framework::UiTextures::SetUploader([backend](int w, int h, const std::vector<Color32>& px) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color32*>(px.data()), w, h, 32,
+                                                        w * 4, SDL_PIXELFORMAT_RGBA32);
+    TextureRef t = backend->AddTexture(s);
+    SDL_FreeSurface(s);
+    return t;
+  });
   Scene& scene = Scene::Ins();
   scene.SetBackend(backend);
-  xq::app::BuildPreviewScene(backend->ScreenWidth(), backend->ScreenHeight());
-  expandCanvases(backend->ScreenWidth(), backend->ScreenHeight());
+  ResManager::FollowSceneLoads(scene);
+
+  // The host answers the native bridge from the first module's Init on; its
+  // quit (and a confirmed quit question) ends the loop.
+  auto host = InstallDesktopHost([] { quitRequested = true; });
+  xq::core::NeighbourFactories neighbours;
+  xq::game::AddGameModules(neighbours);
+  xq::lobby::AddLobbyModules(neighbours);
+  xq::stall::AddStallModules(neighbours, &xq::core::NetworkModule::EvtConnect);
+  xq::shop::AddShopModules(neighbours);
+  xq::lobby::AddLobbyScreens();
+  xq::core::StartLinks::Ins().QuitApp = [] { quitRequested = true; };
+  xq::core::MenuScene::Register(neighbours);
+  scene.LoadScene(xq::core::MenuScene::kSceneName);
 
   Log::Info("client started");
   const auto frameLength = std::chrono::microseconds(16667);
@@ -226,6 +245,8 @@ int main(int argc, char** argv) {
   }
   scene.SetBackend(nullptr);
   Scene::Reset();
+  xq::framework::UiTextures::SetUploader(nullptr);
+  xq::core::Client::Destroy();
   AudioDevice::Ins().Close();
   window.reset();
   offscreen.reset();

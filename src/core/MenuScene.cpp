@@ -1,0 +1,182 @@
+#include "core/MenuScene.h"
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "core/Client.h"
+#include "core/CoreModules.h"
+#include "core/DisconnectDialog.h"
+#include "core/LoginReply.h"
+#include "core/ModMenu.h"
+#include "core/ModTip.h"
+#include "core/NativeModule.h"
+#include "core/NetworkModule.h"
+#include "core/StartBoard.h"
+#include "core/StartComponents.h"
+#include "core/StartLinks.h"
+#include "framework/localisation/LocalizedLayouts.h"
+#include "framework/localisation/TextLocalizedHelper.h"
+#include "framework/ui/UiComponents.h"
+#include "runtime/core/Log.h"
+#include "runtime/res/ResManager.h"
+#include "runtime/scene/Canvas.h"
+#include "runtime/scene/Graphic.h"
+#include "runtime/scene/LayoutFile.h"
+#include "runtime/scene/Scene.h"
+#include "runtime/scene/Text.h"
+
+namespace xq::core {
+
+namespace {
+
+// The player's coins: the amount of item 10 in the login reply's bag.
+int64_t CoinsOf(const LoginReply& r) {
+  if (!r.bag) return 0;
+  json::JObjectPtr coin = r.bag->Item("10")->OptObject();
+  return coin ? coin->Item("amount")->OptLong(0) : 0;
+}
+
+}  // namespace
+
+void MenuScene::WireNetwork(NetworkModule& net) {
+  NetworkHooks& h = net.Hooks;
+  // The login module's part: the host's store login gives the login data.
+  h.Login = [](bool, std::function<void(json::JObjectPtr)> done) {
+    Client* c = Client::Ins();
+    NativeModule* native = c ? c->Native : nullptr;
+    if (!native) {
+      done(nullptr);
+      return;
+    }
+    json::JObjectPtr ext = json::JObject::New();
+    ext->Add("deviceid", NativeModule::GetDeviceID());
+    auto once = std::make_shared<std::function<void(json::JObjectPtr)>>(std::move(done));
+    if (!native->Login(ext, [once](json::JObjectPtr data) {
+          if (*once) std::exchange(*once, nullptr)(std::move(data));
+        })) {
+      runtime::Log::Error("[Login] the host has no store login");
+    }
+  };
+  h.SetPlayer = [](const LoginReply& r) {
+    player_.newAccount = r.newAccount;
+    player_.coins = CoinsOf(r);
+  };
+  h.SetMe = [](const LoginReply& r) { player_.name = r.name; };
+  h.HideDisconnectDialog = [] { DisconnectDialog::HideByConnected(); };
+  h.BackToStart = [] {
+    ModMenu* menu = ModMenu::Ins();
+    if (menu && StartBoard::Group) menu->BackTo(StartBoard::Group.get(), true);
+  };
+  h.BackToMain = [] {
+    ModMenu* menu = ModMenu::Ins();
+    framework::UIGroup* main =
+        StartLinks::Ins().MainBoardGroup ? StartLinks::Ins().MainBoardGroup() : nullptr;
+    if (menu && main) menu->BackTo(main, true);
+  };
+  h.BackToOnlineSelectOrMain = h.BackToMain;
+  h.BackToStallMainOrMain = h.BackToMain;
+}
+
+MenuScene::PlayerState MenuScene::player_;
+
+ModuleFactories MenuScene::Modules(const NeighbourFactories& neighbours) {
+  ModuleFactories list = CoreModules(neighbours);
+  for (NamedModuleFactory& f : list) {
+    if (f.field != "Network") continue;
+    f.make = []() -> std::unique_ptr<BaseModule> {
+      auto net = std::make_unique<NetworkModule>();
+      if (!serverUrl_.empty()) net->UrlOverride = serverUrl_;
+      WireNetwork(*net);
+      return net;
+    };
+  }
+  return list;
+}
+
+void MenuScene::Register(const NeighbourFactories& neighbours) {
+  framework::RegisterUiComponents();
+  framework::RegisterLocalisationComponents();
+  RegisterStartComponents();
+  runtime::LayoutLoader::SetRootDirectory(runtime::ResManager::Ins().paths().assetsDir);
+  // Layouts come from the interface language's folder, through the resources.
+  framework::LocalizedLayouts::Install();
+  StartLinks& links = StartLinks::Ins();
+  links.Factories = [neighbours] { return Modules(neighbours); };
+  auto network = [] {
+    Client* c = Client::Ins();
+    return c ? c->Network : nullptr;
+  };
+  links.IsLogin = [network] { return network() && network()->IsLogin(); };
+  links.LoginGame = [network](bool autoVisitor) {
+    if (NetworkModule* n = network()) n->LoginGame(autoVisitor);
+  };
+  links.OnConnectedCallBack = [network](std::function<void()> k) {
+    if (NetworkModule* n = network()) n->OnConnectedCallBack(std::move(k));
+  };
+  links.EvtConnect = &NetworkModule::EvtConnect;
+  links.EvtDisconnect = &NetworkModule::EvtDisconnect;
+  links.EvtLoginFail = &NetworkModule::EvtLoginFail;
+  // The login module's login data: what the host handed over and the
+  // network module keeps for its login.
+  links.HasLoginData = [network] { return network() && network()->LoginData != nullptr; };
+  links.NewAccount = [] { return player_.newAccount; };
+  links.NewAccountNamed = [] { player_.newAccount = false; };
+  links.PlayerName = [] { return player_.name; };
+  links.PlayerCoins = [] { return player_.coins; };
+  runtime::Scene::Ins().RegisterScene(kSceneName, [] {
+    runtime::Scene& s = runtime::Scene::Ins();
+    Build(s.ScreenWidth() > s.ScreenHeight());
+  });
+}
+
+namespace {
+
+runtime::GameObject* CanvasRoot(const char* name, bool landscape, int order) {
+  runtime::GameObject* root = runtime::GameObject::Create(name);
+  root->AddComponent<runtime::Canvas>()->SetSortingOrder(order);
+  auto* scaler = root->AddComponent<runtime::CanvasScaler>();
+  scaler->referenceResolution =
+      landscape ? runtime::Vector2{1920, 1080} : runtime::Vector2{720, 1280};
+  scaler->matchWidthOrHeight = landscape ? 1.0f : 0.0f;
+  // Expand: the reference area stays whole and backgrounds fill any shape.
+  scaler->uiScaleMode = runtime::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->screenMatchMode = runtime::CanvasScaler::ScreenMatchMode::Expand;
+  return root;
+}
+
+void Fill(runtime::GameObject& o) {
+  o.transform().SetAnchorMin({0, 0});
+  o.transform().SetAnchorMax({1, 1});
+  o.transform().SetSizeDelta({0, 0});
+}
+
+}  // namespace
+
+ModMenu* MenuScene::Build(bool landscape) {
+  runtime::GameObject* ui = CanvasRoot("UIRoot", landscape, 0);
+  // The loading view: shown until the client is ready, then destroyed.
+  runtime::GameObject* loading = runtime::GameObject::Create("Loading", ui);
+  Fill(*loading);
+  loading->AddComponent<runtime::Image>()->SetColor({46 / 255.f, 107 / 255.f, 79 / 255.f, 1});
+  runtime::GameObject* label = runtime::GameObject::Create("Label", loading);
+  label->transform().SetSizeDelta({600, 140});
+  auto* text = label->AddComponent<runtime::Text>();
+  text->SetText("象棋");
+  text->SetFontSize(110);
+  text->alignment = runtime::TextAnchor::MiddleCenter;
+  text->SetColor({244 / 255.f, 230 / 255.f, 200 / 255.f, 1});
+  text->SetRaycastTarget(false);
+  auto* menu = ui->AddComponent<ModMenu>();
+  menu->loading = runtime::Ref<runtime::GameObject>(loading);
+  CanvasRoot("TipRoot", landscape, 100)->AddComponent<ModTip>();
+  // The scene's own overlays above both stacks: the blocking wait overlay
+  // and the full-screen fade; both hide themselves when built.
+  runtime::GameObject* top = CanvasRoot("OverlayRoot", landscape, 200);
+  for (const char* overlay : {"UI/WaitTip", "UI/Black"})
+    if (!runtime::LayoutLoader::Load(overlay, top).ok())
+      runtime::Log::Error(std::string("MenuScene: no overlay ") + overlay);
+  return menu;
+}
+
+}  // namespace xq::core

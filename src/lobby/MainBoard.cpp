@@ -1,0 +1,73 @@
+#include "lobby/MainBoard.h"
+
+#include <string>
+
+#include "core/ModMenu.h"
+#include "core/StartLinks.h"
+#include "lobby/ChangeNickDialog.h"
+
+namespace xq::lobby {
+
+using core::StartLinks;
+
+MainBoard::MainBoard(const MainBoard& o)
+    : ComponentOf(o), txtName(o.txtName), txtCoins(o.txtCoins), btnNick(o.btnNick) {}
+
+void MainBoard::Awake() {
+  ComponentOf::Awake();
+  if (btnNick) btnNick->onClick.AddListener([this] { OnNickClick(); }, Token());
+}
+
+void MainBoard::Show() {
+  core::ModMenu* menu = core::ModMenu::Ins();
+  if (!menu) return;
+  Group = menu->Cover({kUIName});
+}
+
+void MainBoard::OnUIShow(const framework::UIArgs& args) {
+  ComponentOf::OnUIShow(args);
+  InMainBoard = true;
+  Refresh();
+}
+
+void MainBoard::OnUIPause(bool cover) {
+  ComponentOf::OnUIPause(cover);
+  if (cover) InMainBoard = false;
+}
+
+void MainBoard::OnUIResume(bool fromCover) {
+  ComponentOf::OnUIResume(fromCover);
+  InMainBoard = true;
+  Refresh();
+  if (core::ModMenu* menu = core::ModMenu::Ins()) menu->RestartIfUpdate();
+}
+
+void MainBoard::OnUIClose() {
+  InMainBoard = false;
+  ComponentOf::OnUIClose();
+}
+
+void MainBoard::Refresh() {
+  const StartLinks& links = StartLinks::Ins();
+  if (txtName) txtName->SetText(StartLinks::Ask(links.PlayerName, std::string()));
+  if (txtCoins) txtCoins->SetText(std::to_string(StartLinks::Ask(links.PlayerCoins, int64_t{0})));
+}
+
+void MainBoard::OnNickClick() {
+  ChangeNickDialog::Show(StartLinks::Ask(StartLinks::Ins().PlayerName, std::string()));
+}
+
+void MainBoard::Fields(runtime::FieldVisitor& v) {
+  ComponentOf::Fields(v);
+  v.Reference("txtName", runtime::SlotFor(txtName));
+  v.Reference("txtCoins", runtime::SlotFor(txtCoins));
+  v.Reference("btnNick", runtime::SlotFor(btnNick));
+}
+
+void MainBoard::RemapRefs(const runtime::CloneMap& m) {
+  m.Remap(txtName);
+  m.Remap(txtCoins);
+  m.Remap(btnNick);
+}
+
+}  // namespace xq::lobby

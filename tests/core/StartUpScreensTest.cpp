@@ -1,0 +1,437 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "StartUpFixture.h"
+#include "core/ConnectDialog.h"
+#include "core/QuitGameInAndorid.h"
+#include "core/StartBoard.h"
+#include "framework/localisation/LocalizedUtil.h"
+#include "framework/storage/PlayerPrefsAES.h"
+#include "framework/ui/CommonDialog.h"
+
+namespace xq::core::testing {
+namespace {
+
+using framework::LanguageEnum;
+using framework::Localization;
+using runtime::KeyCode;
+
+using StartUp = StartUpFixture;
+
+TEST_F(StartUp, LanguageComesFromTheStoredChoiceElseTheSupportedSystemLanguageElseEnglish) {
+  struct Case {
+    std::optional<std::string> stored;
+    std::string system;
+    LanguageEnum expected;
+  };
+  const Case cases[] = {
+      {"EN", "ChineseSimplified", LanguageEnum::en},  // case is ignored
+      {"fr", "English", LanguageEnum::fr},            // a stored language is used as it is
+      {std::nullopt, "German", LanguageEnum::en},     // unsupported system language
+      {std::nullopt, "ChineseSimplified", LanguageEnum::zh},
+      {std::nullopt, "ChineseTraditional", LanguageEnum::zht},
+      {std::nullopt, "Vietnamese", LanguageEnum::vi},
+      {"klingon", "ChineseSimplified", LanguageEnum::zh},  // not a language: as if unset
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.stored ? *c.stored : "(none)") + " / " + c.system);
+    runtime::PlayerPrefs::DeleteAll();
+    if (c.stored) framework::PlayerPrefsAES::SetString("lang", *c.stored);
+    systemLanguage = c.system;
+    Start();
+    EXPECT_EQ(Localization::Language(), c.expected);
+    // The text tables of that language (English where it has none) are loaded.
+    const std::string quit = framework::LocalizedUtil::t("Quit_Game");
+    if (c.expected == LanguageEnum::zh) {
+      EXPECT_EQ(quit, "确定要退出游戏吗?");
+    } else if (c.expected == LanguageEnum::en || c.expected == LanguageEnum::fr) {
+      EXPECT_EQ(quit, "Quit the game?");
+    }
+    EXPECT_NE(quit, "Quit_Game") << "a text table is loaded";
+    runtime::GameObject::Destroy(&menu->gameObject());
+    ui.Step();
+    Client::Destroy();
+  }
+}
+
+TEST_F(StartUp, ClientIsCreatedAndStartedThenTheStartBoardIsTheRootAndLogsIn) {
+  Start();
+  ASSERT_TRUE(Client::IsInited());
+  EXPECT_EQ(Client::Ins()->modList().size(), 32u);
+  EXPECT_FALSE(menu->loading) << "the loading view goes once the client is ready";
+  ASSERT_TRUE(StartBoard::Group);
+  EXPECT_EQ(menu->rootGroup.get(), StartBoard::Group.get());
+  // No login data from the host: the connect dialog logs in, without a visitor login.
+  EXPECT_EQ(Top(), "ConnectDialog");
+  EXPECT_EQ(net.logins, std::vector<bool>{false});
+  // Going back never removes the start board.
+  menu->Back(true);
+  menu->Back(true);
+  EXPECT_EQ(menu->TopGroup(), StartBoard::Group.get());
+  EXPECT_EQ(log.Count(runtime::LogLevel::Error, "没有任何界面可以回退"), 1);
+}
+
+// The ways through the start board and its connect dialog.
+TEST_F(StartUp, StartBoardAndConnectDialogFlows) {
+  enum class Outcome { None, Succeed, Fail };
+  struct Case {
+    const char* name;
+    bool loginData, loggedIn, loginOut, newAccount;
+    Outcome outcome;
+    std::vector<bool> logins;
+    std::vector<std::string> trace;
+    const char* top;
+  };
+  const Case cases[] = {
+      {"no login data, login succeeds",
+       false,
+       false,
+       false,
+       false,
+       Outcome::Succeed,
+       {false},
+       {"main board"},
+       "StartBoard"},
+      {"new account after the login",
+       false,
+       false,
+       false,
+       true,
+       Outcome::Succeed,
+       {false},
+       {"nick 棋手"},
+       "StartBoard"},
+      {"login fails: dialog closes, nothing shown",
+       false,
+       false,
+       false,
+       false,
+       Outcome::Fail,
+       {false},
+       {},
+       "StartBoard"},
+      {"host login data while logged in: straight on",
+       true,
+       true,
+       false,
+       false,
+       Outcome::None,
+       {},
+       {"main board"},
+       "StartBoard"},
+      {"host login data, new account: nickname dialog",
+       true,
+       true,
+       false,
+       true,
+       Outcome::None,
+       {},
+       {"nick 棋手"},
+       "StartBoard"},
+      {"host login data, not yet logged in: connect, then on",
+       true,
+       false,
+       false,
+       false,
+       Outcome::Succeed,
+       {false},
+       {"main board"},
+       "StartBoard"},
+      {"logged out by choice: no automatic login",
+       false,
+       false,
+       true,
+       false,
+       Outcome::None,
+       {},
+       {},
+       "StartBoard"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hasLoginData = c.loginData;
+    net = FakeNetwork{};
+    net.isLogin = c.loggedIn;
+    loginOut = c.loginOut;
+    newAccount = c.newAccount;
+    trace.clear();
+    Start();
+    if (c.outcome == Outcome::Succeed) net.Succeed();
+    if (c.outcome == Outcome::Fail) net.Fail();
+    ui.Step();
+    EXPECT_EQ(net.logins, c.logins);
+    EXPECT_EQ(trace, c.trace);
+    EXPECT_EQ(Top(), c.top);
+    EXPECT_FALSE(ConnectDialog::group) << "no connect dialog left open";
+    if (c.outcome == Outcome::Fail) {
+      EXPECT_TRUE(net.pending) << "the continuation waits for a later login";
+      auto* board = TopScreen<StartBoard>();
+      ASSERT_NE(board, nullptr);
+      EXPECT_TRUE(board->goFeebackBtn->activeSelf()) << "a failed login shows feedback";
+      // A later login runs it.
+      net.Succeed();
+      EXPECT_EQ(trace, std::vector<std::string>{"main board"});
+    }
+    runtime::GameObject::Destroy(&menu->gameObject());
+    ui.Step();
+    Client::Destroy();
+  }
+}
+
+TEST_F(StartUp, ConnectDialogWhileLoggedInRunsTheContinuationAndShowsNothing) {
+  net.isLogin = true;
+  hasLoginData = true;
+  Start();
+  trace.clear();
+  const auto* before = menu->TopGroup();
+  int ran = 0;
+  ConnectDialog::Show([&] { ran++; });
+  EXPECT_EQ(ran, 1);
+  EXPECT_EQ(menu->TopGroup(), before);
+  EXPECT_TRUE(net.logins.empty());
+}
+
+TEST_F(StartUp, ConnectDialogClosesOncePerOutcome) {
+  Start();
+  ASSERT_EQ(Top(), "ConnectDialog");
+  net.Fail();
+  EXPECT_EQ(Top(), "StartBoard");
+  // A late second outcome of the same login closes nothing more.
+  net.Fail();
+  FakeNetwork::EvtConnect.Trigger();
+  EXPECT_EQ(Top(), "StartBoard");
+  EXPECT_EQ(log.Count(runtime::LogLevel::Error, "没有任何界面可以回退"), 0);
+}
+
+// The 10 s disconnect wait: one at a time, no dialog when the login comes back
+// or the player logged out, and it ends with the root.
+TEST_F(StartUp, DisconnectWaitRunsOnceAtATime) {
+  struct Case {
+    const char* name;
+    std::vector<double> drops;  // seconds after the start of the test
+    double reconnectAt;         // < 0: never
+    bool loginOut;
+    double dialogAt;  // < 0: no dialog
+  };
+  const Case cases[] = {
+      {"still out after 10 s", {0}, -1, false, 10},
+      {"back within 10 s", {0}, 4, false, -1},
+      {"a second drop while waiting starts no second wait", {0, 6}, -1, false, 10},
+      {"logged out by choice", {0}, -1, true, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    net = FakeNetwork{};
+    hasLoginData = true;
+    net.isLogin = true;
+    loginOut = false;
+    Start();
+    loginOut = c.loginOut;
+    double t = 0;
+    double shownAt = -1;
+    int dialogs = 0;
+    size_t next = 0;
+    size_t waitsStarted = 0;
+    for (int frame = 0; frame < 20 * 10; frame++, t += 0.1) {
+      if (next < c.drops.size() && t >= c.drops[next] - 1e-6) {
+        const size_t timers = runtime::FrameLoop::Ins().TimerCount();
+        net.Drop();
+        waitsStarted += runtime::FrameLoop::Ins().TimerCount() - timers;
+        next++;
+      }
+      if (c.reconnectAt >= 0 && t >= c.reconnectAt - 1e-6 && !net.isLogin) net.Succeed();
+      ui.Step(0.1);
+      if (TopScreen<DisconnectDialog>() && shownAt < 0) {
+        shownAt = t;
+        dialogs++;
+        // The player closes it; another wait may not bring it back.
+        TopScreen<DisconnectDialog>()->OnCloseClick();
+      }
+    }
+    if (c.dialogAt < 0) {
+      EXPECT_LT(shownAt, 0);
+    } else {
+      EXPECT_NEAR(shownAt, c.dialogAt, 0.15);
+      EXPECT_EQ(dialogs, 1);
+    }
+    EXPECT_EQ(waitsStarted, 1u) << "one wait at a time";
+    EXPECT_FALSE(menu->isShowDisconnect);
+    runtime::GameObject::Destroy(&menu->gameObject());
+    ui.Step();
+    Client::Destroy();
+    DisconnectDialog::shown = false;
+  }
+}
+
+TEST_F(StartUp, DisconnectWaitAndListenerEndWithTheRoot) {
+  hasLoginData = true;
+  net.isLogin = true;
+  Start();
+  net.Drop();
+  EXPECT_TRUE(menu->isShowDisconnect);
+  runtime::GameObject::Destroy(&menu->gameObject());
+  ui.Step();
+  EXPECT_EQ(ModMenu::Ins(), nullptr);
+  // A new root in a reloaded scene: the old wait shows nothing, the old
+  // listener is gone (one wait of the new root only).
+  menu = MenuScene::Build(false);
+  ui.Step();
+  ui.Run(11);
+  EXPECT_EQ(TopScreen<DisconnectDialog>(), nullptr);
+  net.Drop();
+  EXPECT_TRUE(menu->isShowDisconnect);
+  ui.Run(10.1);
+  EXPECT_NE(TopScreen<DisconnectDialog>(), nullptr);
+}
+
+TEST_F(StartUp, DisconnectDialogShowsOncePerLoss) {
+  hasLoginData = true;
+  net.isLogin = true;
+  Start();
+  const size_t groups = menu->Pages().back()->groups.size();
+  DisconnectDialog::Show();
+  DisconnectDialog::Show();
+  EXPECT_EQ(menu->Pages().back()->groups.size(), groups + 1);
+  TopScreen<DisconnectDialog>()->OnCloseClick();
+  DisconnectDialog::Show();
+  EXPECT_EQ(TopScreen<DisconnectDialog>(), nullptr) << "closed: not again before a login";
+  DisconnectDialog::Show();
+  DisconnectDialog::HideByConnected();
+  DisconnectDialog::Show();
+  EXPECT_NE(TopScreen<DisconnectDialog>(), nullptr);
+  DisconnectDialog::HideByConnected();
+  EXPECT_EQ(TopScreen<DisconnectDialog>(), nullptr) << "a login closes an open one";
+}
+
+// The back key on the start board: with SupportQuit the host quits without a
+// question; without it the quit question, once, and never twice in a frame.
+TEST_F(StartUp, BackKeyOnTheStartBoard) {
+  struct Case {
+    bool supportQuit;
+    int handlers;  // quit handlers on screen
+    int presses;
+    int hostQuits;
+    int questions;
+  };
+  const Case cases[] = {
+      {true, 1, 1, 1, 0},
+      {false, 1, 1, 0, 1},
+      {false, 1, 2, 0, 1},  // the second press finds the question open
+      {false, 2, 1, 0, 1},  // two handlers, one press: one question
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.supportQuit) + " handlers " + std::to_string(c.handlers) +
+                 " presses " + std::to_string(c.presses));
+    host->ClearRecords();
+    net = FakeNetwork{};
+    hasLoginData = true;
+    net.isLogin = false;
+    loginOut = true;  // stay on the start board
+    Start();
+    Client::Ins()->Config->SupportQuit = c.supportQuit;
+    auto* board = TopScreen<StartBoard>();
+    ASSERT_NE(board, nullptr);
+    if (c.handlers == 2) {
+      auto* extra = board->gameObject().AddComponent<QuitGameInAndorid>();
+      (void)extra;
+    }
+    ui.Step();
+    int questions = 0;
+    for (int i = 0; i < c.presses; i++) {
+      ui.Press(KeyCode::Escape);
+      ui.Step();
+      // The question sits on the start board's page, the board is not covered.
+      for (const auto& g : menu->Pages().back()->groups)
+        for (const auto& item : g->items)
+          if (item.Instance && item.Instance->GetComponent<framework::CommonDialog>()) questions++;
+    }
+    EXPECT_EQ(host->CallCount("quit"), c.hostQuits);
+    EXPECT_EQ(questions > 0 ? 1 : 0, c.questions);
+    if (c.questions) {
+      auto* dialog = TopScreen<framework::CommonDialog>();
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->ContentText->text(), framework::LocalizedUtil::t("Quit_Game"));
+      int open = 0;
+      for (const auto& g : menu->Pages().back()->groups)
+        for (const auto& item : g->items)
+          if (item.Instance && item.Instance->GetComponent<framework::CommonDialog>()) open++;
+      EXPECT_EQ(open, 1) << "one question";
+    }
+    runtime::GameObject::Destroy(&menu->gameObject());
+    ui.Step();
+    Client::Destroy();
+  }
+}
+
+TEST_F(StartUp, ClosingTheQuitQuestionWithTheBackKeyDoesNotAskAgainInThatFrame) {
+  hasLoginData = true;
+  loginOut = true;
+  Start();
+  Client::Ins()->Config->SupportQuit = false;
+  ui.Press(KeyCode::Escape);
+  ui.Step();
+  ASSERT_NE(TopScreen<framework::CommonDialog>(), nullptr);
+  // The dialog is closed (cancel) in the frame of a back-key release.
+  auto* dialog = TopScreen<framework::CommonDialog>();
+  dialog->BtnCancel->onClick.Invoke();
+  ui.Press(KeyCode::Escape);
+  ui.Step();
+  EXPECT_EQ(TopScreen<framework::CommonDialog>(), nullptr) << "no new question in that frame";
+  ui.Step();
+  ui.Press(KeyCode::Escape);
+  ui.Step();
+  EXPECT_NE(TopScreen<framework::CommonDialog>(), nullptr) << "a later press asks again";
+  TopScreen<framework::CommonDialog>()->BtnConfirm->onClick.Invoke();
+  ui.Step();
+  EXPECT_EQ(trace.back(), "quit app");
+}
+
+TEST_F(StartUp, MergeQuestionAfterStartUp) {
+  for (bool confirm : {true, false}) {
+    SCOPED_TRACE(confirm);
+    net = FakeNetwork{};
+    loginOut = true;
+    StartLinks::Ins().NeedMergeAccount = [] { return true; };
+    Start();
+    auto* dialog = TopScreen<framework::CommonDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->ContentText->text(), framework::LocalizedUtil::t("confirm_merge"));
+    (confirm ? dialog->BtnConfirm : dialog->BtnCancel)->onClick.Invoke();
+    ui.Step();
+    EXPECT_EQ(net.logins, confirm ? std::vector<bool>{true} : std::vector<bool>{});
+    EXPECT_EQ(framework::PlayerPrefsAES::GetBool("OldAccountImport"), !confirm);
+    runtime::GameObject::Destroy(&menu->gameObject());
+    ui.Step();
+    Client::Destroy();
+    runtime::PlayerPrefs::DeleteAll();
+  }
+}
+
+}  // namespace
+}  // namespace xq::core::testing
+
+namespace xq::core::testing {
+namespace {
+
+TEST_F(StartUpFixture, AFailedLoginClosesTheConnectDialogEvenUnderTheDisconnectDialog) {
+  Start();
+  ASSERT_NE(TopScreen<ConnectDialog>(), nullptr);
+  DisconnectDialog::Show();
+  ASSERT_NE(TopScreen<DisconnectDialog>(), nullptr);
+  net.Fail();
+  EXPECT_FALSE(ConnectDialog::group) << "no blocking layer left open";
+  EXPECT_EQ(Top(), "StartBoard");
+  // On success the network module closes the disconnect dialog first.
+  StartBoard::Group->items[0].Instance->GetComponent<StartBoard>()->OnLoginClick();
+  DisconnectDialog::shown = false;
+  DisconnectDialog::Show();
+  net.Succeed();
+  EXPECT_FALSE(ConnectDialog::group);
+  EXPECT_EQ(trace, std::vector<std::string>{"main board"});
+}
+
+}  // namespace
+}  // namespace xq::core::testing

@@ -1,0 +1,242 @@
+// The app's start-up path, headless, against the in-process game server and
+// a scripted host: the menu scene starts the client with every layer's
+// modules, the start board logs in through the host's store login and the
+// main board comes up.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/Client.h"
+#include "core/ConnectDialog.h"
+#include "core/DisconnectDialog.h"
+#include "core/MenuScene.h"
+#include "core/ModMenu.h"
+#include "core/NativeModule.h"
+#include "core/NetworkModule.h"
+#include "core/StartBoard.h"
+#include "core/StartLinks.h"
+#include "core/SystemModule.h"
+#include "core/TimerModule.h"
+#include "framework/localisation/Localization.h"
+#include "framework/localisation/LocalizedDict.h"
+#include "framework/storage/SecurityKeys.h"
+#include "framework/ui/UIMod.h"
+#include "game/GameModules.h"
+#include "gameserver/GameServer.h"
+#include "json/JToken.h"
+#include "lobby/LobbyModules.h"
+#include "lobby/LobbyScreens.h"
+#include "lobby/MainBoard.h"
+#include "runtime/core/Log.h"
+#include "runtime/host/ScriptedHost.h"
+#include "runtime/prefs/PlayerPrefs.h"
+#include "runtime/res/ResManager.h"
+#include "runtime/scene/UiTestDriver.h"
+#include "shop/ShopModules.h"
+#include "stall/StallModules.h"
+
+namespace xq::lobby {
+namespace {
+
+using core::Client;
+using core::MenuScene;
+using core::ModMenu;
+using core::NetworkModule;
+using gameserver::GameServer;
+
+class StartUpEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    runtime::ResPaths paths = runtime::ResPaths::FromEnvironment();
+    paths.assetsDir = std::string(XQ_SOURCE_DIR) + "/assets";
+    runtime::ResManager::Reset(paths);
+    framework::ResetSecurityKeys();
+    framework::Localization::SetOperatingSystemLanguageSource([] { return "ChineseSimplified"; });
+    host->SetReply("init", runtime::ScriptedHost::Reply::AtOnce, R"({"Config":{}})");
+    host->SetReply("login", runtime::ScriptedHost::Reply::AtOnce,
+                   R"({"openid":"e2e-player","platform":"desktop"})");
+    core::NativeModule::ResetHost();
+    previousHost_ = runtime::InstallHost(host);
+    // A free port, kept for the server of this test.
+    {
+      GameServer probe;
+      GameServer::Options o;
+      o.port = 0;
+      ASSERT_TRUE(probe.Start(o));
+      port = probe.Port();
+      probe.Stop();
+    }
+
+    core::StartLinks::Ins() = core::StartLinks{};
+    core::NeighbourFactories n;
+    game::AddGameModules(n);
+    AddLobbyModules(n);
+    stall::AddStallModules(n, &NetworkModule::EvtConnect);
+    shop::AddShopModules(n);
+    AddLobbyScreens();
+    MenuScene::Register(n);
+    MenuScene::SetServerUrl("ws://127.0.0.1:" + std::to_string(port) + "/");
+  }
+  void TearDown() override {
+    runtime::Scene::Reset();
+    Client::Destroy();
+    server.Stop();
+    core::StartLinks::Ins() = core::StartLinks{};
+    MenuScene::SetServerUrl("");
+    framework::UITemplates::Clear();
+    framework::LocalizedDict::Ins().UnLoad();
+    framework::Localization::Init(framework::LanguageEnum::unkonwn);
+    framework::Localization::SetOperatingSystemLanguageSource(nullptr);
+    runtime::InstallHost(previousHost_);
+    core::NativeModule::ResetHost();
+    core::DisconnectDialog::shown = false;
+    runtime::ResManager::Drop();
+  }
+
+  void StartServer() {
+    GameServer::Options o;
+    o.port = port;
+    ASSERT_TRUE(server.Start(o));
+  }
+  void LoadMenu() {
+    ui.scene().LoadScene(MenuScene::kSceneName);
+    ui.Step();
+  }
+  // Frames of no length until done, waiting for the socket's own thread.
+  bool StepUntil(const std::function<bool()>& done, double wallSeconds = 15) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      ui.Step(0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+  template <class T>
+  T* TopScreen() const {
+    ModMenu* menu = ModMenu::Ins();
+    if (!menu || !menu->TopGroup()) return nullptr;
+    for (const auto& item : menu->TopGroup()->items)
+      if (auto* c = item.Instance ? item.Instance->GetComponent<T>() : nullptr) return c;
+    return nullptr;
+  }
+  NetworkModule* Net() const { return Client::Ins() ? Client::Ins()->Network : nullptr; }
+  bool LoggedIn() const { return Net() && Net()->IsLogin(); }
+  // The client's frames as the server received them.
+  std::vector<gameserver::FrameRecord> Calls() const {
+    std::vector<gameserver::FrameRecord> out;
+    for (auto& f : server.Frames())
+      if (f.fromClient && !f.action.empty()) out.push_back(f);
+    return out;
+  }
+
+  runtime::LogCapture log;
+  runtime::ScopedMemoryPrefs prefs;
+  runtime::UiTestDriver ui{720, 1280, 1.0 / 60};
+  std::shared_ptr<runtime::ScriptedHost> host = std::make_shared<runtime::ScriptedHost>();
+  GameServer server;
+  uint16_t port = 0;
+
+ private:
+  std::shared_ptr<runtime::NativeHost> previousHost_;
+};
+
+TEST_F(StartUpEndToEnd, StartsLogsInReachesTheMainBoardAndReconnectsAfterADrop) {
+  StartServer();
+  int connects = 0;
+  LoadMenu();
+  ASSERT_TRUE(StepUntil([] { return Client::Ins() != nullptr; }));
+  NetworkModule::EvtConnect.Register(
+      [&](const core::ClientEvent&, const core::EventArgs&) { connects++; });
+  ASSERT_TRUE(StepUntil([&] { return TopScreen<MainBoard>() != nullptr; }))
+      << "stuck on " << (ModMenu::Ins() && ModMenu::Ins()->TopGroup() ? "a screen" : "nothing");
+
+  // Language and text tables.
+  EXPECT_EQ(framework::Localization::Language(), framework::LanguageEnum::zh);
+  // Every module in its place, in the fixed order, started.
+  Client* c = Client::Ins();
+  ASSERT_TRUE(Client::IsInited());
+  ASSERT_EQ(c->modList().size(), core::kModuleOrder.size());
+  EXPECT_EQ(static_cast<core::BaseModule*>(c->System), c->modList()[0]);
+  EXPECT_EQ(static_cast<core::BaseModule*>(c->Native), c->modList()[1]);
+  EXPECT_EQ(static_cast<core::BaseModule*>(c->Network), c->modList()[4]);
+  EXPECT_EQ(static_cast<core::BaseModule*>(c->Timer), c->modList()[8]);
+  EXPECT_NE(c->Stall, nullptr);
+  EXPECT_NE(c->Season, nullptr);
+  EXPECT_NE(c->Rank, nullptr);
+  // Host calls: the bridge's init once, then the store login for the login data.
+  EXPECT_EQ(host->CallCount("init"), 1);
+  ASSERT_EQ(host->CallCount("login"), 1);
+  EXPECT_NE(host->Calls("login")[0].Arg(0).find("deviceid"), std::string::npos);
+  // The login frame comes first on the connection, with the host's login
+  // data; every other call follows it.
+  std::vector<gameserver::FrameRecord> calls = Calls();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.front().action, "User.Login");
+  EXPECT_NE(calls.front().text.find("e2e-player"), std::string::npos);
+  EXPECT_EQ(server.Received("User.Login").size(), 1u);
+  EXPECT_GT(calls.size(), 1u) << "the module queries follow the login";
+  EXPECT_EQ(connects, 1);
+  // The main board on top, with the player from the login reply.
+  MainBoard* board = TopScreen<MainBoard>();
+  EXPECT_TRUE(MainBoard::InMainBoard);
+  EXPECT_FALSE(board->txtName->text().empty());
+  EXPECT_NE(board->txtCoins->text(), "0");
+  EXPECT_EQ(core::ConnectDialog::group.get(), nullptr);
+
+  // The server drops the connection: the client comes back with its token.
+  server.ClearFrames();
+  server.Drop();
+  ASSERT_TRUE(StepUntil([&] { return !LoggedIn(); }));
+  // The client's reconnection waits a little game time.
+  ASSERT_TRUE(StepUntil([&] {
+    ui.Step(0.1);
+    return LoggedIn() && connects == 2;
+  }));
+  ASSERT_FALSE(server.Received("User.Reconnect").empty());
+  EXPECT_NE(server.Received("User.Reconnect")[0].text.find("\"token\""), std::string::npos);
+  EXPECT_TRUE(server.Received("User.Login").empty());
+  EXPECT_EQ(connects, 2);
+  EXPECT_NE(TopScreen<MainBoard>(), nullptr) << "the main board stays";
+  EXPECT_EQ(TopScreen<core::DisconnectDialog>(), nullptr);
+}
+
+TEST_F(StartUpEndToEnd, WithoutAServerTheDisconnectDialogComesAfterTenSecondsThenTheLogin) {
+  LoadMenu();
+  ASSERT_TRUE(StepUntil([&] { return core::StartBoard::Group.get() != nullptr; }));
+  ASSERT_TRUE(StepUntil([&] { return ModMenu::Ins()->isShowDisconnect; }))
+      << "a failed connection starts the wait";
+  // 9.5 s of game time: nothing yet; at 10 s the dialog.
+  for (int i = 0; i < 19; i++) ui.Step(0.5);
+  EXPECT_EQ(TopScreen<core::DisconnectDialog>(), nullptr);
+  ui.Step(0.6);
+  ASSERT_NE(TopScreen<core::DisconnectDialog>(), nullptr);
+  EXPECT_EQ(ModMenu::Ins()->Pages().back()->groups.size() >= 2, true);
+
+  // The server comes up: the client's own reconnection logs in, the
+  // disconnect and connect dialogs go and the main board comes up.
+  StartServer();
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        ui.Step(0.25);
+        return TopScreen<MainBoard>() != nullptr;
+      },
+      30))
+      << [&] {
+           std::string out;
+           for (auto& l : log.Lines()) out += l.text + "\n";
+           for (auto& f : server.Frames()) out += f.text + "\n";
+           return out;
+         }();
+  EXPECT_EQ(server.Received("User.Login").size(), 1u);
+  EXPECT_FALSE(core::DisconnectDialog::shown);
+}
+
+}  // namespace
+}  // namespace xq::lobby

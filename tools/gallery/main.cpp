@@ -1,0 +1,268 @@
+// The screen gallery: draws every screen and dialog built so far, headless,
+// with sample data, in Chinese and English, at the phone, tall-phone and
+// television sizes, and writes one PNG each into the folder it is given.
+// With --check it then reads every picture back and fails when one is
+// missing or of one colour.
+//
+// usage: gallery [--check] FOLDER
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Client.h"
+#include "core/ConnectDialog.h"
+#include "core/CoreModules.h"
+#include "core/DisconnectDialog.h"
+#include "core/MenuScene.h"
+#include "core/ModMenu.h"
+#include "core/StandInModules.h"
+#include "core/StartBoard.h"
+#include "core/StartLinks.h"
+#include "framework/localisation/LocalizedUtil.h"
+#include "framework/storage/PlayerPrefsAES.h"
+#include "framework/ui/BigCommonDialog.h"
+#include "framework/ui/CommonDialog.h"
+#include "framework/ui/CommonTip.h"
+#include "framework/ui/QRCodeDialog.h"
+#include "framework/ui/QRGenerator.h"
+#include "framework/ui/WaitTip.h"
+#include "lobby/AgeReminderDialog.h"
+#include "lobby/ChangeNickDialog.h"
+#include "lobby/LobbyScreens.h"
+#include "lobby/MainBoard.h"
+#include "runtime/core/Clock.h"
+#include "runtime/core/FrameLoop.h"
+#include "runtime/core/Log.h"
+#include "runtime/prefs/PlayerPrefs.h"
+#include "runtime/render/SdlRenderBackend.h"
+#include "runtime/render/SpriteSheetLoader.h"
+#include "runtime/scene/Scene.h"
+
+// In sanitizer builds: libraries that SDL loads keep some allocations until
+// the process ends.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\nleak:libX11.so\nleak:libasound.so\nleak:libGLX_mesa.so\n";
+}
+
+namespace {
+
+using namespace xq;
+namespace fs = std::filesystem;
+
+struct Size {
+  int w, h;
+};
+const Size kSizes[] = {{720, 1280}, {1080, 2400}, {1920, 1080}};
+const char* const kLanguages[] = {"zh", "en"};
+
+// One picture: how to open it on the menu stack and how to close it again.
+struct Shot {
+  const char* name;
+  std::function<void(bool zh)> open;
+  std::function<void()> close;
+};
+
+void BackOne() {
+  if (core::ModMenu* m = core::ModMenu::Ins()) m->Back(true);
+}
+
+std::vector<Shot> Shots() {
+  using framework::LocalizedUtil;
+  return {
+      {"StartBoard", [](bool) {}, [] {}},
+      {"ConnectDialog", [](bool) { core::ConnectDialog::Show(nullptr); }, BackOne},
+      {"DisconnectDialog", [](bool) { core::DisconnectDialog::Show(); },
+       [] {
+         BackOne();
+         core::DisconnectDialog::shown = false;
+       }},
+      {"QuitQuestion",
+       [](bool) {
+         framework::CommonDialog::Confirm(LocalizedUtil::t("Quit_Game"), nullptr, nullptr);
+       },
+       BackOne},
+      {"Alert",
+       [](bool zh) {
+         framework::CommonDialog::Alert(zh ? "网络不稳定，请稍后再试。"
+                                           : "The network is unsteady; please try again later.");
+       },
+       BackOne},
+      {"BigCommonDialog", [](bool) { framework::BigCommonDialog::Show(true, nullptr); }, BackOne},
+      {"QRCodeDialog",
+       [](bool) { framework::QRCodeDialog::Show("https://account.example.org/ucenter/user"); },
+       BackOne},
+      {"CommonTip",
+       [](bool zh) { framework::CommonTip::Show(zh ? "网络连接已恢复" : "Connected again"); },
+       [] {}},
+      {"WaitTip", [](bool) { framework::WaitTip::Show(false); },
+       [] { framework::WaitTip::Hide(); }},
+      {"AgeReminderDialog", [](bool) { lobby::AgeReminderDialog::Show(); }, BackOne},
+      {"MainBoard", [](bool) { lobby::MainBoard::Show(); }, [] {}},
+      {"ChangeNickDialog",
+       [](bool) { lobby::ChangeNickDialog::Show(core::StartLinks::Ins().PlayerName()); }, BackOne},
+  };
+}
+
+// Sample data in place of the player and network modules: a player who
+// logged out by choice, so the start board stays as it is.
+void UseSampleData(bool zh) {
+  core::StartLinks& l = core::StartLinks::Ins();
+  l.Factories = [] {
+    core::ModuleFactories f = core::CoreModules({});
+    for (auto& m : f)
+      if (m.field == "Native" || m.field == "Network")
+        m.make = [] { return std::make_unique<core::StandInModule>(); };
+    return f;
+  };
+  l.IsLogin = [] { return false; };
+  l.LoginOut = [] { return true; };
+  l.PlayerName = [zh] { return std::string(zh ? "楚河汉界" : "RiverBank"); };
+  l.PlayerCoins = [] { return int64_t{128800}; };
+}
+
+void Step(runtime::TestClock& clock, int frames) {
+  for (int i = 0; i < frames; i++) {
+    clock.Advance(1.0 / 60);
+    runtime::FrameLoop::Ins().Frame(1.0 / 60);
+  }
+}
+
+bool DrawAll(const fs::path& folder, std::vector<fs::path>& written) {
+  bool ok = true;
+  for (const char* lang : kLanguages) {
+    const bool zh = std::strcmp(lang, "zh") == 0;
+    for (const Size& size : kSizes) {
+      auto clock = std::make_shared<runtime::TestClock>();
+      runtime::FrameLoop::Reset(clock);
+      auto backend = runtime::SdlRenderBackend::CreateOffscreen(size.w, size.h);
+      if (!backend) {
+        std::fprintf(stderr, "gallery: no offscreen surface\n");
+        return false;
+      }
+      runtime::SdlRenderBackend* raw = backend.get();
+      framework::UiTextures::SetUploader(
+          [raw](int w, int h, const std::vector<runtime::Color32>& px) {
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+                const_cast<runtime::Color32*>(px.data()), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+            runtime::TextureRef t = raw->AddTexture(s);
+            SDL_FreeSurface(s);
+            return t;
+          });
+      runtime::Scene::Reset().SetBackend(raw);
+      runtime::PlayerPrefs::DeleteAll();
+      framework::PlayerPrefsAES::SetString("lang", lang);
+      UseSampleData(zh);
+      core::MenuScene::Build(size.w > size.h);
+      Step(*clock, 3);
+      if (core::Client::Ins() && core::Client::Ins()->Config)
+        core::Client::Ins()->Config->SupportAge = true;
+      if (core::StartBoard* b =
+              core::StartBoard::Group && !core::StartBoard::Group->items.empty()
+                  ? core::StartBoard::Group->items[0].Instance->GetComponent<core::StartBoard>()
+                  : nullptr)
+        b->SetAgeBtnShow(*core::Client::Ins()->Config);
+      for (const Shot& shot : Shots()) {
+        shot.open(zh);
+        Step(*clock, 30);  // past the fade-ins
+        fs::path file = folder / (std::string(shot.name) + "_" + lang + "_" +
+                                  std::to_string(size.w) + "x" + std::to_string(size.h) + ".png");
+        if (!raw->SavePng(file.string())) {
+          std::fprintf(stderr, "gallery: cannot write %s\n", file.c_str());
+          ok = false;
+        }
+        written.push_back(file);
+        shot.close();
+        Step(*clock, 2);
+      }
+      runtime::Scene::Ins().SetBackend(nullptr);
+      runtime::Scene::Reset();
+      core::Client::Destroy();
+      framework::UiTextures::SetUploader(nullptr);
+    }
+  }
+  return ok;
+}
+
+// A picture that exists and has more than one colour.
+bool Check(const fs::path& file) {
+  SDL_Surface* loaded = IMG_Load(file.c_str());
+  if (!loaded) {
+    std::fprintf(stderr, "gallery: %s is missing or unreadable\n", file.c_str());
+    return false;
+  }
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!s) return false;
+  const auto* px = static_cast<const uint8_t*>(s->pixels);
+  const uint32_t first = *reinterpret_cast<const uint32_t*>(px);
+  bool varied = false;
+  for (int y = 0; y < s->h && !varied; y++) {
+    const auto* row = reinterpret_cast<const uint32_t*>(px + y * s->pitch);
+    for (int x = 0; x < s->w; x++)
+      if (row[x] != first) {
+        varied = true;
+        break;
+      }
+  }
+  SDL_FreeSurface(s);
+  if (!varied) std::fprintf(stderr, "gallery: %s is of one colour\n", file.c_str());
+  return varied;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool check = false;
+  std::string folder;
+  for (int i = 1; i < argc; i++) {
+    if (std::strcmp(argv[i], "--check") == 0)
+      check = true;
+    else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::printf("usage: gallery [--check] FOLDER\n");
+      return 0;
+    } else if (folder.empty())
+      folder = argv[i];
+    else {
+      std::fprintf(stderr, "gallery: unexpected argument %s\n", argv[i]);
+      return 2;
+    }
+  }
+  if (folder.empty()) {
+    std::fprintf(stderr, "usage: gallery [--check] FOLDER\n");
+    return 2;
+  }
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) {
+    std::fprintf(stderr, "gallery: cannot make %s: %s\n", folder.c_str(), ec.message().c_str());
+    return 1;
+  }
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "gallery: SDL cannot start: %s\n", SDL_GetError());
+    return 1;
+  }
+  runtime::Log::SetMinLevel(runtime::LogLevel::Error);
+  runtime::ScopedMemoryPrefs prefs;
+  runtime::UseResourceSpriteSheets();
+  lobby::AddLobbyScreens();
+  core::MenuScene::Register({});
+
+  std::vector<fs::path> written;
+  bool ok = DrawAll(folder, written);
+  if (check)
+    for (const fs::path& f : written) ok = Check(f) && ok;
+  std::printf("gallery: %zu pictures in %s\n", written.size(), folder.c_str());
+  core::StartLinks::Ins() = core::StartLinks{};
+  SDL_Quit();
+  return ok ? 0 : 1;
+}
