@@ -12,6 +12,7 @@
 #include "board/CChess.h"
 #include "board/CChessHintMark.h"
 #include "core/ClientLink.h"
+#include "engine/RandomSource.h"
 #include "framework/storage/PlayerPrefsAES.h"
 #include "framework/storage/SecurityKeys.h"
 #include "framework/ui/FocusItem.h"
@@ -172,6 +173,8 @@ TEST_F(GameScreenTest, WholeGameByTapsEndsWithTheVerdictShown) {
   driver.Step();
   CChess* chess = CChess::Ins();
   ASSERT_NE(chess, nullptr);
+  // A seeded engine: the same replies, so the same game, in every run.
+  chess->Search().SetRandom(std::make_unique<engine::SeededRandom>(99));
   std::mt19937 rng(99);
   for (int ply = 0; ply < 400 && chess->State == GameState::Playing; ply++) {
     ASSERT_TRUE(Settle());
@@ -316,6 +319,7 @@ TEST_F(GameScreenTvTest, WholeGameByRemoteKeysAlone) {
   CChess* chess = CChess::Ins();
   ASSERT_NE(chess, nullptr);
   ASSERT_NE(GameBoard::Ins(), nullptr);
+  chess->Search().SetRandom(std::make_unique<engine::SeededRandom>(5));
   std::mt19937 rng(5);
   for (int ply = 0; ply < 400 && chess->State == GameState::Playing; ply++) {
     ASSERT_TRUE(Settle());
