@@ -30,13 +30,13 @@ class NetworkModuleStandIn;
 class LoginModuleStandIn;
 class IAPModuleStandIn;
 class NotificationModuleStandIn;
-class IconModuleStandIn;
+class IconModule;
 class PlayerModule;
 class FriendModuleStandIn;
 class ItemModule;
 class BagModule;
-class ShopModuleStandIn;
-class SkinModuleStandIn;
+class ShopModule;
+class SkinModule;
 class SarroModuleStandIn;
 
 // The one object that owns every module of the app until it is destroyed or
@@ -102,7 +102,7 @@ class Client {
   IAPModuleStandIn* IAP = nullptr;
   NotificationModuleStandIn* Notification = nullptr;
   TimerModule* Timer = nullptr;
-  IconModuleStandIn* Icon = nullptr;
+  IconModule* Icon = nullptr;
   PlayerModule* Player = nullptr;
   IStallModel* Stall = nullptr;
   FriendModuleStandIn* Friend = nullptr;
@@ -111,8 +111,8 @@ class Client {
   ItemModule* Item = nullptr;
   BaseModel* TimeBox = nullptr;
   BagModule* Bag = nullptr;
-  ShopModuleStandIn* Shop = nullptr;
-  SkinModuleStandIn* Skin = nullptr;
+  ShopModule* Shop = nullptr;
+  SkinModule* Skin = nullptr;
   BaseModel* OnlineGift = nullptr;
   BaseModel* LuckyTurn = nullptr;
   BaseModel* FlashSales = nullptr;

@@ -3,8 +3,11 @@
 #include <utility>
 
 #include "core/BagModule.h"
+#include "core/IconModule.h"
 #include "core/ItemModule.h"
 #include "core/PlayerModule.h"
+#include "core/ShopModule.h"
+#include "core/SkinModule.h"
 #include "core/StandInModules.h"
 #include "core/SystemModule.h"
 #include "core/TimerModule.h"
@@ -40,7 +43,7 @@ ModuleFactories CoreModules(const NeighbourFactories& n) {
       {"IAP", Make<IAPModuleStandIn>()},
       {"Notification", Make<NotificationModuleStandIn>()},
       {"Timer", Make<TimerModule>()},
-      {"Icon", Make<IconModuleStandIn>()},
+      {"Icon", Make<IconModule>()},
       {"Player", Make<PlayerModule>()},
       {"Stall", Neighbour(n.Stall, "Stall")},
       {"Friend", Make<FriendModuleStandIn>()},
@@ -49,8 +52,8 @@ ModuleFactories CoreModules(const NeighbourFactories& n) {
       {"Item", Make<ItemModule>()},
       {"TimeBox", Neighbour(n.TimeBox, "TimeBox")},
       {"Bag", Make<BagModule>()},
-      {"Shop", Make<ShopModuleStandIn>()},
-      {"Skin", Make<SkinModuleStandIn>()},
+      {"Shop", Make<ShopModule>()},
+      {"Skin", Make<SkinModule>()},
       {"OnlineGift", Neighbour(n.OnlineGift, "OnlineGift")},
       {"LuckyTurn", Neighbour(n.LuckyTurn, "LuckyTurn")},
       {"FlashSales", Neighbour(n.FlashSales, "FlashSales")},

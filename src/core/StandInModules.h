@@ -26,14 +26,8 @@ class NetworkModuleStandIn final : public StandInModule {};
 class LoginModuleStandIn final : public StandInModule {};
 // Purchases.
 class IAPModuleStandIn final : public StandInModule {};
-// Icons.
-class IconModuleStandIn final : public StandInModule {};
 // Friends.
 class FriendModuleStandIn final : public StandInModule {};
-// Shop.
-class ShopModuleStandIn final : public StandInModule {};
-// Skins.
-class SkinModuleStandIn final : public StandInModule {};
 // Store-channel daily reward.
 class SarroModuleStandIn final : public StandInModule {};
 
