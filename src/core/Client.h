@@ -30,14 +30,14 @@ class NetworkModule;
 class LoginModuleStandIn;
 class IAPModuleStandIn;
 class NotificationModule;
-class IconModuleStandIn;
+class IconModule;
 class PlayerModule;
 class FriendModuleStandIn;
 class ItemModule;
 class BagModule;
-class ShopModuleStandIn;
-class SkinModuleStandIn;
 class SarroModule;
+class ShopModule;
+class SkinModule;
 
 // The one object that owns every module of the app until it is destroyed or
 // the app restarts. It loads the configuration when created, creates the 32
@@ -102,7 +102,7 @@ class Client {
   IAPModuleStandIn* IAP = nullptr;
   NotificationModule* Notification = nullptr;
   TimerModule* Timer = nullptr;
-  IconModuleStandIn* Icon = nullptr;
+  IconModule* Icon = nullptr;
   PlayerModule* Player = nullptr;
   IStallModel* Stall = nullptr;
   FriendModuleStandIn* Friend = nullptr;
@@ -111,8 +111,8 @@ class Client {
   ItemModule* Item = nullptr;
   BaseModel* TimeBox = nullptr;
   BagModule* Bag = nullptr;
-  ShopModuleStandIn* Shop = nullptr;
-  SkinModuleStandIn* Skin = nullptr;
+  ShopModule* Shop = nullptr;
+  SkinModule* Skin = nullptr;
   BaseModel* OnlineGift = nullptr;
   BaseModel* LuckyTurn = nullptr;
   BaseModel* FlashSales = nullptr;

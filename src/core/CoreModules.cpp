@@ -4,12 +4,15 @@
 
 #include "core/AnalytcsModule.h"
 #include "core/BagModule.h"
+#include "core/IconModule.h"
 #include "core/ItemModule.h"
 #include "core/NativeModule.h"
 #include "core/NetworkModule.h"
 #include "core/NotificationModule.h"
 #include "core/PlayerModule.h"
 #include "core/SarroModule.h"
+#include "core/ShopModule.h"
+#include "core/SkinModule.h"
 #include "core/StandInModules.h"
 #include "core/SystemModule.h"
 #include "core/TimerModule.h"
@@ -45,7 +48,7 @@ ModuleFactories CoreModules(const NeighbourFactories& n) {
       {"IAP", Make<IAPModuleStandIn>()},
       {"Notification", Make<NotificationModule>()},
       {"Timer", Make<TimerModule>()},
-      {"Icon", Make<IconModuleStandIn>()},
+      {"Icon", Make<IconModule>()},
       {"Player", Make<PlayerModule>()},
       {"Stall", Neighbour(n.Stall, "Stall")},
       {"Friend", Make<FriendModuleStandIn>()},
@@ -54,8 +57,8 @@ ModuleFactories CoreModules(const NeighbourFactories& n) {
       {"Item", Make<ItemModule>()},
       {"TimeBox", Neighbour(n.TimeBox, "TimeBox")},
       {"Bag", Make<BagModule>()},
-      {"Shop", Make<ShopModuleStandIn>()},
-      {"Skin", Make<SkinModuleStandIn>()},
+      {"Shop", Make<ShopModule>()},
+      {"Skin", Make<SkinModule>()},
       {"OnlineGift", Neighbour(n.OnlineGift, "OnlineGift")},
       {"LuckyTurn", Neighbour(n.LuckyTurn, "LuckyTurn")},
       {"FlashSales", Neighbour(n.FlashSales, "FlashSales")},

@@ -20,13 +20,7 @@ class AdsModuleStandIn final : public StandInModule {};
 class LoginModuleStandIn final : public StandInModule {};
 // Purchases.
 class IAPModuleStandIn final : public StandInModule {};
-// Icons.
-class IconModuleStandIn final : public StandInModule {};
 // Friends.
 class FriendModuleStandIn final : public StandInModule {};
-// Shop.
-class ShopModuleStandIn final : public StandInModule {};
-// Skins.
-class SkinModuleStandIn final : public StandInModule {};
 
 }  // namespace xq::core

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Canvas.h"
+#include "SkinArt.h"
 #include "runtime/render/Fonts.h"
 #include "runtime/res/BoardArt.h"
 
@@ -429,11 +430,24 @@ int main(int argc, char** argv) {
   std::vector<Entry> ui = UiShapes();
   ok = WriteAtlas(out, "UI", ui, 512) && ok;
 
+  ok = xq::artgen::WriteSkinArt(
+           out, pieceFont, riverFont,
+           [&](const std::string& name, std::vector<xq::artgen::SkinSprite>& sprites, int width) {
+             std::vector<Entry> entries;
+             for (auto& s : sprites) entries.push_back({s.name, std::move(s.canvas)});
+             std::filesystem::create_directories((out / name).parent_path(), ec);
+             return WriteAtlas(out, name, entries, width);
+           }) &&
+       ok;
+
   TTF_CloseFont(pieceFont);
   TTF_CloseFont(riverFont);
   TTF_Quit();
   if (ok)
-    std::printf("artgen: wrote Board, Pieces, PlaceHolder and UI atlases to %s\n",
-                out.string().c_str());
+    std::printf(
+        "artgen: wrote Board, Pieces, PlaceHolder, UI and skin atlases to %s
+        ",
+        out.string()
+            .c_str());
   return ok ? 0 : 1;
 }

@@ -80,6 +80,8 @@ struct Player {
   std::set<std::string> claimed;
   std::string endGame = "{}";  // the endgame progress as last uploaded (JSON text)
   std::optional<std::string> location;
+  // Order id -> server unix seconds of the last free (video) claim.
+  std::map<int, int64_t> adClaims;
 };
 
 // What a test sets up for an account's next logins (see GameServer::SetLoginState).
@@ -250,6 +252,16 @@ std::map<std::string, Handler> BuiltInActions();
 // The player's rewards, pay results, uploads, local-item merge and item uses
 // (PlayerActions.cpp).
 std::map<std::string, Handler> PlayerActions();
+// When a free offer paid by watching a video may be claimed again: builds
+// with store purchases once a day (UTC+8), builds without them after an
+// interval.
+enum class FreeAdRule { Daily, Interval };
+// The shop's "Business.Buy" under the rule (ShopActions.cpp).
+// `now` gives the server's unix seconds (default: the system clock).
+Handler ShopBuy(FreeAdRule rule, int64_t intervalSeconds = 600,
+                std::function<int64_t()> now = nullptr);
+// The shop's actions, with the interval rule.
+std::map<std::string, Handler> ShopActions();
 // The login reply's "bag": every item the player owns, keyed by item id.
 JObjectPtr BagJson(const Player& player);
 // A handler that refuses every call with the reason (for scripting refusals).
