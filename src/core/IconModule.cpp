@@ -31,7 +31,8 @@ void IconModule::Init(const framework::JsonLiteDB& db, Done done) {
       row.AtlasName = cell("AtlasName")->OptString();
       row.SpriteName = cell("SpriteName")->OptString();
       if (!row.AtlasName.empty()) {
-        std::shared_ptr<const runtime::Atlas> atlas = runtime::AtlasLibrary::Get(row.AtlasName);
+        std::shared_ptr<const runtime::SpriteSheet> atlas =
+            runtime::SpriteSheetLibrary::Get(row.AtlasName);
         row.IsValid = atlas && atlas->Find(row.SpriteName) != nullptr;
       }
       if (!row.IsValid) {

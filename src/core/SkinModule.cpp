@@ -26,7 +26,7 @@ const std::map<int, ItemInfoPtr>& NoSkins() {
 
 }  // namespace
 
-std::string SkinModule::SkinTemplate(int skinId) { return "art/Skin/" + std::to_string(skinId); }
+std::string SkinModule::SkinTemplate(int skinId) { return "Skin/" + std::to_string(skinId); }
 
 std::string SkinModule::BoardSpriteName(int skinId) { return "f_board_" + std::to_string(skinId); }
 
@@ -143,7 +143,7 @@ std::optional<runtime::Sprite> SkinModule::GetSkinSprite(ItemType type, int skin
     default:
       return std::nullopt;
   }
-  std::shared_ptr<const runtime::Atlas> atlas = runtime::AtlasLibrary::Get(atlasName);
+  std::shared_ptr<const runtime::SpriteSheet> atlas = runtime::SpriteSheetLibrary::Get(atlasName);
   const std::string name = prefix + std::to_string(skinId);
   const runtime::SpriteRect* rect = atlas ? atlas->Find(name) : nullptr;
   if (!rect) return std::nullopt;

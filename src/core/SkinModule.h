@@ -8,7 +8,7 @@
 #include "core/ClientEvent.h"
 #include "core/ItemData.h"
 #include "core/ItemInfo.h"
-#include "runtime/scene/Atlas.h"
+#include "runtime/scene/SpriteSheet.h"
 
 namespace xq::runtime {
 class Image;
@@ -34,7 +34,7 @@ class SkinModule : public BaseModule {
   static constexpr const char* kBgAtlas = "art/BgSkinView";
   static constexpr const char* kPieceAtlas = "art/PieceSkinView";
   static constexpr const char* kRingAtlas = "art/RingSkinView";
-  static std::string SkinTemplate(int skinId);     // "art/Skin/{id}"
+  static std::string SkinTemplate(int skinId);     // "Skin/{id}"
   static std::string BoardTexture(int skinId);     // "art/BoardSkin/f_board_{id}"
   static std::string BoardSpriteName(int skinId);  // "f_board_{id}"
 

@@ -5,8 +5,8 @@
 
 #include "core/ShopItemData.h"
 #include "framework/ui/UIBehaviour.h"
-#include "runtime/scene/Controls.h"
 #include "runtime/scene/Text.h"
+#include "runtime/widgets/Widgets.h"
 
 namespace xq::shop {
 

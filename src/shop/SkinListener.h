@@ -9,7 +9,7 @@ namespace xq::shop {
 // Sits on the skin backdrop under the root canvas and keeps it showing the
 // player's skin of one kind: at start, after every skin change and when
 // asked again (each connect). A change replaces the backdrop with the
-// template "art/Skin/{id}" at the same place and raises OnChange.
+// template "Skin/{id}" at the same place and raises OnChange.
 class SkinListener final : public runtime::ComponentOf<SkinListener> {
  public:
   static constexpr const char* kTypeName = "SkinListener";

@@ -33,17 +33,16 @@ class FakeSeason final : public ISeasonModule {
 
 // Atlases from the assets, optionally with some left out as if missing.
 inline void UseAssetAtlases(std::vector<std::string> missing = {}) {
-  runtime::AtlasLibrary::Clear();
-  runtime::AtlasLibrary::SetLoader(
-      [missing =
-           std::move(missing)](const std::string& path) -> std::shared_ptr<const runtime::Atlas> {
-        for (const auto& m : missing) {
-          if (m == path) return nullptr;
-        }
-        runtime::AssetPtr a = runtime::ResManager::Ins().Load(path + ".json");
-        if (!a) return nullptr;
-        return runtime::ParseAtlas(path, std::string(a->text()), a->file());
-      });
+  runtime::SpriteSheetLibrary::Clear();
+  runtime::SpriteSheetLibrary::SetLoader([missing = std::move(missing)](const std::string& path)
+                                             -> std::shared_ptr<const runtime::SpriteSheet> {
+    for (const auto& m : missing) {
+      if (m == path) return nullptr;
+    }
+    runtime::AssetPtr a = runtime::ResManager::Ins().Load(path + ".json");
+    if (!a) return nullptr;
+    return runtime::ParseSpriteSheet(path, std::string(a->text()), a->file());
+  });
 }
 
 // The Unix time of a UTC+8 wall-clock time.
@@ -68,11 +67,19 @@ class ShopFixture : public ::testing::Test {
       season = s.get();
       return s;
     };
-    client = Client::Create(CoreModules(n));
+    // These tests speak for the network themselves (see PlayerFixture).
+    ModuleFactories modules = CoreModules(n);
+    for (NamedModuleFactory& m : modules) {
+      if (m.field == "Network") m.make = [] { return std::make_unique<StandInModule>(); };
+    }
+    client = Client::Create(std::move(modules));
     ASSERT_TRUE(client);
     if (configure) configure(*client->Config);
     client->Init({});
+    // The native bridge answers "init" (refused: no host here) one frame later.
+    driver.Steps(2);
     ASSERT_TRUE(client->Inited());
+    INetworkReq::Install(&net);
     shop = client->Shop;
     skin = client->Skin;
     icon = client->Icon;
@@ -85,7 +92,7 @@ class ShopFixture : public ::testing::Test {
     ClientLink::SetLoggedIn(false);
     Client::Destroy();
     PlayerHooks::Reset();
-    runtime::AtlasLibrary::Clear();
+    runtime::SpriteSheetLibrary::Clear();
     runtime::ResManager::Drop();
     framework::ResetSecurityKeys();
   }

@@ -29,7 +29,8 @@ class MallScreens : public core::test::ShopFixture {
     runtime::Scene::Reset();
     framework::UITemplates::Clear();
     framework::RegisterUiComponents();
-    runtime::LayoutLoader::SetRootDirectory(std::string(XQ_SOURCE_DIR) + "/assets");
+    // Layouts live in the language folders; they carry no words of their own.
+    runtime::LayoutLoader::SetRootDirectory(std::string(XQ_SOURCE_DIR) + "/assets/zh");
     auto* root = GameObject::Create("UIRoot");
     stack = root->AddComponent<framework::testing::TestMod>();
     framework::AppStacks::SetMenu(stack);

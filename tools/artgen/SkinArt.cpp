@@ -190,11 +190,14 @@ Canvas Backdrop(const BackStyle& s, int w, int h) {
   return c;
 }
 
+// Templates are layouts: they go beside the other layouts, in the language
+// folder ("zh/Skin/{id}"; the other languages link to it).
 bool WriteTemplate(const std::filesystem::path& out, int id) {
   std::error_code ec;
-  std::filesystem::create_directories(out / "Skin", ec);
+  const std::filesystem::path dir = out.parent_path() / "zh" / "Skin";
+  std::filesystem::create_directories(dir, ec);
   const std::string bg = "bg_" + std::to_string(id);
-  std::ofstream f(out / "Skin" / (std::to_string(id) + ".json"));
+  std::ofstream f(dir / (std::to_string(id) + ".json"));
   f << "{\n  \"name\": \"Skin_" << id << "\",\n"
     << "  \"rect\": {\"anchorMin\": [0, 0], \"anchorMax\": [1, 1], \"sizeDelta\": [0, 0]},\n"
     << "  \"components\": [{\"type\": \"Image\", \"raycastTarget\": false, "

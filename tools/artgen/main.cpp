@@ -444,10 +444,7 @@ int main(int argc, char** argv) {
   TTF_CloseFont(riverFont);
   TTF_Quit();
   if (ok)
-    std::printf(
-        "artgen: wrote Board, Pieces, PlaceHolder, UI and skin atlases to %s
-        ",
-        out.string()
-            .c_str());
+    std::printf("artgen: wrote Board, Pieces, PlaceHolder, UI and skin atlases to %s\n",
+                out.string().c_str());
   return ok ? 0 : 1;
 }

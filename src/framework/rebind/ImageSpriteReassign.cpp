@@ -16,7 +16,7 @@ runtime::Sprite WholePicture(const std::string& path, const std::string& name) {
   runtime::AssetPtr picture = LResources::Load(path, runtime::AssetType::Picture);
   SDL_Surface* surface = picture ? picture->Picture() : nullptr;
   if (!surface) return {};
-  auto atlas = std::make_shared<runtime::Atlas>(picture->path());
+  auto atlas = std::make_shared<runtime::SpriteSheet>(picture->path());
   runtime::SpriteRect rect;
   rect.rect = {0, 0, static_cast<float>(surface->w), static_cast<float>(surface->h)};
   atlas->Add(name, rect);

@@ -76,9 +76,6 @@ class SpriteSheetLibrary {
   static void Clear();
 };
 
-// The former name, still used by the asset rebinding tests.
-using AtlasLibrary = SpriteSheetLibrary;
-
 // Reads the JSON of an atlas: {"image": "Common.png", "sprites": {"name":
 // {"x":0,"y":0,"w":64,"h":64,"border":[l,t,r,b]}, ...}}. nullptr (and a
 // logged reason naming `where`) when malformed.

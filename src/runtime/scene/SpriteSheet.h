@@ -47,8 +47,4 @@ struct Sprite {
   bool valid() const { return atlas != nullptr; }
 };
 
-// The former name, still used by the asset rebinding module; remove once it
-// says SpriteSheet.
-using Atlas = SpriteSheet;
-
 }  // namespace xq::runtime

@@ -47,7 +47,7 @@ class Rebind : public ::testing::Test {
   void TearDown() override {
     TextFontReassign::onFontReq = nullptr;
     LoadFieldTexture::SetTextureMaker(nullptr);
-    xq::runtime::AtlasLibrary::Clear();
+    xq::runtime::SpriteSheetLibrary::Clear();
     Localization::Init(LanguageEnum::unkonwn);
     tmp_.reset();
   }
@@ -75,9 +75,9 @@ class Rebind : public ::testing::Test {
   fs::path root_;
 };
 
-std::shared_ptr<xq::runtime::Atlas> AtlasWith(const std::string& name, const std::string& sprite,
-                                              float w, float h) {
-  auto a = std::make_shared<xq::runtime::Atlas>(name);
+std::shared_ptr<xq::runtime::SpriteSheet> AtlasWith(const std::string& name,
+                                                    const std::string& sprite, float w, float h) {
+  auto a = std::make_shared<xq::runtime::SpriteSheet>(name);
   xq::runtime::SpriteRect r;
   r.rect = {0, 0, w, h};
   a->Add(sprite, r);
@@ -88,7 +88,7 @@ std::shared_ptr<xq::runtime::Atlas> AtlasWith(const std::string& name, const std
 
 TEST_F(Rebind, ImageSpriteComesFromTheLanguageFolderByAtlasOrByPath) {
   Png("zh/UI/Icon.png", 3, 2);
-  xq::runtime::AtlasLibrary::SetLoader([](const std::string& path) {
+  xq::runtime::SpriteSheetLibrary::SetLoader([](const std::string& path) {
     return path == "zh/UI/Atlas/Common" ? AtlasWith(path, "star", 10, 12) : nullptr;
   });
   const auto previous = AtlasWith("Old", "old", 1, 1);
