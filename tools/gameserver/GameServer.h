@@ -226,6 +226,8 @@ std::map<std::string, Handler> BuiltInActions();
 // The player's rewards, pay results, uploads, local-item merge and item uses
 // (PlayerActions.cpp).
 std::map<std::string, Handler> PlayerActions();
+// The endgame chapter unlock and the daily puzzle query (EndGameActions.cpp).
+std::map<std::string, Handler> EndGameActions();
 // The login reply's "bag": every item the player owns, keyed by item id.
 JObjectPtr BagJson(const Player& player);
 // A handler that refuses every call with the reason (for scripting refusals).

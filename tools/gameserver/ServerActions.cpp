@@ -96,6 +96,7 @@ std::map<std::string, Handler> BuiltInActions() {
   };
 
   a.merge(PlayerActions());
+  a.merge(EndGameActions());
   return a;
 }
 
