@@ -10,6 +10,7 @@
 #include "core/Client.h"
 #include "core/ClientLink.h"
 #include "core/CoreModules.h"
+#include "core/INetworkReq.h"
 #include "core/PlayerModule.h"
 #include "core/support/RecordingNetwork.h"
 #include "framework/localisation/Localization.h"
@@ -61,6 +62,8 @@ class EndGameModelTest : public ::testing::Test {
     ASSERT_TRUE(client_);
     client_->Init({});
     ASSERT_TRUE(client_->Inited());
+    // A network module that installs itself at Init gives way to the fake.
+    core::INetworkReq::Install(&net_);
     model_ = dynamic_cast<EndGameModel*>(client_->EndGame);
     ASSERT_TRUE(model_ && client_->Player && client_->Bag);
     player_ = client_->Player;
