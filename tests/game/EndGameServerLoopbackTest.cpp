@@ -1,7 +1,7 @@
 // The endgame module against the local game server over real loopback
 // sockets: a paid chapter unlock charges the coins and is kept for the next
 // login, a second unlock costs nothing, a poor player is refused, and the
-// daily puzzle query brings a playable puzzle. The network module is not part
+// daily puzzle query brings a puzzle whose solution mates. The network module is not part
 // of this test; a small adapter sends the requests through the RPC client.
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "board/CChessRecord.h"
+#include "board/EndGameValidator.h"
 #include "core/BagModule.h"
 #include "core/Client.h"
 #include "core/ClientLink.h"
@@ -210,7 +211,7 @@ TEST_F(EndGameServerLoopback, DailyQueryBringsAPlayablePuzzle) {
   const std::string fen = board->Item("FEN")->AsString();
   auto moves = board::CChessRecord::DecodeMoveList(*board->Item("moveList"));
   ASSERT_TRUE(moves);
-  EXPECT_EQ(board::CChessRecord::CheckMoves(fen, *moves), "");
+  EXPECT_EQ(board::EndGameValidator::CheckMateLine(fen, *moves), "");
 }
 
 }  // namespace
