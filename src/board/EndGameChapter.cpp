@@ -1,13 +1,13 @@
 #include "board/EndGameChapter.h"
 
-#include "board/EndGameModel.h"
+#include "board/EndGameBook.h"
 #include "json/JToken.h"
 #include "json/JsonException.h"
 
 namespace xq::board {
 
-EndGameChapter::EndGameChapter(EndGameModel* model, int index, const json::JToken* data)
-    : model_(model), index_(index) {
+EndGameChapter::EndGameChapter(EndGameBook* book, int index, const json::JToken* data)
+    : book_(book), index_(index) {
   if (!data) return;
   const auto array = data->AsArray();
   int i = 0;
@@ -28,10 +28,10 @@ EndGameChapter::EndGameChapter(EndGameModel* model, int index, const json::JToke
   }
 }
 
-int EndGameChapter::CurrentIndex() const { return model_ ? model_->CurrentIndex(index_) : 0; }
+int EndGameChapter::CurrentIndex() const { return book_ ? book_->CurrentIndex(index_) : 0; }
 
 void EndGameChapter::SetCurrentIndex(int value) {
-  if (model_) model_->SetCurrentIndex(index_, value);
+  if (book_) book_->SetCurrentIndex(index_, value);
 }
 
 EndGameLevel* EndGameChapter::GetLevel(int index) const {

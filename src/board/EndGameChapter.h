@@ -13,10 +13,10 @@ class JToken;
 
 namespace xq::board {
 
-class EndGameModel;
+class EndGameBook;
 
 // One chapter of puzzles: its levels in file order, numbered from 1, and the
-// player's progress in it, kept by the endgame model (which must outlive it).
+// player's progress in it, kept by the endgame book (which must outlive it).
 class EndGameChapter {
  public:
   // A chapter from a parsed array; a null data gives no levels (progress
@@ -24,13 +24,13 @@ class EndGameChapter {
   // two parts, names a square off the board or plays an illegal move from the
   // level's position, and the JSON layer's invalid-type error for a level
   // without "FEN" text or a move entry without "v" text.
-  EndGameChapter(EndGameModel* model, int index, const json::JToken* data);
+  EndGameChapter(EndGameBook* book, int index, const json::JToken* data);
   EndGameChapter(const EndGameChapter&) = delete;
   EndGameChapter& operator=(const EndGameChapter&) = delete;
 
   int Index() const { return index_; }
   int MaxIndex() const { return static_cast<int>(levels_.size()); }
-  EndGameModel* Model() const { return model_; }
+  EndGameBook* Book() const { return book_; }
 
   int CurrentIndex() const;
   void SetCurrentIndex(int value);
@@ -43,7 +43,7 @@ class EndGameChapter {
                                                    int index);
 
  private:
-  EndGameModel* model_;
+  EndGameBook* book_;
   int index_;
   std::vector<std::unique_ptr<EndGameLevel>> levels_;
 };

@@ -1,13 +1,13 @@
 #include "board/EndGameChapterInfo.h"
 
-#include "board/EndGameModel.h"
+#include "board/EndGameBook.h"
 
 namespace xq::board {
 
-int EndGameChapterInfo::GetState() const { return Model ? Model->GetState(Index) : 0; }
+int EndGameChapterInfo::GetState() const { return Book ? Book->GetState(Index) : 0; }
 
 void EndGameChapterInfo::UnLock(std::function<void()> onDone) const {
-  if (Model) Model->UnLock(Index, std::move(onDone));
+  if (Book) Book->UnLock(Index, std::move(onDone));
 }
 
 }  // namespace xq::board

@@ -5,12 +5,12 @@
 
 namespace xq::board {
 
-class EndGameModel;
+class EndGameBook;
 
 // An entry of the chapter list. Its state and unlock go through the endgame
-// model, which must outlive it.
+// book, which must outlive it.
 struct EndGameChapterInfo {
-  EndGameModel* Model = nullptr;
+  EndGameBook* Book = nullptr;
   int Index = 0;
   std::string Name;
   std::string Img;  // the chapter's picture name; empty when the picture set is missing

@@ -1,7 +1,7 @@
 #include "board/EndGameLevel.h"
 
+#include "board/EndGameBook.h"
 #include "board/EndGameChapter.h"
-#include "board/EndGameModel.h"
 #include "framework/localisation/Localization.h"
 #include "framework/localisation/LocalizedUtil.h"
 #include "runtime/core/Log.h"
@@ -33,8 +33,8 @@ EndGameLevel* EndGameLevel::NextLevel() const {
 }
 
 bool EndGameLevel::Win() {
-  if (!chapter_ || !chapter_->Model()) return false;
-  return chapter_->Model()->Win(*this);
+  if (!chapter_ || !chapter_->Book()) return false;
+  return chapter_->Book()->Win(*this);
 }
 
 std::optional<int> EndGameLevel::NextMove(const std::vector<int>& played) {
@@ -46,9 +46,9 @@ void EndGameLevel::StartSolve() {
   if (MoveList || solving_.valid()) return;
   EndGameSolver::Limits limits;
   EndGameSolver::Clock clock;
-  if (chapter_ && chapter_->Model()) {
-    limits = chapter_->Model()->SolveLimits();
-    clock = chapter_->Model()->SolveClock();
+  if (chapter_ && chapter_->Book()) {
+    limits = chapter_->Book()->SolveLimits();
+    clock = chapter_->Book()->SolveClock();
   }
   solving_ = std::async(std::launch::async, [fen = StartFen(), limits, clock, stop = stop_] {
     return EndGameSolver::Solve(fen, limits, clock, stop.get());
@@ -62,9 +62,9 @@ void EndGameLevel::CalcMove() {
   }
   EndGameSolver::Limits limits;
   EndGameSolver::Clock clock;
-  if (chapter_ && chapter_->Model()) {
-    limits = chapter_->Model()->SolveLimits();
-    clock = chapter_->Model()->SolveClock();
+  if (chapter_ && chapter_->Book()) {
+    limits = chapter_->Book()->SolveLimits();
+    clock = chapter_->Book()->SolveClock();
   }
   Apply(EndGameSolver::Solve(StartFen(), limits, clock, stop_.get()));
 }

@@ -10,7 +10,7 @@ namespace xq::board {
 
 // The server side of the endgame chapters. The client core implements it with
 // the network module ("User.UnlockEndGameChapter" {"index": chapter}, blocking
-// with the wait indicator, no retry) and registers it with the endgame model.
+// with the wait indicator, no retry) and registers it with the endgame book.
 class EndGameServer {
  public:
   // ok: the server unlocked the chapter; result: the reply's result object

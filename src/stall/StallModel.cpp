@@ -52,7 +52,7 @@ runtime::Task<void> StallModel::ReEnter(int32_t stallID) {
   core::EventManager::EventOnMemberEnter.Trigger();
 }
 
-std::shared_ptr<StallDeskInfo> StallModel::DeskByID(int32_t deskID) const {
+std::shared_ptr<board::StallDeskInfo> StallModel::DeskByID(int32_t deskID) const {
   if (!vo_->NowStall) return nullptr;
   auto it = vo_->NowStall->Desks.find(deskID);
   return it == vo_->NowStall->Desks.end() ? nullptr : it->second;

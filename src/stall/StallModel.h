@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "board/StallDeskInfo.h"
 #include "core/ClientEvent.h"
 #include "core/IStallModel.h"
 #include "runtime/core/Lifetime.h"
 #include "stall/StallConfig.h"
-#include "stall/StallDeskInfo.h"
 #include "stall/StallProxy.h"
 #include "stall/StallVo.h"
 
@@ -30,8 +30,9 @@ class StallModel : public core::IStallModel {
   // Clears the stall state and stops listening to the connect event.
   void Destroy() override;
 
-  // The desk of the current stall with this id, or none (also when in no stall).
-  std::shared_ptr<StallDeskInfo> DeskByID(int32_t deskID) const;
+  // The desk record of the current stall with this id, or none (also when in
+  // no stall). A stall game keeps the record (GameInfo::StallGame).
+  std::shared_ptr<board::StallDeskInfo> DeskByID(int32_t deskID) const;
 
   std::optional<int32_t> NowStallID() const override;
   bool HasDesk(int32_t deskID) const override { return DeskByID(deskID) != nullptr; }

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <memory>
 
+#include "board/EndGameBook.h"
 #include "board/EndGameChapter.h"
-#include "board/EndGameModel.h"
 #include "board/EndGameSolver.h"
 #include "board/EndGameValidator.h"
 #include "json/JToken.h"
@@ -92,22 +92,21 @@ TEST(EndGameSolverTest, StopRequestEndsTheSolve) {
   EXPECT_TRUE(result.moves.empty());
 }
 
-// A chapter of levels without move lists, solved through the model's bounds.
-std::shared_ptr<EndGameChapter> ChapterOf(EndGameModel& model,
-                                          const std::vector<std::string>& fens) {
+// A chapter of levels without move lists, solved through the book's bounds.
+std::shared_ptr<EndGameChapter> ChapterOf(EndGameBook& book, const std::vector<std::string>& fens) {
   auto data = json::JArray::New();
   for (const auto& fen : fens) {
     auto level = json::JObject::New();
     level->Add("FEN", fen);
     data->Append(level);
   }
-  return std::make_shared<EndGameChapter>(&model, 1, data.get());
+  return std::make_shared<EndGameChapter>(&book, 1, data.get());
 }
 
 TEST(EndGameSolverTest, CalcMoveFillsTheSolutionOrTheNoSolutionMarker) {
-  EndGameModel model;
-  model.SetSolveLimits({5, 10000, 12, 1e9});
-  auto chapter = ChapterOf(model, {kMateIn2, kNoBlackKing, kUnforceable});
+  EndGameBook book;
+  book.SetSolveLimits({5, 10000, 12, 1e9});
+  auto chapter = ChapterOf(book, {kMateIn2, kNoBlackKing, kUnforceable});
   for (int i = 1; i <= 3; ++i) chapter->GetLevel(i)->CalcMove();
   const auto& solved = *chapter->GetLevel(1)->MoveList;
   EXPECT_EQ(solved.size(), 3u);
@@ -119,8 +118,8 @@ TEST(EndGameSolverTest, CalcMoveFillsTheSolutionOrTheNoSolutionMarker) {
 }
 
 TEST(EndGameSolverTest, OpenedLevelIsSolvedOnAWorkerBeforeItsFirstReply) {
-  EndGameModel model;
-  auto chapter = ChapterOf(model, {kMateIn2});
+  EndGameBook book;
+  auto chapter = ChapterOf(book, {kMateIn2});
   EndGameLevel* level = chapter->GetLevel(1);
   level->StartSolve();
   level->StartSolve();  // a second open does not start another solve
@@ -135,9 +134,9 @@ TEST(EndGameSolverTest, OpenedLevelIsSolvedOnAWorkerBeforeItsFirstReply) {
 }
 
 TEST(EndGameSolverTest, ClosingALevelWhileItSolvesDoesNotHang) {
-  EndGameModel model;
-  model.SetSolveLimits({3, 10000, 40, 1e9});
-  auto chapter = ChapterOf(model, {kUnforceable});
+  EndGameBook book;
+  book.SetSolveLimits({3, 10000, 40, 1e9});
+  auto chapter = ChapterOf(book, {kUnforceable});
   chapter->GetLevel(1)->StartSolve();
   chapter.reset();  // waits at most for the ply being searched
   SUCCEED();

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "board/EndGameModel.h"
+#include "board/EndGameBook.h"
 #include "board/EndGameValidator.h"
 #include "framework/localisation/Localization.h"
 #include "runtime/res/ResManager.h"
@@ -17,22 +17,22 @@ TEST(ShippedEndGameTest, EveryLevelIsAValidForcedMate) {
   paths.assetsDir = std::string(XQ_SOURCE_DIR) + "/assets";
   runtime::ResManager::Reset(paths);
   framework::Localization::Init(framework::LanguageEnum::zh);
-  EndGameModel model;
-  auto chapters = model.LoadChapters();
+  EndGameBook book;
+  auto chapters = book.LoadChapters();
   ASSERT_GE(chapters.size(), 3u);
   int withList = 0;
   int withoutList = 0;
   for (const auto& info : chapters) {
     SCOPED_TRACE("chapter " + std::to_string(info.Index));
     EXPECT_FALSE(info.Name.empty());
-    auto chapter = model.LoadChapter(info.Index);
+    auto chapter = book.LoadChapter(info.Index);
     ASSERT_TRUE(chapter);
     EXPECT_GE(chapter->MaxIndex(), 8);
     for (const auto& level : chapter->Levels()) {
       SCOPED_TRACE("level " + std::to_string(level->Index()) + " " + level->Name());
       EXPECT_FALSE(level->Name().empty());
       (level->MoveList ? withList : withoutList)++;
-      EXPECT_EQ(EndGameValidator::CheckLevel(level->FEN, level->MoveList, model.SolveLimits()), "");
+      EXPECT_EQ(EndGameValidator::CheckLevel(level->FEN, level->MoveList, book.SolveLimits()), "");
     }
   }
   EXPECT_GT(withList, 0);

@@ -4,22 +4,28 @@
 #include <string>
 #include <vector>
 
+#include "board/GameInfo.h"
 #include "core/ClientLink.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/IStallModel.h"
 #include "core/support/RecordingNetwork.h"
+#include "engine/GameEnums.h"
+#include "engine/TimeOption.h"
 #include "framework/configdb/JsonLiteDB.h"
 #include "runtime/core/Log.h"
 #include "stall/StallModel.h"
 #include "stall/StallModules.h"
 
 using namespace xq::stall;
+using xq::board::GameInfo;
+using xq::board::StallDeskInfo;
 using xq::core::ClientEvent;
 using xq::core::ClientLink;
 using xq::core::EventManager;
 using xq::core::IStallModel;
 using xq::core::NeighbourFactories;
+using xq::engine::TimeOption;
 using xq::framework::JsonLiteDB;
 using xq::framework::RPCResp;
 using xq::json::JToken;
@@ -35,8 +41,12 @@ namespace {
 // Stands in for the network module's event after every successful login.
 const ClientEvent kEvtConnect{"EvtConnect"};
 
-const char* kStall = R"({"id": 7, "title": "t",
-  "desks": [{"id": 5, "passwd": "abc"}, {"id": 6}, {"id": 5, "passwd": "later"}]})";
+// Every desk carries its clock rule; desk 5 is being played.
+const char* kStall = R"({"id": 7, "title": "t", "desks": [
+  {"id": 5, "passwd": "abc", "totalTime": 600, "stepTime": 60, "countDown": 30, "stepAdd": 5,
+   "desk": {"id": 5, "state": 2, "mode": 3, "watcher": 2}},
+  {"id": 6, "totalTime": 900, "stepTime": 120, "countDown": 60, "stepAdd": 0},
+  {"id": 5, "passwd": "later", "totalTime": 1, "stepTime": 1, "countDown": 1, "stepAdd": 1}]})";
 
 // Event calls pass only while a client exists; its end empties the registry.
 struct ClientScope {
@@ -80,20 +90,44 @@ TEST(StallModel, EnteringAStallMakesItCurrentAndItsDesksFindable) {
     int32_t desk;
     bool found;
     const char* passwd;
+    TimeOption rule;
+    bool playing;  // the record holds the desk's state
   };
-  const Case cases[] = {{5, true, "abc"}, {6, true, nullptr}, {4, false, nullptr}};
+  const Case cases[] = {{5, true, "abc", {600, 60, 30, 5}, true},
+                        {6, true, "", {900, 120, 60, 0}, false},
+                        {4, false, "", {}, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.desk);
-    auto desk = model.DeskByID(c.desk);
+    std::shared_ptr<StallDeskInfo> desk = model.DeskByID(c.desk);
     EXPECT_EQ(desk != nullptr, c.found);
     EXPECT_EQ(model.HasDesk(c.desk), c.found);
     if (!desk) continue;
     EXPECT_EQ(desk->ID, c.desk);
-    EXPECT_EQ(desk->Passwd.has_value(), c.passwd != nullptr);
-    if (c.passwd) {
-      EXPECT_EQ(*desk->Passwd, c.passwd);
+    EXPECT_EQ(desk->Passwd, c.passwd);
+    EXPECT_EQ(desk->TimeOption, c.rule);
+    ASSERT_EQ(desk->DeskInfo != nullptr, c.playing);
+    if (c.playing) {
+      EXPECT_EQ(desk->DeskInfo->id, c.desk);
+      EXPECT_EQ(desk->DeskInfo->state, xq::engine::GameState::Playing);
     }
   }
+}
+
+TEST(StallModel, AStallGameKeepsTheStallsOwnDeskRecord) {
+  TestDriver driver;
+  RecordingNetwork net;
+  StallModel model;
+  net.results["ChessStall.Enter"] = JToken::Parse(kStall);
+  RPCResp resp;
+  Spawn(Keep(model.EnterStall(7), resp));
+  driver.Steps(2);
+  auto desk = model.DeskByID(6);
+  ASSERT_TRUE(desk);
+  EXPECT_EQ(model.DeskByID(6), desk);  // the same record each time
+  GameInfo game = GameInfo::StallGame(desk);
+  EXPECT_EQ(game.StallDeskInfo, desk);
+  desk->TimeOption = TimeOption(300, 30, 20, 0);  // as the stall's setting push does
+  EXPECT_EQ(game.TimeOption(), TimeOption(300, 30, 20, 0));
 }
 
 TEST(StallModel, FailedOrUnreadableEnterKeepsTheCurrentStall) {
@@ -107,11 +141,21 @@ TEST(StallModel, FailedOrUnreadableEnterKeepsTheCurrentStall) {
   driver.Steps(2);
 
   LogCapture log;
-  net.results["ChessStall.Enter"] = JToken::Parse(R"({"id": 8, "desks": [{"passwd": "x"}]})");
-  Spawn(Keep(model.EnterStall(8), resp));
-  driver.Steps(2);
-  EXPECT_EQ(model.NowStallID(), 7);
-  EXPECT_EQ(log.Count(LogLevel::Error, "not a stall"), 1);
+  const char* unreadable[] = {
+      R"({"id": 8, "desks": [{"passwd": "x"}]})",              // no desk id
+      R"({"id": 8, "desks": [{"id": 1, "totalTime": 600}]})",  // no full clock rule
+      R"({"id": 8, "desks": [{"id": 1, "totalTime": 600, "stepTime": 60, "countDown": 30,
+          "stepAdd": 5, "desk": {"id": 1, "state": 9, "mode": 3, "watcher": 0}}]})",  // bad state
+  };
+  for (const char* stall : unreadable) {
+    SCOPED_TRACE(stall);
+    log.Clear();
+    net.results["ChessStall.Enter"] = JToken::Parse(stall);
+    Spawn(Keep(model.EnterStall(8), resp));
+    driver.Steps(2);
+    EXPECT_EQ(model.NowStallID(), 7);
+    EXPECT_EQ(log.Count(LogLevel::Error, "not a stall"), 1);
+  }
 
   net.errors["ChessStall.Enter"] = "no such stall";
   Spawn(Keep(model.EnterStall(9), resp));

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "board/EndGameModel.h"
+#include "board/EndGameBook.h"
 #include "board/EndGameValidator.h"
 #include "engine/CChessDef.h"
 #include "engine/CChessUtil.h"
@@ -90,8 +90,8 @@ int main(int argc, char** argv) {
   // Chapter names are read in Chinese, where every entry must carry one.
   xq::framework::Localization::SetLanguage(xq::framework::LanguageEnum::zh);
 
-  xq::board::EndGameModel model;
-  auto chapters = model.LoadChapters();
+  xq::board::EndGameBook book;
+  auto chapters = book.LoadChapters();
   if (chapters.empty()) {
     std::fprintf(stderr, "no chapters in %s\n", paths.assetsDir.c_str());
     return 1;
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
   int failures = 0;
   int levels = 0;
   for (const auto& info : chapters) {
-    auto chapter = model.LoadChapter(info.Index);
+    auto chapter = book.LoadChapter(info.Index);
     if (!chapter || chapter->MaxIndex() == 0) {
       std::printf("chapter %d: cannot be read or has no levels\n", info.Index);
       ++failures;
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     for (const auto& level : chapter->Levels()) {
       ++levels;
       std::string reason =
-          EndGameValidator::CheckLevel(level->FEN, level->MoveList, model.SolveLimits());
+          EndGameValidator::CheckLevel(level->FEN, level->MoveList, book.SolveLimits());
       std::printf("%d-%d %s: %s\n", info.Index, level->Index(), level->Name().c_str(),
                   reason.empty() ? "ok" : reason.c_str());
       if (!reason.empty()) ++failures;

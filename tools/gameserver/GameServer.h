@@ -262,6 +262,8 @@ Handler ShopBuy(FreeAdRule rule, int64_t intervalSeconds = 600,
                 std::function<int64_t()> now = nullptr);
 // The shop's actions, with the interval rule.
 std::map<std::string, Handler> ShopActions();
+// The endgame chapter unlock and the daily puzzle query (EndGameActions.cpp).
+std::map<std::string, Handler> EndGameActions();
 // The login reply's "bag": every item the player owns, keyed by item id.
 JObjectPtr BagJson(const Player& player);
 // A handler that refuses every call with the reason (for scripting refusals).

@@ -99,6 +99,7 @@ std::map<std::string, Handler> BuiltInActions() {
 
   a.merge(PlayerActions());
   a.merge(ShopActions());
+  a.merge(EndGameActions());
   return a;
 }
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "board/EndGameModel.h"
+#include "board/EndGameBook.h"
 #include "framework/localisation/Localization.h"
 #include "framework/localisation/LocalizedDict.h"
 #include "json/JToken.h"
@@ -30,9 +30,9 @@ class FakeServer : public EndGameServer {
   std::vector<int> requests;
 };
 
-// Three small chapters in a throw-away assets folder, the model wired to a
+// Three small chapters in a throw-away assets folder, the book wired to a
 // fake server, an upload counter and an item recorder.
-class EndGameModelTest : public ::testing::Test {
+class EndGameBookTest : public ::testing::Test {
  protected:
   void SetUp() override {
     res_.emplace("xq_endgame");
@@ -48,9 +48,9 @@ class EndGameModelTest : public ::testing::Test {
         "t", R"({"ChapterIndex": "Chapter {0}", "END_GAME_LEVEL_SUPER": "Level "})"));
     Localization::Init(LanguageEnum::zh);
     server_ = std::make_shared<FakeServer>();
-    model_.SetServer(server_);
-    model_.SetUploadProgress([this](const json::JObject&) { ++uploads_; });
-    model_.SetApplyItems([this](const json::JToken& amounts) { items_ = amounts.ToString(); });
+    book_.SetServer(server_);
+    book_.SetUploadProgress([this](const json::JObject&) { ++uploads_; });
+    book_.SetApplyItems([this](const json::JToken& amounts) { items_ = amounts.ToString(); });
   }
   void TearDown() override {
     LocalizedDict::Ins().UnLoad();
@@ -60,36 +60,36 @@ class EndGameModelTest : public ::testing::Test {
   void Asset(const std::string& rel, const std::string& content) {
     res_->Write("assets/" + rel, content);
   }
-  void Progress(const std::string& json) { model_.SetProgress(json::JObject::Parse(json)); }
+  void Progress(const std::string& json) { book_.SetProgress(json::JObject::Parse(json)); }
 
   std::optional<test::TempResources> res_;
   std::shared_ptr<FakeServer> server_;
-  EndGameModel model_;
+  EndGameBook book_;
   int uploads_ = 0;
   std::string items_;
 };
 
-TEST_F(EndGameModelTest, ChapterListIsNamedInChineseAndNumberedElsewhere) {
-  auto zh = model_.LoadChapters();
+TEST_F(EndGameBookTest, ChapterListIsNamedInChineseAndNumberedElsewhere) {
+  auto zh = book_.LoadChapters();
   ASSERT_EQ(zh.size(), 3u);
   EXPECT_EQ(zh[1].Index, 2);
   EXPECT_EQ(zh[1].Name, "二");
   EXPECT_EQ(zh[1].Img, "");  // no picture set shipped
   Localization::Init(LanguageEnum::en);
   Asset("Book/EndGame/EndGame.json", "{}");
-  auto en = model_.LoadChapters();
+  auto en = book_.LoadChapters();
   ASSERT_EQ(en.size(), 3u);
   EXPECT_EQ(en[2].Name, "Chapter 3");
   EXPECT_EQ(en[2].Img, "Img3");
 }
 
-TEST_F(EndGameModelTest, ChineseChapterListNeedsEveryName) {
+TEST_F(EndGameBookTest, ChineseChapterListNeedsEveryName) {
   Asset("Book/EndGame/index.json", R"([{"name": "一"}, {}])");
-  EXPECT_TRUE(model_.LoadChapters().empty());
+  EXPECT_TRUE(book_.LoadChapters().empty());
 }
 
-TEST_F(EndGameModelTest, ChapterReadsLevelsInFileOrder) {
-  auto chapter = model_.LoadChapter(2);
+TEST_F(EndGameBookTest, ChapterReadsLevelsInFileOrder) {
+  auto chapter = book_.LoadChapter(2);
   ASSERT_TRUE(chapter);
   EXPECT_EQ(chapter->MaxIndex(), 2);
   EndGameLevel* first = chapter->GetLevel(1);
@@ -109,7 +109,7 @@ TEST_F(EndGameModelTest, ChapterReadsLevelsInFileOrder) {
   EXPECT_EQ(first->DisplayName(), "Level 1");
 }
 
-TEST_F(EndGameModelTest, BrokenChapterIsRefusedWhole) {
+TEST_F(EndGameBookTest, BrokenChapterIsRefusedWhole) {
   const std::pair<const char*, std::string> cases[] = {
       {"no JSON", "[{"},
       {"no FEN", R"([{"name": "a"}])"},
@@ -125,12 +125,12 @@ TEST_F(EndGameModelTest, BrokenChapterIsRefusedWhole) {
   for (const auto& [name, text] : cases) {
     SCOPED_TRACE(name);
     Asset("Book/EndGame/3.json", text);
-    EXPECT_EQ(model_.LoadChapter(3), nullptr);
+    EXPECT_EQ(book_.LoadChapter(3), nullptr);
   }
-  EXPECT_EQ(model_.LoadChapter(9), nullptr);
+  EXPECT_EQ(book_.LoadChapter(9), nullptr);
 }
 
-TEST_F(EndGameModelTest, ChapterStatesFollowTheProgress) {
+TEST_F(EndGameBookTest, ChapterStatesFollowTheProgress) {
   struct Case {
     const char* progress;
     int chapter;
@@ -151,15 +151,15 @@ TEST_F(EndGameModelTest, ChapterStatesFollowTheProgress) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.progress) + " chapter " + std::to_string(c.chapter));
     Progress(c.progress);
-    EXPECT_EQ(model_.GetState(c.chapter), c.state);
+    EXPECT_EQ(book_.GetState(c.chapter), c.state);
   }
   Progress(R"({"2": 1})");
-  auto list = model_.LoadChapters();
+  auto list = book_.LoadChapters();
   EXPECT_EQ(list[1].GetState(), 1);
   EXPECT_EQ(list[2].GetState(), 0);
 }
 
-TEST_F(EndGameModelTest, WinAdvancesOnlyTheCurrentLevel) {
+TEST_F(EndGameBookTest, WinAdvancesOnlyTheCurrentLevel) {
   struct Case {
     const char* name;
     const char* progress;
@@ -182,7 +182,7 @@ TEST_F(EndGameModelTest, WinAdvancesOnlyTheCurrentLevel) {
     Progress(c.progress);
     server_->requests.clear();
     uploads_ = 0;
-    auto chapter = model_.LoadChapter(c.chapter);
+    auto chapter = book_.LoadChapter(c.chapter);
     ASSERT_TRUE(chapter);
     EXPECT_EQ(chapter->GetLevel(c.level)->Win(), c.advanced);
     EXPECT_EQ(chapter->CurrentIndex(), c.current);
@@ -194,14 +194,27 @@ TEST_F(EndGameModelTest, WinAdvancesOnlyTheCurrentLevel) {
     }
   }
   Progress(R"({"3": 2})");
-  auto last = model_.LoadChapter(3);
+  auto last = book_.LoadChapter(3);
   last->GetLevel(2)->Win();
-  EXPECT_EQ(model_.GetState(3), 2);
-  EXPECT_EQ(model_.Progress()->Find("4"), nullptr);
+  EXPECT_EQ(book_.GetState(3), 2);
+  EXPECT_EQ(book_.Progress()->Find("4"), nullptr);
 }
 
-TEST_F(EndGameModelTest, UnlockOfAnOpenChapterSendsNothing) {
-  auto list = model_.LoadChapters();
+TEST_F(EndGameBookTest, ProgressFollowsTheRecordEvenWhenALoginReplacesIt) {
+  auto record = json::JObject::Parse(R"({"1": 2})");
+  book_.SetProgressSource([&] { return record; });
+  EXPECT_EQ(book_.CurrentIndex(1), 2);
+  book_.SetCurrentIndex(2, 1);
+  EXPECT_EQ(record->ToString(), R"({"1":2,"2":1})");
+  record = json::JObject::Parse(R"({"3": 1})");  // the next login's progress
+  EXPECT_EQ(book_.CurrentIndex(1), 1);
+  EXPECT_EQ(book_.GetState(3), 1);
+  book_.SetProgressSource([] { return json::JObjectPtr(); });
+  EXPECT_EQ(book_.CurrentIndex(1), 1);  // no record: an empty progress of the book's own
+}
+
+TEST_F(EndGameBookTest, UnlockOfAnOpenChapterSendsNothing) {
+  auto list = book_.LoadChapters();
   Progress(R"({"2": 1})");
   bool done = false;
   list[0].UnLock([&] { done = true; });
@@ -211,32 +224,32 @@ TEST_F(EndGameModelTest, UnlockOfAnOpenChapterSendsNothing) {
   EXPECT_EQ(uploads_, 0);
 }
 
-TEST_F(EndGameModelTest, PaidUnlockStoresTheChapterAndAppliesItems) {
-  auto list = model_.LoadChapters();
+TEST_F(EndGameBookTest, PaidUnlockStoresTheChapterAndAppliesItems) {
+  auto list = book_.LoadChapters();
   bool done = false;
   list[2].UnLock([&] { done = true; });
   EXPECT_EQ(server_->requests, std::vector<int>{3});
   EXPECT_TRUE(done);
-  EXPECT_EQ(model_.CurrentIndex(3), 1);
-  EXPECT_EQ(model_.GetState(3), 1);
+  EXPECT_EQ(book_.CurrentIndex(3), 1);
+  EXPECT_EQ(book_.GetState(3), 1);
   EXPECT_EQ(uploads_, 1);
   EXPECT_EQ(items_, R"({"1":80,"5":2})");
 }
 
-TEST_F(EndGameModelTest, FailedUnlockLeavesTheChapterLocked) {
+TEST_F(EndGameBookTest, FailedUnlockLeavesTheChapterLocked) {
   server_->succeed = false;
   bool done = false;
-  model_.UnLock(2, [&] { done = true; });
+  book_.UnLock(2, [&] { done = true; });
   EXPECT_EQ(server_->requests, std::vector<int>{2});
   EXPECT_FALSE(done);
-  EXPECT_EQ(model_.GetState(2), 0);
+  EXPECT_EQ(book_.GetState(2), 0);
   EXPECT_TRUE(items_.empty());
   EXPECT_EQ(uploads_, 0);
 }
 
-TEST_F(EndGameModelTest, UnlockOfAChapterThatDoesNotExistSendsNothing) {
-  model_.UnLock(4, {});
-  model_.UnLock(0, {});
+TEST_F(EndGameBookTest, UnlockOfAChapterThatDoesNotExistSendsNothing) {
+  book_.UnLock(4, {});
+  book_.UnLock(0, {});
   EXPECT_TRUE(server_->requests.empty());
 }
 

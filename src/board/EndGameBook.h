@@ -14,30 +14,37 @@
 
 namespace xq::board {
 
-// The endgame puzzles' logic: the chapter list and chapters read from their
+// The endgame puzzle book: the chapter list and chapters read from their
 // resources, the player's progress per chapter, completion, unlock through the
 // server and the bounded solve of levels that come without a solution. The
-// client core wires it in as its endgame module and registers the hooks (the
-// player record's progress and upload, the server, the item amounts).
+// client's endgame module owns one and registers its hooks (the player
+// record's progress and upload, the server, the item amounts).
 //
 // Progress maps the chapter number as decimal text to the level to solve
 // next: 0 locked, above the chapter's level count (or above 90, as older
 // stored progress counts) completed.
-class EndGameModel {
+class EndGameBook {
  public:
   static constexpr const char* INDEX_RESOURCE = "Book/EndGame/index";
   static constexpr const char* CHAPTER_RESOURCE = "Book/EndGame/";
   static constexpr const char* PICTURE_SET = "Book/EndGame/EndGame";
   static constexpr int COMPLETED_ABOVE = 90;
 
+  // The player record's progress object as it is now (a login replaces it).
+  using ProgressSource = std::function<json::JObjectPtr()>;
   using UploadProgress = std::function<void(const json::JObject& unlocked)>;
   using ApplyItems = std::function<void(const json::JToken& amounts)>;
 
-  EndGameModel();
+  EndGameBook();
+  EndGameBook(const EndGameBook&) = delete;
+  EndGameBook& operator=(const EndGameBook&) = delete;
 
-  // The player record's progress object; shared, so writes land in the record.
+  // Reads and writes go to the source's object, so they land in the record.
+  // Without a source (or when it gives none) the book keeps an object of its own.
+  void SetProgressSource(ProgressSource source);
+  // A fixed progress object (null: an empty one of the book's own).
   void SetProgress(json::JObjectPtr unlocked);
-  const json::JObjectPtr& Progress() const { return unlocked_; }
+  json::JObjectPtr Progress() const;
   void SetUploadProgress(UploadProgress upload) { upload_ = std::move(upload); }
   void SetServer(std::shared_ptr<EndGameServer> server) { server_ = std::move(server); }
   void SetApplyItems(ApplyItems apply) { applyItems_ = std::move(apply); }
@@ -68,6 +75,7 @@ class EndGameModel {
   int LevelCount(int chapter);
 
   json::JObjectPtr unlocked_;
+  ProgressSource source_;
   UploadProgress upload_;
   std::shared_ptr<EndGameServer> server_;
   ApplyItems applyItems_;

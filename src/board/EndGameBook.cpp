@@ -1,4 +1,4 @@
-#include "board/EndGameModel.h"
+#include "board/EndGameBook.h"
 
 #include <exception>
 
@@ -31,13 +31,26 @@ json::JTokenPtr ReadResource(const std::string& path) {
 
 }  // namespace
 
-EndGameModel::EndGameModel() : unlocked_(json::JObject::New()) {}
+EndGameBook::EndGameBook() : unlocked_(json::JObject::New()) {}
 
-void EndGameModel::SetProgress(json::JObjectPtr unlocked) {
+void EndGameBook::SetProgress(json::JObjectPtr unlocked) {
+  source_ = nullptr;
   unlocked_ = unlocked ? std::move(unlocked) : json::JObject::New();
 }
 
-std::vector<EndGameChapterInfo> EndGameModel::LoadChapters() {
+void EndGameBook::SetProgressSource(ProgressSource source) {
+  source_ = std::move(source);
+  unlocked_ = json::JObject::New();
+}
+
+json::JObjectPtr EndGameBook::Progress() const {
+  if (source_) {
+    if (json::JObjectPtr unlocked = source_()) return unlocked;
+  }
+  return unlocked_;
+}
+
+std::vector<EndGameChapterInfo> EndGameBook::LoadChapters() {
   std::vector<EndGameChapterInfo> list;
   auto data = ReadResource(INDEX_RESOURCE);
   if (!data) return list;
@@ -47,7 +60,7 @@ std::vector<EndGameChapterInfo> EndGameModel::LoadChapters() {
     int i = 0;
     for (const auto& item : *data->AsArray()) {
       EndGameChapterInfo info;
-      info.Model = this;
+      info.Book = this;
       info.Index = ++i;
       info.Name = chinese ? (*item)["name"]->AsString()
                           : framework::LocalizedUtil::t("ChapterIndex", {info.Index});
@@ -62,12 +75,12 @@ std::vector<EndGameChapterInfo> EndGameModel::LoadChapters() {
   return list;
 }
 
-int EndGameModel::ChapterCount() {
+int EndGameBook::ChapterCount() {
   if (!chapterCount_) LoadChapters();
   return chapterCount_.value_or(0);
 }
 
-std::shared_ptr<EndGameChapter> EndGameModel::LoadChapter(int index) {
+std::shared_ptr<EndGameChapter> EndGameBook::LoadChapter(int index) {
   auto data = ReadResource(CHAPTER_RESOURCE + std::to_string(index));
   if (!data) return nullptr;
   try {
@@ -80,30 +93,31 @@ std::shared_ptr<EndGameChapter> EndGameModel::LoadChapter(int index) {
   }
 }
 
-int EndGameModel::LevelCount(int chapter) {
+int EndGameBook::LevelCount(int chapter) {
   auto it = levelCounts_.find(chapter);
   if (it != levelCounts_.end()) return it->second;
   auto chapterData = LoadChapter(chapter);
   return chapterData ? chapterData->MaxIndex() : 0;
 }
 
-int EndGameModel::CurrentIndex(int chapter) const {
-  auto value = (*unlocked_)[std::to_string(chapter)]->GetInt();
+int EndGameBook::CurrentIndex(int chapter) const {
+  auto value = (*Progress())[std::to_string(chapter)]->GetInt();
   if (value) return *value;
   return chapter == 1 ? 1 : 0;
 }
 
-void EndGameModel::SetCurrentIndex(int chapter, int value) {
-  unlocked_->Put(std::to_string(chapter), json::JInt::New(value));
+void EndGameBook::SetCurrentIndex(int chapter, int value) {
+  json::JObjectPtr unlocked = Progress();
+  unlocked->Put(std::to_string(chapter), json::JInt::New(value));
   if (!upload_) return;
   try {
-    upload_(*unlocked_);
+    upload_(*unlocked);
   } catch (const std::exception& e) {
     Log::Error(std::string("[EndGame] progress upload failed: ") + e.what());
   }
 }
 
-int EndGameModel::GetState(int chapter) {
+int EndGameBook::GetState(int chapter) {
   int c = CurrentIndex(chapter);
   if (c > COMPLETED_ABOVE) return 2;
   int levels = LevelCount(chapter);
@@ -111,7 +125,7 @@ int EndGameModel::GetState(int chapter) {
   return chapter == 1 || c > 0 ? 1 : 0;
 }
 
-void EndGameModel::UnLock(int chapter, std::function<void()> onDone) {
+void EndGameBook::UnLock(int chapter, std::function<void()> onDone) {
   if (CurrentIndex(chapter) > 0) return;
   if (chapter < 1 || chapter > ChapterCount()) {
     Log::Warning("[EndGame] no chapter " + std::to_string(chapter) + " to unlock");
@@ -134,7 +148,7 @@ void EndGameModel::UnLock(int chapter, std::function<void()> onDone) {
   });
 }
 
-bool EndGameModel::Win(const EndGameLevel& level) {
+bool EndGameBook::Win(const EndGameLevel& level) {
   const EndGameChapter* chapter = level.Chapter();
   if (!chapter) return false;
   int c = CurrentIndex(chapter->Index());

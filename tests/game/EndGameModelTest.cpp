@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/EndGameChapter.h"
+#include "board/GameInfo.h"
+#include "core/BagModule.h"
+#include "core/Client.h"
+#include "core/ClientLink.h"
+#include "core/CoreModules.h"
+#include "core/INetworkReq.h"
+#include "core/PlayerModule.h"
+#include "core/support/RecordingNetwork.h"
+#include "framework/localisation/Localization.h"
+#include "framework/storage/SecurityKeys.h"
+#include "game/EndGameModel.h"
+#include "game/GameModules.h"
+#include "runtime/core/Log.h"
+#include "runtime/prefs/PlayerPrefs.h"
+#include "runtime/res/ResManager.h"
+
+namespace xq::game {
+namespace {
+
+using core::Client;
+using core::ClientLink;
+using json::JObject;
+using json::JToken;
+using Actions = std::vector<std::string>;
+
+constexpr const char* kUnlock = "User.UnlockEndGameChapter";
+constexpr const char* kUpload = "User.UploadEndGame";
+
+// RecordingNetwork, also for requests sent without a reply handler (the
+// progress upload).
+class Network : public RecordingNetwork {
+ public:
+  void Req(const std::string& action, json::JObjectPtr param, bool block, OnDone onDone,
+           bool allowRetry, bool autoClose) override {
+    if (!onDone) onDone = [](const framework::RPCResp&) {};
+    RecordingNetwork::Req(action, std::move(param), block, std::move(onDone), allowRetry,
+                          autoClose);
+  }
+};
+
+// A started client over the shipped data and puzzles, with this layer's
+// endgame module in its place, logged in, and a network that records every
+// request and answers it at once.
+class EndGameModelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    runtime::ResPaths paths = runtime::ResPaths::FromEnvironment();
+    paths.assetsDir = std::string(XQ_SOURCE_DIR) + "/assets";
+    runtime::ResManager::Reset(paths);
+    framework::ResetSecurityKeys();
+    framework::Localization::Init(framework::LanguageEnum::zh);
+    core::NeighbourFactories n;
+    AddGameModules(n);
+    client_ = Client::Create(core::CoreModules(n));
+    ASSERT_TRUE(client_);
+    client_->Init({});
+    ASSERT_TRUE(client_->Inited());
+    // A network module that installs itself at Init gives way to the fake.
+    core::INetworkReq::Install(&net_);
+    model_ = dynamic_cast<EndGameModel*>(client_->EndGame);
+    ASSERT_TRUE(model_ && client_->Player && client_->Bag);
+    player_ = client_->Player;
+    ClientLink::SetLoggedIn(true);
+  }
+  void TearDown() override {
+    ClientLink::SetLoggedIn(false);
+    Client::Destroy();
+    framework::Localization::Init(framework::LanguageEnum::unkonwn);
+    runtime::ResManager::Drop();
+    framework::ResetSecurityKeys();
+  }
+
+  // The login's progress.
+  void Progress(const std::string& json) { player_->UnlockedEndGame = JObject::Parse(json); }
+  int Amount(int itemId) const {
+    auto entry = client_->Bag->Item(itemId);
+    return entry ? entry->Amount() : -1;
+  }
+
+  runtime::TestDriver driver_;
+  runtime::ScopedMemoryPrefs prefs_;
+  Network net_;
+  Client* client_ = nullptr;
+  EndGameModel* model_ = nullptr;
+  core::PlayerModule* player_ = nullptr;
+};
+
+TEST_F(EndGameModelTest, UnlockOfAnOpenChapterSendsNothing) {
+  Progress(R"({"2": 3})");
+  bool done = false;
+  model_->Book().UnLock(1, [&] { done = true; });  // chapter 1 is open without progress
+  model_->Book().UnLock(2, [&] { done = true; });
+  driver_.Steps(2);
+  EXPECT_TRUE(net_.calls.empty());
+  EXPECT_FALSE(done);
+}
+
+TEST_F(EndGameModelTest, PaidUnlockAsksTheServerStoresTheChapterAndAppliesItsItems) {
+  struct Case {
+    const char* name;
+    const char* reply;
+    int coins;  // the bag's coins afterwards
+    int undo;   // the bag's undo cards afterwards (-1: no entry)
+  };
+  const Case cases[] = {
+      {"object of item objects", R"({"10": {"id": 10, "amount": 4000},
+                                     "20": {"id": 20, "amount": 5, "validTime": -1}})",
+       4000, 5},
+      {"one item object", R"({"id": 10, "amount": 3500})", 3500, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Progress(R"({"1": 9})");
+    client_->Bag->InitInfo(JToken::Parse(R"({"10": {"id": 10, "amount": 5000}})"));
+    net_.calls.clear();
+    net_.results[kUnlock] = JToken::Parse(c.reply);
+    bool done = false;
+    model_->Book().UnLock(3, [&] { done = true; });
+    driver_.Steps(2);
+    ASSERT_EQ(net_.Actions(), (Actions{kUnlock, kUpload}));
+    EXPECT_EQ(net_.calls[0].param->ToString(), R"({"index":3})");
+    EXPECT_TRUE(net_.calls[0].block);
+    EXPECT_EQ(player_->UnlockedEndGame->ToString(), R"({"1":9,"3":1})");
+    EXPECT_EQ(net_.calls[1].param->Item("info")->ToString(), R"({"1":9,"3":1})");
+    EXPECT_EQ(model_->Book().GetState(3), 1);
+    EXPECT_EQ(Amount(10), c.coins);
+    EXPECT_EQ(Amount(20), c.undo);
+    EXPECT_TRUE(done);
+  }
+}
+
+TEST_F(EndGameModelTest, RefusedUnlockLeavesChapterAndBagAlone) {
+  client_->Bag->InitInfo(JToken::Parse(R"({"10": {"id": 10, "amount": 50}})"));
+  net_.errors[kUnlock] = "金币不足";
+  bool done = false;
+  model_->Book().UnLock(2, [&] { done = true; });
+  driver_.Steps(2);
+  EXPECT_EQ(net_.Actions(), (Actions{kUnlock}));
+  EXPECT_EQ(model_->Book().GetState(2), 0);
+  EXPECT_EQ(player_->UnlockedEndGame->Count(), 0);
+  EXPECT_EQ(Amount(10), 50);
+  EXPECT_FALSE(done);
+}
+
+TEST_F(EndGameModelTest, UnreadableItemAmountsAreRefusedAndTheRestApplied) {
+  client_->Bag->InitInfo(JToken::Parse(R"({"10": {"id": 10, "amount": 50}})"));
+  net_.results[kUnlock] =
+      JToken::Parse(R"({"10": {"id": 10, "amount": 40}, "x": 3, "20": {"amount": 9}})");
+  runtime::LogCapture log;
+  model_->Book().UnLock(2, {});
+  driver_.Steps(2);
+  EXPECT_EQ(model_->Book().GetState(2), 1);
+  EXPECT_EQ(Amount(10), 40);
+  EXPECT_EQ(Amount(20), -1);
+  EXPECT_EQ(log.Count(runtime::LogLevel::Error, "not an item object"), 1);
+  EXPECT_EQ(log.Count(runtime::LogLevel::Error), 2);  // and the item module's refusal
+}
+
+TEST_F(EndGameModelTest, SolvingTheLastLevelUploadsAndUnlocksTheNextChapter) {
+  Progress("{}");
+  auto chapter = model_->Book().LoadChapter(1);
+  ASSERT_TRUE(chapter && chapter->MaxIndex() > 1);
+  const int last = chapter->MaxIndex();
+  Progress(R"({"1": )" + std::to_string(last) + "}");
+  net_.results[kUnlock] = JToken::Parse(R"({"10": {"id": 10, "amount": 1}})");
+  EXPECT_TRUE(chapter->GetLevel(last)->Win());
+  driver_.Steps(2);
+  EXPECT_EQ(net_.Actions(), (Actions{kUpload, kUnlock, kUpload}));
+  EXPECT_EQ(net_.calls[1].param->ToString(), R"({"index":2})");
+  EXPECT_EQ(model_->Book().GetState(1), 2);
+  EXPECT_EQ(model_->Book().GetState(2), 1);
+}
+
+TEST_F(EndGameModelTest, ProgressAndNewGamesFollowTheSignedInPlayer) {
+  player_->ApplyLoginRecord(*JObject::Parse(R"({"id": 100007, "name": "棋手"})"));
+  board::GameInfo info = board::GameInfo::LocalPvp();
+  EXPECT_EQ(info.MyPlayer.ID, 100007);
+  EXPECT_EQ(info.MyPlayer.Name, "棋手");
+
+  Progress(R"({"2": 4})");
+  EXPECT_EQ(model_->Book().CurrentIndex(2), 4);
+  Progress(R"({"2": 1})");  // the next login's record
+  EXPECT_EQ(model_->Book().CurrentIndex(2), 1);
+
+  Client::Destroy();
+  EXPECT_EQ(board::GameInfo().MyPlayer.ID, 0);
+}
+
+}  // namespace
+}  // namespace xq::game
