@@ -22,7 +22,7 @@
 #include "core/ItemModule.h"
 #include "core/PlayerHooks.h"
 #include "core/PlayerModule.h"
-#include "core/StandInModules.h"
+#include "core/support/TestClient.h"
 #include "framework/rpc/RPCReq.h"
 #include "framework/rpc/RPCRouter.h"
 #include "framework/storage/SecurityKeys.h"
@@ -183,17 +183,9 @@ class PlayerFixture : public ::testing::Test {
       vip = v.get();
       return v;
     };
-    // These tests speak for the network themselves: a network module of the
-    // client's own would connect, fail and log the player out.
-    ModuleFactories modules = CoreModules(n);
-    for (NamedModuleFactory& m : modules) {
-      if (m.field == "Network") m.make = [] { return std::make_unique<StandInModule>(); };
-    }
-    client = Client::Create(std::move(modules));
+    client = Client::Create(test::WithoutNetwork(CoreModules(n)));
     ASSERT_TRUE(client);
-    client->Init({});
-    // The native bridge answers "init" (refused: no host here) one frame later.
-    driver.Steps(2);
+    test::InitClient(*client, driver);
     ASSERT_TRUE(client->Inited());
     // The client's network module installed itself; these tests answer instead.
     INetworkReq::Install(&net);

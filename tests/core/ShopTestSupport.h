@@ -17,6 +17,7 @@
 #include "core/ShopModule.h"
 #include "core/SkinModule.h"
 #include "core/TimerModule.h"
+#include "core/support/TestClient.h"
 #include "framework/util/DateTimeExt.h"
 #include "framework/util/TimeUtil.h"
 #include "runtime/scene/Graphic.h"
@@ -67,17 +68,10 @@ class ShopFixture : public ::testing::Test {
       season = s.get();
       return s;
     };
-    // These tests speak for the network themselves (see PlayerFixture).
-    ModuleFactories modules = CoreModules(n);
-    for (NamedModuleFactory& m : modules) {
-      if (m.field == "Network") m.make = [] { return std::make_unique<StandInModule>(); };
-    }
-    client = Client::Create(std::move(modules));
+    client = Client::Create(test::WithoutNetwork(CoreModules(n)));
     ASSERT_TRUE(client);
     if (configure) configure(*client->Config);
-    client->Init({});
-    // The native bridge answers "init" (refused: no host here) one frame later.
-    driver.Steps(2);
+    test::InitClient(*client, driver);
     ASSERT_TRUE(client->Inited());
     INetworkReq::Install(&net);
     shop = client->Shop;

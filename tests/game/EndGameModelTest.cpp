@@ -13,6 +13,7 @@
 #include "core/INetworkReq.h"
 #include "core/PlayerModule.h"
 #include "core/support/RecordingNetwork.h"
+#include "core/support/TestClient.h"
 #include "framework/localisation/Localization.h"
 #include "framework/storage/SecurityKeys.h"
 #include "game/EndGameModel.h"
@@ -58,9 +59,9 @@ class EndGameModelTest : public ::testing::Test {
     framework::Localization::Init(framework::LanguageEnum::zh);
     core::NeighbourFactories n;
     AddGameModules(n);
-    client_ = Client::Create(core::CoreModules(n));
+    client_ = Client::Create(core::test::WithoutNetwork(core::CoreModules(n)));
     ASSERT_TRUE(client_);
-    client_->Init({});
+    core::test::InitClient(*client_, driver_);
     ASSERT_TRUE(client_->Inited());
     // A network module that installs itself at Init gives way to the fake.
     core::INetworkReq::Install(&net_);

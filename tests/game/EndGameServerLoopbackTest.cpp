@@ -21,6 +21,7 @@
 #include "core/CoreModules.h"
 #include "core/INetworkReq.h"
 #include "core/PlayerModule.h"
+#include "core/support/TestClient.h"
 #include "framework/localisation/Localization.h"
 #include "framework/rpc/RPCRouter.h"
 #include "framework/rpc/WsClient.h"
@@ -75,9 +76,9 @@ class EndGameServerLoopback : public ::testing::Test {
     framework::Localization::Init(framework::LanguageEnum::zh);
     core::NeighbourFactories n;
     AddGameModules(n);
-    client_ = Client::Create(core::CoreModules(n));
+    client_ = Client::Create(core::test::WithoutNetwork(core::CoreModules(n)));
     ASSERT_TRUE(client_);
-    client_->Init({});
+    core::test::InitClient(*client_, driver_);
     model_ = dynamic_cast<EndGameModel*>(client_->EndGame);
     ASSERT_TRUE(model_);
     player_ = client_->Player;
