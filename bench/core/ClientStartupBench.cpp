@@ -10,12 +10,19 @@
 
 #include "core/Client.h"
 #include "core/CoreModules.h"
+#include "runtime/core/FrameLoop.h"
 #include "runtime/core/Log.h"
 #include "runtime/res/ResManager.h"
 
 namespace {
 
 const auto kProcessStart = std::chrono::steady_clock::now();
+
+// Init finishes once the native bridge's "init" answer has come (one frame
+// later when there is no host).
+void FinishInit(const bool& done) {
+  for (int i = 0; i < 10 && !done; i++) xq::runtime::FrameLoop::Ins().Frame(0);
+}
 
 void UseAssets() {
   xq::runtime::ResPaths paths = xq::runtime::ResPaths::FromEnvironment();
@@ -28,6 +35,7 @@ double StartOnce() {
   auto* client = xq::core::Client::Create(xq::core::CoreModules({}));
   bool done = false;
   client->Init([&] { done = true; });
+  FinishInit(done);
   const auto end = std::chrono::steady_clock::now();
   if (!done) return -1;
   return std::chrono::duration<double, std::milli>(end - kProcessStart).count();
@@ -41,6 +49,7 @@ void BM_ClientStartup(benchmark::State& state) {
     auto* client = xq::core::Client::Create(xq::core::CoreModules({}));
     bool done = false;
     client->Init([&] { done = true; });
+    FinishInit(done);
     benchmark::DoNotOptimize(done);
     state.PauseTiming();
     if (!done) state.SkipWithError("start-up did not finish");

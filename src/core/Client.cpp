@@ -12,6 +12,8 @@
 #include "core/IStallModel.h"
 #include "core/IVipModel.h"
 #include "core/ItemModule.h"
+#include "core/NativeModule.h"
+#include "core/NetworkModule.h"
 #include "core/PlayerModule.h"
 #include "core/StandInModules.h"
 #include "core/SystemModule.h"
@@ -177,6 +179,24 @@ void Client::AddModules() {
   Bind(Rank, m[29], "Rank");
   Bind(NewYearSign, m[30], "NewYearSign");
   AvatarFrame = m[31];
+  if (Native) {
+    // What the host answered to "init": its configuration layer, and the
+    // platform's login data for the first login.
+    Native->OnInitAnswer = [this](json::JObjectPtr config, json::JObjectPtr loginData) {
+      if (Config && config) Config->UpdateNativeConfig(std::move(config));
+      if (Network) Network->SetHostLoginData(std::move(loginData));
+    };
+    Native->OnConfigUpdate = [this](json::JObjectPtr update) {
+      if (Config) Config->UpdateThirdConfig(std::move(update));
+    };
+    if (Network) {
+      // The login module's part until it is built: the platform account
+      // logged out, so the player logs out of the server too.
+      Native->RegisterEvent("User.Logout", [this](json::JObjectPtr) {
+        if (Network) Network->OnLogout();
+      });
+    }
+  }
 }
 
 void Client::Init(std::function<void()> cb, std::function<void(const std::string&)> onFailed) {

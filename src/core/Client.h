@@ -23,10 +23,10 @@ class IFirstPayModel;
 class IVipModel;
 class ISeasonModule;
 class INewYearSignModel;
-class NativeModuleStandIn;
+class NativeModule;
 class AdsModuleStandIn;
 class AnalytcsModuleStandIn;
-class NetworkModuleStandIn;
+class NetworkModule;
 class LoginModuleStandIn;
 class IAPModuleStandIn;
 class NotificationModuleStandIn;
@@ -94,10 +94,10 @@ class Client {
 
   // The modules, null when a factory made another type.
   SystemModule* System = nullptr;
-  NativeModuleStandIn* Native = nullptr;
+  NativeModule* Native = nullptr;
   AdsModuleStandIn* Ads = nullptr;
   AnalytcsModuleStandIn* Analytcs = nullptr;
-  NetworkModuleStandIn* Network = nullptr;
+  NetworkModule* Network = nullptr;
   LoginModuleStandIn* Login = nullptr;
   IAPModuleStandIn* IAP = nullptr;
   NotificationModuleStandIn* Notification = nullptr;

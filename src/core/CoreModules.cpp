@@ -4,6 +4,8 @@
 
 #include "core/BagModule.h"
 #include "core/ItemModule.h"
+#include "core/NativeModule.h"
+#include "core/NetworkModule.h"
 #include "core/PlayerModule.h"
 #include "core/StandInModules.h"
 #include "core/SystemModule.h"
@@ -32,10 +34,10 @@ ModuleFactory Neighbour(const ModuleFactory& f, const char* name) {
 ModuleFactories CoreModules(const NeighbourFactories& n) {
   return {
       {"System", Make<SystemModule>()},
-      {"Native", Make<NativeModuleStandIn>()},
+      {"Native", Make<NativeModule>()},
       {"Ads", Make<AdsModuleStandIn>()},
       {"Analytcs", Make<AnalytcsModuleStandIn>()},
-      {"Network", Make<NetworkModuleStandIn>()},
+      {"Network", Make<NetworkModule>()},
       {"Login", Make<LoginModuleStandIn>()},
       {"IAP", Make<IAPModuleStandIn>()},
       {"Notification", Make<NotificationModuleStandIn>()},

@@ -14,14 +14,10 @@ class StandInModule : public BaseModule {
   void Init(const framework::JsonLiteDB& db, Done done) override;
 };
 
-// Native bridge.
-class NativeModuleStandIn final : public StandInModule {};
 // Advertising.
 class AdsModuleStandIn final : public StandInModule {};
 // Analytics.
 class AnalytcsModuleStandIn final : public StandInModule {};
-// Network module: connection, login, reconnect and resume.
-class NetworkModuleStandIn final : public StandInModule {};
 // Login module.
 class LoginModuleStandIn final : public StandInModule {};
 // Purchases.

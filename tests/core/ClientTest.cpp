@@ -429,6 +429,8 @@ TEST_F(ClientLife, DefaultModulesStartOnTheShippedData) {
   Client* client = Client::Create(CoreModules({}));
   ASSERT_TRUE(client);
   client->Init({});
+  // The native bridge answers "init" (refused: no host here) one frame later.
+  driver.Steps(2);
   EXPECT_TRUE(Client::IsInited());
   ASSERT_TRUE(client->System && client->Timer && client->Notification && client->Player);
   EXPECT_EQ(log.Count(LogLevel::Warning, "MiscConfig"), 0);

@@ -22,6 +22,7 @@
 #include "core/ItemModule.h"
 #include "core/PlayerHooks.h"
 #include "core/PlayerModule.h"
+#include "core/StandInModules.h"
 #include "framework/rpc/RPCReq.h"
 #include "framework/rpc/RPCRouter.h"
 #include "framework/storage/SecurityKeys.h"
@@ -182,9 +183,16 @@ class PlayerFixture : public ::testing::Test {
       vip = v.get();
       return v;
     };
-    client = Client::Create(CoreModules(n));
+    ModuleFactories factories = CoreModules(n);
+    // The scripted network answers here, not the real network module.
+    for (auto& f : factories) {
+      if (f.field == "Network") f.make = [] { return std::make_unique<StandInModule>(); };
+    }
+    client = Client::Create(std::move(factories));
     ASSERT_TRUE(client);
     client->Init({});
+    // The native bridge answers "init" (refused: no host here) a frame later.
+    driver.Steps(2);
     ASSERT_TRUE(client->Inited());
     player = client->Player;
     items = client->Item;

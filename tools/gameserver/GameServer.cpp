@@ -54,6 +54,7 @@ GameServer::~GameServer() { Stop(); }
 
 void GameServer::InstallBuiltIns() {
   builtIns_ = BuiltInActions();
+  for (auto& [action, handler] : LoginActions()) builtIns_.emplace(action, std::move(handler));
   handlers_ = builtIns_;
 }
 
@@ -146,6 +147,8 @@ void GameServer::SendRaw(ConnId conn, std::string text) {
 void GameServer::SendFrame(ConnId conn, std::string text) {
   if (silent_) return;
   JObjectPtr parsed = JObject::OptParse(text, nullptr);
+  if (parsed && parsed->Item("T")->OptString() == "Resp")
+    NoteReply(conn, parsed->Item("ID")->OptLong(0));
   Record(conn, false, text, parsed);
   io_->Send(conn, std::move(text));
 }
@@ -220,6 +223,7 @@ void GameServer::HandleCall(ConnId conn, const JObject& frame, bool awaitsReply)
   call.param = frame.Item("P")->GetObject();
   if (!call.param) call.param = JObject::New();
 
+  if (awaitsReply) NoteCall(conn, call.action, call.id);
   Handler handler;
   int64_t playerId = 0;
   {
@@ -308,6 +312,53 @@ size_t GameServer::ConnectionCount() const {
 void GameServer::ClearFrames() {
   std::lock_guard<std::mutex> lock(mutex_);
   frames_.clear();
+}
+
+}  // namespace xq::gameserver
+
+namespace xq::gameserver {
+
+namespace {
+
+bool IsLoginAction(const std::string& action) {
+  return action == "User.Online" || action == "User.Login" || action == "User.Reconnect";
+}
+
+}  // namespace
+
+void GameServer::NoteCall(ConnId conn, const std::string& action, int64_t id) {
+  if (IsLoginAction(action)) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  ConnState& c = conns_[conn];
+  if (testMode_ && !c.awaiting.empty()) {
+    violations_.push_back(action + " #" + std::to_string(id) + " sent while #" +
+                          std::to_string(c.awaiting.front()) + " awaits its reply");
+  }
+  c.awaiting.push_back(id);
+}
+
+void GameServer::NoteReply(ConnId conn, int64_t id) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto c = conns_.find(conn);
+  if (c == conns_.end()) return;
+  std::erase(c->second.awaiting, id);
+}
+
+void GameServer::SetLoginState(const std::string& account, LoginState state) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  loginStates_[account] = std::move(state);
+}
+
+std::optional<LoginState> GameServer::LoginStateOf(const std::string& account) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = loginStates_.find(account);
+  if (it == loginStates_.end()) return std::nullopt;
+  return it->second;
+}
+
+std::vector<std::string> GameServer::Violations() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return violations_;
 }
 
 }  // namespace xq::gameserver

@@ -82,6 +82,14 @@ struct Player {
   std::optional<std::string> location;
 };
 
+// What a test sets up for an account's next logins (see GameServer::SetLoginState).
+struct LoginState {
+  std::string deskJson;  // the running game's desk object; empty: none
+  int stallId = 0;       // with stallDeskId: the desk is at a chess stall
+  int stallDeskId = 0;
+  std::optional<int64_t> rewardCoin;
+};
+
 // One frame on the wire, as the server recorded it.
 struct FrameRecord {
   double time = 0;  // seconds since the server started (real time)
@@ -169,6 +177,15 @@ class GameServer {
   // Sends any text as one frame (malformed or oversized frames for tests).
   void SendRaw(ConnId conn, std::string text);
 
+  // The desk, stall and reward coins that the account's login replies carry
+  // (an account is the login data's "openid", or "udid:" + device id).
+  void SetLoginState(const std::string& account, LoginState state);
+  std::optional<LoginState> LoginStateOf(const std::string& account) const;
+  // Test mode: a call (logins excepted) that arrives while an earlier one of
+  // its connection still awaits its reply is recorded as a violation.
+  void SetTestMode(bool on) { testMode_ = on; }
+  std::vector<std::string> Violations() const;
+
   // --- what happened
   std::vector<FrameRecord> Frames() const;
   // Calls received with the action, in order.
@@ -188,7 +205,10 @@ class GameServer {
  private:
   struct ConnState {
     int64_t playerId = 0;
+    std::vector<int64_t> awaiting;  // calls (logins excepted) not answered yet
   };
+  void NoteCall(ConnId conn, const std::string& action, int64_t id);
+  void NoteReply(ConnId conn, int64_t id);
 
   void InstallBuiltIns();
   void OnOpen(ConnId conn);
@@ -204,6 +224,7 @@ class GameServer {
   Options options_;
   std::atomic<bool> silent_{false};
   std::atomic<bool> refusing_{false};
+  std::atomic<bool> testMode_{false};
   std::atomic<int64_t> nextServerId_{1};
   double startTime_ = 0;
 
@@ -212,6 +233,8 @@ class GameServer {
   std::map<std::string, Handler> builtIns_;
   std::vector<FrameRecord> frames_;
   std::map<ConnId, ConnState> conns_;
+  std::map<std::string, LoginState> loginStates_;
+  std::vector<std::string> violations_;
 
   // Server thread only.
   std::map<int64_t, Player> players_;
@@ -230,5 +253,10 @@ std::map<std::string, Handler> PlayerActions();
 JObjectPtr BagJson(const Player& player);
 // A handler that refuses every call with the reason (for scripting refusals).
 Handler Refuse(std::string reason);
+// What follows a login: the queued calls after it, the resume, the stall entry
+// and the feature queries (LoginActions.cpp).
+std::map<std::string, Handler> LoginActions();
+// Adds the player state a login reply carries beyond the player record.
+void AddLoginState(GameServer& server, const Player& player, json::JObject& reply);
 
 }  // namespace xq::gameserver

@@ -56,7 +56,9 @@ JObjectPtr LoginResult(const Player& p) {
 Reply SignIn(const Call& call, Session& s, Player& player) {
   player.token = NewToken();
   s.server.Login(call.conn, player);
-  return Reply::Ok(LoginResult(player));
+  JObjectPtr r = LoginResult(player);
+  AddLoginState(s.server, player, *r);
+  return Reply::Ok(r);
 }
 
 }  // namespace
