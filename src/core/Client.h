@@ -32,7 +32,7 @@ class IAPModuleStandIn;
 class NotificationModuleStandIn;
 class IconModuleStandIn;
 class PlayerModule;
-class FriendModuleStandIn;
+class FriendModule;
 class ItemModule;
 class BagModule;
 class ShopModuleStandIn;
@@ -105,7 +105,7 @@ class Client {
   IconModuleStandIn* Icon = nullptr;
   PlayerModule* Player = nullptr;
   IStallModel* Stall = nullptr;
-  FriendModuleStandIn* Friend = nullptr;
+  FriendModule* Friend = nullptr;
   BaseModel* Activity = nullptr;
   BaseModel* EndGame = nullptr;
   ItemModule* Item = nullptr;

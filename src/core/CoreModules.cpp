@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/BagModule.h"
+#include "core/FriendModule.h"
 #include "core/ItemModule.h"
 #include "core/NativeModule.h"
 #include "core/NetworkModule.h"
@@ -45,7 +46,7 @@ ModuleFactories CoreModules(const NeighbourFactories& n) {
       {"Icon", Make<IconModuleStandIn>()},
       {"Player", Make<PlayerModule>()},
       {"Stall", Neighbour(n.Stall, "Stall")},
-      {"Friend", Make<FriendModuleStandIn>()},
+      {"Friend", Make<FriendModule>()},
       {"Activity", Neighbour(n.Activity, "Activity")},
       {"EndGame", Neighbour(n.EndGame, "EndGame")},
       {"Item", Make<ItemModule>()},

@@ -24,8 +24,6 @@ class LoginModuleStandIn final : public StandInModule {};
 class IAPModuleStandIn final : public StandInModule {};
 // Icons.
 class IconModuleStandIn final : public StandInModule {};
-// Friends.
-class FriendModuleStandIn final : public StandInModule {};
 // Shop.
 class ShopModuleStandIn final : public StandInModule {};
 // Skins.
