@@ -98,6 +98,7 @@ std::map<std::string, Handler> BuiltInActions() {
   };
 
   a.merge(PlayerActions());
+  a.merge(FriendActions());
   return a;
 }
 
