@@ -175,6 +175,9 @@ void UpgradeOldVersion::MergeAccount(PlayerModule& player, std::function<void(bo
   INetworkReq::Current().Req(
       "User.Merge", param, true,
       [p, account, finish](const RPCResp& resp) {
+        // The player module belongs to the client; a reply after that client
+        // has gone is dropped.
+        if (Client* c = Client::Ins(); c && c->Player && c->Player != p) return;
         if (!resp.Success()) {
           // Kept: the merge is tried again after the next login.
           finish(false);
@@ -205,8 +208,13 @@ void UpgradeOldVersion::MergeAccount(PlayerModule& player, std::function<void(bo
 }
 
 void UpgradeOldVersion::OnLoginApplied(PlayerModule& player) {
+  // A login that comes while the previous one's import is still waiting for
+  // the server sends nothing more: the coins must not be asked for twice.
+  static bool running = false;
+  if (running) return;
+  running = true;
   PlayerModule* p = &player;
-  Upgrade(player, [p] { MergeAccount(*p, nullptr); });
+  Upgrade(player, [p] { MergeAccount(*p, [](bool) { running = false; }); });
 }
 
 }  // namespace xq::core

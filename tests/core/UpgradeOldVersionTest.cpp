@@ -170,6 +170,24 @@ TEST_F(OldVersionFixture, TheCoinAnswerDecidesWhetherTheImportIsDone) {
   }
 }
 
+TEST_F(OldVersionFixture, ALoginWhileTheCoinsAreStillAskedForSendsNothingMore) {
+  OldDevice();
+  StoreOld("coinsnum", "300");
+  net.Hold("User.GetAdCoinReward");
+  U::OnLoginApplied(*player);
+  U::OnLoginApplied(*player);  // a reconnect before the answer
+  EXPECT_EQ(net.Of("User.GetAdCoinReward").size(), 1u);
+  EXPECT_TRUE(net.Of("User.Merge").empty());
+  net.Release();
+  EXPECT_TRUE(PlayerPrefsAES::GetBool(U::kOldImport, false));
+  EXPECT_EQ(net.Of("User.Merge").size(), 1u);
+  // Both answered: the next login runs again (and finds nothing left to do).
+  net.sent.clear();
+  U::OnLoginApplied(*player);
+  EXPECT_TRUE(net.Of("User.GetAdCoinReward").empty());
+  EXPECT_TRUE(net.Of("User.Merge").empty());
+}
+
 TEST_F(OldVersionFixture, TheOldNicknameIsOfferedToANewAccountOnly) {
   OldDevice();
   PlayerPrefsAES::SetBool(U::kOldAccountImport, true);
