@@ -7,6 +7,8 @@
 #include "core/BagModule.h"
 #include "core/BaseModel.h"
 #include "core/ClientLink.h"
+#include "core/FriendHooks.h"
+#include "core/FriendModule.h"
 #include "core/IFirstPayModel.h"
 #include "core/INewYearSignModel.h"
 #include "core/ISeasonModule.h"
@@ -24,7 +26,9 @@
 #include "core/StandInModules.h"
 #include "core/SystemModule.h"
 #include "core/TimerModule.h"
+#include "core/UpgradeOldVersion.h"
 #include "framework/util/AsyncExt.h"
+#include "framework/util/TimeUtil.h"
 #include "runtime/core/Clock.h"
 #include "runtime/core/Log.h"
 #include "runtime/res/ResManager.h"
@@ -83,7 +87,11 @@ Client::Client(ModuleFactories factories) : factories_(std::move(factories)) {
   Config = ClientConfig::Load();
 }
 
-Client::~Client() { destroyModules(); }
+Client::~Client() {
+  destroyModules();
+  // The server clock hook reads this client's network module.
+  if (Network) FriendHooks::ServerNow = nullptr;
+}
 
 void Client::Destroy() {
   auto& ins = Instance();
@@ -185,6 +193,22 @@ void Client::AddModules() {
   Bind(Rank, m[29], "Rank");
   Bind(NewYearSign, m[30], "NewYearSign");
   AvatarFrame = m[31];
+  if (Network) {
+    // The friends module's chat cursor follows the server's clock: the
+    // server time of the latest login plus the time since.
+    FriendHooks::ServerNow = [this]() -> int64_t {
+      int64_t now = framework::TimeUtil::Timestamp();
+      if (!Network || Network->ServerTime <= 0) return now;
+      return Network->ServerTime + (now - Network->RefreshServerTime);
+    };
+    // The old version's import and account merge, once the login reply is
+    // in (unless whoever made the network module has set its own).
+    if (!Network->Hooks.MergeAccount && Player) {
+      Network->Hooks.MergeAccount = [this] {
+        if (Player) UpgradeOldVersion::OnLoginApplied(*Player);
+      };
+    }
+  }
   if (Native) {
     // What the host answered to "init": its configuration layer, and the
     // platform's login data for the first login.

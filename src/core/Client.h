@@ -32,7 +32,7 @@ class IAPModuleStandIn;
 class NotificationModule;
 class IconModule;
 class PlayerModule;
-class FriendModuleStandIn;
+class FriendModule;
 class ItemModule;
 class BagModule;
 class SarroModule;
@@ -105,7 +105,7 @@ class Client {
   IconModule* Icon = nullptr;
   PlayerModule* Player = nullptr;
   IStallModel* Stall = nullptr;
-  FriendModuleStandIn* Friend = nullptr;
+  FriendModule* Friend = nullptr;
   BaseModel* Activity = nullptr;
   BaseModel* EndGame = nullptr;
   ItemModule* Item = nullptr;

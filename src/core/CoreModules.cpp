@@ -4,6 +4,7 @@
 
 #include "core/AnalytcsModule.h"
 #include "core/BagModule.h"
+#include "core/FriendModule.h"
 #include "core/IconModule.h"
 #include "core/ItemModule.h"
 #include "core/NativeModule.h"
@@ -51,7 +52,7 @@ ModuleFactories CoreModules(const NeighbourFactories& n) {
       {"Icon", Make<IconModule>()},
       {"Player", Make<PlayerModule>()},
       {"Stall", Neighbour(n.Stall, "Stall")},
-      {"Friend", Make<FriendModuleStandIn>()},
+      {"Friend", Make<FriendModule>()},
       {"Activity", Neighbour(n.Activity, "Activity")},
       {"EndGame", Neighbour(n.EndGame, "EndGame")},
       {"Item", Make<ItemModule>()},

@@ -20,7 +20,5 @@ class AdsModuleStandIn final : public StandInModule {};
 class LoginModuleStandIn final : public StandInModule {};
 // Purchases.
 class IAPModuleStandIn final : public StandInModule {};
-// Friends.
-class FriendModuleStandIn final : public StandInModule {};
 
 }  // namespace xq::core

@@ -271,6 +271,14 @@ Handler Refuse(std::string reason);
 // What follows a login: the queued calls after it, the resume, the stall entry
 // and the feature queries (LoginActions.cpp).
 std::map<std::string, Handler> LoginActions();
+// The friend calls and the desk join (FriendActions.cpp).
+std::map<std::string, Handler> FriendActions();
+// The methods of the friend pushes (group "Friend").
+const std::set<std::string>& FriendPushes();
+// Sends the friend push "Friend." + method with the parameters (null: a
+// sample of that push); false for a method that is no friend push.
+bool PushFriend(GameServer& server, ConnId conn, const std::string& method,
+                JObjectPtr param = nullptr);
 // Adds the player state a login reply carries beyond the player record.
 void AddLoginState(GameServer& server, const Player& player, json::JObject& reply);
 

@@ -100,6 +100,7 @@ std::map<std::string, Handler> BuiltInActions() {
   a.merge(PlayerActions());
   a.merge(ShopActions());
   a.merge(EndGameActions());
+  a.merge(FriendActions());
   return a;
 }
 
