@@ -8,7 +8,7 @@
 #include "framework/rpc/RPCResp.h"
 #include "framework/ui/UIBehaviour.h"
 #include "json/JToken.h"
-#include "runtime/scene/Controls.h"
+#include "runtime/widgets/Widgets.h"
 
 namespace xq::lobby {
 
