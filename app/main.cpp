@@ -19,13 +19,18 @@
 #include <thread>
 #include <vector>
 
+#include "core/AudioManager.h"
+#include "core/AutoAudioBtn.h"
 #include "core/Client.h"
 #include "core/MenuScene.h"
 #include "core/NetworkModule.h"
+#include "core/NetworkStateIcon.h"
 #include "core/StartLinks.h"
 #include "framework/platform/BookResource.h"
 #include "framework/ui/QRGenerator.h"
+#include "game/GameBoard.h"
 #include "game/GameModules.h"
+#include "lobby/BattleDialog.h"
 #include "lobby/LobbyModules.h"
 #include "lobby/LobbyScreens.h"
 #include "runtime/core/Clock.h"
@@ -40,6 +45,7 @@
 #include "runtime/scene/Canvas.h"
 #include "runtime/scene/EventSystem.h"
 #include "runtime/scene/Scene.h"
+#include "shop/MallBoard.h"
 #include "shop/ShopModules.h"
 #include "stall/StallModules.h"
 
@@ -214,6 +220,14 @@ int main(int argc, char** argv) {
   xq::stall::AddStallModules(neighbours, &xq::core::NetworkModule::EvtConnect);
   xq::shop::AddShopModules(neighbours);
   xq::lobby::AddLobbyScreens();
+  // The screens and components that layouts name, and their links to the client.
+  xq::game::GameBoard::RegisterComponents();
+  xq::shop::MallBoard::Register();
+  xq::lobby::BattleDialog::Register();
+  xq::core::AudioManager::RegisterType();
+  xq::core::AutoAudioBtn::RegisterType();
+  xq::core::NetworkStateIcon::RegisterType();
+  xq::core::AudioManager::Create();
   xq::core::StartLinks::Ins().QuitApp = [] { quitRequested = true; };
   xq::core::MenuScene::Register(neighbours);
   scene.LoadScene(xq::core::MenuScene::kSceneName);

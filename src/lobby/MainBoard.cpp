@@ -4,18 +4,28 @@
 
 #include "core/ModMenu.h"
 #include "core/StartLinks.h"
+#include "game/LocalSelectBoard.h"
 #include "lobby/ChangeNickDialog.h"
+#include "shop/MallBoard.h"
 
 namespace xq::lobby {
 
 using core::StartLinks;
 
 MainBoard::MainBoard(const MainBoard& o)
-    : ComponentOf(o), txtName(o.txtName), txtCoins(o.txtCoins), btnNick(o.btnNick) {}
+    : ComponentOf(o),
+      txtName(o.txtName),
+      txtCoins(o.txtCoins),
+      btnNick(o.btnNick),
+      btnLocal(o.btnLocal),
+      btnMall(o.btnMall) {}
 
 void MainBoard::Awake() {
   ComponentOf::Awake();
   if (btnNick) btnNick->onClick.AddListener([this] { OnNickClick(); }, Token());
+  if (btnLocal) btnLocal->onClick.AddListener([] { game::LocalSelectBoard::Show(); }, Token());
+  // The mall opens on its coin page.
+  if (btnMall) btnMall->onClick.AddListener([] { shop::MallBoard::Show(2, 0); }, Token());
 }
 
 void MainBoard::Show() {
@@ -62,12 +72,16 @@ void MainBoard::Fields(runtime::FieldVisitor& v) {
   v.Reference("txtName", runtime::SlotFor(txtName));
   v.Reference("txtCoins", runtime::SlotFor(txtCoins));
   v.Reference("btnNick", runtime::SlotFor(btnNick));
+  v.Reference("btnLocal", runtime::SlotFor(btnLocal));
+  v.Reference("btnMall", runtime::SlotFor(btnMall));
 }
 
 void MainBoard::RemapRefs(const runtime::CloneMap& m) {
   m.Remap(txtName);
   m.Remap(txtCoins);
   m.Remap(btnNick);
+  m.Remap(btnLocal);
+  m.Remap(btnMall);
 }
 
 }  // namespace xq::lobby

@@ -20,6 +20,8 @@ class MainBoard final : public runtime::ComponentOf<MainBoard, framework::UIBeha
 
   runtime::Ref<runtime::Text> txtName, txtCoins;
   runtime::Ref<runtime::Button> btnNick;
+  // The entries that exist so far: a game against the engine, and the mall.
+  runtime::Ref<runtime::Button> btnLocal, btnMall;
 
   MainBoard() = default;
   MainBoard(const MainBoard& o);

@@ -58,8 +58,11 @@ void SeasonModule::Init(const framework::JsonLiteDB& db, Done done) {
 
   if (auto table = db.Get("SeasonReward")) {
     auto r = table->GetReader();
+    const bool keyedByRow = table->GetColumeOrdinal("ID") < 0;
     while (r.Read()) {
-      auto id = IntCell(r, "ID");
+      // Reward rows carry no id of their own in the shipped table: keyed by row.
+      auto id = keyedByRow ? std::optional<int32_t>(static_cast<int32_t>(r.index()) + 1)
+                           : IntCell(r, "ID");
       if (!id) {
         BadRow("SeasonReward", r, "ID");
         continue;

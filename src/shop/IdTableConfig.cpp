@@ -23,11 +23,12 @@ std::vector<int32_t> IdTableConfig::ReadIds(const framework::JsonLiteDB& db,
     Log::Error("[Config] config table " + table + " is missing");
     return ids;
   }
+  auto r = t->GetReader();
   if (t->GetColumeOrdinal("ID") < 0) {
-    Log::Error("[Config] config table " + table + " has no ID column");
+    // Tables whose rows carry no id of their own are keyed by row, from 1.
+    while (r.Read()) ids.push_back(static_cast<int32_t>(r.index()) + 1);
     return ids;
   }
-  auto r = t->GetReader();
   while (r.Read()) {
     json::JTokenPtr cell = r["ID"];
     auto id = cell ? cell->GetInt() : std::nullopt;

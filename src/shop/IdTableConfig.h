@@ -22,8 +22,9 @@ class IdTableConfig : public core::BaseConfig {
   const std::vector<int32_t>& IDs() const { return ids_; }
   bool HasID(int32_t id) const;
 
-  // The "ID" of every row of the table. A missing table or column and a row
-  // whose ID is not a number are logged and leave those rows out.
+  // The "ID" of every row of the table, or the row numbers from 1 when the
+  // table has no such column. A missing table and a row whose ID is not a
+  // number are logged and leave those rows out.
   static std::vector<int32_t> ReadIds(const framework::JsonLiteDB& db, const std::string& table);
 
  private:

@@ -195,8 +195,9 @@ TEST(ShopModels, TableRowsWithoutANumericIdAreLeftOutAndLogged) {
                           "TimeBox": {"Columns": ["StartTime"], "Values": [[12]]}})"));
   EXPECT_EQ(IdTableConfig::ReadIds(db, "VIP"), (std::vector<int32_t>{1, 3}));
   EXPECT_EQ(log.Count(LogLevel::Error, "left out"), 2);
-  EXPECT_TRUE(IdTableConfig::ReadIds(db, "TimeBox").empty());
-  EXPECT_EQ(log.Count(LogLevel::Error, "no ID column"), 1);
+  // A table whose rows have no id of their own is keyed by row.
+  EXPECT_EQ(IdTableConfig::ReadIds(db, "TimeBox"), (std::vector<int32_t>{1}));
+  EXPECT_EQ(log.Count(LogLevel::Error, "TimeBox"), 0);
   EXPECT_TRUE(IdTableConfig::ReadIds(db, "Frame").empty());
   EXPECT_EQ(log.Count(LogLevel::Error, "Frame is missing"), 1);
 }
