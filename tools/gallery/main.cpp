@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "board/GameInfo.h"
 #include "core/Client.h"
 #include "core/ConnectDialog.h"
 #include "core/CoreModules.h"
@@ -34,7 +35,11 @@
 #include "framework/ui/QRCodeDialog.h"
 #include "framework/ui/QRGenerator.h"
 #include "framework/ui/WaitTip.h"
+#include "game/GameBoard.h"
+#include "game/LocalSelectBoard.h"
+#include "json/JToken.h"
 #include "lobby/AgeReminderDialog.h"
+#include "lobby/BattleDialog.h"
 #include "lobby/ChangeNickDialog.h"
 #include "lobby/LobbyScreens.h"
 #include "lobby/MainBoard.h"
@@ -45,6 +50,7 @@
 #include "runtime/render/SdlRenderBackend.h"
 #include "runtime/render/SpriteSheetLoader.h"
 #include "runtime/scene/Scene.h"
+#include "shop/MallBoard.h"
 
 // In sanitizer builds: libraries that SDL loads keep some allocations until
 // the process ends.
@@ -69,6 +75,13 @@ struct Shot {
   std::function<void(bool zh)> open;
   std::function<void()> close;
 };
+
+// A move from file and rank to file and rank (files a..i as 0..8, ranks 0..9
+// from red's side), in the board's square numbering.
+int Move(int fromFile, int fromRank, int toFile, int toRank) {
+  auto sq = [](int file, int rank) { return (12 - rank) * 16 + 3 + file; };
+  return sq(fromFile, fromRank) + 256 * sq(toFile, toRank);
+}
 
 void BackOne() {
   if (core::ModMenu* m = core::ModMenu::Ins()) m->Back(true);
@@ -108,6 +121,29 @@ std::vector<Shot> Shots() {
       {"MainBoard", [](bool) { lobby::MainBoard::Show(); }, [] {}},
       {"ChangeNickDialog",
        [](bool) { lobby::ChangeNickDialog::Show(core::StartLinks::Ins().PlayerName()); }, BackOne},
+      {"LocalSelectBoard", [](bool) { game::LocalSelectBoard::Show(); }, BackOne},
+      {"GameBoard", [](bool) { game::GameBoard::Show(board::GameInfo::LocalPvp()); }, BackOne},
+      {"GameBoardMidGame",
+       [](bool) {
+         // Both central cannons, then red's cannon takes the centre pawn with check.
+         game::GameBoard::Show(
+             board::GameInfo::LocalPvp(), nullptr,
+             std::vector<int>{Move(7, 2, 4, 2), Move(7, 7, 4, 7), Move(4, 2, 4, 6)});
+       },
+       BackOne},
+      {"MallBoard", [](bool) { shop::MallBoard::Show(2, 0); }, BackOne},
+      {"BattleDialog",
+       [](bool zh) {
+         json::JObjectPtr user = json::JObject::New();
+         user->Add("id", 100002);
+         user->Add("name", zh ? "江边客" : "Riverside");
+         json::JObjectPtr invite = json::JObject::New();
+         invite->Add("friend", true);
+         invite->Put("user", user);
+         invite->Add("desk", 7);
+         lobby::BattleDialog::Show(invite);
+       },
+       BackOne},
   };
 }
 
@@ -255,6 +291,9 @@ int main(int argc, char** argv) {
   runtime::ScopedMemoryPrefs prefs;
   runtime::UseResourceSpriteSheets();
   lobby::AddLobbyScreens();
+  game::GameBoard::RegisterComponents();
+  shop::MallBoard::Register();
+  lobby::BattleDialog::Register();
   core::MenuScene::Register({});
 
   std::vector<fs::path> written;
