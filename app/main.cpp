@@ -25,6 +25,8 @@
 #include "core/MenuScene.h"
 #include "core/NetworkModule.h"
 #include "core/NetworkStateIcon.h"
+#include "core/PlayerModule.h"
+#include "core/SarroModule.h"
 #include "core/StartLinks.h"
 #include "framework/platform/BookResource.h"
 #include "framework/ui/QRGenerator.h"
@@ -228,6 +230,15 @@ int main(int argc, char** argv) {
   xq::core::AutoAudioBtn::RegisterType();
   xq::core::NetworkStateIcon::RegisterType();
   xq::core::AudioManager::Create();
+  // The store channel's daily gift is granted through the player module.
+  xq::core::SarroModule::RequestCoinReward = [](int amount, bool showTip, auto onDone) {
+    xq::core::Client* c = xq::core::Client::Ins();
+    if (!c || !c->Player) {
+      if (onDone) onDone(false);
+      return;
+    }
+    c->Player->GetAdCoinReward(amount, showTip, std::move(onDone));
+  };
   xq::core::StartLinks::Ins().QuitApp = [] { quitRequested = true; };
   xq::core::MenuScene::Register(neighbours);
   scene.LoadScene(xq::core::MenuScene::kSceneName);

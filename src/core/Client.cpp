@@ -31,6 +31,7 @@
 #include "framework/util/TimeUtil.h"
 #include "runtime/core/Clock.h"
 #include "runtime/core/Log.h"
+#include "runtime/prefs/PlayerPrefs.h"
 #include "runtime/res/ResManager.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/Scene.h"
@@ -369,6 +370,9 @@ void Client::AdsTime() {
 }
 
 void Client::OnApplicationPause(bool paused) {
+  // A paused app may be ended without another frame: what is stored is
+  // written now, not at the next frame's end.
+  if (paused) runtime::PlayerPrefs::Save();
   if (!inited_ || !Notification) return;
   if (paused)
     Notification->Register();

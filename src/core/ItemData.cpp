@@ -6,6 +6,7 @@
 #include "core/Client.h"
 #include "core/INetworkReq.h"
 #include "core/ItemInfo.h"
+#include "core/PlayerHooks.h"
 #include "runtime/core/Log.h"
 
 namespace xq::core {
@@ -54,6 +55,18 @@ void ItemData::SendUse(const std::string& action, json::JObjectPtr param,
         if (onDone) onDone(resp.Success());
       },
       false, true);
+}
+
+void ItemData::SendSkinUse(const std::string& action, ItemUseDone onDone) {
+  json::JObjectPtr param = json::JObject::New();
+  param->Add("id", ID);
+  std::weak_ptr<ItemData> self = weak_from_this();
+  SendUse(
+      action, param,
+      [self](const json::JTokenPtr&) {
+        if (auto skin = self.lock()) PlayerHooks::SkinUseSuccess(*skin);
+      },
+      std::move(onDone));
 }
 
 void ItemData::ApplyAmount(core::ItemType kind, const json::JTokenPtr& result) {

@@ -57,6 +57,9 @@ class ItemData : public std::enable_shared_from_this<ItemData> {
   // reply is dropped when the row is gone meanwhile.
   void SendUse(const std::string& action, json::JObjectPtr param,
                std::function<void(const json::JTokenPtr& result)> apply, ItemUseDone onDone);
+  // Puts a skin or ring on through `action` ("Item.UseSkin", "Item.UseRing");
+  // on success the skin module takes it as the one in use.
+  void SendSkinUse(const std::string& action, ItemUseDone onDone);
   // The bag entry of the first item of the kind gets the server's count
   // when the result carries one.
   static void ApplyAmount(core::ItemType kind, const json::JTokenPtr& result);

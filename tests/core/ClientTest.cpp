@@ -26,6 +26,8 @@
 #include "runtime/core/Log.h"
 #include "runtime/core/TestDriver.h"
 #include "runtime/host/ScriptedHost.h"
+#include "runtime/prefs/PlayerPrefs.h"
+#include "runtime/prefs/PrefsStore.h"
 #include "runtime/res/ResManager.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/Scene.h"
@@ -295,6 +297,21 @@ TEST_F(ClientLife, PauseAndResumeAreIgnoredBeforeInited) {
   EXPECT_EQ(host->CallCount("cleanNotification"), 2);
   xq::runtime::InstallHost(previousHost);
   NativeModule::ResetHost();
+}
+
+TEST_F(ClientLife, PauseWritesTheStoredPreferencesAtOnce) {
+  const std::filesystem::path file =
+      std::filesystem::path(::testing::TempDir()) / "xq-pause-prefs.txt";
+  std::filesystem::remove(file);
+  auto store = std::make_shared<xq::runtime::FilePrefsStore>(
+      file, xq::runtime::FilePrefsStore::WriteMode::OncePerFrame);
+  auto previous = xq::runtime::PlayerPrefs::Install(store);
+  Client* client = Client::Create(Recording(trace));
+  xq::runtime::PlayerPrefs::SetString("lang", "zh");
+  client->OnApplicationPause(true);  // no frame ends before the app may be ended
+  EXPECT_EQ(xq::runtime::FilePrefsStore(file).GetString("lang", ""), "zh");
+  xq::runtime::PlayerPrefs::Install(previous);
+  std::filesystem::remove(file);
 }
 
 TEST_F(ClientLife, QueryModulesToleratesFailuresAndModelsWithoutProxy) {
