@@ -16,6 +16,7 @@
 #include "core/IVipModel.h"
 #include "core/IconModule.h"
 #include "core/ItemModule.h"
+#include "core/LoginReply.h"
 #include "core/NativeModule.h"
 #include "core/NetworkModule.h"
 #include "core/NotificationModule.h"
@@ -209,6 +210,7 @@ void Client::AddModules() {
         if (Player) UpgradeOldVersion::OnLoginApplied(*Player);
       };
     }
+    WireLoginReply(Network->Hooks);
   }
   if (Native) {
     // What the host answered to "init": its configuration layer, and the
@@ -378,6 +380,52 @@ void Client::OnApplicationPause(bool paused) {
     Notification->Register();
   else
     Notification->Clean();
+}
+
+void Client::WireLoginReply(NetworkHooks& h) {
+  // The login reply's player, bag and item steps reach this client's player,
+  // bag and item modules, unless whoever made the network module set its own.
+  if (Player && !h.SetPlayer) {
+    h.SetPlayer = [this](const LoginReply& r) {
+      if (Player) Player->ApplyLoginAccount(*r.result);
+    };
+  }
+  if (Bag && !h.BagInitInfo) {
+    h.BagInitInfo = [this](const json::JObjectPtr& bag) {
+      if (Bag) Bag->InitInfo(bag);
+    };
+  }
+  if (Player && !h.MeInitInfo) {
+    h.MeInitInfo = [this] {
+      if (Player && Player->Me()) Player->Me()->InitInfo();
+    };
+  }
+  if (Item && !h.MergeLocalItemInfo) {
+    h.MergeLocalItemInfo = [this](std::function<void(bool)> done) {
+      if (Item) {
+        Item->MergeLocalItemInfo(std::move(done));
+      } else if (done) {
+        done(false);
+      }
+    };
+  }
+  if (Player && !h.SetMe) {
+    h.SetMe = [this](const LoginReply& r) {
+      if (Player) Player->ApplyLoginRecord(*r.result);
+    };
+  }
+  if (Player && !h.SaveMyInfo) {
+    h.SaveMyInfo = [this] {
+      if (Player) Player->SaveMyInfo();
+    };
+  }
+  if (Player && !h.SetLoginFlags) {
+    h.SetLoginFlags = [this](bool isFirstLog, bool isDeskValid) {
+      if (!Player) return;
+      Player->IsFirstLog = isFirstLog;
+      Player->IsDeskValid = isDeskValid;
+    };
+  }
 }
 
 }  // namespace xq::core

@@ -27,6 +27,7 @@ class NativeModule;
 class AdsModuleStandIn;
 class AnalytcsModule;
 class NetworkModule;
+struct NetworkHooks;
 class LoginModuleStandIn;
 class IAPModuleStandIn;
 class NotificationModule;
@@ -136,6 +137,7 @@ class Client {
   void AddModule(const NamedModuleFactory& factory);
   void readyAll();
   void destroyModules();
+  void WireLoginReply(NetworkHooks& h);
 
   ModuleFactories factories_;
   std::vector<std::unique_ptr<BaseModule>> modules_;

@@ -7,11 +7,11 @@
 #include "core/Client.h"
 #include "core/CoreModules.h"
 #include "core/DisconnectDialog.h"
-#include "core/LoginReply.h"
 #include "core/ModMenu.h"
 #include "core/ModTip.h"
 #include "core/NativeModule.h"
 #include "core/NetworkModule.h"
+#include "core/PlayerModule.h"
 #include "core/StartBoard.h"
 #include "core/StartComponents.h"
 #include "core/StartLinks.h"
@@ -27,17 +27,6 @@
 #include "runtime/scene/Text.h"
 
 namespace xq::core {
-
-namespace {
-
-// The player's coins: the amount of item 10 in the login reply's bag.
-int64_t CoinsOf(const LoginReply& r) {
-  if (!r.bag) return 0;
-  json::JObjectPtr coin = r.bag->Item("10")->OptObject();
-  return coin ? coin->Item("amount")->OptLong(0) : 0;
-}
-
-}  // namespace
 
 void MenuScene::WireNetwork(NetworkModule& net) {
   NetworkHooks& h = net.Hooks;
@@ -58,11 +47,6 @@ void MenuScene::WireNetwork(NetworkModule& net) {
       runtime::Log::Error("[Login] the host has no store login");
     }
   };
-  h.SetPlayer = [](const LoginReply& r) {
-    player_.newAccount = r.newAccount;
-    player_.coins = CoinsOf(r);
-  };
-  h.SetMe = [](const LoginReply& r) { player_.name = r.name; };
   h.HideDisconnectDialog = [] { DisconnectDialog::HideByConnected(); };
   h.BackToStart = [] {
     ModMenu* menu = ModMenu::Ins();
@@ -77,8 +61,6 @@ void MenuScene::WireNetwork(NetworkModule& net) {
   h.BackToOnlineSelectOrMain = h.BackToMain;
   h.BackToStallMainOrMain = h.BackToMain;
 }
-
-MenuScene::PlayerState MenuScene::player_;
 
 ModuleFactories MenuScene::Modules(const NeighbourFactories& neighbours) {
   ModuleFactories list = CoreModules(neighbours);
@@ -120,10 +102,23 @@ void MenuScene::Register(const NeighbourFactories& neighbours) {
   // The login module's login data: what the host handed over and the
   // network module keeps for its login.
   links.HasLoginData = [network] { return network() && network()->LoginData != nullptr; };
-  links.NewAccount = [] { return player_.newAccount; };
-  links.NewAccountNamed = [] { player_.newAccount = false; };
-  links.PlayerName = [] { return player_.name; };
-  links.PlayerCoins = [] { return player_.coins; };
+  // The signed-in player as the player module keeps it.
+  auto player = [] {
+    Client* c = Client::Ins();
+    return c ? c->Player : nullptr;
+  };
+  links.NewAccount = [player] { return player() && player()->NewAccount; };
+  links.NewAccountNamed = [player] {
+    if (PlayerModule* p = player()) p->NewAccount = false;
+  };
+  links.PlayerName = [player] {
+    PlayerModule* p = player();
+    return p && p->Me() ? p->Me()->Name : std::string();
+  };
+  links.PlayerCoins = [player]() -> int64_t {
+    PlayerModule* p = player();
+    return p && p->Me() && p->Me()->Coin ? p->Me()->Coin->Amount() : 0;
+  };
   runtime::Scene::Ins().RegisterScene(kSceneName, [] {
     runtime::Scene& s = runtime::Scene::Ins();
     Build(s.ScreenWidth() > s.ScreenHeight());

@@ -18,20 +18,11 @@ class MenuScene {
  public:
   static constexpr const char* kSceneName = "Menu";
 
-  // What the latest login reply said of the player (the player module's
-  // part, until that module is built).
-  struct PlayerState {
-    std::string name;
-    int64_t coins = 0;
-    bool newAccount = false;
-  };
-
   // The client's modules: the core's own list with the neighbours' modules in
   // their places, and the network module wired to the start-up screens: its
   // logins ask the host's store login for login data, a login closes the
   // disconnect dialog, a logout or a kill goes back to the start board.
   static ModuleFactories Modules(const NeighbourFactories& neighbours);
-  static const PlayerState& Player() { return player_; }
   // Replaces the server address of the network modules made from now on
   // (tests, benchmarks); empty: the configured one.
   static void SetServerUrl(std::string url) { serverUrl_ = std::move(url); }
@@ -45,7 +36,6 @@ class MenuScene {
  private:
   static void WireNetwork(NetworkModule& net);
 
-  static PlayerState player_;
   static inline std::string serverUrl_;
 };
 

@@ -59,9 +59,17 @@ void ModMenu::Start() {
   framework::UpdateManager::Ins().Init(client->Config ? client->Config->VersionCode : 0, false);
 
   runtime::OwnerToken alive = Token();
-  client->Init([this, alive] {
-    if (!alive.expired()) OnClientInited();
-  });
+  client->Init(
+      [this, alive] {
+        if (!alive.expired()) OnClientInited();
+      },
+      [alive](const std::string&) {
+        // Start-up cannot go on (the reason is logged): the player is told
+        // and can only leave.
+        if (alive.expired()) return;
+        framework::CommonDialog::Alert(framework::LocalizedUtil::t("MOD_MENU_START_FAILED"),
+                                       [] { StartLinks::Run(StartLinks::Ins().QuitApp); });
+      });
   if (links.EvtDisconnect)
     disconnectListener_ = links.EvtDisconnect->Register(
         [this](const ClientEvent&, const EventArgs&) { OnDisconnect(); }, alive);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/storage/PlayerPrefsAES.h"
 #include "framework/ui/CommonDialog.h"
+#include "runtime/res/ResManager.h"
 
 namespace xq::core::testing {
 namespace {
@@ -387,6 +391,31 @@ TEST_F(StartUp, ClosingTheQuitQuestionWithTheBackKeyDoesNotAskAgainInThatFrame) 
   TopScreen<framework::CommonDialog>()->BtnConfirm->onClick.Invoke();
   ui.Step();
   EXPECT_EQ(trace.back(), "quit app");
+}
+
+// A "Data" that cannot be read (here a broken downloaded replacement) stops
+// the start-up: no module starts, the player is told, and the dialog's button
+// leaves the app.
+TEST_F(StartUp, UnreadableDataShowsAnAlertWhoseButtonQuits) {
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("xq_unreadable_data_" + std::to_string(getpid()));
+  std::filesystem::remove_all(data);
+  std::filesystem::create_directories(data / "Update");
+  std::ofstream(data / "Update" / "Data") << "{ not a table";
+  runtime::ResPaths paths = runtime::ResManager::Ins().paths();
+  paths.persistentDataDir = data.string();
+  runtime::ResManager::Reset(paths);
+  Start();
+  EXPECT_FALSE(Client::IsInited());
+  EXPECT_TRUE(log.Contains("配置表资源 Data 无法读取"));
+  auto* dialog = TopScreen<framework::CommonDialog>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->ContentText->text(), framework::LocalizedUtil::t("MOD_MENU_START_FAILED"));
+  EXPECT_TRUE(trace.empty());
+  dialog->BtnConfirm->onClick.Invoke();
+  ui.Step();
+  EXPECT_EQ(trace, std::vector<std::string>{"quit app"});
+  std::filesystem::remove_all(data);
 }
 
 TEST_F(StartUp, MergeQuestionAfterStartUp) {

@@ -19,6 +19,7 @@
 #include "core/ModMenu.h"
 #include "core/NativeModule.h"
 #include "core/NetworkModule.h"
+#include "core/PlayerModule.h"
 #include "core/StartBoard.h"
 #include "core/StartLinks.h"
 #include "core/SystemModule.h"
@@ -189,6 +190,17 @@ TEST_F(StartUpEndToEnd, StartsLogsInReachesTheMainBoardAndReconnectsAfterADrop) 
   EXPECT_FALSE(board->txtName->text().empty());
   EXPECT_NE(board->txtCoins->text(), "0");
   EXPECT_EQ(core::ConnectDialog::group.get(), nullptr);
+  // The login reply reached the player, bag and item modules: the record and
+  // coins the board shows are the player module's, the local item counts
+  // were merged, and this was the first login.
+  ASSERT_NE(c->Player, nullptr);
+  ASSERT_NE(c->Player->Me(), nullptr);
+  EXPECT_EQ(board->txtName->text(), c->Player->Me()->Name);
+  ASSERT_NE(c->Player->Me()->Coin, nullptr);
+  EXPECT_EQ(board->txtCoins->text(), std::to_string(c->Player->Me()->Coin->Amount()));
+  EXPECT_GT(c->Player->ID, 0);
+  EXPECT_TRUE(c->Player->IsFirstLog);
+  EXPECT_EQ(server.Received("User.MergeLocalItem").size(), 1u);
 
   // The server drops the connection: the client comes back with its token.
   server.ClearFrames();
