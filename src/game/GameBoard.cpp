@@ -1,9 +1,12 @@
 #include "game/GameBoard.h"
 
+#include "framework/localisation/LocalizedUtil.h"
+#include "framework/localisation/TextLocalizedHelper.h"
 #include "framework/ui/AdaptorManager.h"
 #include "framework/ui/FocusManager.h"
 #include "framework/ui/UIMod.h"
 #include "game/LocalSelectBoard.h"
+#include "game/PlayerInfoItem.h"
 #include "runtime/core/Log.h"
 #include "runtime/scene/ComponentRegistry.h"
 
@@ -17,11 +20,13 @@ using engine::GameState;
 
 void GameBoard::RegisterComponents() {
   framework::RegisterFocusComponents();
+  framework::RegisterLocalisationComponents();
   ComponentRegistry::Register<board::CChess>();
   ComponentRegistry::Register<board::CChessBoard>();
   ComponentRegistry::Register<board::CChessPiece>();
   ComponentRegistry::Register<GameBoard>();
   ComponentRegistry::Register<LocalSelectBoard>();
+  ComponentRegistry::Register<PlayerInfoItem>();
 }
 
 GameBoard::GameBoard() { SetShowArgsHandler(&GameBoard::OnUIShowArgs); }
@@ -162,15 +167,17 @@ void GameBoard::OnLeave() {
 }
 
 std::string GameBoard::VerdictLine() const {
+  using framework::LocalizedUtil;
   if (!Chess) return "";
   GameResult r = Chess->Result;
   int win = Chess->WinSide;
-  if (r == GameResult::Draw || win < 0) return "和棋  Draw";
-  std::string why = r == GameResult::GiveUp ? "（长将判负）" : "";
+  if (r == GameResult::Draw || win < 0) return LocalizedUtil::t("GAME_BOARD_VERDICT_LINE");
+  std::string why = r == GameResult::GiveUp ? LocalizedUtil::t("GAME_BOARD_VERDICT_LINE_5") : "";
   if (gameInfo.Mode == GameMode::LocalPvp)
-    return (win == 0 ? std::string("红方胜  Red wins") : std::string("黑方胜  Black wins")) + why;
-  return (win == gameInfo.MySide ? std::string("你赢了  You win")
-                                 : std::string("你输了  You lose")) +
+    return LocalizedUtil::t(win == 0 ? "GAME_BOARD_VERDICT_LINE_1" : "GAME_BOARD_VERDICT_LINE_2") +
+           why;
+  return LocalizedUtil::t(win == gameInfo.MySide ? "GAME_BOARD_VERDICT_LINE_3"
+                                                 : "GAME_BOARD_VERDICT_LINE_4") +
          why;
 }
 
@@ -184,11 +191,11 @@ void GameBoard::Update() {
   std::string line;
   if (Chess->State == GameState::Playing) {
     if (Chess->Thinking())
-      line = "思考中…  Thinking";
+      line = framework::LocalizedUtil::t("GAME_BOARD_UPDATE_2");
     else if (Chess->Pos.sdPlayer() == 0)
-      line = "红方走  Red to move";
+      line = framework::LocalizedUtil::t("GAME_BOARD_UPDATE");
     else
-      line = "黑方走  Black to move";
+      line = framework::LocalizedUtil::t("GAME_BOARD_UPDATE_1");
   }
   if (StatusText->text() != line) StatusText->SetText(line);
 }
