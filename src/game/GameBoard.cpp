@@ -1,5 +1,12 @@
 #include "game/GameBoard.h"
 
+#include "core/BagModule.h"
+#include "core/Client.h"
+#include "core/MeInfo.h"
+#include "core/PlayerHooks.h"
+#include "core/PlayerModule.h"
+#include "core/ShopModule.h"
+#include "core/StatEvent.h"
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/localisation/TextLocalizedHelper.h"
 #include "framework/ui/AdaptorManager.h"
@@ -7,6 +14,7 @@
 #include "framework/ui/UIMod.h"
 #include "game/LocalSelectBoard.h"
 #include "game/PlayerInfoItem.h"
+#include "json/JToken.h"
 #include "runtime/core/Log.h"
 #include "runtime/scene/ComponentRegistry.h"
 
@@ -134,19 +142,81 @@ void GameBoard::OnUIClose() {
   SingleUiBehaviour<GameBoard>::OnUIClose();
 }
 
+namespace {
+
+// May the seat of `side` take back in an engine game or a puzzle? Only once
+// it has moved, so that no card is spent on a take-back that cannot happen;
+// not after a game against the engine has ended, nor after a solved puzzle.
+bool CardUndoAllowed(const CChess& chess, GameMode mode, int side) {
+  if (side < 0 || side > 1 || chess.Players[side].Step() < 1) return false;
+  if (chess.State == GameState::End) {
+    if (mode == GameMode::LocalAi) return false;
+    if (chess.WinSide == side) return false;
+  }
+  return chess.Result != GameResult::Timeout;
+}
+
+// Spends one undo card, then takes back for `side`; the screen may have
+// closed by the time the server answers.
+void SpendCardAndUndo(const core::ItemInfoPtr& card, Ref<CChess> chess, int side, bool stat) {
+  card->Use(1, {}, [card, chess, side, stat](bool ok) {
+    if (!ok || !chess) return;
+    chess->UndoMove(side);
+    if (stat && card->Data) {
+      json::JObjectPtr param = json::JObject::New();
+      param->Add("id", card->Data->ID);
+      core::StatEvent::道具_使用.Trigger(param);
+    }
+  });
+}
+
+}  // namespace
+
 void GameBoard::OnUndo() {
   if (!Chess || Chess->Busy) return;
-  switch (gameInfo.Mode) {
-    case GameMode::LocalPvp:
-      Chess->UndoLastMove();
-      break;
-    case GameMode::LocalAi:
-    case GameMode::LocalEndGame:
-      Chess->UndoMove(gameInfo.MySide);
-      break;
-    default:
-      break;
+  const GameMode mode = gameInfo.Mode;
+  if (mode == GameMode::LocalPvp) {
+    Chess->UndoLastMove();
+    return;
   }
+  if (mode != GameMode::LocalAi && mode != GameMode::LocalEndGame) return;
+  // Against the engine and in a puzzle a take-back costs an undo card; one
+  // is bought from the prop shop when none is left.
+  const int side = gameInfo.MySide;
+  if (!CardUndoAllowed(*Chess, mode, side)) return;
+  core::Client* client = core::Client::Ins();
+  core::ItemInfoPtr card =
+      client && client->Bag ? client->Bag->AcquireItemInfo(core::ItemType::BackCard) : nullptr;
+  if (!card) {
+    Log::Warning("[Game] no undo card entry: the take-back is refused");
+    return;
+  }
+  Ref<CChess> chess(Chess.get());
+  if (card->Amount() >= 1) {
+    SpendCardAndUndo(card, chess, side, true);
+    return;
+  }
+  core::ShopItemDataPtr offer =
+      client->Shop ? client->Shop->GetPropByType(core::ItemType::BackCard) : nullptr;
+  if (!offer) {
+    Log::Warning("[Game] the prop shop sells no undo card");
+    return;
+  }
+  using framework::LocalizedUtil;
+  core::PlayerHooks::ShowConfirm(
+      LocalizedUtil::t("UNDO_BTN_ON_CLICK_1", {offer->CurrencyAmount}), [offer, card, chess, side] {
+        core::Client* c = core::Client::Ins();
+        const auto& me = c && c->Player ? c->Player->Me() : nullptr;
+        const int coins = me && me->Coin ? me->Coin->Amount() : 0;
+        if (coins < offer->CurrencyAmount) {
+          core::PlayerHooks::ShowTip(LocalizedUtil::t("UI_UNDOBTN_ONCLICK"));
+          core::PlayerHooks::OpenMall();
+          return;
+        }
+        offer->Buy([card, chess, side](bool ok) {
+          if (ok && chess) SpendCardAndUndo(card, chess, side, false);
+        });
+      });
 }
 
 void GameBoard::OnHint() {

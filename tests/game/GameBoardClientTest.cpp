@@ -1,5 +1,5 @@
 // The game screen over the shipped layouts with a signed-in client behind it:
-// the seats' clocks.
+// the seats' clocks and the undo cards of the take-back.
 
 #include <gtest/gtest.h>
 
@@ -225,6 +225,155 @@ TEST_F(SeatClocks, BottomPlateFollowsThePlayersSideAndTheClocksStopAtTheEnd) {
   Plate("TopSeat")->finalCDText->gameObject().SetActive(true);
   driver.Step();
   EXPECT_FALSE(Plate("TopSeat")->finalCDText->gameObject().activeSelf());
+}
+
+// --- the undo cards
+
+class UndoCards : public GameBoardClient {
+ protected:
+  // A game against the engine at depth 1 with `bag` (the coins and the
+  // cards), after the player's first move and the engine's reply.
+  void PlayOneMoveEach(const std::string& bag) {
+    LoginBag(bag);
+    core::PlayerInfo opponent;
+    opponent.ID = -1;
+    GameBoard::Show(board::GameInfo::LocalAi(1, opponent));
+    driver.Step();
+    ASSERT_NE(GameBoard::Ins(), nullptr);
+    ASSERT_TRUE(Chess().AddMove(170, 167, false));
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(Chess().TotalMoves(), 2);
+    net.sent.clear();
+  }
+  void ClickUndo() {
+    GameBoard::Ins()->UndoBtn->onClick.Invoke();
+    ASSERT_TRUE(Settle());
+  }
+  std::vector<std::string> Sent() const {
+    std::vector<std::string> out;
+    for (const auto& s : net.sent) out.push_back(s.action + " " + s.param->ToString());
+    return out;
+  }
+};
+
+TEST_F(UndoCards, ACardIsSpentForEachTakeBack) {
+  PlayOneMoveEach(R"({"a":{"id":10,"amount":500},"b":{"id":20,"amount":1}})");
+  net.Script("Item.UseUndo", Outcome::Success, R"({"amount":0})");
+  ClickUndo();
+  EXPECT_EQ(Sent(), std::vector<std::string>{R"(Item.UseUndo {"amount":1})"});
+  EXPECT_EQ(Chess().TotalMoves(), 0) << "the engine's reply and the player's move";
+  EXPECT_EQ(Amount(20), 0);
+  EXPECT_TRUE(confirms.empty());
+}
+
+TEST_F(UndoCards, NothingIsSpentWhenThereIsNothingToTakeBack) {
+  LoginBag(R"({"b":{"id":20,"amount":3}})");
+  core::PlayerInfo opponent;
+  opponent.ID = -1;
+  GameBoard::Show(board::GameInfo::LocalAi(1, opponent));
+  driver.Step();
+  net.sent.clear();
+  ClickUndo();
+  EXPECT_TRUE(net.sent.empty()) << "no move of the player's yet";
+  // A game against the engine that has ended takes nothing back either.
+  ASSERT_TRUE(Chess().AddMove(170, 167, false));
+  ASSERT_TRUE(Settle());
+  Chess().PostMove({GameResult::GiveUp, 0});
+  ASSERT_EQ(Chess().State, GameState::End);
+  net.sent.clear();
+  ClickUndo();
+  EXPECT_TRUE(net.sent.empty()) << "after the game's end";
+  EXPECT_EQ(Amount(20), 3);
+  EXPECT_EQ(Chess().TotalMoves(), 2);
+}
+
+TEST_F(UndoCards, ARefusedCardTakesNothingBack) {
+  PlayOneMoveEach(R"({"b":{"id":20,"amount":2}})");
+  for (Outcome o : {Outcome::Refusal, Outcome::NetError}) {
+    net.Script("Item.UseUndo", o);
+    ClickUndo();
+    EXPECT_EQ(Chess().TotalMoves(), 2) << core::test::OutcomeName(o);
+    EXPECT_EQ(Amount(20), 2);
+  }
+}
+
+TEST_F(UndoCards, WithoutACardOneIsBoughtAfterAConfirmation) {
+  const std::string price = "200";  // the prop row of the undo card
+  struct Case {
+    const char* what;
+    int coins;
+    Outcome buy;
+    std::vector<std::string> sent;
+    int movesAfter;
+    int mall;
+  } cases[] = {
+      {"too few coins: the mall opens", 150, Outcome::Success, {}, 2, 1},
+      {"enough coins: bought, spent, taken back",
+       500,
+       Outcome::Success,
+       {R"(Business.Buy {"OrderID":3001})", R"(Item.UseUndo {"amount":1})"},
+       0,
+       0},
+      {"a failed purchase", 500, Outcome::Refusal, {R"(Business.Buy {"OrderID":3001})"}, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    confirms.clear();
+    confirm = nullptr;
+    mallOpened = 0;
+    tips.clear();
+    PlayOneMoveEach(R"({"a":{"id":10,"amount":)" + std::to_string(c.coins) + "}}");
+    net.Script("Business.Buy", c.buy,
+               R"({"currency":{"id":10,"amount":300},"item":{"id":20,"amount":1}})");
+    net.Script("Item.UseUndo", Outcome::Success, R"({"amount":0})");
+    ClickUndo();
+    ASSERT_EQ(confirms, std::vector<std::string>{LocalizedUtil::t("UNDO_BTN_ON_CLICK_1", {200})});
+    EXPECT_NE(confirms[0].find(price), std::string::npos) << confirms[0];
+    EXPECT_TRUE(net.sent.empty()) << "nothing before the confirmation";
+    ASSERT_TRUE(confirm);
+    confirm();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Sent(), c.sent);
+    EXPECT_EQ(Chess().TotalMoves(), c.movesAfter);
+    EXPECT_EQ(mallOpened, c.mall);
+    if (c.mall) {
+      EXPECT_NE(std::find(tips.begin(), tips.end(), LocalizedUtil::t("UI_UNDOBTN_ONCLICK")),
+                tips.end());
+    }
+  }
+}
+
+// A puzzle lost to the engine can be taken back; one solved cannot.
+TEST_F(UndoCards, APuzzleTakesBackUnlessSolved) {
+  LoginBag(R"({"b":{"id":20,"amount":5}})");
+  board::GameInfo info;
+  info.Mode = GameMode::LocalEndGame;
+  info.MySide = 0;
+  info.AiDepth1 = 1;
+  info.Record = std::make_shared<board::CChessRecord>("3k5/1R7/9/9/9/9/9/9/9/R3K4 w", std::nullopt,
+                                                      GameResult::Mate, 0);
+  GameBoard::Show(info);
+  driver.Step();
+  ASSERT_TRUE(Chess().AddMove(195, 51, false));  // the mate
+  ASSERT_TRUE(Settle());
+  ASSERT_EQ(Chess().State, GameState::End);
+  ASSERT_EQ(Chess().WinSide, 0);
+  ClickUndo();
+  EXPECT_TRUE(net.sent.empty());
+  EXPECT_EQ(Chess().TotalMoves(), 1);
+  // The verdicts of a lost puzzle, set by hand. Lost on time: no take-back
+  // whatever the mode.
+  Chess().WinSide = 1;
+  Chess().Result = GameResult::Timeout;
+  ClickUndo();
+  EXPECT_TRUE(net.sent.empty());
+  // Lost: the take-back resumes the puzzle.
+  Chess().Result = GameResult::Mate;
+  net.Script("Item.UseUndo", Outcome::Success, R"({"amount":4})");
+  ClickUndo();
+  EXPECT_EQ(Sent(), std::vector<std::string>{R"(Item.UseUndo {"amount":1})"});
+  EXPECT_EQ(Chess().TotalMoves(), 0);
+  EXPECT_EQ(Chess().State, GameState::Playing);
 }
 
 }  // namespace
