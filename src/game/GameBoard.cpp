@@ -91,6 +91,7 @@ void GameBoard::ApplyLandscape() {
   place("BottomSeat", {-600, -200});
   place("Buttons", {-600, -440});
   place("Status", {-600, 440});
+  place("Verdict/Panel", {200, 0});
 }
 
 void GameBoard::Start() {
