@@ -1,9 +1,20 @@
 #include "game/GameBoard.h"
 
+#include "core/BagModule.h"
+#include "core/Client.h"
+#include "core/MeInfo.h"
+#include "core/PlayerHooks.h"
+#include "core/PlayerModule.h"
+#include "core/ShopModule.h"
+#include "core/StatEvent.h"
+#include "framework/localisation/LocalizedUtil.h"
+#include "framework/localisation/TextLocalizedHelper.h"
 #include "framework/ui/AdaptorManager.h"
 #include "framework/ui/FocusManager.h"
 #include "framework/ui/UIMod.h"
 #include "game/LocalSelectBoard.h"
+#include "game/PlayerInfoItem.h"
+#include "json/JToken.h"
 #include "runtime/core/Log.h"
 #include "runtime/scene/ComponentRegistry.h"
 
@@ -17,11 +28,13 @@ using engine::GameState;
 
 void GameBoard::RegisterComponents() {
   framework::RegisterFocusComponents();
+  framework::RegisterLocalisationComponents();
   ComponentRegistry::Register<board::CChess>();
   ComponentRegistry::Register<board::CChessBoard>();
   ComponentRegistry::Register<board::CChessPiece>();
   ComponentRegistry::Register<GameBoard>();
   ComponentRegistry::Register<LocalSelectBoard>();
+  ComponentRegistry::Register<PlayerInfoItem>();
 }
 
 GameBoard::GameBoard() { SetShowArgsHandler(&GameBoard::OnUIShowArgs); }
@@ -78,6 +91,7 @@ void GameBoard::ApplyLandscape() {
   place("BottomSeat", {-600, -200});
   place("Buttons", {-600, -440});
   place("Status", {-600, 440});
+  place("Verdict/Panel", {200, 0});
 }
 
 void GameBoard::Start() {
@@ -129,19 +143,81 @@ void GameBoard::OnUIClose() {
   SingleUiBehaviour<GameBoard>::OnUIClose();
 }
 
+namespace {
+
+// May the seat of `side` take back in an engine game or a puzzle? Only once
+// it has moved, so that no card is spent on a take-back that cannot happen;
+// not after a game against the engine has ended, nor after a solved puzzle.
+bool CardUndoAllowed(const CChess& chess, GameMode mode, int side) {
+  if (side < 0 || side > 1 || chess.Players[side].Step() < 1) return false;
+  if (chess.State == GameState::End) {
+    if (mode == GameMode::LocalAi) return false;
+    if (chess.WinSide == side) return false;
+  }
+  return chess.Result != GameResult::Timeout;
+}
+
+// Spends one undo card, then takes back for `side`; the screen may have
+// closed by the time the server answers.
+void SpendCardAndUndo(const core::ItemInfoPtr& card, Ref<CChess> chess, int side, bool stat) {
+  card->Use(1, {}, [card, chess, side, stat](bool ok) {
+    if (!ok || !chess) return;
+    chess->UndoMove(side);
+    if (stat && card->Data) {
+      json::JObjectPtr param = json::JObject::New();
+      param->Add("id", card->Data->ID);
+      core::StatEvent::道具_使用.Trigger(param);
+    }
+  });
+}
+
+}  // namespace
+
 void GameBoard::OnUndo() {
   if (!Chess || Chess->Busy) return;
-  switch (gameInfo.Mode) {
-    case GameMode::LocalPvp:
-      Chess->UndoLastMove();
-      break;
-    case GameMode::LocalAi:
-    case GameMode::LocalEndGame:
-      Chess->UndoMove(gameInfo.MySide);
-      break;
-    default:
-      break;
+  const GameMode mode = gameInfo.Mode;
+  if (mode == GameMode::LocalPvp) {
+    Chess->UndoLastMove();
+    return;
   }
+  if (mode != GameMode::LocalAi && mode != GameMode::LocalEndGame) return;
+  // Against the engine and in a puzzle a take-back costs an undo card; one
+  // is bought from the prop shop when none is left.
+  const int side = gameInfo.MySide;
+  if (!CardUndoAllowed(*Chess, mode, side)) return;
+  core::Client* client = core::Client::Ins();
+  core::ItemInfoPtr card =
+      client && client->Bag ? client->Bag->AcquireItemInfo(core::ItemType::BackCard) : nullptr;
+  if (!card) {
+    Log::Warning("[Game] no undo card entry: the take-back is refused");
+    return;
+  }
+  Ref<CChess> chess(Chess.get());
+  if (card->Amount() >= 1) {
+    SpendCardAndUndo(card, chess, side, true);
+    return;
+  }
+  core::ShopItemDataPtr offer =
+      client->Shop ? client->Shop->GetPropByType(core::ItemType::BackCard) : nullptr;
+  if (!offer) {
+    Log::Warning("[Game] the prop shop sells no undo card");
+    return;
+  }
+  using framework::LocalizedUtil;
+  core::PlayerHooks::ShowConfirm(
+      LocalizedUtil::t("UNDO_BTN_ON_CLICK_1", {offer->CurrencyAmount}), [offer, card, chess, side] {
+        core::Client* c = core::Client::Ins();
+        const auto& me = c && c->Player ? c->Player->Me() : nullptr;
+        const int coins = me && me->Coin ? me->Coin->Amount() : 0;
+        if (coins < offer->CurrencyAmount) {
+          core::PlayerHooks::ShowTip(LocalizedUtil::t("UI_UNDOBTN_ONCLICK"));
+          core::PlayerHooks::OpenMall();
+          return;
+        }
+        offer->Buy([card, chess, side](bool ok) {
+          if (ok && chess) SpendCardAndUndo(card, chess, side, false);
+        });
+      });
 }
 
 void GameBoard::OnHint() {
@@ -162,15 +238,17 @@ void GameBoard::OnLeave() {
 }
 
 std::string GameBoard::VerdictLine() const {
+  using framework::LocalizedUtil;
   if (!Chess) return "";
   GameResult r = Chess->Result;
   int win = Chess->WinSide;
-  if (r == GameResult::Draw || win < 0) return "和棋  Draw";
-  std::string why = r == GameResult::GiveUp ? "（长将判负）" : "";
+  if (r == GameResult::Draw || win < 0) return LocalizedUtil::t("GAME_BOARD_VERDICT_LINE");
+  std::string why = r == GameResult::GiveUp ? LocalizedUtil::t("GAME_BOARD_VERDICT_LINE_5") : "";
   if (gameInfo.Mode == GameMode::LocalPvp)
-    return (win == 0 ? std::string("红方胜  Red wins") : std::string("黑方胜  Black wins")) + why;
-  return (win == gameInfo.MySide ? std::string("你赢了  You win")
-                                 : std::string("你输了  You lose")) +
+    return LocalizedUtil::t(win == 0 ? "GAME_BOARD_VERDICT_LINE_1" : "GAME_BOARD_VERDICT_LINE_2") +
+           why;
+  return LocalizedUtil::t(win == gameInfo.MySide ? "GAME_BOARD_VERDICT_LINE_3"
+                                                 : "GAME_BOARD_VERDICT_LINE_4") +
          why;
 }
 
@@ -184,11 +262,11 @@ void GameBoard::Update() {
   std::string line;
   if (Chess->State == GameState::Playing) {
     if (Chess->Thinking())
-      line = "思考中…  Thinking";
+      line = framework::LocalizedUtil::t("GAME_BOARD_UPDATE_2");
     else if (Chess->Pos.sdPlayer() == 0)
-      line = "红方走  Red to move";
+      line = framework::LocalizedUtil::t("GAME_BOARD_UPDATE");
     else
-      line = "黑方走  Black to move";
+      line = framework::LocalizedUtil::t("GAME_BOARD_UPDATE_1");
   }
   if (StatusText->text() != line) StatusText->SetText(line);
 }

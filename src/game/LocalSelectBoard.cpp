@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "board/GameInfo.h"
-#include "framework/localisation/LocalizedDict.h"
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/ui/UIMod.h"
 #include "game/GameBoard.h"
@@ -31,20 +30,16 @@ LocalSelectBoard::LocalSelectBoard(const LocalSelectBoard& o)
 void LocalSelectBoard::BuildPlayers() {
   struct Row {
     const char* key;
-    const char* fallback;
     int avatar, nScore, rScore, depth;
   } rows[] = {
-      {"LOCAL_SELECT_BOARD", "初出茅庐  Novice", 1, 0, 0, 1},
-      {"LOCAL_SELECT_BOARD_1", "渐入佳境  Club player", 2, 420, 1700, 3},
-      {"LOCAL_SELECT_BOARD_2", "棋坛高手  Master", 3, 2400, 8000, 5},
+      {"LOCAL_SELECT_BOARD", 1, 0, 0, 1},
+      {"LOCAL_SELECT_BOARD_1", 2, 420, 1700, 3},
+      {"LOCAL_SELECT_BOARD_2", 3, 2400, 8000, 5},
   };
   for (int i = 0; i < 3; i++) {
     AIPlayerInfo& p = aiPlayers[i];
     p.ID = -1;
-    // The shipped text tables do not carry these names yet: a built-in
-    // name stands in until they do.
-    bool known = framework::LocalizedDict::Ins().Contains(rows[i].key);
-    p.Name = known ? framework::LocalizedUtil::t(rows[i].key) : rows[i].fallback;
+    p.Name = framework::LocalizedUtil::t(rows[i].key);
     p.Avatar = json::JToken::Create(rows[i].avatar);
     p.NScore = rows[i].nScore;
     p.RScore = rows[i].rScore;

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "board/CChess.h"
+#include "board/CChessRecord.h"
 #include "board/GameInfo.h"
 #include "core/Client.h"
 #include "core/ConnectDialog.h"
@@ -129,6 +131,53 @@ std::vector<Shot> Shots() {
          game::GameBoard::Show(
              board::GameInfo::LocalPvp(), nullptr,
              std::vector<int>{Move(7, 2, 4, 2), Move(7, 7, 4, 7), Move(4, 2, 4, 6)});
+       },
+       BackOne},
+      {"GameBoardFlipped",
+       [](bool) {
+         // The player on black against the engine: the board is seen from
+         // black's side, and after red's cannon and both horses it is black's turn.
+         framework::PlayerPrefsAES::SetBool("AiFirst", true);
+         core::PlayerInfo opponent;
+         opponent.ID = -1;
+         opponent.Name = LocalizedUtil::t("LOCAL_SELECT_BOARD_1");
+         board::GameInfo info = board::GameInfo::LocalAi(3, opponent);
+         info.MyPlayer.Name = core::StartLinks::Ins().PlayerName();
+         framework::PlayerPrefsAES::SetBool("AiFirst", false);
+         game::GameBoard::Show(
+             info, nullptr, std::vector<int>{Move(7, 2, 4, 2), Move(7, 9, 6, 7), Move(7, 0, 6, 2)});
+       },
+       BackOne},
+      {"GameBoardVerdict",
+       [](bool) {
+         // Red's rook closes the back rank: mate, and the verdict shows.
+         core::PlayerInfo opponent;
+         opponent.ID = -1;
+         opponent.Name = LocalizedUtil::t("LOCAL_SELECT_BOARD");
+         board::GameInfo info = board::GameInfo::LocalAi(1, opponent);
+         info.Record = std::make_shared<board::CChessRecord>(
+             "3k2b1r/1R2a4/7n1/2p3p1p/4P4/9/2P3P1P/1cN4C1/9/R2AKAB2 w", std::nullopt,
+             engine::GameResult::None, engine::SIDE_NONE);
+         info.MyPlayer.Name = core::StartLinks::Ins().PlayerName();
+         game::GameBoard::Show(info);
+         const int mate = Move(0, 0, 0, 9);
+         if (board::CChess* chess = board::CChess::Ins())
+           chess->AddMove(mate & 255, mate >> 8, false);
+       },
+       BackOne},
+      {"GameBoardClocks",
+       [](bool zh) {
+         // An online game as the server's start leaves it, a few moves in:
+         // both seats show their clocks, red's running.
+         board::GameInfo info = board::GameInfo::OnlinePvp(engine::OnlineGameMode::Friend);
+         info.MySide = 0;
+         info.AiDepth1 = -1;
+         info.MyPlayer.Name = core::StartLinks::Ins().PlayerName();
+         info.OppPlayer.ID = 100002;
+         info.OppPlayer.Name = zh ? "江边客" : "Riverside";
+         game::GameBoard::Show(info);
+         if (board::CChess* chess = board::CChess::Ins())
+           chess->StartGame(info, std::vector<int>{Move(7, 2, 4, 2), Move(7, 9, 6, 7)});
        },
        BackOne},
       {"MallBoard", [](bool) { shop::MallBoard::Show(2, 0); }, BackOne},
