@@ -8,6 +8,7 @@
 #include "core/PlayerModule.h"
 #include "core/ShopModule.h"
 #include "core/SystemModule.h"
+#include "framework/localisation/TextLocalizedHelper.h"
 #include "framework/ui/CommonDialog.h"
 #include "framework/ui/UIMod.h"
 #include "framework/ui/UIStack.h"
@@ -54,6 +55,8 @@ void MallBoard::Show(int index, int childIndex) {
 void MallBoard::Register() {
   if (!runtime::ComponentRegistry::Has(kTypeName))
     runtime::ComponentRegistry::Register<MallBoard>();
+  // The top panel's labels come from the text tables.
+  framework::RegisterLocalisationComponents();
   RegisterSkinListener();
   core::PlayerHooks::OpenMallCoinPage = [] { Show(kCoinTab, 0); };
 }
