@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "core/AdsModule.h"
 #include "core/AnalytcsModule.h"
 #include "core/BagModule.h"
 #include "core/BaseModel.h"

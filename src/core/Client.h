@@ -24,7 +24,7 @@ class IVipModel;
 class ISeasonModule;
 class INewYearSignModel;
 class NativeModule;
-class AdsModuleStandIn;
+class AdsModule;
 class AnalytcsModule;
 class NetworkModule;
 class LoginModuleStandIn;
@@ -95,7 +95,7 @@ class Client {
   // The modules, null when a factory made another type.
   SystemModule* System = nullptr;
   NativeModule* Native = nullptr;
-  AdsModuleStandIn* Ads = nullptr;
+  AdsModule* Ads = nullptr;
   AnalytcsModule* Analytcs = nullptr;
   NetworkModule* Network = nullptr;
   LoginModuleStandIn* Login = nullptr;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/AdsModule.h"
 #include "core/AnalytcsModule.h"
 #include "core/BagModule.h"
 #include "core/FriendModule.h"
@@ -42,7 +43,7 @@ ModuleFactories CoreModules(const NeighbourFactories& n) {
   return {
       {"System", Make<SystemModule>()},
       {"Native", Make<NativeModule>()},
-      {"Ads", Make<AdsModuleStandIn>()},
+      {"Ads", Make<AdsModule>()},
       {"Analytcs", Make<AnalytcsModule>()},
       {"Network", Make<NetworkModule>()},
       {"Login", Make<LoginModuleStandIn>()},
