@@ -10,6 +10,7 @@
 #include "core/ClientLink.h"
 #include "core/FriendHooks.h"
 #include "core/FriendModule.h"
+#include "core/IAPModule.h"
 #include "core/IFirstPayModel.h"
 #include "core/INewYearSignModel.h"
 #include "core/ISeasonModule.h"

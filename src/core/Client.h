@@ -28,7 +28,7 @@ class AdsModule;
 class AnalytcsModule;
 class NetworkModule;
 class LoginModuleStandIn;
-class IAPModuleStandIn;
+class IAPModule;
 class NotificationModule;
 class IconModule;
 class PlayerModule;
@@ -99,7 +99,7 @@ class Client {
   AnalytcsModule* Analytcs = nullptr;
   NetworkModule* Network = nullptr;
   LoginModuleStandIn* Login = nullptr;
-  IAPModuleStandIn* IAP = nullptr;
+  IAPModule* IAP = nullptr;
   NotificationModule* Notification = nullptr;
   TimerModule* Timer = nullptr;
   IconModule* Icon = nullptr;

@@ -6,6 +6,7 @@
 #include "core/AnalytcsModule.h"
 #include "core/BagModule.h"
 #include "core/FriendModule.h"
+#include "core/IAPModule.h"
 #include "core/IconModule.h"
 #include "core/ItemModule.h"
 #include "core/NativeModule.h"
@@ -47,7 +48,7 @@ ModuleFactories CoreModules(const NeighbourFactories& n) {
       {"Analytcs", Make<AnalytcsModule>()},
       {"Network", Make<NetworkModule>()},
       {"Login", Make<LoginModuleStandIn>()},
-      {"IAP", Make<IAPModuleStandIn>()},
+      {"IAP", Make<IAPModule>()},
       {"Notification", Make<NotificationModule>()},
       {"Timer", Make<TimerModule>()},
       {"Icon", Make<IconModule>()},

@@ -1,6 +1,6 @@
 #pragma once
 
-// A client with the real ad module, the player fixture's fake
+// A client with the real ad and purchase modules, the player fixture's fake
 // network and VIP, and a scripted host in place of the device.
 
 #include <memory>
@@ -8,6 +8,7 @@
 
 #include "PlayerTestSupport.h"
 #include "core/AdsModule.h"
+#include "core/IAPModule.h"
 #include "core/NativeModule.h"
 #include "runtime/host/ScriptedHost.h"
 
@@ -21,7 +22,8 @@ class AdsFixture : public PlayerFixture {
     host->SetReply("init", runtime::ScriptedHost::Reply::AtOnce, "{}");
     PlayerFixture::SetUp();
     ads = client->Ads;
-    ASSERT_TRUE(ads);
+    iap = client->IAP;
+    ASSERT_TRUE(ads && iap);
     host->ClearRecords();
   }
   void TearDown() override {
@@ -38,6 +40,7 @@ class AdsFixture : public PlayerFixture {
 
   std::shared_ptr<runtime::ScriptedHost> host = std::make_shared<runtime::ScriptedHost>();
   AdsModule* ads = nullptr;
+  IAPModule* iap = nullptr;
 
  private:
   std::shared_ptr<runtime::NativeHost> previousHost_;
