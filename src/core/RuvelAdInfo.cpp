@@ -109,8 +109,11 @@ void RuvelAdInfo::LoadADTexture() {
 }
 
 void RuvelAdInfo::SetPic(const framework::DownloadTexture& download) {
-  // The downloader has logged a failure and cached a success.
-  if (!download.Pic || !download.Pic->Picture()) return;
+  // The downloader has logged why and cached a success.
+  if (!download.Pic || !download.Pic->Picture()) {
+    Log::Error("Download Texture Fail! Error:no picture from " + download.URL);
+    return;
+  }
   ADTexture = download.Pic;
   MergeQRCode();
 }

@@ -69,7 +69,7 @@ void RuvelAds::RequestAPI(const runtime::WebForm& form, const std::string& url, 
           return;
         }
         try {
-          json::JObjectPtr answer = json::JObject::OptParse(www.Text());
+          json::JObjectPtr answer = json::JObject::OptParse(www.Text(), json::JObjectPtr());
           if (!answer) {
             onDone(false, nullptr, kEmptyAnswer);
             return;

@@ -9,6 +9,8 @@
 #include "core/StartLinks.h"
 #include "framework/localisation/Localization.h"
 #include "framework/platform/OrrinCenter.h"
+#include "gameserver/AdOrderServices.h"
+#include "gameserver/HttpServices.h"
 #include "support/HttpTestServer.h"
 #include "support/LoopWait.h"
 #include "support/TempResources.h"
@@ -299,6 +301,77 @@ TEST_F(IAPTest, RestoreAndSubscriptionCheck) {
   none.Consumable([&](JArrayPtr a) { EXPECT_FALSE(a); }, true);
   EXPECT_EQ(restored, false);
   EXPECT_EQ(answered, false);
+}
+
+}  // namespace
+
+namespace {
+
+// The purchase flow against the game server's order service on loopback.
+class IAPLocalService : public AdsFixture {
+ protected:
+  void SetUp() override {
+    AdsFixture::SetUp();
+    ASSERT_TRUE(http.Start());
+    OrrinCenter::SetBaseUrl(http.Url());
+    OrrinCenter::SetAccount("p1", "n");
+    StartLinks::Ins().IsLogin = [] { return true; };
+  }
+  void TearDown() override {
+    StartLinks::Ins().IsLogin = nullptr;
+    services.reset();
+    http.Stop();
+    AdsFixture::TearDown();
+  }
+  std::optional<std::string> Buy(IAPProduct& p, bool isOnline) {
+    bool called = false;
+    std::optional<std::string> got;
+    p.Consumable(
+        [&](JArrayPtr a) {
+          called = true;
+          if (a) got = a->ToString();
+        },
+        isOnline);
+    EXPECT_TRUE(StepUntil(driver, [&] { return called; }));
+    return got;
+  }
+
+  xq::gameserver::HttpServices http;
+  std::optional<xq::gameserver::AdOrderServices> services{std::in_place, http};
+};
+
+TEST_F(IAPLocalService, ListBuyAndPayResults) {
+  services->SetProducts("[" + Order(1, "s1", R"([{"bamboo":60}])", 1) + "," +
+                        Order(2, "s2", R"([{"bamboo":6},{"vip":1}])", 2) + "]");
+  bool listed = false;
+  iap->UpdateProducts([&] { listed = true; });
+  ASSERT_TRUE(StepUntil(driver, [&] { return listed; }));
+  ASSERT_EQ(iap->Products.size(), 1u);
+  ASSERT_TRUE(iap->vipIAP);
+  // Held the way a shop screen holds it: a purchase rebuilds the list.
+  std::shared_ptr<IAPProduct> held = iap->Products.at(1);
+  IAPProduct& pack = *held;
+
+  host->ScriptPayment(R"({"Status":true})");
+  // Not paid on the service: the store's success alone grants nothing.
+  EXPECT_EQ(Buy(pack, false), "[]");
+  services->SetPayOnCreate(true);
+  EXPECT_EQ(Buy(pack, false), R"([{"bamboo":60}])");
+  EXPECT_EQ(Buy(pack, true), "[]");  // the game server grants it instead
+  // The first order paid late is reported once, with the next query.
+  ASSERT_EQ(services->Orders().size(), 3u);
+  EXPECT_TRUE(services->Pay(services->Orders()[0]));
+  EXPECT_FALSE(services->Pay(services->Orders()[0]));
+  std::optional<std::string> results;
+  iap->QueryResults([&](JArrayPtr a) { results = a ? a->ToString() : "null"; });
+  ASSERT_TRUE(StepUntil(driver, [&] { return results.has_value(); }));
+  EXPECT_EQ(*results, R"([{"bamboo":60},{"bamboo":60}])");
+  // An order the service does not know is refused before the store.
+  host->ClearRecords();
+  IAPProduct stale = pack;
+  stale.PayOrder->ID = 99;
+  EXPECT_EQ(Buy(stale, true), std::nullopt);
+  EXPECT_EQ(host->CallCount("order"), 0);
 }
 
 }  // namespace
