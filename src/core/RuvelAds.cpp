@@ -27,7 +27,13 @@ void RuvelAds::SetBaseUrl(std::string url) {
   BaseUrlSetting() = std::move(url);
 }
 
-const std::string& RuvelAds::BaseUrl() { return BaseUrlSetting(); }
+std::string RuvelAds::BaseUrl() {
+  if (!BaseUrlSetting().empty()) return BaseUrlSetting();
+  Client* c = Client::Ins();
+  std::string url = c && c->Config ? (*c->Config)[kUrlSetting]->OptString() : std::string();
+  while (!url.empty() && url.back() == '/') url.pop_back();
+  return url;
+}
 
 runtime::WebForm RuvelAds::BaseForm() {
   Client* c = Client::Ins();

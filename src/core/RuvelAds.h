@@ -27,9 +27,13 @@ class RuvelAds {
   using OnAd =
       std::function<void(bool ok, std::shared_ptr<RuvelAdInfo> info, const std::string& error)>;
 
-  // The service's base address (a setting, no trailing slash).
+  // The configuration value that holds the service's base address.
+  static constexpr const char* kUrlSetting = "RuvelAdURL";
+
+  // The service's base address, no trailing slash: the one set here, else
+  // the configuration value kUrlSetting.
   static void SetBaseUrl(std::string url);
-  static const std::string& BaseUrl();
+  static std::string BaseUrl();
 
   // Fetches one ad, with no one waiting.
   void Init();

@@ -34,7 +34,8 @@ class AdsFixture : public PlayerFixture {
 
   void SetConfig(const std::string& name, const std::string& valueJson) {
     JObjectPtr layer = JObject::New();
-    layer->Add(name, json::JToken::Parse(valueJson));
+    // Wrapped, since the reader takes containers only.
+    layer->Add(name, json::JToken::Parse("[" + valueJson + "]")->Item(0));
     client->Config->UpdateThirdConfig(layer);
   }
 

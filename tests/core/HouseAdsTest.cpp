@@ -111,6 +111,11 @@ TEST_F(HouseAds, ServiceAnswers) {
   ASSERT_TRUE(ads.AdInfo);
   EXPECT_EQ(ads.AdInfo->ID, 7);  // a failed fetch keeps the last ad
   EXPECT_EQ(ads.AdInfo->ADType, RuvelAdType::View);
+  // The address can also come from the configuration.
+  RuvelAds::SetBaseUrl("");
+  SetConfig(RuvelAds::kUrlSetting, "\"" + http.Url("/") + "\"");
+  EXPECT_EQ(RuvelAds::BaseUrl(), http.Url());
+  EXPECT_EQ(GetAd(ads).error, "返回值为空");
   // A transport failure reports the transport's text.
   http.Stop();
   Fetch f = GetAd(ads);
