@@ -56,9 +56,13 @@ IAPProduct::IAPProduct(framework::OrrinPayOrder order) {
 }
 
 std::string IAPProduct::LocalPrice() const {
-  std::string price = "$" + Number(USPrice);
-  if (framework::Localization::Language() == framework::LanguageEnum::zh)
-    price = "￥" + Number(CNPrice);
+  // Appended rather than "literal" + text: g++ 12 at -O3 warns falsely on the latter.
+  std::string price = "$";
+  price += Number(USPrice);
+  if (framework::Localization::Language() == framework::LanguageEnum::zh) {
+    price = "￥";
+    price += Number(CNPrice);
+  }
   Client* c = Client::Ins();
   if (c && c->Config) {
     json::JObjectPtr storePrices = (*c->Config)["IAPPrice"]->GetObject();
@@ -66,7 +70,10 @@ std::string IAPProduct::LocalPrice() const {
       json::JTokenPtr text = (*storePrices)[StoreID];
       price = text->IsString() ? text->AsString() : text->ToString();
     }
-    if (c->Config->IsTavona) price = Number(CNPrice * 100.0f) + "晶币";
+    if (c->Config->IsTavona) {
+      price = Number(CNPrice * 100.0f);
+      price += "晶币";
+    }
   }
   return price;
 }
