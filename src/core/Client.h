@@ -27,7 +27,7 @@ class NativeModule;
 class AdsModuleStandIn;
 class AnalytcsModule;
 class NetworkModule;
-class LoginModuleStandIn;
+class LoginModule;
 class IAPModuleStandIn;
 class NotificationModule;
 class IconModule;
@@ -98,7 +98,7 @@ class Client {
   AdsModuleStandIn* Ads = nullptr;
   AnalytcsModule* Analytcs = nullptr;
   NetworkModule* Network = nullptr;
-  LoginModuleStandIn* Login = nullptr;
+  LoginModule* Login = nullptr;
   IAPModuleStandIn* IAP = nullptr;
   NotificationModule* Notification = nullptr;
   TimerModule* Timer = nullptr;

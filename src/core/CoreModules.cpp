@@ -7,6 +7,7 @@
 #include "core/FriendModule.h"
 #include "core/IconModule.h"
 #include "core/ItemModule.h"
+#include "core/LoginModule.h"
 #include "core/NativeModule.h"
 #include "core/NetworkModule.h"
 #include "core/NotificationModule.h"
@@ -45,7 +46,7 @@ ModuleFactories CoreModules(const NeighbourFactories& n) {
       {"Ads", Make<AdsModuleStandIn>()},
       {"Analytcs", Make<AnalytcsModule>()},
       {"Network", Make<NetworkModule>()},
-      {"Login", Make<LoginModuleStandIn>()},
+      {"Login", Make<LoginModule>()},
       {"IAP", Make<IAPModuleStandIn>()},
       {"Notification", Make<NotificationModule>()},
       {"Timer", Make<TimerModule>()},
