@@ -18,6 +18,7 @@
 #include "core/IVipModel.h"
 #include "core/IconModule.h"
 #include "core/ItemModule.h"
+#include "core/LoginModule.h"
 #include "core/NativeModule.h"
 #include "core/NetworkModule.h"
 #include "core/NotificationModule.h"

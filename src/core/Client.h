@@ -27,7 +27,7 @@ class NativeModule;
 class AdsModule;
 class AnalytcsModule;
 class NetworkModule;
-class LoginModuleStandIn;
+class LoginModule;
 class IAPModule;
 class NotificationModule;
 class IconModule;
@@ -98,7 +98,7 @@ class Client {
   AdsModule* Ads = nullptr;
   AnalytcsModule* Analytcs = nullptr;
   NetworkModule* Network = nullptr;
-  LoginModuleStandIn* Login = nullptr;
+  LoginModule* Login = nullptr;
   IAPModule* IAP = nullptr;
   NotificationModule* Notification = nullptr;
   TimerModule* Timer = nullptr;

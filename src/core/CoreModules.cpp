@@ -9,6 +9,7 @@
 #include "core/IAPModule.h"
 #include "core/IconModule.h"
 #include "core/ItemModule.h"
+#include "core/LoginModule.h"
 #include "core/NativeModule.h"
 #include "core/NetworkModule.h"
 #include "core/NotificationModule.h"
@@ -47,7 +48,7 @@ ModuleFactories CoreModules(const NeighbourFactories& n) {
       {"Ads", Make<AdsModule>()},
       {"Analytcs", Make<AnalytcsModule>()},
       {"Network", Make<NetworkModule>()},
-      {"Login", Make<LoginModuleStandIn>()},
+      {"Login", Make<LoginModule>()},
       {"IAP", Make<IAPModule>()},
       {"Notification", Make<NotificationModule>()},
       {"Timer", Make<TimerModule>()},

@@ -27,9 +27,6 @@ class IAPModule : public BaseModule {
   // A first-pay product was found in a new list.
   static const ClientEvent EvtFirstPay;
 
-  // The login module's open id, added to every purchase (empty when unset).
-  static inline std::function<std::string()> OpenID;
-
   void Init(const framework::JsonLiteDB& db, Done done) override;
   void Destroy() override;
 

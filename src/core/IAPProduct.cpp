@@ -5,6 +5,7 @@
 
 #include "core/Client.h"
 #include "core/IAPModule.h"
+#include "core/LoginModule.h"
 #include "core/NativeModule.h"
 #include "framework/localisation/Localization.h"
 #include "runtime/core/Log.h"
@@ -83,7 +84,8 @@ void IAPProduct::Consumable(std::function<void(JArrayPtr)> callback, bool isOnli
     if (callback) callback(nullptr);
     return;
   }
-  OtherInfo->Set("openid", IAPModule::OpenID ? IAPModule::OpenID() : std::string());
+  Client* c = Client::Ins();
+  OtherInfo->Set("openid", c && c->Login ? c->Login->OpenID : std::string());
   const bool offline = PayOrder->isOffine;
   JArrayPtr goods = Goods;
   PayOrder->StartPay(1, OtherInfo, NativeOrder,

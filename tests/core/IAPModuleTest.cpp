@@ -6,6 +6,7 @@
 
 #include "AdsTestSupport.h"
 #include "core/IAPProduct.h"
+#include "core/LoginModule.h"
 #include "core/StartLinks.h"
 #include "framework/localisation/Localization.h"
 #include "framework/platform/OrrinCenter.h"
@@ -161,6 +162,7 @@ TEST_F(IAPTest, PurchaseFlows) {
   List({Order(1, "s1", R"([{"bamboo":60}])")});
   auto product = iap->Products.at(1);
   player->Me()->ID = 5;
+  client->Login->OpenID = "open-1";
 
   struct Row {
     const char* name;
@@ -191,6 +193,7 @@ TEST_F(IAPTest, PurchaseFlows) {
     auto pay = xq::json::JObject::Parse(host->Calls("order")[0].Arg(0));
     EXPECT_EQ(pay["orderId"]->OptString(), "o1") << r.name;
     EXPECT_EQ(pay["count"]->OptInt(0), 1) << r.name;
+    EXPECT_EQ(pay["openid"]->OptString(), "open-1") << r.name;
   }
 
   // The service refuses to create the order: the store is never asked.
