@@ -12,6 +12,7 @@
 #include <string>
 
 #include "gameserver/AccountServices.h"
+#include "gameserver/AdOrderServices.h"
 #include "gameserver/GameServer.h"
 #include "gameserver/HttpServices.h"
 
@@ -122,6 +123,7 @@ int main(int argc, char** argv) {
               server.Url().c_str());
   xq::gameserver::HttpServices http;
   std::unique_ptr<xq::gameserver::AccountServices> accounts;
+  std::unique_ptr<xq::gameserver::AdOrderServices> adOrders;
   if (httpPort >= 0) {
     xq::gameserver::HttpServices::Options httpOptions;
     httpOptions.address = options.address;
@@ -136,11 +138,14 @@ int main(int argc, char** argv) {
     std::printf("gameserver: development account services at %s, %s, %s\n",
                 accounts->AccountURL().c_str(), accounts->RealNameURL().c_str(),
                 accounts->UserCenterURL().c_str());
+    adOrders = std::make_unique<xq::gameserver::AdOrderServices>(http);
+    std::printf("gameserver: house ads and platform orders at %s\n", http.Url().c_str());
   }
   std::fflush(stdout);
   int signal = 0;
   sigwait(&stopSignals, &signal);
   accounts.reset();
+  adOrders.reset();
   http.Stop();
   server.Stop();
   return 0;
