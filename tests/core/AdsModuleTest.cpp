@@ -9,6 +9,7 @@
 #include "core/AdShowTime.h"
 #include "core/RuvelAds.h"
 #include "core/StartLinks.h"
+#include "runtime/core/Log.h"
 #include "runtime/core/Task.h"
 #include "runtime/scene/Canvas.h"
 #include "runtime/scene/Scene.h"
@@ -265,10 +266,13 @@ TEST_F(AdsTest, HouseAdReadinessFollowsTheHideWindow) {
   // Hidden all day every day.
   SetConfig("AdHideTime", "[[1,0],[0,24]]");
   EXPECT_FALSE(ruvel.IsShow());
-  // A malformed value hides nothing.
+  // A malformed value hides nothing, with one log line however often asked.
+  xq::runtime::LogCapture log;
   SetConfig("AdHideTime", "[[1,9],[0,24]]");
   EXPECT_TRUE(ruvel.IsShow());
+  EXPECT_TRUE(ruvel.IsShow());
   EXPECT_FALSE(ruvel.ShowTime);
+  EXPECT_EQ(log.Count(xq::runtime::LogLevel::Warning, "AdHideTime"), 1);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "framework/platform/OrrinCenter.h"
 #include "gameserver/AdOrderServices.h"
 #include "gameserver/HttpServices.h"
+#include "runtime/core/Log.h"
 #include "support/HttpTestServer.h"
 #include "support/LoopWait.h"
 #include "support/TempResources.h"
@@ -83,6 +84,7 @@ TEST_F(IAPTest, GoodsClassification) {
   int firstPayEvents = 0;
   IAPModule::EvtFirstPay.Register([&](const ClientEvent&, const EventArgs&) { firstPayEvents++; },
                                   client->Token());
+  xq::runtime::LogCapture log;
   List({Order(1, "s1", R"([{"bamboo":60}])"), Order(2, "s2", R"([{"bamboo":0}])"),
         Order(3, "s3", "[]"), Order(4, "s4", R"([{"bamboo":6},{"flashSales":1,"firstPay":1}])"),
         Order(5, "s5", R"([{"bamboo":6},{"firstPay":1,"vip":1}])"),
@@ -95,6 +97,7 @@ TEST_F(IAPTest, GoodsClassification) {
   EXPECT_EQ(iap->firstPayIAP->ID, 5);  // the later first-pay product replaces the earlier
   EXPECT_EQ(iap->vipIAP->ID, 6);       // "vip" counts only without "firstPay"
   EXPECT_EQ(firstPayEvents, 2);
+  EXPECT_EQ(log.Count(xq::runtime::LogLevel::Warning, "has no goods"), 1);  // product 3
   // Every product's price is asked, the ones left out too.
   ASSERT_EQ(PriceRequests().size(), 1u);
   EXPECT_EQ(PriceRequests()[0], R"({"s1":0,"s2":0,"s3":0,"s4":0,"s5":0,"s6":0,"s7":0,"s8":0})");
