@@ -3,12 +3,14 @@
 #include <exception>
 #include <utility>
 
+#include "core/AdsModule.h"
 #include "core/AnalytcsModule.h"
 #include "core/BagModule.h"
 #include "core/BaseModel.h"
 #include "core/ClientLink.h"
 #include "core/FriendHooks.h"
 #include "core/FriendModule.h"
+#include "core/IAPModule.h"
 #include "core/IFirstPayModel.h"
 #include "core/INewYearSignModel.h"
 #include "core/ISeasonModule.h"
@@ -16,6 +18,7 @@
 #include "core/IVipModel.h"
 #include "core/IconModule.h"
 #include "core/ItemModule.h"
+#include "core/LoginModule.h"
 #include "core/LoginReply.h"
 #include "core/NativeModule.h"
 #include "core/NetworkModule.h"

@@ -79,6 +79,10 @@ void ClientConfig::Set(const JObject& data) {
   SupportAge = data["SupportAge"]->OptBool(false);
   IsChangeMainMenu = data["IsChangeMainMenu"]->OptBool(false);
   ServerURL = data["ServerURL"]->OptString(kBuiltInServerURL);
+  RuvelAccountURL = data["RuvelAccountURL"]->OptString(kBuiltInAccountURL);
+  RuvelRealNameURL = data["RuvelRealNameURL"]->OptString(kBuiltInRealNameURL);
+  RuvelUserCenterURL = data["RuvelUserCenterURL"]->OptString(kBuiltInUserCenterURL);
+  RuvelBizId = data["RuvelBizId"]->OptString("");
   if (!serverConfigSubscription_) {
     serverConfigSubscription_ = framework::OrrinCenter::OnConfigInited.Add(
         [this](JObjectPtr config) { UpdateServerConfig(std::move(config)); });

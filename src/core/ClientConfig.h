@@ -64,6 +64,17 @@ class ClientConfig {
   bool SupportIAA = false;
   bool IsChangeMainMenu = false;
   std::string ServerURL = kBuiltInServerURL;
+  // The account, real-name and user-centre services' base addresses and the
+  // game's registration number with the real-name service: build settings
+  // only, so that no remote layer can send the player's password elsewhere.
+  // The defaults are the development services of tools/gameserver.
+  static constexpr const char* kBuiltInAccountURL = "http://127.0.0.1:10001/account";
+  static constexpr const char* kBuiltInRealNameURL = "http://127.0.0.1:10001/realname";
+  static constexpr const char* kBuiltInUserCenterURL = "http://127.0.0.1:10001/usercenter";
+  std::string RuvelAccountURL = kBuiltInAccountURL;
+  std::string RuvelRealNameURL = kBuiltInRealNameURL;
+  std::string RuvelUserCenterURL = kBuiltInUserCenterURL;
+  std::string RuvelBizId;
   // From the resource, then the layers.
   bool SupportIAP = false;
   bool RVBindCard = false;

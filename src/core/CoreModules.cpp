@@ -2,11 +2,14 @@
 
 #include <utility>
 
+#include "core/AdsModule.h"
 #include "core/AnalytcsModule.h"
 #include "core/BagModule.h"
 #include "core/FriendModule.h"
+#include "core/IAPModule.h"
 #include "core/IconModule.h"
 #include "core/ItemModule.h"
+#include "core/LoginModule.h"
 #include "core/NativeModule.h"
 #include "core/NetworkModule.h"
 #include "core/NotificationModule.h"
@@ -42,11 +45,11 @@ ModuleFactories CoreModules(const NeighbourFactories& n) {
   return {
       {"System", Make<SystemModule>()},
       {"Native", Make<NativeModule>()},
-      {"Ads", Make<AdsModuleStandIn>()},
+      {"Ads", Make<AdsModule>()},
       {"Analytcs", Make<AnalytcsModule>()},
       {"Network", Make<NetworkModule>()},
-      {"Login", Make<LoginModuleStandIn>()},
-      {"IAP", Make<IAPModuleStandIn>()},
+      {"Login", Make<LoginModule>()},
+      {"IAP", Make<IAPModule>()},
       {"Notification", Make<NotificationModule>()},
       {"Timer", Make<TimerModule>()},
       {"Icon", Make<IconModule>()},

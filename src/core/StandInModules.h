@@ -16,9 +16,11 @@ class StandInModule : public BaseModule {
 
 // Advertising.
 class AdsModuleStandIn final : public StandInModule {};
-// Login module.
-class LoginModuleStandIn final : public StandInModule {};
-// Purchases.
-class IAPModuleStandIn final : public StandInModule {};
+// Purchases: the product list calls the login module makes do nothing yet.
+class IAPModuleStandIn final : public StandInModule {
+ public:
+  void UpdateProducts() {}
+  void ClearProducts() {}
+};
 
 }  // namespace xq::core

@@ -7,15 +7,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
+#include "gameserver/AccountServices.h"
+#include "gameserver/AdOrderServices.h"
 #include "gameserver/GameServer.h"
+#include "gameserver/HttpServices.h"
 
 namespace {
 
 const char* kHelp =
-    "Usage: gameserver [--address ADDR] [--port PORT] [--cert FILE --key FILE] [--quiet]\n"
+    "Usage: gameserver [--address ADDR] [--port PORT] [--http-port PORT]\n"
+    "                  [--cert FILE --key FILE] [--quiet]\n"
     "\n"
     "A local development and test peer for the xiangqi client. It speaks the\n"
     "client's WebSocket frame protocol and answers the login actions with a\n"
@@ -24,10 +29,19 @@ const char* kHelp =
     "\n"
     "  --address ADDR  address to listen on (default 127.0.0.1)\n"
     "  --port PORT     port to listen on (default 10000; 0 picks a free one)\n"
+    "  --http-port PORT  port of the development account, real-name and\n"
+    "                  user-centre services over plain HTTP on the same address\n"
+    "                  (default 10001; 0 picks a free one; -1 leaves them off)\n"
     "  --cert FILE     PEM certificate chain: serve wss:// (needs --key)\n"
     "  --key FILE      PEM private key of the certificate\n"
     "  --quiet         do not print the frames\n"
     "  --help          this text\n";
+
+bool ParsePort(const char* text, long min, long* port) {
+  char* end = nullptr;
+  *port = std::strtol(text, &end, 10);
+  return *text && !*end && *port >= min && *port <= 65535;
+}
 
 bool ReadFile(const char* path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
@@ -44,6 +58,7 @@ int main(int argc, char** argv) {
   xq::gameserver::GameServer::Options options;
   options.record = false;
   options.log = true;
+  long httpPort = 10001;
   for (int i = 1; i < argc; i++) {
     std::string arg = argv[i];
     auto value = [&](const char* name) -> const char* {
@@ -60,13 +75,18 @@ int main(int argc, char** argv) {
       options.address = value("--address");
     } else if (arg == "--port") {
       const char* text = value("--port");
-      char* end = nullptr;
-      long port = std::strtol(text, &end, 10);
-      if (!*text || *end || port < 0 || port > 65535) {
+      long port = 0;
+      if (!ParsePort(text, 0, &port)) {
         std::fprintf(stderr, "gameserver: bad port %s\n", text);
         return 2;
       }
       options.port = static_cast<uint16_t>(port);
+    } else if (arg == "--http-port") {
+      const char* text = value("--http-port");
+      if (!ParsePort(text, -1, &httpPort)) {
+        std::fprintf(stderr, "gameserver: bad port %s\n", text);
+        return 2;
+      }
     } else if (arg == "--cert" || arg == "--key") {
       const char* path = value(arg.c_str());
       if (!ReadFile(path, arg == "--cert" ? options.certPem : options.keyPem)) {
@@ -101,9 +121,32 @@ int main(int argc, char** argv) {
   }
   std::printf("gameserver: local development and test peer listening on %s\n",
               server.Url().c_str());
+  xq::gameserver::HttpServices http;
+  std::unique_ptr<xq::gameserver::AccountServices> accounts;
+  std::unique_ptr<xq::gameserver::AdOrderServices> adOrders;
+  if (httpPort >= 0) {
+    xq::gameserver::HttpServices::Options httpOptions;
+    httpOptions.address = options.address;
+    httpOptions.port = static_cast<uint16_t>(httpPort);
+    httpOptions.record = false;
+    if (!http.Start(httpOptions, &error)) {
+      std::fprintf(stderr, "gameserver: cannot start the HTTP services: %s\n", error.c_str());
+      server.Stop();
+      return 1;
+    }
+    accounts = std::make_unique<xq::gameserver::AccountServices>(http);
+    std::printf("gameserver: development account services at %s, %s, %s\n",
+                accounts->AccountURL().c_str(), accounts->RealNameURL().c_str(),
+                accounts->UserCenterURL().c_str());
+    adOrders = std::make_unique<xq::gameserver::AdOrderServices>(http);
+    std::printf("gameserver: house ads and platform orders at %s\n", http.Url().c_str());
+  }
   std::fflush(stdout);
   int signal = 0;
   sigwait(&stopSignals, &signal);
+  accounts.reset();
+  adOrders.reset();
+  http.Stop();
   server.Stop();
   return 0;
 }

@@ -26,6 +26,8 @@ namespace xq::runtime {
 namespace {
 
 constexpr std::string_view kDeviceSalt = "xiangqi desktop host";
+// A finished ad or payment.
+constexpr const char* kDone = "{\"Status\":true}";
 
 // An answer as the host would send it: text as it stands, booleans in lower
 // case, containers as compact JSON, null for nothing.
@@ -99,6 +101,8 @@ void DesktopHost::loadOverrides() {
     return;
   }
   for (const json::JTokenPtr& member : *root) overrides_[member->Name()] = answerText(member);
+  adsOn_ = root->Item("ads")->OptBool(false);
+  paymentsOn_ = root->Item("payments")->OptBool(false);
   Log::Info("[Host] answers from " + options_.configFile.string());
 }
 
@@ -194,8 +198,14 @@ std::string DesktopHost::Invoke(const std::string& method, const std::vector<Hos
     event("User.Logout", "{}");
     return {};
   }
-  if (method == "order" || method == "restore" || method == "checkSubscription" ||
-      method == "connectSNS" || method == "cameraScan" || method == "checkCloudArchive" ||
+  if (method == "order" || method == "restore" || method == "checkSubscription") {
+    // No store on the desktop: a payment fails unless the answers file says otherwise.
+    std::string def = "null";
+    if (paymentsOn_) def = method == "checkSubscription" ? "{\"IsAvailable\":true}" : kDone;
+    answer(lastIntArg(args), answerOr(method, def));
+    return {};
+  }
+  if (method == "connectSNS" || method == "cameraScan" || method == "checkCloudArchive" ||
       method == "uploadCloudArchive" || method == "downloadCloudArchive" ||
       method == "fetchAppLinkData") {
     answer(lastIntArg(args), answerOr(method, "null"));
@@ -205,16 +215,14 @@ std::string DesktopHost::Invoke(const std::string& method, const std::vector<Hos
     answer(intArg(args, 0), answerOr(method, "null"));
     return {};
   }
-  if (method == "isVideoAdsReady") return answerOr(method, "false");
-  if (method == "showVideoAds") {
+  if (method == "isVideoAdsReady") return answerOr(method, adsOn_ ? "true" : "false");
+  if (method == "showVideoAds" || method == "showInterAds" || method == "showBannerAds") {
+    // No ad network unless switched on: the ad is over at once, not shown.
     auto finish = overrideOf(method);
+    if (!finish && adsOn_) finish = kDone;
     if (finish) answer(intArg(args, 1), "{}");
-    answer(intArg(args, 2), finish ? *finish : "{\"Status\":false}");
-    return {};
-  }
-  if (method == "showInterAds" || method == "showBannerAds") {
-    // No ad network: the ad is over at once.
-    answer(intArg(args, 2), "null");
+    const char* none = method == "showVideoAds" ? "{\"Status\":false}" : "null";
+    answer(intArg(args, 2), finish ? *finish : none);
     return {};
   }
   if (method == "localNotification") {

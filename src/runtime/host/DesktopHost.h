@@ -43,8 +43,15 @@ struct DesktopHostOptions {
 //   "connectSNS", "cameraScan", "savePhoto", "checkCloudArchive",
 //   "uploadCloudArchive", "downloadCloudArchive", "fetchAppLinkData":
 //       the callback's answer (an object, or null)
-//   "isVideoAdsReady": bool; "showVideoAds": the finish answer, e.g. {"Status": true}
+//   "isVideoAdsReady": bool; "showVideoAds", "showInterAds", "showBannerAds":
+//       the finish answer, e.g. {"Status": true}
 //   "updatePrice": {store id: price text}, sent back as the "IAP.Update" event
+// Two switches turn the ads and the payments on as a whole (an answer given
+// by name above still wins):
+//   "ads": true      videos are ready and watched to the end, interstitials
+//                    and banners are shown ({"Status": true})
+//   "payments": true the store takes every payment ({"Status": true}) and
+//                    restore, and reports subscriptions active
 class DesktopHost : public NativeHost {
  public:
   struct Notification {
@@ -82,6 +89,8 @@ class DesktopHost : public NativeHost {
   UrlOpener opener_;
   // Answer texts by operation name, read once from the answers file.
   std::map<std::string, std::string> overrides_;
+  bool adsOn_ = false;
+  bool paymentsOn_ = false;
   mutable std::mutex mutex_;
   std::shared_ptr<IHostReceiver> receiver_;
   std::vector<Notification> notifications_;

@@ -65,6 +65,7 @@ std::string ScriptedHost::Invoke(const std::string& method, const std::vector<Ho
       return result;
     }
   }
+  for (const auto& [arg, content] : rule.also) Answer(callbackIdOf(args, arg), content);
   int id = callbackIdOf(args, rule.callbackArg);
   switch (rule.mode) {
     case Reply::AtOnce:
@@ -81,6 +82,27 @@ std::string ScriptedHost::Invoke(const std::string& method, const std::vector<Ho
       break;
   }
   return result;
+}
+
+void ScriptedHost::ScriptVideo(bool ready, bool watched) {
+  SetResult("isVideoAdsReady", ready ? "true" : "false");
+  SetReply("showVideoAds", Reply::AtOnce, watched ? "{\"Status\":true}" : "{\"Status\":false}", 2);
+  std::lock_guard lock(mutex_);
+  rules_["showVideoAds"].also = {{1, "{}"}};
+}
+
+void ScriptedHost::ScriptAds(bool shown) {
+  const std::string finish = shown ? "{\"Status\":true}" : "{\"Status\":false}";
+  SetReply("showInterAds", Reply::AtOnce, finish, 2);
+  SetReply("showBannerAds", Reply::AtOnce, finish, 2);
+  std::lock_guard lock(mutex_);
+  rules_["showInterAds"].also = {{1, "{}"}};
+  rules_["showBannerAds"].also = {{1, "{}"}};
+}
+
+void ScriptedHost::ScriptPayment(const std::string& answer) {
+  for (const char* method : {"order", "restore", "checkSubscription"})
+    SetReply(method, Reply::AtOnce, answer);
 }
 
 void ScriptedHost::SetFunc(int id, std::string method) {
@@ -101,7 +123,7 @@ void ScriptedHost::SetResult(const std::string& method, std::string text) {
 void ScriptedHost::SetReply(const std::string& method, Reply mode, std::string content,
                             int callbackArg) {
   std::lock_guard lock(mutex_);
-  rules_[method] = {mode, std::move(content), callbackArg};
+  rules_[method] = {mode, std::move(content), callbackArg, {}};
 }
 
 std::shared_ptr<IHostReceiver> ScriptedHost::receiver() const {

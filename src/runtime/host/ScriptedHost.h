@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/host/NativeHost.h"
@@ -54,6 +55,16 @@ class ScriptedHost : public NativeHost {
   // is the argument at callbackArg, by default the last integer argument.
   void SetReply(const std::string& method, Reply mode, std::string content, int callbackArg = -1);
 
+  // --- ads and payments in one call each (all answered at once)
+  // Whether a rewarded video is ready and how it ends: the start handler gets
+  // {} and the finish handler {"Status": watched}.
+  void ScriptVideo(bool ready, bool watched);
+  // Interstitial and banner ads start ({}) and end ({"Status": shown}).
+  void ScriptAds(bool shown);
+  // The store's answer to "order", "restore" and "checkSubscription": an
+  // object text for a success, "null" for a cancelled or failed payment.
+  void ScriptPayment(const std::string& answer);
+
   // --- deliveries by the test
   void Answer(int id, const std::string& content);
   void AnswerFromThread(int id, const std::string& content);
@@ -78,6 +89,8 @@ class ScriptedHost : public NativeHost {
     Reply mode = Reply::None;
     std::string content;
     int callbackArg = -1;
+    // Further handlers answered at once with the main one: (argument, content).
+    std::vector<std::pair<int, std::string>> also;
   };
   struct Held {
     int id;
