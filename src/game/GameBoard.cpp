@@ -6,6 +6,7 @@
 #include "core/PlayerHooks.h"
 #include "core/PlayerModule.h"
 #include "core/ShopModule.h"
+#include "core/SkinModule.h"
 #include "core/StatEvent.h"
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/localisation/TextLocalizedHelper.h"
@@ -17,6 +18,7 @@
 #include "json/JToken.h"
 #include "runtime/core/Log.h"
 #include "runtime/scene/ComponentRegistry.h"
+#include "runtime/scene/Graphic.h"
 
 namespace xq::game {
 
@@ -26,7 +28,24 @@ using engine::GameMode;
 using engine::GameResult;
 using engine::GameState;
 
+namespace {
+
+// The item id of the skin of that kind in use; the kind's default without a
+// client.
+int SkinInUse(core::ItemType kind, int fallback) {
+  core::Client* c = core::Client::Ins();
+  core::ItemDataPtr skin = c && c->Skin ? c->Skin->GetCurrentSkin(kind) : nullptr;
+  return skin ? skin->ID : fallback;
+}
+
+}  // namespace
+
 void GameBoard::RegisterComponents() {
+  // The pieces are drawn from the atlas of the piece skin in use (the
+  // layout's atlas name is the skins' common prefix).
+  board::CChessRes::PieceSkin = [] {
+    return std::to_string(SkinInUse(core::ItemType::PieceSkin, core::SkinModule::DefaultPieceSkin));
+  };
   framework::RegisterFocusComponents();
   framework::RegisterLocalisationComponents();
   ComponentRegistry::Register<board::CChess>();
@@ -127,6 +146,7 @@ void GameBoard::RefreshDialog(const board::GameInfo& info, std::shared_ptr<board
   if (TopName) TopName->SetText(gameInfo.OppPlayer.Name);
   if (BottomName) BottomName->SetText(gameInfo.MyPlayer.Name);
   if (!Chess) return;
+  ShowBoardSkin();
   Chess->Clean();
   CChess::EvtEnter.Trigger();
   if (IsLocal()) {
@@ -134,6 +154,14 @@ void GameBoard::RefreshDialog(const board::GameInfo& info, std::shared_ptr<board
   } else {
     Log::Warning("[Game] an online game waits for the server's start");
   }
+}
+
+void GameBoard::ShowBoardSkin() {
+  runtime::Image* image =
+      Chess->Board ? Chess->Board->gameObject().GetComponent<runtime::Image>() : nullptr;
+  if (!image) return;
+  const int id = SkinInUse(core::ItemType::ChessSkin, core::SkinModule::DefaultChessSkin);
+  image->SetSprite(core::SkinModule::BoardTexture(id), core::SkinModule::BoardSpriteName(id));
 }
 
 void GameBoard::OnUIClose() {

@@ -75,6 +75,8 @@ class GameBoard : public runtime::ComponentOf<GameBoard, framework::SingleUiBeha
  private:
   bool IsLocal() const;
   void ApplyLandscape();
+  // The board picture of the board skin in use.
+  void ShowBoardSkin();
   bool wired_ = false;
 };
 

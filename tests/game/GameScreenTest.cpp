@@ -11,7 +11,10 @@
 
 #include "board/CChess.h"
 #include "board/CChessHintMark.h"
+#include "board/CChessPiece.h"
+#include "core/Client.h"
 #include "core/ClientLink.h"
+#include "core/CoreModules.h"
 #include "engine/RandomSource.h"
 #include "framework/storage/PlayerPrefsAES.h"
 #include "framework/storage/SecurityKeys.h"
@@ -163,6 +166,56 @@ TEST_F(GameScreenTest, StrongestOpponentPlaysAtDepthFiveWithItsNameOnTop) {
   driver.Step();
   EXPECT_EQ(GameBoard::Ins(), nullptr);
   EXPECT_EQ(LocalSelectBoard::Ins(), menu);
+}
+
+// The board picture and the pieces are those of the skins in use: each
+// kind's default without a client or a choice, the player's choice once made.
+TEST_F(GameScreenTest, BoardAndPiecesShowTheSkinsInUse) {
+  struct Case {
+    const char* name;
+    bool client;
+    int board, pieces;  // stored choices (0: none) and what is shown
+    int wantBoard, wantPieces;
+  } cases[] = {
+      {"no client", false, 0, 0, 201, 301},
+      {"defaults", true, 0, 0, 201, 301},
+      {"chosen", true, 202, 303, 202, 303},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    runtime::PlayerPrefs::DeleteAll();
+    if (c.board) framework::PlayerPrefsAES::SetInt("SkinModule.NowUseChessSkin", c.board);
+    if (c.pieces) framework::PlayerPrefsAES::SetInt("SkinModule.NowUsePieceSkin", c.pieces);
+    if (c.client) {
+      core::Client* client = core::Client::Create(core::CoreModules({}));
+      ASSERT_NE(client, nullptr);
+      client->Init([] {});
+      ASSERT_TRUE(test::StepUntil(
+          driver, [] { return core::Client::IsInited(); }, 0.05, 60));
+    }
+    LocalSelectBoard::Show();
+    driver.Step();
+    ASSERT_NE(LocalSelectBoard::Ins(), nullptr);
+    TapObject(*LocalSelectBoard::Ins()->Btn0);
+    CChess* chess = CChess::Ins();
+    ASSERT_NE(chess, nullptr);
+    auto* board = chess->Board->gameObject().GetComponent<runtime::Image>();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->spriteName(), "f_board_" + std::to_string(c.wantBoard));
+    EXPECT_TRUE(board->sprite().atlas) << board->atlasPath();
+    int pieces = 0;
+    for (auto* piece : chess->Board->gameObject().GetComponentsInChildren<board::CChessPiece>()) {
+      ASSERT_TRUE(piece->Image);
+      EXPECT_EQ(piece->Image->atlasPath(), "art/PieceSkin/p_piece_" + std::to_string(c.wantPieces));
+      EXPECT_TRUE(piece->Image->sprite().atlas) << piece->Image->spriteName();
+      pieces++;
+    }
+    EXPECT_EQ(pieces, 32);
+    TapObject(*GameBoard::Ins()->LeaveBtn);
+    driver.Step();
+    core::Client::Destroy();
+    core::ClientLink::SetClientExists(true);
+  }
 }
 
 // A whole game against the engine by taps on the window, to the verdict.
