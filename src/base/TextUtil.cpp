@@ -1,6 +1,6 @@
-#include "runtime/core/TextUtil.h"
+#include "base/TextUtil.h"
 
-namespace xq::runtime {
+namespace xq::base {
 
 namespace {
 bool IsSpace(char c) {
@@ -112,4 +112,4 @@ std::string HexLower(std::string_view bytes) {
   return out;
 }
 
-}  // namespace xq::runtime
+}  // namespace xq::base

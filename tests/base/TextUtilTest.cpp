@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
-#include "runtime/core/TextUtil.h"
+#include "base/TextUtil.h"
 
-namespace xq::runtime {
+namespace xq::base {
 namespace {
 
 TEST(TextUtil, DecodesWellFormedUtf8AndRefusesTheRest) {
@@ -101,4 +101,4 @@ TEST(TextUtil, WritesLowerCaseHex) {
 }
 
 }  // namespace
-}  // namespace xq::runtime
+}  // namespace xq::base
