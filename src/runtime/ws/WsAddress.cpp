@@ -35,9 +35,7 @@ std::optional<WsAddress> ParseWsAddress(std::string_view url) {
   for (char c : rest) {
     if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) return std::nullopt;
   }
-  if (rest.empty()) {
-    a.target = "/";
-  } else if (rest[0] == '?') {
+  if (rest.empty() || rest[0] == '?') {
     a.target = '/';  // built in place, not by prefixing a copy
     a.target.append(rest);
   } else {
