@@ -5,6 +5,7 @@
 #include "framework/platform/OrrinCenter.h"
 #include "framework/storage/CryptoUtil.h"
 #include "runtime/core/Log.h"
+#include "runtime/core/TextUtil.h"
 #include "runtime/res/ResManager.h"
 
 namespace xq::core {
@@ -17,15 +18,6 @@ namespace {
 
 bool Valid(const JTokenPtr& v) {
   return v && !v->Is(json::JType::None) && !v->Is(json::JType::Null);
-}
-
-// The resource without the line breaks an editor may leave around it.
-std::string_view Trimmed(std::string_view s) {
-  while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' '))
-    s.remove_suffix(1);
-  while (!s.empty() && (s.front() == '\n' || s.front() == '\r' || s.front() == ' '))
-    s.remove_prefix(1);
-  return s;
 }
 
 }  // namespace
@@ -53,7 +45,7 @@ std::unique_ptr<ClientConfig> ClientConfig::Load() {
   auto asset = runtime::ResManager::Ins().Load(kResourceName, runtime::AssetType::Text);
   if (!asset) {
     runtime::Log::Error("ClientConfig: the resource is missing");
-  } else if (auto text = DecipherResource(Trimmed(asset->text()))) {
+  } else if (auto text = DecipherResource(runtime::Trim(asset->text()))) {
     try {
       data = JObject::Parse(*text);
     } catch (const std::exception& e) {

@@ -17,6 +17,7 @@
 #include "core/StartLinks.h"
 #include "framework/localisation/LocalizedLayouts.h"
 #include "framework/localisation/TextLocalizedHelper.h"
+#include "framework/ui/ScreenFit.h"
 #include "framework/ui/UiComponents.h"
 #include "runtime/core/Log.h"
 #include "runtime/res/ResManager.h"
@@ -164,6 +165,12 @@ ModMenu* MenuScene::Build(bool landscape) {
   text->SetRaycastTarget(false);
   auto* menu = ui->AddComponent<ModMenu>();
   menu->loading = runtime::Ref<runtime::GameObject>(loading);
+  // The screens lay out in the game area, inside the screen's safe area. The
+  // game area takes the whole height of phones up to 21:9; taller screens
+  // show the backdrop above and below it.
+  framework::ScreenFit* fit =
+      framework::ScreenFit::Install(*ui, menu, {46 / 255.f, 107 / 255.f, 79 / 255.f, 1});
+  fit->PortraitResolution.Tall = {9, 21};
   CanvasRoot("TipRoot", landscape, 100)->AddComponent<ModTip>();
   // The scene's own overlays above both stacks: the blocking wait overlay
   // and the full-screen fade; both hide themselves when built.

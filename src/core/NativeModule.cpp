@@ -1,7 +1,5 @@
 #include "core/NativeModule.h"
 
-#include <algorithm>
-#include <cctype>
 #include <exception>
 #include <map>
 #include <utility>
@@ -9,6 +7,7 @@
 #include "framework/storage/PlayerPrefsAES.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/Log.h"
+#include "runtime/core/TextUtil.h"
 #include "runtime/host/DeviceIdentity.h"
 #include "runtime/host/HostOperations.h"
 
@@ -346,9 +345,7 @@ bool NativeModule::InitAds() { return call("initAds", {}); }
 bool NativeModule::IsVideoAdsReady(const std::string& placement) {
   std::string answer;
   if (!call("isVideoAdsReady", {HostArg::String(placement)}, &answer)) return false;
-  std::transform(answer.begin(), answer.end(), answer.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return answer == "true";
+  return runtime::EqualsNoCase(answer, "true");
 }
 
 bool NativeModule::HideBannerAds() { return call("hideBannerAds", {}); }

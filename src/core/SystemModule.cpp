@@ -7,6 +7,7 @@
 
 #include "framework/configdb/JsonLiteDB.h"
 #include "runtime/core/Log.h"
+#include "runtime/core/TextUtil.h"
 
 namespace xq::core {
 
@@ -14,13 +15,6 @@ using framework::JsonLiteDB;
 using framework::LanguageEnum;
 
 namespace {
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-    s.remove_suffix(1);
-  return s;
-}
 
 // The cell as text: strings as they are, numbers and booleans in their plain
 // form; none for an absent or null cell.
@@ -33,7 +27,7 @@ std::optional<std::string> CellText(const json::JTokenPtr& cell) {
 }  // namespace
 
 std::optional<int32_t> SystemModule::ParseInt(std::string_view text) {
-  text = Trim(text);
+  text = runtime::Trim(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   int32_t v = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -42,7 +36,7 @@ std::optional<int32_t> SystemModule::ParseInt(std::string_view text) {
 }
 
 std::optional<float> SystemModule::ParseFloat(std::string_view text) {
-  text = Trim(text);
+  text = runtime::Trim(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   float v = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v,

@@ -10,6 +10,7 @@
 #include "engine/CChessPosition.h"
 #include "engine/RandomSource.h"
 #include "runtime/core/Log.h"
+#include "runtime/core/TextUtil.h"
 
 namespace xq::engine {
 
@@ -48,12 +49,9 @@ std::once_flag& LoadOnce() {
   return flag;
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 // One comma-separated part: a decimal int, blanks and line breaks around it allowed.
 bool ParsePart(std::string_view part, int& value) {
-  while (!part.empty() && IsSpace(part.front())) part.remove_prefix(1);
-  while (!part.empty() && IsSpace(part.back())) part.remove_suffix(1);
+  part = runtime::Trim(part);
   if (part.empty()) return false;
   const char* first = part.data();
   const char* last = part.data() + part.size();

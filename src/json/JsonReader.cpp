@@ -19,6 +19,8 @@ int HexValue(char c) {
   return -1;
 }
 
+// Unlike the base text helpers' encoder, a lone surrogate from a \u escape is
+// written as it is, so that the writer gives the same escape back.
 void AppendUtf8(std::string& out, uint32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);

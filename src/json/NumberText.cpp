@@ -7,8 +7,13 @@
 #include <limits>
 #include <type_traits>
 
+#include "base/TextUtil.h"
+
 namespace xq::json::jnum {
 namespace {
+
+using base::EqualsNoCase;
+using base::Trim;
 
 char* Put(char* p, const char* s) {
   while (*s) *p++ = *s++;
@@ -191,24 +196,6 @@ char* WriteGeneralImpl(char* out, F v, int precision) {
   }
 #endif
   return WriteByText(out, v, precision);
-}
-
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (x != b[i]) return false;
-  }
-  return true;
 }
 
 // Sign handling and group separators around from_chars for floating text.

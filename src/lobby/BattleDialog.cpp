@@ -90,10 +90,16 @@ void BattleDialog::OnUIShowArgs(json::JObjectPtr pInfo) {
         {inv.name}));
   }
   open_ = std::make_shared<bool>(true);
+  shown_ = pInfo;
   framework::DialogButtons::Bind(
       BtnAccept.get(), [inv] { Join(inv); }, open_);
   framework::DialogButtons::Bind(
       BtnRefuse.get(), [inv] { Refuse(inv, false); }, open_);
+}
+
+void BattleDialog::OnUIClose() {
+  ComponentOf::OnUIClose();
+  framework::DialogButtons::Dismiss(open_, [inv = ReadInvitation(shown_)] { Refuse(inv, false); });
 }
 
 void BattleDialog::Register() {

@@ -36,6 +36,9 @@ class BattleDialog final : public runtime::ComponentOf<BattleDialog, framework::
   // pInfo: {"friend": bool, "user": player object, "desk": int}.
   static void Show(const json::JObjectPtr& pInfo);
   void OnUIShowArgs(json::JObjectPtr pInfo);
+  // Closed without a press (back key, or removed with its group): the
+  // invitation is refused, so the inviter is not left waiting.
+  void OnUIClose() override;
 
   // Registers the component and makes it the friends module's dialog.
   static void Register();
@@ -45,6 +48,7 @@ class BattleDialog final : public runtime::ComponentOf<BattleDialog, framework::
 
  private:
   std::shared_ptr<bool> open_;
+  json::JObjectPtr shown_;  // the invitation on show
 };
 
 }  // namespace xq::lobby

@@ -10,6 +10,7 @@
 #include "core/SystemModule.h"
 #include "framework/localisation/TextLocalizedHelper.h"
 #include "framework/ui/CommonDialog.h"
+#include "framework/ui/FocusItem.h"
 #include "framework/ui/UIMod.h"
 #include "framework/ui/UIStack.h"
 #include "framework/util/TimeUtil.h"
@@ -102,6 +103,11 @@ void MallBoard::fillCoinPage() {
     }
     if (auto* button = Part<runtime::Button>(*row, "BtnBuy")) {
       button->onClick.AddListener([this, i] { BuyRow(i); }, gameObject().Token());
+      // Reachable by remote; the first row takes the first focus.
+      GameObject& buy = button->gameObject();
+      auto* item = buy.GetComponent<framework::FocusItem>();
+      if (!item) item = buy.AddComponent<framework::FocusItem>();
+      if (i == 0) item->FirstFocus = true;
     }
     rows_.emplace_back(row);
   }

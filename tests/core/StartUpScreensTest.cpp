@@ -14,6 +14,7 @@
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/storage/PlayerPrefsAES.h"
 #include "framework/ui/CommonDialog.h"
+#include "framework/ui/ScreenFit.h"
 #include "runtime/res/ResManager.h"
 
 namespace xq::core::testing {
@@ -76,6 +77,57 @@ TEST_F(StartUp, ClientIsCreatedAndStartedThenTheStartBoardIsTheRootAndLogsIn) {
   menu->Back(true);
   EXPECT_EQ(menu->TopGroup(), StartBoard::Group.get());
   EXPECT_EQ(log.Count(runtime::LogLevel::Error, "没有任何界面可以回退"), 1);
+}
+
+// The menu scene on phone, tablet and television shapes: its backdrop fills
+// the screen and every screen of its stack lies in the safe area.
+TEST_F(StartUp, ScreensFillEveryShapeInsideTheSafeArea) {
+  struct Case {
+    int w, h;
+    runtime::Rect safe;  // pixels, from the bottom left
+  };
+  const Case cases[] = {
+      {720, 1280, runtime::Rect(0, 0, 720, 1280)},
+      {1080, 2400, runtime::Rect(0, 0, 1080, 2400)},              // 20:9
+      {1080, 2400, runtime::Rect(0, 60, 1080, 2400 - 60 - 110)},  // notch and home bar
+      {1536, 2048, runtime::Rect(0, 0, 1536, 2048)},
+      {1920, 1080, runtime::Rect(0, 0, 1920, 1080)},
+  };
+  auto inside = [](const runtime::Rect& in, const runtime::Rect& out) {
+    return in.xMin() >= out.xMin() - 0.5f && in.xMax() <= out.xMax() + 0.5f &&
+           in.yMin() >= out.yMin() - 0.5f && in.yMax() <= out.yMax() + 0.5f;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    ui.backend().SetScreenSize(c.w, c.h);
+    ui.scene().SetSafeArea(c.safe);
+    menu = MenuScene::Build(c.w > c.h);
+    ui.Steps(2);
+    ASSERT_TRUE(StartBoard::Group);
+    framework::ScreenFit* fit = framework::ScreenFit::Ins();
+    ASSERT_NE(fit, nullptr);
+    EXPECT_TRUE(fit->fited);
+    runtime::Rect back = menu->transform().Find("Backdrop")->WorldRect();
+    EXPECT_NEAR(back.width, static_cast<float>(c.w), 0.5f);
+    EXPECT_NEAR(back.height, static_cast<float>(c.h), 0.5f);
+    ASSERT_NE(Top(), "");
+    // With nothing cut out, the screen on top covers the whole screen.
+    if (c.safe == runtime::Rect(0, 0, static_cast<float>(c.w), static_cast<float>(c.h))) {
+      runtime::Rect top = menu->TopGroup()->items[0].Instance->transform().WorldRect();
+      EXPECT_NEAR(top.width, static_cast<float>(c.w), 0.5f);
+      EXPECT_NEAR(top.height, static_cast<float>(c.h), 0.5f);
+    }
+    for (const auto& page : menu->Pages())
+      for (const auto& group : page->groups)
+        for (const auto& item : group->items) {
+          if (!item.Instance || !item.Instance->activeInHierarchy()) continue;
+          SCOPED_TRACE(item.Instance->transform().Path());
+          EXPECT_TRUE(inside(item.Instance->transform().WorldRect(), c.safe));
+        }
+    runtime::GameObject::Destroy(&menu->gameObject());
+    ui.Step();
+    Client::Destroy();
+  }
 }
 
 // The ways through the start board and its connect dialog.

@@ -9,6 +9,7 @@
 #include "framework/platform/UResources.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/Log.h"
+#include "runtime/core/TextUtil.h"
 
 namespace xq::framework {
 
@@ -27,16 +28,6 @@ void RunGuarded(const std::function<void()>& fn) {
   } catch (...) {
     Log::Error("[Texture] completion failed");
   }
-}
-
-bool StartsWithNoCase(const std::string& s, std::string_view prefix) {
-  if (s.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); i++) {
-    char c = s[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -69,7 +60,7 @@ std::size_t DownloadTexture::InFlight() {
 }
 
 bool DownloadTexture::IsWebAddress(const std::string& url) {
-  return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
+  return runtime::StartsWithNoCase(url, "http://") || runtime::StartsWithNoCase(url, "https://");
 }
 
 AssetPtr DownloadTexture::Accept(const FileRequest& req, std::string& error) {

@@ -1,12 +1,12 @@
 #include "framework/platform/OrrinCenter.h"
 
-#include <cctype>
 #include <random>
 #include <system_error>
 
 #include "framework/platform/OrrinFiles.h"
 #include "framework/platform/OrrinLogUpload.h"
 #include "runtime/core/FrameLoop.h"
+#include "runtime/core/TextUtil.h"
 #include "runtime/crypto/Deflate.h"
 #include "runtime/prefs/DataDir.h"
 #include "runtime/prefs/PlayerPrefs.h"
@@ -51,13 +51,12 @@ std::string NewGuid() {
   uint64_t hi = gen(), lo = gen();
   hi = (hi & ~0xF000ull) | 0x4000ull;
   lo = (lo & ~(3ull << 62)) | (2ull << 62);
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out(32, '0');
-  for (int i = 0; i < 16; i++) {
-    out[15 - i] = kHex[(hi >> (4 * i)) & 15];
-    out[31 - i] = kHex[(lo >> (4 * i)) & 15];
+  std::string bytes(16, '\0');
+  for (int i = 0; i < 8; i++) {
+    bytes[7 - i] = static_cast<char>((hi >> (8 * i)) & 0xFF);
+    bytes[15 - i] = static_cast<char>((lo >> (8 * i)) & 0xFF);
   }
-  return out;
+  return runtime::HexLower(bytes);
 }
 
 template <class Fn>
@@ -74,8 +73,7 @@ void Guarded(const char* what, Fn&& fn) {
 std::string ActionPath(const std::string& action) {
   std::string path;
   path.reserve(action.size());
-  for (unsigned char c : action)
-    path.push_back(c == '.' ? '/' : static_cast<char>(std::tolower(c)));
+  for (char c : action) path.push_back(c == '.' ? '/' : runtime::ToLowerAscii(c));
   return path;
 }
 

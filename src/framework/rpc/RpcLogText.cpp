@@ -1,7 +1,8 @@
 #include "framework/rpc/RpcLogText.h"
 
 #include <array>
-#include <cctype>
+
+#include "runtime/core/TextUtil.h"
 
 namespace xq::framework {
 using json::JCollection;
@@ -41,22 +42,15 @@ void Strip(JToken& node, int depth) {
 }  // namespace
 
 bool IsSecretMember(std::string_view name) {
-  for (std::string_view s : kSecretMembers) {
-    if (name.size() != s.size()) continue;
-    bool same = true;
-    for (size_t i = 0; i < s.size() && same; i++) {
-      same = std::tolower(static_cast<unsigned char>(name[i])) == s[i];
-    }
-    if (same) return true;
-  }
+  for (std::string_view s : kSecretMembers)
+    if (runtime::EqualsNoCase(name, s)) return true;
   return false;
 }
 
 std::string CutForLog(std::string_view text) {
   if (text.size() <= kRpcLogTextMax) return std::string(text);
-  size_t n = kRpcLogTextMax;
-  // Step back over UTF-8 continuation bytes so no character is split.
-  while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) n--;
+  // Cut where no character is split.
+  size_t n = runtime::Utf8CutPoint(text, kRpcLogTextMax);
   return std::string(text.substr(0, n)) + "...(" + std::to_string(text.size()) + " bytes)";
 }
 

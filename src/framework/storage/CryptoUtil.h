@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/core/TextUtil.h"
+
 namespace xq::framework {
 
 // Text ciphers used by the secure preferences, the RPC frame cipher and the
@@ -50,7 +52,8 @@ class MD5Util {
 };
 
 // Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or
-// values above U+10FFFF).
-bool IsValidUtf8(std::string_view bytes);
+// values above U+10FFFF): the runtime's check, named here for the callers that
+// test deciphered text.
+using runtime::IsValidUtf8;
 
 }  // namespace xq::framework

@@ -6,13 +6,16 @@
 
 #include "framework/storage/CryptoUtil.h"
 #include "runtime/core/Log.h"
+#include "runtime/core/TextUtil.h"
 #include "runtime/prefs/PlayerPrefs.h"
 
 namespace xq::framework {
 namespace {
 
+using runtime::EqualsNoCase;
 using runtime::Log;
 using runtime::PlayerPrefs;
+using runtime::Trim;
 
 // Keys whose unreadable value was already reported in this run.
 void ReportUnreadable(std::string_view key, const char* what) {
@@ -32,16 +35,6 @@ bool Store(std::string_view key, std::string_view text) {
     return false;
   }
   return true;
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || (s.front() >= '\t' && s.front() <= '\r'))) {
-    s.remove_prefix(1);
-  }
-  while (!s.empty() && (s.back() == ' ' || (s.back() >= '\t' && s.back() <= '\r'))) {
-    s.remove_suffix(1);
-  }
-  return s;
 }
 
 template <typename T>
@@ -64,8 +57,6 @@ std::string FloatText(T v) {
   auto r = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
 }
-
-bool EqualsNoCase(std::string_view a, std::string_view b) { return MD5Util::EqualIgnoreCase(a, b); }
 
 }  // namespace
 

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "framework/ui/AdaptorManager.h"
+#include "framework/ui/UIStack.h"
 #include "runtime/core/Log.h"
+#include "runtime/scene/Graphic.h"
 #include "runtime/scene/LayoutFile.h"
 #include "runtime/scene/Scene.h"
 
@@ -146,7 +148,8 @@ void ScreenFit::Resize() {
     Rect r = GetSafeAreaRect(scale, gameRect);
     Vector2 c = r.center();
     Vector3 p = SafeArea->localPosition();
-    SafeArea->SetLocalPosition({c.x, c.y, p.z});
+    // An empty safe area (a broken report) leaves the last fit as it was.
+    if (r.width > 0 && r.height > 0) SafeArea->SetLocalPosition({c.x, c.y, p.z});
     if (r.width >= rw && r.height >= rh) {
       SafeArea->SetLocalScale({1, 1, 1});
       SafeArea->SetSizeDelta(r.size());
@@ -180,6 +183,34 @@ Rect ScreenFit::GetSafeAreaRect(float scale, const Rect& gameRect) const {
   float x0 = std::max(r.xMin(), gameRect.xMin()), y0 = std::max(r.yMin(), gameRect.yMin());
   float x1 = std::min(r.xMax(), gameRect.xMax()), y1 = std::min(r.yMax(), gameRect.yMax());
   return Rect::MinMax(x0, y0, x1, y1);
+}
+
+ScreenFit* ScreenFit::Install(runtime::GameObject& canvasRoot, UIStack* stack,
+                              runtime::Color backdrop) {
+  using runtime::GameObject;
+  // Behind the game area: fills the screen whatever its shape.
+  GameObject* back = GameObject::Create("Backdrop", &canvasRoot);
+  back->transform().SetAnchorMin({0, 0});
+  back->transform().SetAnchorMax({1, 1});
+  back->transform().SetSizeDelta({0, 0});
+  auto* image = back->AddComponent<runtime::Image>();
+  image->SetColor(backdrop);
+  image->SetRaycastTarget(false);
+  // Both centred on the canvas, so that the safe area's place, counted from
+  // the screen centre, is its local position.
+  GameObject* game = GameObject::Create("GameArea", &canvasRoot);
+  GameObject* safe = GameObject::Create("SafeArea", game);
+  back->transform().SetSiblingIndex(0);
+  game->transform().SetSiblingIndex(1);
+  auto* fit = canvasRoot.AddComponent<ScreenFit>();
+  fit->Canvas = runtime::Ref<runtime::Canvas>(canvasRoot.GetComponent<runtime::Canvas>());
+  fit->GameArea = runtime::Ref<runtime::RectTransform>(&game->transform());
+  fit->SafeArea = runtime::Ref<runtime::RectTransform>(&safe->transform());
+  Vector2 ref = fit->ReferenceResolution();
+  game->transform().SetSizeDelta(ref);
+  safe->transform().SetSizeDelta(ref);
+  if (stack) stack->GroupParent = runtime::Ref<GameObject>(safe);
+  return fit;
 }
 
 void ScreenFit::Fields(runtime::FieldVisitor& v) {

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "runtime/scene/Canvas.h"
+#include "runtime/scene/DrawList.h"
 #include "runtime/scene/Event.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/Math.h"
 
 namespace xq::framework {
+
+class UIStack;
 
 // The aspect limits and reference size of one screen shape. Aspects are
 // width : height.
@@ -62,6 +65,14 @@ class ScreenFit final : public runtime::ComponentOf<ScreenFit> {
   // The platform's safe area in canvas units around the screen centre,
   // intersected with gameRect (the zero rectangle when they do not overlap).
   runtime::Rect GetSafeAreaRect(float scale, const runtime::Rect& gameRect) const;
+
+  // Builds the fit on a root canvas (which has its canvas scaler): a
+  // backdrop of that colour filling the whole canvas, the game area centred
+  // on it with the safe area inside (both below what the canvas already
+  // holds), and the fit itself. The stack, when
+  // given, makes its screens in the safe area. Returns the fit.
+  static ScreenFit* Install(runtime::GameObject& canvasRoot, UIStack* stack,
+                            runtime::Color backdrop);
 
   void Fields(runtime::FieldVisitor& v) override;
   void RemapRefs(const runtime::CloneMap& m) override;

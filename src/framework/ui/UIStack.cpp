@@ -125,7 +125,8 @@ size_t UIPool::SpawnedCount(const GameObject* prefab) const {
 UIGroup::UIGroup(UIStack& stack, const std::vector<GameObject*>& templates) : Stack(&stack) {
   GameObject* container = nullptr;
   if (stack.CreateGroupGameObject) {
-    container = GameObject::Create("Group", &stack.gameObject());
+    GameObject* parent = stack.GroupParent ? stack.GroupParent.get() : &stack.gameObject();
+    container = GameObject::Create("Group", parent);
     auto& rt = container->transform();
     rt.SetAnchorMin({0, 0});
     rt.SetAnchorMax({1, 1});

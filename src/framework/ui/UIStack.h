@@ -87,6 +87,9 @@ class UIStack : public UIPool {
   static constexpr const char* kNothingToBack = "没有任何界面可以回退";
 
   bool CreateGroupGameObject = true;
+  // Where group containers are made; the stack's own object when unset (the
+  // app puts its screens in the screen fit's safe area).
+  runtime::Ref<runtime::GameObject> GroupParent;
   runtime::Ref<runtime::Canvas> ThisCanvas;
   runtime::Ref<UIGroup> rootGroup;
 

@@ -1,31 +1,21 @@
 #pragma once
 
-#include <cstddef>
-#include <string>
-#include <string_view>
+#include "base/TextUtil.h"
 
 namespace xq::runtime {
 
-// The text helpers every layer above shares: UTF-8 walking, decoding and
-// encoding, trimming and ASCII case-insensitive comparison.
-
-// The byte index after the code point that starts at pos. A malformed or
-// cut-off sequence counts as one byte, so that bad input still measures and
-// wraps instead of stopping.
-size_t Utf8Next(std::string_view text, size_t pos);
-// Number of code points, counted as Utf8Next walks them.
-size_t Utf8Length(std::string_view text);
-// Decodes the code point at pos and moves pos past it. Returns false (pos
-// unchanged) on a malformed or cut-off sequence, an overlong form, a
-// surrogate or a value above U+10FFFF.
-bool Utf8Decode(std::string_view text, size_t& pos, char32_t& out);
-// Appends c as UTF-8; a value that is no code point is written as U+FFFD.
-void Utf8Append(std::string& out, char32_t c);
-
-// Without leading and trailing ASCII white space.
-std::string_view Trim(std::string_view s);
-// ASCII letters compared without case; other bytes must match exactly.
-bool EqualsNoCase(std::string_view a, std::string_view b);
-bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+// The base text helpers under the runtime's names, for the runtime and every
+// layer above it.
+using base::EqualsNoCase;
+using base::HexLower;
+using base::IsValidUtf8;
+using base::StartsWithNoCase;
+using base::ToLowerAscii;
+using base::Trim;
+using base::Utf8Append;
+using base::Utf8CutPoint;
+using base::Utf8Decode;
+using base::Utf8Length;
+using base::Utf8Next;
 
 }  // namespace xq::runtime

@@ -6,6 +6,8 @@
 #include <memory>
 #include <mutex>
 
+#include "runtime/core/TextUtil.h"
+
 namespace xq::runtime {
 namespace {
 
@@ -17,13 +19,7 @@ const EVP_MD* Md5() {
 }
 
 std::string Hex(const unsigned char* d, unsigned int n) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out(2 * n, '0');
-  for (unsigned int i = 0; i < n; ++i) {
-    out[2 * i] = digits[d[i] >> 4];
-    out[2 * i + 1] = digits[d[i] & 15];
-  }
-  return out;
+  return HexLower(std::string_view(reinterpret_cast<const char*>(d), n));
 }
 
 struct MdCtxFree {

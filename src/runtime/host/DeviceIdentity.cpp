@@ -3,31 +3,20 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
-#include <cctype>
 #include <fstream>
 #include <mutex>
 #include <random>
+
+#include "runtime/core/TextUtil.h"
 
 namespace xq::runtime {
 
 namespace {
 
 std::string uuidText(const unsigned char* bytes) {
-  static const char* hex = "0123456789abcdef";
-  std::string s;
-  for (int i = 0; i < 16; i++) {
-    if (i == 4 || i == 6 || i == 8 || i == 10) s += '-';
-    s += hex[bytes[i] >> 4];
-    s += hex[bytes[i] & 15];
-  }
+  std::string s = HexLower(std::string_view(reinterpret_cast<const char*>(bytes), 16));
+  for (size_t at : {20u, 16u, 12u, 8u}) s.insert(at, 1, '-');
   return s;
-}
-
-std::string trimmed(std::string s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
-  size_t start = 0;
-  while (start < s.size() && std::isspace(static_cast<unsigned char>(s[start]))) start++;
-  return s.substr(start);
 }
 
 }  // namespace
@@ -36,7 +25,7 @@ std::string MachineDeviceId(std::string_view salt, const std::filesystem::path& 
   std::ifstream in(machineIdFile);
   std::string id;
   if (!in || !std::getline(in, id)) return {};
-  id = trimmed(id);
+  id = std::string(Trim(id));
   if (id.empty()) return {};
   std::string input(salt);
   input += '\n';

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "runtime/core/Log.h"
+#include "runtime/core/TextUtil.h"
 
 extern char** environ;
 
@@ -16,16 +17,6 @@ namespace xq::runtime {
 namespace {
 
 constexpr size_t kMaxUrl = 8192;
-
-bool startsWithNoCase(std::string_view s, std::string_view prefix) {
-  if (s.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); i++) {
-    char c = s[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
 
 // The URL up to its path, for log lines.
 std::string_view siteOf(std::string_view url) {
@@ -47,9 +38,9 @@ bool UrlOpener::IsWebUrl(std::string_view url) {
     if (c <= 0x20 || c == 0x7f) return false;
   }
   size_t hostStart;
-  if (startsWithNoCase(url, "https://"))
+  if (StartsWithNoCase(url, "https://"))
     hostStart = 8;
-  else if (startsWithNoCase(url, "http://"))
+  else if (StartsWithNoCase(url, "http://"))
     hostStart = 7;
   else
     return false;

@@ -4,17 +4,11 @@
 
 #include <cctype>
 
+#include "runtime/core/TextUtil.h"
+
 namespace xq::runtime {
 
 namespace {
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); i++) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-  }
-  return true;
-}
 
 bool IsHostNameChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == '_';
@@ -41,9 +35,7 @@ std::optional<WsAddress> ParseWsAddress(std::string_view url) {
   for (char c : rest) {
     if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) return std::nullopt;
   }
-  if (rest.empty()) {
-    a.target = "/";
-  } else if (rest[0] == '?') {
+  if (rest.empty() || rest[0] == '?') {
     a.target = '/';  // built in place, not by prefixing a copy
     a.target.append(rest);
   } else {

@@ -4,8 +4,10 @@
 #include <limits>
 
 #include "framework/ui/ScreenFit.h"
+#include "framework/ui/UIMod.h"
 #include "runtime/core/Log.h"
 #include "runtime/scene/Canvas.h"
+#include "runtime/scene/Graphic.h"
 #include "runtime/scene/Scene.h"
 #include "runtime/scene/UiTestDriver.h"
 
@@ -149,12 +151,14 @@ TEST_F(ScreenFitTest, ResizingToAnEmptySafeAreaKeepsTheLastFit) {
   ui.Step();
   Vector2 size = safe->sizeDelta();
   runtime::Vector3 scale = safe->localScale();
+  runtime::Vector3 pos = safe->localPosition();
   // A safe area that misses the game area entirely (a broken report).
   for (Rect empty : {Rect(0, 0, 0, 0), Rect(5000, 5000, 10, 10)}) {
     ui.scene().SetSafeArea(empty);
     fit->Resize();
     EXPECT_EQ(safe->sizeDelta(), size);
     EXPECT_EQ(safe->localScale(), scale);
+    EXPECT_EQ(safe->localPosition(), pos);
     EXPECT_TRUE(std::isfinite(safe->sizeDelta().x) && std::isfinite(safe->sizeDelta().y));
   }
 }
@@ -222,6 +226,130 @@ TEST_F(ScreenFitTest, InsIsClearedWithItsInstance) {
   GameObject::Destroy(&fit->gameObject());
   ui.Step();
   EXPECT_EQ(ScreenFit::Ins(), nullptr);
+}
+
+// A stack of its own for the installed fit, so that the app's stacks are
+// never touched.
+class FitStack final : public runtime::ComponentOf<FitStack, UIMod<FitStack>> {
+ public:
+  static constexpr const char* kTypeName = "FitStack";
+};
+
+// The fit as the app installs it on its root canvas, with one full-screen
+// screen on the stack.
+class ScreenFitInstall : public ::testing::Test {
+ protected:
+  ScreenFitInstall() {
+    UITemplates::Clear();
+    UITemplates::Register("UI/FullScreen", [](GameObject& o) {
+      o.transform().SetAnchorMin({0, 0});
+      o.transform().SetAnchorMax({1, 1});
+      o.transform().SetSizeDelta({0, 0});
+      o.AddComponent<runtime::Image>();
+    });
+    root = GameObject::Create("UIRoot");
+    root->AddComponent<runtime::Canvas>();
+    auto* scaler = root->AddComponent<runtime::CanvasScaler>();
+    scaler->uiScaleMode = runtime::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->screenMatchMode = runtime::CanvasScaler::ScreenMatchMode::Expand;
+    stack = root->AddComponent<FitStack>();
+    fit = ScreenFit::Install(*root, stack, {0.2f, 0.4f, 0.3f, 1});
+  }
+  ~ScreenFitInstall() override {
+    runtime::Scene::Reset();
+    UITemplates::Clear();
+  }
+
+  // The screen on top of the stack.
+  runtime::RectTransform* Screen() {
+    UIGroup* g = stack->TopGroup();
+    return g && !g->items.empty() && g->items[0].Instance ? &g->items[0].Instance->transform()
+                                                          : nullptr;
+  }
+  static bool Inside(const Rect& in, const Rect& out) {
+    const float e = 0.5f;
+    return in.xMin() >= out.xMin() - e && in.xMax() <= out.xMax() + e &&
+           in.yMin() >= out.yMin() - e && in.yMax() <= out.yMax() + e;
+  }
+
+  runtime::UiTestDriver ui{720, 1280};
+  GameObject* root = nullptr;
+  FitStack* stack = nullptr;
+  ScreenFit* fit = nullptr;
+};
+
+TEST_F(ScreenFitInstall, BackdropFillsEveryShapeAndScreensSitInTheSafeArea) {
+  struct Case {
+    int w, h;
+    Rect safe;  // pixels, from the bottom left
+  };
+  const Case cases[] = {
+      {720, 1280, Rect(0, 0, 720, 1280)},
+      {1080, 2400, Rect(0, 60, 1080, 2400 - 60 - 110)},  // notch and home bar
+      {1080, 2400, Rect(0, 0, 1080, 2400)},              // beyond 9:19.5: clamped game area
+      {1536, 2048, Rect(0, 0, 1536, 2048)},              // 3:4 tablet
+      {1920, 1080, Rect(0, 0, 1920, 1080)},              // television
+      {2400, 1080, Rect(100, 0, 2400 - 200, 1080)},      // phone turned, cut-outs at both sides
+  };
+  stack->Cover({"UI/FullScreen"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    ui.backend().SetScreenSize(c.w, c.h);
+    ui.scene().SetSafeArea(c.safe);
+    ui.Steps(2);
+    ASSERT_TRUE(fit->fited);
+    const Rect screen(0, 0, static_cast<float>(c.w), static_cast<float>(c.h));
+    Rect back = root->transform().Find("Backdrop")->WorldRect();
+    EXPECT_NEAR(back.xMin(), 0, 0.5f);
+    EXPECT_NEAR(back.yMin(), 0, 0.5f);
+    EXPECT_NEAR(back.width, screen.width, 0.5f);
+    EXPECT_NEAR(back.height, screen.height, 0.5f);
+    ASSERT_NE(Screen(), nullptr);
+    Rect shown = Screen()->WorldRect();
+    EXPECT_TRUE(Inside(shown, c.safe)) << "the screen stays in the safe area";
+    EXPECT_TRUE(Inside(shown, fit->GameArea->WorldRect()));
+    // The screen uses the safe area fully on at least one axis.
+    EXPECT_TRUE(std::abs(shown.width - c.safe.width) < 1 ||
+                std::abs(shown.height - c.safe.height) < 1);
+    // The reference area is never cut: the screen holds at least its shape.
+    Vector2 ref = fit->ReferenceResolution();
+    Vector2 local = Screen()->rect().size();
+    EXPECT_GE(local.x + 0.5f, ref.x);
+    EXPECT_GE(local.y + 0.5f, ref.y);
+  }
+}
+
+TEST_F(ScreenFitInstall, AnEmptySafeAreaLeavesTheScreensWhereTheyWere) {
+  ui.backend().SetScreenSize(1080, 2400);
+  ui.scene().SetSafeArea(Rect(0, 60, 1080, 2400 - 170));
+  stack->Cover({"UI/FullScreen"});
+  ui.Steps(2);
+  ASSERT_NE(Screen(), nullptr);
+  const Rect before = Screen()->WorldRect();
+  ASSERT_GT(before.width, 0);
+  for (Rect empty : {Rect(0, 0, 0, 0), Rect(5000, 5000, 10, 10)}) {
+    ui.scene().SetSafeArea(empty);
+    ui.backend().SetScreenSize(1080, 2400);
+    fit->Resize();
+    ui.Step();
+    Rect now = Screen()->WorldRect();
+    EXPECT_NEAR(now.xMin(), before.xMin(), 0.5f);
+    EXPECT_NEAR(now.yMin(), before.yMin(), 0.5f);
+    EXPECT_NEAR(now.width, before.width, 0.5f);
+    EXPECT_NEAR(now.height, before.height, 0.5f);
+  }
+}
+
+TEST_F(ScreenFitInstall, AStackWithoutTheFitMakesItsGroupsOnItself) {
+  auto* other = GameObject::Create("Other");
+  other->AddComponent<runtime::Canvas>();
+  auto* plain = other->AddComponent<FitStack>();
+  plain->Cover({"UI/FullScreen"});
+  ASSERT_NE(plain->TopGroup(), nullptr);
+  EXPECT_EQ(plain->TopGroup()->items[0].Instance->transform().parent()->parent(),
+            &other->transform());
+  stack->Cover({"UI/FullScreen"});
+  EXPECT_EQ(Screen()->parent()->parent(), fit->SafeArea.get());
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
-#include "runtime/core/TextUtil.h"
+#include "base/TextUtil.h"
 
-namespace xq::runtime {
+namespace xq::base {
 namespace {
 
 TEST(TextUtil, DecodesWellFormedUtf8AndRefusesTheRest) {
@@ -67,7 +68,37 @@ TEST(TextUtil, TrimsAndComparesWithoutCase) {
   EXPECT_TRUE(StartsWithNoCase("WSS://host", "wss://"));
   EXPECT_FALSE(StartsWithNoCase("ws:/", "ws://"));
   EXPECT_TRUE(StartsWithNoCase("anything", ""));
+  EXPECT_EQ(ToLowerAscii("Feedback.RedPoint_\xC3\x89"), "feedback.redpoint_\xC3\x89");
+}
+
+TEST(TextUtil, ValidatesWholeTexts) {
+  const std::pair<std::string_view, bool> cases[] = {
+      {"", true},
+      {"\xE8\xB1\xA1\xE6\xA3\x8B", true},
+      {"ok\xC3", false},        // cut short at the end
+      {"\xE0\x80\xAF", false},  // overlong
+      {"a\xFF"
+       "b",
+       false},
+      {"\xED\xA0\x80", false},  // a surrogate
+  };
+  for (const auto& [text, ok] : cases) EXPECT_EQ(IsValidUtf8(text), ok) << text;
+}
+
+TEST(TextUtil, CutsBetweenCodePoints) {
+  // "a" then U+8C61 (3 bytes) then "b": cuts inside the character fall back to its start.
+  const std::string_view text =
+      "a\xE8\xB1\xA1"
+      "b";
+  const std::pair<size_t, size_t> cases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 1},
+                                             {4, 4}, {5, 5}, {99, 5}};
+  for (const auto& [max, cut] : cases) EXPECT_EQ(Utf8CutPoint(text, max), cut) << max;
+}
+
+TEST(TextUtil, WritesLowerCaseHex) {
+  EXPECT_EQ(HexLower(""), "");
+  EXPECT_EQ(HexLower(std::string_view("\x00\x0f\xa0\xff", 4)), "000fa0ff");
 }
 
 }  // namespace
-}  // namespace xq::runtime
+}  // namespace xq::base
