@@ -93,6 +93,7 @@ Client::~Client() {
   destroyModules();
   // The server clock hook reads this client's network module.
   if (Network) FriendHooks::ServerNow = nullptr;
+  UpgradeOldVersion::ForgetRun();
 }
 
 void Client::Destroy() {

@@ -11,9 +11,13 @@
 #include "core/ConnectDialog.h"
 #include "core/QuitGameInAndorid.h"
 #include "core/StartBoard.h"
+#include "framework/localisation/LocalizedFont.h"
 #include "framework/localisation/LocalizedUtil.h"
+#include "framework/rebind/TextFontReassign.h"
+#include "framework/storage/CryptoUtil.h"
 #include "framework/storage/PlayerPrefsAES.h"
 #include "framework/ui/CommonDialog.h"
+#include "runtime/crypto/Base64.h"
 #include "runtime/res/ResManager.h"
 
 namespace xq::core::testing {
@@ -55,6 +59,13 @@ TEST_F(StartUp, LanguageComesFromTheStoredChoiceElseTheSupportedSystemLanguageEl
       EXPECT_EQ(quit, "Quit the game?");
     }
     EXPECT_NE(quit, "Quit_Game") << "a text table is loaded";
+    // Latin-script interfaces trade the Chinese display fonts for the built-in one.
+    const auto& fonts = framework::TextFontReassign::onFontReq;
+    const bool latin = c.expected == LanguageEnum::en || c.expected == LanguageEnum::vi;
+    EXPECT_EQ(static_cast<bool>(fonts), latin);
+    if (fonts) {
+      EXPECT_EQ(fonts("Font/lishu"), framework::LocalizedFont::BUILTIN_FONT);
+    }
     runtime::GameObject::Destroy(&menu->gameObject());
     ui.Step();
     Client::Destroy();
@@ -423,7 +434,10 @@ TEST_F(StartUp, MergeQuestionAfterStartUp) {
     SCOPED_TRACE(confirm);
     net = FakeNetwork{};
     loginOut = true;
-    StartLinks::Ins().NeedMergeAccount = [] { return true; };
+    // A device on which the previous version ran and kept its account.
+    for (const char* key : {"localUdid", "localPassword"})
+      runtime::PlayerPrefs::SetString(framework::MD5Util::GetMD5(key),
+                                      runtime::Base64Encode(std::string("ptruvexlimo") + "x"));
     Start();
     auto* dialog = TopScreen<framework::CommonDialog>();
     ASSERT_NE(dialog, nullptr);
@@ -432,6 +446,8 @@ TEST_F(StartUp, MergeQuestionAfterStartUp) {
     ui.Step();
     EXPECT_EQ(net.logins, confirm ? std::vector<bool>{true} : std::vector<bool>{});
     EXPECT_EQ(framework::PlayerPrefsAES::GetBool("OldAccountImport"), !confirm);
+    // Declining also removes the old password; confirming keeps it for the merge.
+    EXPECT_EQ(runtime::PlayerPrefs::HasKey(framework::MD5Util::GetMD5("localPassword")), confirm);
     runtime::GameObject::Destroy(&menu->gameObject());
     ui.Step();
     Client::Destroy();
