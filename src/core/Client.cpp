@@ -19,6 +19,7 @@
 #include "core/LoginReply.h"
 #include "core/NativeModule.h"
 #include "core/NetworkModule.h"
+#include "core/NetworkStateIcon.h"
 #include "core/NotificationModule.h"
 #include "core/PlayerModule.h"
 #include "core/SarroModule.h"
@@ -92,7 +93,10 @@ Client::Client(ModuleFactories factories) : factories_(std::move(factories)) {
 Client::~Client() {
   destroyModules();
   // The server clock hook reads this client's network module.
-  if (Network) FriendHooks::ServerNow = nullptr;
+  if (Network) {
+    FriendHooks::ServerNow = nullptr;
+    NetworkStateIcon::Connection = nullptr;
+  }
   UpgradeOldVersion::ForgetRun();
 }
 
@@ -203,6 +207,11 @@ void Client::AddModules() {
       int64_t now = framework::TimeUtil::Timestamp();
       if (!Network || Network->ServerTime <= 0) return now;
       return Network->ServerTime + (now - Network->RefreshServerTime);
+    };
+    // The connection indicator reads this client's game server socket.
+    NetworkStateIcon::Connection = [this] {
+      framework::WsClient* ws = Network ? Network->Ws() : nullptr;
+      return ws ? NetworkStateIcon::ProbeOf(*ws) : NetworkStateIcon::Probe{};
     };
     // The old version's import and account merge, once the login reply is
     // in (unless whoever made the network module has set its own).

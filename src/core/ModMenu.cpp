@@ -4,8 +4,10 @@
 #include <utility>
 
 #include "core/Client.h"
+#include "core/ConnectDialog.h"
 #include "core/CoreModules.h"
 #include "core/DisconnectDialog.h"
+#include "core/PlayerHooks.h"
 #include "core/PlayerModule.h"
 #include "core/StartBoard.h"
 #include "core/StartLinks.h"
@@ -48,6 +50,11 @@ void ModMenu::Start() {
     links.LoginOut = [] {
       Client* c = Client::Ins();
       return c && c->Player && c->Player->LoginOut;
+    };
+  // Requests that need a login go through the connect dialog first.
+  if (!PlayerHooks::ShowConnectDialog)
+    PlayerHooks::ShowConnectDialog = [](std::function<void()> then) {
+      ConnectDialog::Show(std::move(then));
     };
   LanguageEnum lang = Localization::ReadStartLanguage();
   Localization::Init(lang);

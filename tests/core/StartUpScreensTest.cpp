@@ -9,6 +9,7 @@
 
 #include "StartUpFixture.h"
 #include "core/ConnectDialog.h"
+#include "core/PlayerHooks.h"
 #include "core/QuitGameInAndorid.h"
 #include "core/StartBoard.h"
 #include "framework/localisation/LocalizedFont.h"
@@ -207,6 +208,24 @@ TEST_F(StartUp, ConnectDialogWhileLoggedInRunsTheContinuationAndShowsNothing) {
   EXPECT_EQ(ran, 1);
   EXPECT_EQ(menu->TopGroup(), before);
   EXPECT_TRUE(net.logins.empty());
+}
+
+TEST_F(StartUp, RequestsThatNeedALoginGoThroughTheConnectDialog) {
+  hasLoginData = true;
+  net.isLogin = true;
+  Start();
+  ASSERT_EQ(trace, std::vector<std::string>{"main board"});
+  int ran = 0;
+  PlayerHooks::Connect([&] { ran++; });
+  EXPECT_EQ(ran, 1) << "logged in: at once";
+  net.isLogin = false;
+  PlayerHooks::Connect([&] { ran++; });
+  EXPECT_EQ(ran, 1);
+  EXPECT_EQ(Top(), "ConnectDialog");
+  net.Succeed();
+  EXPECT_EQ(ran, 2);
+  EXPECT_NE(Top(), "ConnectDialog");
+  PlayerHooks::Reset();
 }
 
 TEST_F(StartUp, ConnectDialogClosesOncePerOutcome) {
