@@ -392,6 +392,12 @@ void Client::OnApplicationPause(bool paused) {
     Notification->Clean();
 }
 
+void Client::SetAppPaused(bool paused) {
+  if (paused == appPaused_) return;
+  appPaused_ = paused;
+  OnApplicationPause(paused);
+}
+
 void Client::WireLoginReply(NetworkHooks& h) {
   // The login reply's player, bag and item steps reach this client's player,
   // bag and item modules, unless whoever made the network module set its own.

@@ -297,6 +297,11 @@ TEST_F(ClientLife, PauseAndResumeAreIgnoredBeforeInited) {
   client->OnApplicationPause(false);
   EXPECT_EQ(host->CallCount("localNotification"), 1);
   EXPECT_EQ(host->CallCount("cleanNotification"), 2);
+  // The window's events: focus lost and then minimised pause once; focus
+  // back and restored resume once.
+  for (bool paused : {true, true, false, false}) client->SetAppPaused(paused);
+  EXPECT_EQ(host->CallCount("localNotification"), 2);
+  EXPECT_EQ(host->CallCount("cleanNotification"), 3);
   xq::runtime::InstallHost(previousHost);
   NativeModule::ResetHost();
 }
