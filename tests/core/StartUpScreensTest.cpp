@@ -10,6 +10,7 @@
 #include "StartUpFixture.h"
 #include "core/ConnectDialog.h"
 #include "core/PlayerHooks.h"
+#include "core/PlayerModule.h"
 #include "core/QuitGameInAndorid.h"
 #include "core/StartBoard.h"
 #include "framework/localisation/LocalizedFont.h"
@@ -208,6 +209,26 @@ TEST_F(StartUp, ConnectDialogWhileLoggedInRunsTheContinuationAndShowsNothing) {
   EXPECT_EQ(ran, 1);
   EXPECT_EQ(menu->TopGroup(), before);
   EXPECT_TRUE(net.logins.empty());
+}
+
+TEST_F(StartUp, APlayerWhoLoggedOutByChoiceAsTheClientKeepsItSeesNoDisconnectDialog) {
+  for (bool loggedOut : {false, true}) {
+    SCOPED_TRACE(loggedOut);
+    // No answer from the app: the player module's own flag decides.
+    StartLinks::Ins().LoginOut = nullptr;
+    hasLoginData = true;
+    net.isLogin = true;
+    Start();
+    ASSERT_TRUE(Client::Ins() && Client::Ins()->Player);
+    Client::Ins()->Player->LoginOut = loggedOut;
+    net.Drop();
+    for (int frame = 0; frame < 110; frame++) ui.Step(0.1);
+    EXPECT_EQ(TopScreen<DisconnectDialog>() != nullptr, !loggedOut);
+    runtime::GameObject::Destroy(&menu->gameObject());
+    ui.Step();
+    Client::Destroy();
+    DisconnectDialog::shown = false;
+  }
 }
 
 TEST_F(StartUp, RequestsThatNeedALoginGoThroughTheConnectDialog) {
