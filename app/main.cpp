@@ -116,6 +116,31 @@ std::string findAssets() {
   return {};
 }
 
+// The window losing focus or being minimised sends the app to the
+// background (reminders are handed to the host, preferences written); focus
+// back or a restore brings it back. Seen as SDL queues the event, before the
+// frame's input handling.
+int onWindowEvent(void*, SDL_Event* e) {
+  if (e->type != SDL_WINDOWEVENT) return 0;
+  xq::core::Client* client = xq::core::Client::Ins();
+  if (!client) return 0;
+  switch (e->window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      client->SetAppPaused(true);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+      client->SetAppPaused(false);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -182,6 +207,7 @@ int main(int argc, char** argv) {
     window = SdlWindow::Open("象棋 Xiangqi", width, height, optionsFor(width, height));
     if (window) backend = &window->backend();
     AudioDevice::Ins().Open();
+    SDL_AddEventWatch(onWindowEvent, nullptr);
   }
   if (!backend) {
     std::fprintf(stderr, "xiangqi: no display to draw on (try --screenshot PATH)\n");
@@ -271,6 +297,7 @@ int main(int argc, char** argv) {
   scene.SetBackend(nullptr);
   Scene::Reset();
   xq::framework::UiTextures::SetUploader(nullptr);
+  if (window) SDL_DelEventWatch(onWindowEvent, nullptr);
   xq::core::Client::Destroy();
   AudioDevice::Ins().Close();
   window.reset();

@@ -22,6 +22,7 @@
 #include "core/LoginReply.h"
 #include "core/NativeModule.h"
 #include "core/NetworkModule.h"
+#include "core/NetworkStateIcon.h"
 #include "core/NotificationModule.h"
 #include "core/PlayerModule.h"
 #include "core/SarroModule.h"
@@ -95,7 +96,11 @@ Client::Client(ModuleFactories factories) : factories_(std::move(factories)) {
 Client::~Client() {
   destroyModules();
   // The server clock hook reads this client's network module.
-  if (Network) FriendHooks::ServerNow = nullptr;
+  if (Network) {
+    FriendHooks::ServerNow = nullptr;
+    NetworkStateIcon::Connection = nullptr;
+  }
+  UpgradeOldVersion::ForgetRun();
 }
 
 void Client::Destroy() {
@@ -205,6 +210,11 @@ void Client::AddModules() {
       int64_t now = framework::TimeUtil::Timestamp();
       if (!Network || Network->ServerTime <= 0) return now;
       return Network->ServerTime + (now - Network->RefreshServerTime);
+    };
+    // The connection indicator reads this client's game server socket.
+    NetworkStateIcon::Connection = [this] {
+      framework::WsClient* ws = Network ? Network->Ws() : nullptr;
+      return ws ? NetworkStateIcon::ProbeOf(*ws) : NetworkStateIcon::Probe{};
     };
     // The old version's import and account merge, once the login reply is
     // in (unless whoever made the network module has set its own).
@@ -383,6 +393,12 @@ void Client::OnApplicationPause(bool paused) {
     Notification->Register();
   else
     Notification->Clean();
+}
+
+void Client::SetAppPaused(bool paused) {
+  if (paused == appPaused_) return;
+  appPaused_ = paused;
+  OnApplicationPause(paused);
 }
 
 void Client::WireLoginReply(NetworkHooks& h) {

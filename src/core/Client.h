@@ -86,6 +86,10 @@ class Client {
   // The app went to the background (true) or came back (false); ignored
   // before Inited.
   void OnApplicationPause(bool paused);
+  // What the app window reports (focus lost or minimised: paused; focus
+  // back or restored: not): OnApplicationPause once per change, so the
+  // reminders are registered once however many window events say so.
+  void SetAppPaused(bool paused);
 
   const std::vector<BaseModule*>& modList() const { return modList_; }
   runtime::OwnerToken Token() const { return life_.Token(); }
@@ -145,6 +149,7 @@ class Client {
   framework::JsonLiteDB db_;
   bool inited_ = false;
   bool destroyed_ = false;
+  bool appPaused_ = false;
   runtime::TimerId adsTimer_ = 0;
   runtime::Lifetime life_;
 };

@@ -4,16 +4,21 @@
 #include <utility>
 
 #include "core/Client.h"
+#include "core/ConnectDialog.h"
 #include "core/CoreModules.h"
 #include "core/DisconnectDialog.h"
+#include "core/PlayerHooks.h"
+#include "core/PlayerModule.h"
 #include "core/StartBoard.h"
 #include "core/StartLinks.h"
+#include "core/UpgradeOldVersion.h"
 #include "framework/localisation/LString.h"
 #include "framework/localisation/Localization.h"
 #include "framework/localisation/LocalizedDict.h"
+#include "framework/localisation/LocalizedFont.h"
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/platform/UpdateManager.h"
-#include "framework/storage/PlayerPrefsAES.h"
+#include "framework/rebind/TextFontReassign.h"
 #include "framework/ui/CommonDialog.h"
 #include "framework/ui/FocusManager.h"
 #include "framework/ui/FocusRoot.h"
@@ -38,12 +43,28 @@ void ModMenu::Awake() {
 
 void ModMenu::Start() {
   StartLinks& links = StartLinks::Ins();
+  // The core's own answers where the app has not put others.
+  if (!links.NeedMergeAccount)
+    links.NeedMergeAccount = [] { return UpgradeOldVersion::NeedMergeAccount(); };
+  if (!links.LoginOut)
+    links.LoginOut = [] {
+      Client* c = Client::Ins();
+      return c && c->Player && c->Player->LoginOut;
+    };
+  // Requests that need a login go through the connect dialog first.
+  if (!PlayerHooks::ShowConnectDialog)
+    PlayerHooks::ShowConnectDialog = [](std::function<void()> then) {
+      ConnectDialog::Show(std::move(then));
+    };
   LanguageEnum lang = Localization::ReadStartLanguage();
   Localization::Init(lang);
   framework::LocalizedDict::Ins().UnLoad();
   framework::LString::Load_UIPrefabText();
   framework::LString::Load_ClientScriptText();
   framework::LString::Load_RuvelText();
+  // English and Vietnamese labels trade the Chinese display fonts for the
+  // platform's own; the other languages load each font by its path.
+  framework::TextFontReassign::onFontReq = framework::LocalizedFont::ForLanguage(lang);
 
   Client* client = Client::Create(links.Factories ? links.Factories() : CoreModules({}));
   if (!client) {
@@ -99,7 +120,7 @@ void ModMenu::OnClientInited() {
         [] {
           if (StartLinks::Ins().LoginGame) StartLinks::Ins().LoginGame(true);
         },
-        [] { framework::PlayerPrefsAES::SetBool("OldAccountImport", true); });
+        [] { UpgradeOldVersion::DeclineMerge(); });
   }
 }
 

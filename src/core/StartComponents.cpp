@@ -1,5 +1,6 @@
 #include "core/StartComponents.h"
 
+#include "core/AutoAudioBtn.h"
 #include "core/ConnectDialog.h"
 #include "core/DisconnectDialog.h"
 #include "core/ModMenu.h"
@@ -30,6 +31,7 @@ void RegisterStartComponents() {
   Once<QuitGameInAndorid>();
   Once<ShowByFunc>();
   NativeBackPress::RegisterType();
+  AutoAudioBtn::RegisterType();
 }
 
 }  // namespace xq::core

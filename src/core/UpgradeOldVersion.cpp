@@ -210,11 +210,21 @@ void UpgradeOldVersion::MergeAccount(PlayerModule& player, std::function<void(bo
 void UpgradeOldVersion::OnLoginApplied(PlayerModule& player) {
   // A login that comes while the previous one's import is still waiting for
   // the server sends nothing more: the coins must not be asked for twice.
-  static bool running = false;
-  if (running) return;
-  running = true;
+  if (running_) return;
+  running_ = true;
+  const int run = ++run_;
+  // Only this run's end clears the mark: a late answer of a run that
+  // ForgetRun dropped leaves a later run alone.
+  auto end = [run](bool) {
+    if (run == run_) running_ = false;
+  };
   PlayerModule* p = &player;
-  Upgrade(player, [p] { MergeAccount(*p, [](bool) { running = false; }); });
+  Upgrade(player, [p, end] { MergeAccount(*p, end); });
+}
+
+void UpgradeOldVersion::ForgetRun() {
+  running_ = false;
+  ++run_;
 }
 
 }  // namespace xq::core

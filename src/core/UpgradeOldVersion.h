@@ -63,6 +63,13 @@ class UpgradeOldVersion {
   // What the network module calls after each login reply with a token has
   // been applied: the local import when it is due, then the account merge.
   static void OnLoginApplied(PlayerModule& player);
+  // The client that ran the import is gone: its requests may never be
+  // answered, so the next client's logins import again.
+  static void ForgetRun();
+
+ private:
+  static inline bool running_ = false;
+  static inline int run_ = 0;
 };
 
 }  // namespace xq::core

@@ -1,5 +1,7 @@
 #include "lobby/ChangeNickDialog.h"
 
+#include <utility>
+
 #include "core/ModMenu.h"
 #include "core/StartLinks.h"
 #include "framework/localisation/LocalizedUtil.h"
@@ -32,14 +34,25 @@ void ChangeNickDialog::Awake() {
 
 void ChangeNickDialog::Show(const std::string& originNick) {
   core::ModMenu* menu = core::ModMenu::Ins();
-  if (!menu) return;
+  if (!menu || open_) return;
   const bool isNew = StartLinks::Ask(StartLinks::Ins().NewAccount, false);
   menu->Overlay({isNew ? "UI/AlphaBGBlock" : "UI/AlphaBG", kUIName},
                 framework::MakeArgs(originNick));
 }
 
+void ChangeNickDialog::Offer(const std::string& nick) {
+  if (open_ && open_->newAccount_) {
+    if (open_->editBox) open_->editBox->SetText(nick);
+    return;
+  }
+  offered_ = nick;
+}
+
 void ChangeNickDialog::OnUIShowArgs(std::string originNick) {
+  open_ = this;
   newAccount_ = StartLinks::Ask(StartLinks::Ins().NewAccount, false);
+  std::string offered = std::exchange(offered_, std::string());
+  if (newAccount_ && !offered.empty()) originNick = std::move(offered);
   if (editBox) editBox->SetText(originNick);
   if (closeBtn) closeBtn->SetActive(!newAccount_);
   if (title)
@@ -67,6 +80,26 @@ void ChangeNickDialog::OnConfirmClick() {
 void ChangeNickDialog::OnCloseClick() {
   if (newAccount_) return;
   if (core::ModMenu* menu = core::ModMenu::Ins()) menu->Back(true);
+}
+
+void ChangeNickDialog::OnUIPause(bool cover) {
+  ComponentOf::OnUIPause(cover);
+  if (cover && open_ == this) open_ = nullptr;
+}
+
+void ChangeNickDialog::OnUIResume(bool fromCover) {
+  ComponentOf::OnUIResume(fromCover);
+  if (fromCover && !open_) open_ = this;
+}
+
+void ChangeNickDialog::OnUIClose() {
+  if (open_ == this) open_ = nullptr;
+  ComponentOf::OnUIClose();
+}
+
+void ChangeNickDialog::OnDestroy() {
+  if (open_ == this) open_ = nullptr;
+  ComponentOf::OnDestroy();
 }
 
 void ChangeNickDialog::Fields(runtime::FieldVisitor& v) {

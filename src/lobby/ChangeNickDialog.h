@@ -25,7 +25,14 @@ class ChangeNickDialog final
   ChangeNickDialog();
   ChangeNickDialog(const ChangeNickDialog& o);
 
+  // Opens the dialog with the name filled in; while one is open nothing
+  // more opens. A new account gets the name offered by Offer instead.
   static void Show(const std::string& originNick);
+  // Offers a name to a new account (the previous app version's nickname):
+  // filled into the open new-account dialog, or else into the next one.
+  static void Offer(const std::string& nick);
+  // The open dialog (not covered by a board), or null.
+  static ChangeNickDialog* Open() { return open_; }
 
   void OnUIShowArgs(std::string originNick);
   void OnConfirmClick();
@@ -38,7 +45,16 @@ class ChangeNickDialog final
   void Awake() override;
 
  private:
+  // Covered by another board (a new account's main board) it no longer
+  // counts as open; uncovered it does again.
+  void OnUIPause(bool cover) override;
+  void OnUIResume(bool fromCover) override;
+  void OnUIClose() override;
+  void OnDestroy() override;
+
   bool newAccount_ = false;
+  static inline ChangeNickDialog* open_ = nullptr;
+  static inline std::string offered_;
 };
 
 }  // namespace xq::lobby

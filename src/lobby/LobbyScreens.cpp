@@ -1,6 +1,7 @@
 #include "lobby/LobbyScreens.h"
 
 #include "core/StartLinks.h"
+#include "core/UpgradeOldVersion.h"
 #include "lobby/AgeReminderDialog.h"
 #include "lobby/ChangeNickDialog.h"
 #include "lobby/MainBoard.h"
@@ -24,6 +25,12 @@ void AddLobbyScreens() {
   core::StartLinks& links = core::StartLinks::Ins();
   links.ShowMainBoard = [] { MainBoard::Show(); };
   links.ShowChangeNick = [](const std::string& nick) { ChangeNickDialog::Show(nick); };
+  // The previous app version's nickname, offered to a new account. It comes
+  // with the login reply, before the start board opens the new account's
+  // dialog, so it is kept for that dialog rather than opening a second one.
+  core::UpgradeOldVersion::ShowChangeNick = [](const std::string& nick) {
+    ChangeNickDialog::Offer(nick);
+  };
   links.ShowAgeReminder = [] { AgeReminderDialog::Show(); };
   links.InMainBoard = [] { return MainBoard::InMainBoard; };
   links.MainBoardGroup = [] { return MainBoard::Group.get(); };

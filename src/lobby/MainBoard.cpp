@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/AudioManager.h"
 #include "core/ModMenu.h"
 #include "core/StartLinks.h"
 #include "game/LocalSelectBoard.h"
@@ -38,6 +39,7 @@ void MainBoard::OnUIShow(const framework::UIArgs& args) {
   ComponentOf::OnUIShow(args);
   InMainBoard = true;
   Refresh();
+  if (core::AudioManager* audio = core::AudioManager::Ins()) audio->PlayRandomMusic();
 }
 
 void MainBoard::OnUIPause(bool cover) {

@@ -12,7 +12,10 @@
 #include "core/AnalytcsModule.h"
 #include "core/Client.h"
 #include "core/CoreModules.h"
+#include "core/MeInfo.h"
 #include "core/NativeModule.h"
+#include "core/NetworkModule.h"
+#include "core/PlayerModule.h"
 #include "core/StatEvent.h"
 #include "framework/configdb/JsonLiteDB.h"
 #include "framework/platform/OrrinCenter.h"
@@ -23,6 +26,7 @@
 #include "runtime/host/ScriptedHost.h"
 #include "runtime/prefs/DataDir.h"
 #include "runtime/prefs/PlayerPrefs.h"
+#include "runtime/res/ResManager.h"
 
 using namespace xq::core;
 using xq::framework::OrrinCenter;
@@ -196,4 +200,32 @@ TEST_F(AnalytcsTest, InitStartsThePlatformServiceWithTheDeviceAsAccountUntilALog
   EXPECT_EQ(OrrinCenter::CurUid, "42");
   EXPECT_EQ(last()["uid"]->OptString(), "42");
   EXPECT_EQ(last()["name"]->OptString(), "Wang");
+}
+
+TEST_F(AnalytcsTest, EveryLoginOfAPlayerWithAnIdMakesItTheAccount) {
+  xq::runtime::ResPaths paths = xq::runtime::ResPaths::FromEnvironment();
+  paths.assetsDir = std::string(XQ_SOURCE_DIR) + "/assets";
+  xq::runtime::ResManager::Reset(paths);
+  host->SetReply("init", ScriptedHost::Reply::AtOnce, R"({"Config":{}})");
+  Client* client = Client::Create(CoreModules({}));
+  ASSERT_TRUE(client);
+  client->Init({});
+  for (int i = 0; i < 20 && !Client::IsInited(); i++) driver.Step(0.1);
+  ASSERT_TRUE(Client::IsInited() && client->Player && client->Player->Me());
+  EXPECT_EQ(OrrinCenter::CurUid, "dev-9");
+  // A login without a player id leaves the device as the account.
+  NetworkModule::EvtConnect.Trigger();
+  EXPECT_EQ(OrrinCenter::CurUid, "dev-9");
+  client->Player->Me()->ID = 42;
+  client->Player->Me()->Name = "Wang";
+  NetworkModule::EvtConnect.Trigger();
+  EXPECT_EQ(OrrinCenter::CurUid, "42");
+  EXPECT_EQ(OrrinCenter::logList->Item(OrrinCenter::logList->Count() - 1)["name"]->OptString(),
+            "Wang");
+  // A destroyed client listens no more.
+  Client::Destroy();
+  OrrinCenter::CurUid = "other";
+  NetworkModule::EvtConnect.Trigger();
+  EXPECT_EQ(OrrinCenter::CurUid, "other");
+  xq::runtime::ResManager::Drop();
 }

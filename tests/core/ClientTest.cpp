@@ -16,6 +16,8 @@
 #include "core/EventManager.h"
 #include "core/IVipModel.h"
 #include "core/NativeModule.h"
+#include "core/NetworkModule.h"
+#include "core/NetworkStateIcon.h"
 #include "core/NotificationModule.h"
 #include "core/PlayerModule.h"
 #include "core/RedPointSystem.h"
@@ -295,6 +297,11 @@ TEST_F(ClientLife, PauseAndResumeAreIgnoredBeforeInited) {
   client->OnApplicationPause(false);
   EXPECT_EQ(host->CallCount("localNotification"), 1);
   EXPECT_EQ(host->CallCount("cleanNotification"), 2);
+  // The window's events: focus lost and then minimised pause once; focus
+  // back and restored resume once.
+  for (bool paused : {true, true, false, false}) client->SetAppPaused(paused);
+  EXPECT_EQ(host->CallCount("localNotification"), 2);
+  EXPECT_EQ(host->CallCount("cleanNotification"), 3);
   xq::runtime::InstallHost(previousHost);
   NativeModule::ResetHost();
 }
@@ -467,6 +474,15 @@ TEST_F(ClientLife, DefaultModulesStartOnTheShippedData) {
   EXPECT_EQ(client->System->RankModeCost, 200);
   EXPECT_EQ(client->System->GetLocalization("Item_Coin", xq::framework::LanguageEnum::zh), "金币");
   EXPECT_EQ(client->System->GetLocalization("Item_Coin", xq::framework::LanguageEnum::vi), "Coins");
+  // The connection indicator reads the network module's socket while the client lives.
+  ASSERT_TRUE(NetworkStateIcon::Connection);
+  ASSERT_TRUE(client->Network && client->Network->Ws());
+  client->Network->Ws()->Ping = 320;
+  NetworkStateIcon::Probe probe = NetworkStateIcon::Connection();
+  EXPECT_FALSE(probe.connected);
+  EXPECT_EQ(probe.ping, 320);
+  Client::Destroy();
+  EXPECT_FALSE(NetworkStateIcon::Connection);
 }
 
 TEST(DataTables, EveryTableTheCoreReadsIsThereWithItsColumnsAndBothLanguages) {

@@ -82,7 +82,7 @@ TEST_F(ShopServer, FreeOffersComeBackByTheBuildsRule) {
   for (const Case& c : cases) {
     player = Player{};
     now = Utc8(2026, 3, 10, 12, 0);
-    auto buy = gameserver::ShopBuy(c.rule, 600, [this] { return now; });
+    auto buy = gameserver::ShopActions({c.rule, 600, [this] { return now; }}).at("Business.Buy");
     ASSERT_FALSE(Buy(buy, 1003).error);
     EXPECT_EQ(player.coins, 5300);
     now = c.second;
@@ -92,6 +92,16 @@ TEST_F(ShopServer, FreeOffersComeBackByTheBuildsRule) {
     // Another free offer keeps its own time.
     EXPECT_FALSE(Buy(buy, 2002).error);
   }
+  // The interval is the build's too.
+  player = Player{};
+  now = Utc8(2026, 3, 10, 12, 0);
+  auto buy = gameserver::ShopActions({FreeAdRule::Interval, 60, [this] { return now; }})
+                 .at("Business.Buy");
+  ASSERT_FALSE(Buy(buy, 1003).error);
+  now += 59;
+  EXPECT_TRUE(Buy(buy, 1003).error);
+  now += 1;
+  EXPECT_FALSE(Buy(buy, 1003).error);
 }
 
 }  // namespace

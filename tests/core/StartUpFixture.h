@@ -21,6 +21,7 @@
 #include "framework/localisation/LocalizedDict.h"
 #include "framework/localisation/LocalizedLayouts.h"
 #include "framework/localisation/TextLocalizedHelper.h"
+#include "framework/rebind/TextFontReassign.h"
 #include "framework/ui/UIMod.h"
 #include "framework/ui/UiComponents.h"
 #include "runtime/core/Log.h"
@@ -118,6 +119,7 @@ class StartUpFixture : public ::testing::Test {
     runtime::InstallHost(previousHost_);
     NativeModule::ResetHost();
     DisconnectDialog::shown = false;
+    framework::TextFontReassign::onFontReq = nullptr;
   }
 
   // Builds the menu scene and runs its first frames: the client starts and

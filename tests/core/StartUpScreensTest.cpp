@@ -9,12 +9,18 @@
 
 #include "StartUpFixture.h"
 #include "core/ConnectDialog.h"
+#include "core/PlayerHooks.h"
+#include "core/PlayerModule.h"
 #include "core/QuitGameInAndorid.h"
 #include "core/StartBoard.h"
+#include "framework/localisation/LocalizedFont.h"
 #include "framework/localisation/LocalizedUtil.h"
+#include "framework/rebind/TextFontReassign.h"
+#include "framework/storage/CryptoUtil.h"
 #include "framework/storage/PlayerPrefsAES.h"
 #include "framework/ui/CommonDialog.h"
 #include "framework/ui/ScreenFit.h"
+#include "runtime/crypto/Base64.h"
 #include "runtime/res/ResManager.h"
 
 namespace xq::core::testing {
@@ -56,6 +62,13 @@ TEST_F(StartUp, LanguageComesFromTheStoredChoiceElseTheSupportedSystemLanguageEl
       EXPECT_EQ(quit, "Quit the game?");
     }
     EXPECT_NE(quit, "Quit_Game") << "a text table is loaded";
+    // Latin-script interfaces trade the Chinese display fonts for the built-in one.
+    const auto& fonts = framework::TextFontReassign::onFontReq;
+    const bool latin = c.expected == LanguageEnum::en || c.expected == LanguageEnum::vi;
+    EXPECT_EQ(static_cast<bool>(fonts), latin);
+    if (fonts) {
+      EXPECT_EQ(fonts("Font/lishu"), framework::LocalizedFont::BUILTIN_FONT);
+    }
     runtime::GameObject::Destroy(&menu->gameObject());
     ui.Step();
     Client::Destroy();
@@ -248,6 +261,44 @@ TEST_F(StartUp, ConnectDialogWhileLoggedInRunsTheContinuationAndShowsNothing) {
   EXPECT_EQ(ran, 1);
   EXPECT_EQ(menu->TopGroup(), before);
   EXPECT_TRUE(net.logins.empty());
+}
+
+TEST_F(StartUp, APlayerWhoLoggedOutByChoiceAsTheClientKeepsItSeesNoDisconnectDialog) {
+  for (bool loggedOut : {false, true}) {
+    SCOPED_TRACE(loggedOut);
+    // No answer from the app: the player module's own flag decides.
+    StartLinks::Ins().LoginOut = nullptr;
+    hasLoginData = true;
+    net.isLogin = true;
+    Start();
+    ASSERT_TRUE(Client::Ins() && Client::Ins()->Player);
+    Client::Ins()->Player->LoginOut = loggedOut;
+    net.Drop();
+    for (int frame = 0; frame < 110; frame++) ui.Step(0.1);
+    EXPECT_EQ(TopScreen<DisconnectDialog>() != nullptr, !loggedOut);
+    runtime::GameObject::Destroy(&menu->gameObject());
+    ui.Step();
+    Client::Destroy();
+    DisconnectDialog::shown = false;
+  }
+}
+
+TEST_F(StartUp, RequestsThatNeedALoginGoThroughTheConnectDialog) {
+  hasLoginData = true;
+  net.isLogin = true;
+  Start();
+  ASSERT_EQ(trace, std::vector<std::string>{"main board"});
+  int ran = 0;
+  PlayerHooks::Connect([&] { ran++; });
+  EXPECT_EQ(ran, 1) << "logged in: at once";
+  net.isLogin = false;
+  PlayerHooks::Connect([&] { ran++; });
+  EXPECT_EQ(ran, 1);
+  EXPECT_EQ(Top(), "ConnectDialog");
+  net.Succeed();
+  EXPECT_EQ(ran, 2);
+  EXPECT_NE(Top(), "ConnectDialog");
+  PlayerHooks::Reset();
 }
 
 TEST_F(StartUp, ConnectDialogClosesOncePerOutcome) {
@@ -475,7 +526,10 @@ TEST_F(StartUp, MergeQuestionAfterStartUp) {
     SCOPED_TRACE(confirm);
     net = FakeNetwork{};
     loginOut = true;
-    StartLinks::Ins().NeedMergeAccount = [] { return true; };
+    // A device on which the previous version ran and kept its account.
+    for (const char* key : {"localUdid", "localPassword"})
+      runtime::PlayerPrefs::SetString(framework::MD5Util::GetMD5(key),
+                                      runtime::Base64Encode(std::string("ptruvexlimo") + "x"));
     Start();
     auto* dialog = TopScreen<framework::CommonDialog>();
     ASSERT_NE(dialog, nullptr);
@@ -484,6 +538,8 @@ TEST_F(StartUp, MergeQuestionAfterStartUp) {
     ui.Step();
     EXPECT_EQ(net.logins, confirm ? std::vector<bool>{true} : std::vector<bool>{});
     EXPECT_EQ(framework::PlayerPrefsAES::GetBool("OldAccountImport"), !confirm);
+    // Declining also removes the old password; confirming keeps it for the merge.
+    EXPECT_EQ(runtime::PlayerPrefs::HasKey(framework::MD5Util::GetMD5("localPassword")), confirm);
     runtime::GameObject::Destroy(&menu->gameObject());
     ui.Step();
     Client::Destroy();

@@ -188,6 +188,27 @@ TEST_F(OldVersionFixture, ALoginWhileTheCoinsAreStillAskedForSendsNothingMore) {
   EXPECT_TRUE(net.Of("User.Merge").empty());
 }
 
+TEST_F(OldVersionFixture, AMergeReplyThatNeverComesDoesNotStopTheNextClientsImport) {
+  OldDevice();
+  net.Hold("User.Merge");
+  U::OnLoginApplied(*player);
+  ASSERT_EQ(net.Of("User.Merge").size(), 1u);
+  // The app restarts before the server answers: that reply never comes.
+  Client::Destroy();
+  NeighbourFactories n;
+  n.VIP = [] { return std::make_unique<FakeVip>(); };
+  client = Client::Create(test::WithoutNetwork(CoreModules(n)));
+  ASSERT_TRUE(client);
+  test::InitClient(*client, driver);
+  INetworkReq::Install(&net);
+  player = client->Player;
+  net.sent.clear();
+  U::OnLoginApplied(*player);
+  EXPECT_EQ(net.Of("User.Merge").size(), 1u) << "the new client's login merges again";
+  net.Release();
+  EXPECT_FALSE(U::NeedMergeAccount());
+}
+
 TEST_F(OldVersionFixture, TheOldNicknameIsOfferedToANewAccountOnly) {
   OldDevice();
   PlayerPrefsAES::SetBool(U::kOldAccountImport, true);

@@ -3,13 +3,21 @@
 #include <string>
 #include <vector>
 
+#include "board/CChessRes.h"
+#include "core/AudioManager.h"
+#include "core/AudioPlayer.h"
+#include "core/AutoAudioBtn.h"
 #include "core/StartUpFixture.h"
+#include "core/UpgradeOldVersion.h"
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/ui/CommonTip.h"
+#include "game/GameModules.h"
 #include "lobby/AgeReminderDialog.h"
 #include "lobby/ChangeNickDialog.h"
 #include "lobby/LobbyScreens.h"
 #include "lobby/MainBoard.h"
+#include "runtime/render/Audio.h"
+#include "runtime/widgets/Button.h"
 
 namespace xq::lobby {
 namespace {
@@ -85,6 +93,112 @@ TEST_F(LobbyScreens, NicknameDialogFlows) {
     ui.Step();
     core::Client::Destroy();
   }
+}
+
+// The lobby's screens with the scene's audio object on the dummy device.
+class LobbySound : public LobbyScreens {
+ protected:
+  LobbySound() {
+    core::AudioPlayer::ForgetMissing();
+    EXPECT_TRUE(runtime::AudioDevice::Ins().Open()) << "tests run with the dummy audio driver";
+    audio = core::AudioManager::Create();
+  }
+  ~LobbySound() override {
+    board::CChessRes::Sound = nullptr;
+    core::AudioManager::RandomIndex = nullptr;
+    if (audio) runtime::GameObject::DestroyImmediate(&audio->gameObject());
+    runtime::AudioDevice::Ins().Close();
+    core::AudioPlayer::ForgetMissing();
+  }
+  core::AudioManager* audio = nullptr;
+};
+
+TEST_F(LobbySound, TheMainBoardStartsRandomMusicWhenShown) {
+  core::AudioManager::RandomIndex = [](size_t) { return size_t{1}; };
+  Start();
+  ASSERT_NE(TopScreen<MainBoard>(), nullptr);
+  auto& music = audio->MusicPlayer->source();
+  ASSERT_TRUE(music.isPlaying());
+  EXPECT_EQ(music.clip->path(), audio->MusicList[1]);
+}
+
+TEST_F(LobbySound, TheLobbysButtonsClickWithTheClickSound) {
+  Start();
+  MainBoard* board = TopScreen<MainBoard>();
+  ASSERT_NE(board, nullptr);
+  for (runtime::Button* b : {board->btnNick.get(), board->btnLocal.get(), board->btnMall.get()}) {
+    ASSERT_NE(b, nullptr);
+    auto* click = b->gameObject().GetComponent<core::AutoAudioBtn>();
+    ASSERT_NE(click, nullptr) << b->gameObject().name();
+    EXPECT_EQ(click->AudioClipPath, core::AutoAudioBtn::kDefaultClip);
+  }
+  // The start board's buttons under it click too.
+  int clicking = 0, buttons = 0;
+  for (const auto& page : menu->Pages())
+    for (const auto& group : page->groups)
+      for (const auto& item : group->items) {
+        if (!item.Instance) continue;
+        for (auto* b : item.Instance->GetComponentsInChildren<runtime::Button>(true)) {
+          buttons++;
+          if (b->gameObject().GetComponent<core::AutoAudioBtn>()) clicking++;
+        }
+      }
+  EXPECT_GT(buttons, 3);
+  EXPECT_EQ(clicking, buttons);
+}
+
+TEST_F(LobbySound, TheBoardsSoundsAndVoicesPlayTheShippedFiles) {
+  core::NeighbourFactories factories;
+  game::AddGameModules(factories);
+  ASSERT_TRUE(board::CChessRes::Sound);
+  const board::CChessRes res;
+  struct Case {
+    std::string name;
+    bool voice;
+  };
+  const Case cases[] = {
+      {res.sfxStart, false}, {res.sfxClick, false}, {res.sfxMove, false},
+      {res.sfxWin, false},   {res.sfxLose, false},  {res.sfxDraw, false},
+      {res.voCapture, true}, {res.voCheck, true},   {res.voMate, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.Clear();
+    audio->SfxPlayer->source().Stop();
+    audio->VoicePlayer->source().Stop();
+    if (c.voice) {
+      board::CChessRes::PlayVoice(c.name);
+    } else {
+      board::CChessRes::PlaySound(c.name);
+    }
+    EXPECT_EQ(log.Count(runtime::LogLevel::Warning) + log.Count(runtime::LogLevel::Error), 0)
+        << "the sound file exists";
+    EXPECT_TRUE((c.voice ? audio->VoicePlayer : audio->SfxPlayer)->source().isPlaying());
+  }
+}
+
+TEST_F(LobbyScreens, ThePreviousVersionsNicknameGoesIntoTheOneNewAccountDialog) {
+  newAccount = true;
+  // Offered with the login reply, before the start board opens the dialog.
+  core::UpgradeOldVersion::ShowChangeNick("旧昵称");
+  Start();
+  ChangeNickDialog* d = TopScreen<ChangeNickDialog>();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->editBox->text(), "旧昵称");
+  // A second showing opens nothing more; an offer while it is open fills it.
+  const size_t groups = menu->Pages().back()->groups.size();
+  ChangeNickDialog::Show("棋手");
+  EXPECT_EQ(menu->Pages().back()->groups.size(), groups);
+  core::UpgradeOldVersion::ShowChangeNick("又一个");
+  EXPECT_EQ(d->editBox->text(), "又一个");
+  // Once it has closed, the next dialog shows the current name.
+  d->editBox->SetText("新名字");
+  d->btnConfirm->onClick.Invoke();
+  ui.Step();
+  EXPECT_EQ(ChangeNickDialog::Open(), nullptr);
+  ChangeNickDialog::Show("棋手");
+  ASSERT_NE(ChangeNickDialog::Open(), nullptr);
+  EXPECT_EQ(ChangeNickDialog::Open()->editBox->text(), "棋手");
 }
 
 }  // namespace

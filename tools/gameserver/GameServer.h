@@ -260,8 +260,15 @@ enum class FreeAdRule { Daily, Interval };
 // `now` gives the server's unix seconds (default: the system clock).
 Handler ShopBuy(FreeAdRule rule, int64_t intervalSeconds = 600,
                 std::function<int64_t()> now = nullptr);
-// The shop's actions, with the interval rule.
-std::map<std::string, Handler> ShopActions();
+// A build's free-video rule: the rule, and the interval of the interval rule.
+struct FreeAdOptions {
+  FreeAdRule rule = FreeAdRule::Interval;
+  int64_t intervalSeconds = 600;
+  // The server's unix seconds (default: the system clock).
+  std::function<int64_t()> now;
+};
+// The shop's actions under the build's free-video rule.
+std::map<std::string, Handler> ShopActions(const FreeAdOptions& freeAd = {});
 // The endgame chapter unlock and the daily puzzle query (EndGameActions.cpp).
 std::map<std::string, Handler> EndGameActions();
 // The login reply's "bag": every item the player owns, keyed by item id.

@@ -113,9 +113,9 @@ Handler ShopBuy(FreeAdRule rule, int64_t intervalSeconds, std::function<int64_t(
   };
 }
 
-std::map<std::string, Handler> ShopActions() {
+std::map<std::string, Handler> ShopActions(const FreeAdOptions& freeAd) {
   std::map<std::string, Handler> a;
-  a["Business.Buy"] = ShopBuy(FreeAdRule::Interval);
+  a["Business.Buy"] = ShopBuy(freeAd.rule, freeAd.intervalSeconds, freeAd.now);
   return a;
 }
 

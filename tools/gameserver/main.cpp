@@ -21,6 +21,7 @@ namespace {
 const char* kHelp =
     "Usage: gameserver [--address ADDR] [--port PORT] [--http-port PORT]\n"
     "                  [--cert FILE --key FILE] [--quiet]\n"
+    "                  [--free-video-daily | --free-video-interval SECONDS]\n"
     "\n"
     "A local development and test peer for the xiangqi client. It speaks the\n"
     "client's WebSocket frame protocol and answers the login actions with a\n"
@@ -35,6 +36,8 @@ const char* kHelp =
     "  --cert FILE     PEM certificate chain: serve wss:// (needs --key)\n"
     "  --key FILE      PEM private key of the certificate\n"
     "  --quiet         do not print the frames\n"
+    "  --free-video-daily  free video offers come back once a day (builds with purchases)\n"
+    "  --free-video-interval SECONDS  or after this many seconds (default 600)\n"
     "  --help          this text\n";
 
 bool ParsePort(const char* text, long min, long* port) {
@@ -59,6 +62,7 @@ int main(int argc, char** argv) {
   options.record = false;
   options.log = true;
   long httpPort = 10001;
+  xq::gameserver::FreeAdOptions freeAd;
   for (int i = 1; i < argc; i++) {
     std::string arg = argv[i];
     auto value = [&](const char* name) -> const char* {
@@ -95,6 +99,17 @@ int main(int argc, char** argv) {
       }
     } else if (arg == "--quiet") {
       options.log = false;
+    } else if (arg == "--free-video-daily") {
+      freeAd.rule = xq::gameserver::FreeAdRule::Daily;
+    } else if (arg == "--free-video-interval") {
+      const char* text = value("--free-video-interval");
+      char* end = nullptr;
+      long long seconds = std::strtoll(text, &end, 10);
+      if (!*text || *end || seconds < 0) {
+        std::fprintf(stderr, "gameserver: bad interval %s\n", text);
+        return 2;
+      }
+      freeAd.intervalSeconds = seconds;
     } else {
       std::fprintf(stderr, "gameserver: unknown option %s (see --help)\n", arg.c_str());
       return 2;
@@ -114,6 +129,7 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   xq::gameserver::GameServer server;
+  server.On("Business.Buy", xq::gameserver::ShopActions(freeAd).at("Business.Buy"));
   std::string error;
   if (!server.Start(options, &error)) {
     std::fprintf(stderr, "gameserver: cannot start: %s\n", error.c_str());
