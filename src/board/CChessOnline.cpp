@@ -92,7 +92,8 @@ CChessOnline::CChessOnline(CChess& chess, Screen screen)
 
 CChessOnline::~CChessOnline() {
   StopAI();
-  Unregister();
+  // The handlers go with this object's token; the router may be gone already.
+  router_ = nullptr;
   CChess::SendOnlineMove = nullptr;
 }
 
