@@ -6,8 +6,10 @@
 #include <string>
 #include <utility>
 
+#include "core/Client.h"
 #include "core/ClientLink.h"
 #include "core/INetworkReq.h"
+#include "core/NetworkModule.h"
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/rpc/RPCRouter.h"
 #include "framework/ui/CommonDialog.h"
@@ -37,7 +39,45 @@ void TipOnError(const framework::RPCResp& r) {
 
 }  // namespace
 
+// The network module's resume after a reconnect reads the open board's mode
+// and rebuilds an online board from the desk state; hooks set by others stay.
+void GameBoard::WireNetworkHooks() {
+  core::Client* client = core::Client::Ins();
+  core::NetworkModule* net = client ? client->Network : nullptr;
+  if (!net) return;
+  core::NetworkHooks& h = net->Hooks;
+  if (!h.GameBoard) {
+    h.GameBoard = [] {
+      using Mode = core::NetworkHooks::BoardMode;
+      GameBoard* b = GameBoard::Ins();
+      if (!b) return Mode::None;
+      switch (b->gameInfo.Mode) {
+        case GameMode::OnlinePvp:
+          return Mode::OnlinePvp;
+        case GameMode::StallGame:
+          return Mode::StallGame;
+        default:
+          return Mode::Other;
+      }
+    };
+  }
+  if (!h.RefreshOnline) {
+    h.RefreshOnline = [](const json::JObjectPtr& desk) {
+      GameBoard* b = GameBoard::Ins();
+      std::shared_ptr<board::DeskInfo> info = desk ? board::DeskInfo::FromJson(*desk) : nullptr;
+      if (b && b->Online() && info) b->RefreshOnline(std::move(info));
+    };
+  }
+  if (!h.ShowOnlineGame) {
+    h.ShowOnlineGame = [](const json::JObjectPtr& desk) {
+      std::shared_ptr<board::DeskInfo> info = desk ? board::DeskInfo::FromJson(*desk) : nullptr;
+      if (info) GameBoard::ShowOnline(info->mode, std::move(info));
+    };
+  }
+}
+
 void GameBoard::JoinRobotDesk(engine::OnlineGameMode mode) {
+  WireNetworkHooks();
   json::JObjectPtr param = JObject::New();
   param->Add("mode", static_cast<int>(mode));
   param->Add("index", 0);

@@ -29,6 +29,7 @@ void MainBoard::Awake() {
   // The mall opens on its coin page.
   if (btnMall) btnMall->onClick.AddListener([] { shop::MallBoard::Show(2, 0); }, Token());
   if (btnOnline) btnOnline->onClick.AddListener([] { game::GameBoard::JoinRobotDesk(); }, Token());
+  game::GameBoard::WireNetworkHooks();
 }
 
 void MainBoard::Show() {

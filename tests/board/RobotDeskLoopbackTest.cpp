@@ -247,6 +247,30 @@ TEST_F(RobotDeskTest, TakeBackAndDrawFollowTheDesksRules) {
   }
 }
 
+// The login after a reconnect names the running desk; an ended one is gone.
+TEST_F(RobotDeskTest, LoginNamesTheRunningDeskUntilItEnds) {
+  RobotOptions options;
+  options.depth = 1;
+  options.playerSide = 0;
+  Open(options);
+  Join();
+  ASSERT_TRUE(PlayerTurn());
+  Click(Sq(10, 10), Sq(7, 10));
+  ASSERT_TRUE(PlayerTurn());
+  const std::string login = R"({"pkgType":"desktop","udid":"dev-1","data":{"openid":"robot-test"},)"
+                            R"("lang":"zh","tv":false,"timezone":8})";
+  RPCResp r = Call("User.Login", login);
+  ASSERT_TRUE(r.Success());
+  JObjectPtr desk = r.Ret->GetObject()->Item("desk")->GetObject();
+  ASSERT_TRUE(desk);
+  EXPECT_EQ(desk->Item("state")->OptInt(0), 2);
+  EXPECT_EQ(desk->Item("moveList")->GetArray()->Count(), 2);
+  ASSERT_TRUE(Call("Game.GiveUp", "{}").Success());
+  r = Call("User.Login", login);
+  ASSERT_TRUE(r.Success());
+  EXPECT_FALSE(r.Ret->GetObject()->Item("desk")->IsObject());
+}
+
 TEST_F(RobotDeskTest, ServerRefusesMovesItCannotPlay) {
   RobotOptions options;
   options.playerSide = 0;

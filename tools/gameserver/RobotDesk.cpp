@@ -43,6 +43,7 @@ struct Desk {
   int id = 0;
   int64_t playerId = 0;
   std::string playerName;
+  std::string account;
   int playerCoins = 0;
   ConnId conn = 0;
   GameServer* server = nullptr;
@@ -121,6 +122,9 @@ class RobotDesks {
   }
   void Finish(Desk& d, GameResult result, int winner);
   JObjectPtr DeskJson(const Desk& d) const;
+  // The running game goes into the player's login state, so that the login
+  // after a reconnect names the desk and the client resumes it.
+  void Remember(const Desk& d);
   JObjectPtr SeatJson(const Desk& d, int side) const;
   void Run();
   void CheckClocks();
@@ -160,6 +164,7 @@ void RobotDesks::StartGame(Desk& d) {
   start->Add("side", d.playerSide);
   start->Add("recordID", d.recordId);
   d.server->Push(d.conn, "Desk.OnStart", start);
+  Remember(d);
   wake_.notify_all();
 }
 
@@ -187,6 +192,7 @@ void RobotDesks::Play(Desk& d, int mv, const std::function<void(int64_t)>& annou
       Finish(d, v.result, engine::SIDE_NONE);
       break;
   }
+  Remember(d);
 }
 
 void RobotDesks::Finish(Desk& d, GameResult result, int winner) {
@@ -214,6 +220,7 @@ void RobotDesks::Finish(Desk& d, GameResult result, int winner) {
   p->Put("scoreChange", scores);
   p->Put("coinChange", coins);
   d.server->Push(d.conn, "Game.OnFinish", p);
+  Remember(d);
 }
 
 JObjectPtr RobotDesks::SeatJson(const Desk& d, int side) const {
@@ -247,6 +254,12 @@ JObjectPtr RobotDesks::DeskJson(const Desk& d) const {
   o->Add("winner", d.winner);
   o->Add("recordID", d.recordId);
   return o;
+}
+
+void RobotDesks::Remember(const Desk& d) {
+  LoginState st = d.server->LoginStateOf(d.account).value_or(LoginState{});
+  st.deskJson = d.state == GameState::Playing ? DeskJson(d)->ToString() : std::string();
+  d.server->SetLoginState(d.account, st);
 }
 
 void RobotDesks::CheckClocks() {
@@ -315,6 +328,7 @@ std::map<std::string, Handler> RobotDesks::Actions(const std::shared_ptr<RobotDe
     desk->id = self->nextDeskId_++;
     desk->playerId = s.player->id;
     desk->playerName = s.player->name;
+    desk->account = s.player->account;
     desk->playerCoins = s.player->coins;
     desk->conn = s.conn;
     desk->server = &s.server;
@@ -392,6 +406,7 @@ std::map<std::string, Handler> RobotDesks::Actions(const std::shared_ptr<RobotDe
     JObjectPtr p = JObject::New();
     p->Add("side", side);
     d->server->Push(d->conn, "Game.OnUndo", p);
+    self->Remember(*d);
     self->wake_.notify_all();
     return Reply::Ok(JObject::New());
   };
