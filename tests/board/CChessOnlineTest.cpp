@@ -14,11 +14,13 @@
 #include "board/CChessOnline.h"
 #include "board/CChessRecord.h"
 #include "core/INetworkReq.h"
+#include "core/NativeModule.h"
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/rpc/RPCRouter.h"
 #include "framework/rpc/WsClient.h"
 #include "gameserver/GameServer.h"
 #include "json/JToken.h"
+#include "runtime/host/ScriptedHost.h"
 #include "runtime/ws/WsTransport.h"
 
 namespace xq::board {
@@ -225,22 +227,43 @@ TEST_F(CChessOnlineTest, UndoOfTwoForTheSideToMoveAndOfOneForTheOther) {
 }
 
 TEST_F(CChessOnlineTest, OffersAreAskedAndOnlyTheAnswerGoesBack) {
+  // The analytics events reach the host with the desk's kind of match.
+  struct HostScope {
+    std::shared_ptr<runtime::ScriptedHost> host = std::make_shared<runtime::ScriptedHost>();
+    std::shared_ptr<runtime::NativeHost> previous;
+    HostScope() {
+      core::NativeModule::ResetHost();
+      previous = runtime::InstallHost(host);
+    }
+    ~HostScope() {
+      runtime::InstallHost(previous);
+      core::NativeModule::ResetHost();
+    }
+  } scope;
+  runtime::ScriptedHost* host = scope.host.get();
   StartOnline(0, {kCannon, kHorse});
   struct Case {
     const char* push;
     const char* text;
     bool agree;
     const char* answer;
+    const char* received;
+    const char* answered;
   } cases[] = {
-      {"OnRequestUndo", "C_CHESS_ON_REQUEST_UNDO", true, "Game.ConfirmUndo"},
-      {"OnRequestUndo", "C_CHESS_ON_REQUEST_UNDO", false, "Game.ConfirmUndo"},
-      {"OnRequestDraw", "C_CHESS_ON_REQUEST_DRAW", true, "Game.ConfirmDraw"},
-      {"OnRequestDraw", "C_CHESS_ON_REQUEST_DRAW", false, "Game.ConfirmDraw"},
+      {"OnRequestUndo", "C_CHESS_ON_REQUEST_UNDO", true, "Game.ConfirmUndo", "联机对战_收到悔棋",
+       "联机对战_同意悔棋"},
+      {"OnRequestUndo", "C_CHESS_ON_REQUEST_UNDO", false, "Game.ConfirmUndo", "联机对战_收到悔棋",
+       "联机对战_拒绝悔棋"},
+      {"OnRequestDraw", "C_CHESS_ON_REQUEST_DRAW", true, "Game.ConfirmDraw", "联机对战_收到和棋",
+       "联机对战_同意和棋"},
+      {"OnRequestDraw", "C_CHESS_ON_REQUEST_DRAW", false, "Game.ConfirmDraw", "联机对战_收到和棋",
+       "联机对战_拒绝和棋"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.push) + (c.agree ? " agreed" : " refused"));
     server.ClearFrames();
     asked.clear();
+    host->ClearRecords();
     Push(c.push, "{}");
     ASSERT_EQ(asked, std::vector<std::string>{LocalizedUtil::t(c.text)});
     answerOffer(c.agree);
@@ -248,6 +271,16 @@ TEST_F(CChessOnlineTest, OffersAreAskedAndOnlyTheAnswerGoesBack) {
     ASSERT_TRUE(Idle());
     EXPECT_EQ(Sent(c.answer)[0]->ToString(),
               std::string(R"({"agree":)") + (c.agree ? "true" : "false") + "}");
+    auto events = host->Calls("reportEvent");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].Arg(0), c.received);
+    EXPECT_EQ(events[1].Arg(0), c.answered);
+    for (const auto& e : events) {
+      ASSERT_EQ(e.args.size(), 2u);
+      ASSERT_EQ(e.args[1].entries.size(), 1u);
+      EXPECT_EQ(e.args[1].entries[0].key, "模式");
+      EXPECT_EQ(e.args[1].entries[0].value.ToText(), "Normal10");
+    }
     // The board waits for the server's take-back.
     EXPECT_EQ(game->PlayedMoves(), (std::vector<int>{kCannon, kHorse}));
     int calls = 0;  // the answer and nothing else
