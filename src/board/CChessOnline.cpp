@@ -144,7 +144,23 @@ void CChessOnline::Enqueue(std::string method, const framework::RPCReqPtr& req) 
 
 bool CChessOnline::Blocked() const { return chess_.Busy || resuming_ || pending_.has_value(); }
 
+void CChessOnline::DropWaiting(int64_t upTo) {
+  std::erase_if(queue_, [upTo](const Waiter& w) {
+    if (w.seq >= upTo) return false;
+    // A dropped engine request is still answered, so the server waits no longer.
+    if (w.method == "RequestAIMove") w.req->RetError(LocalizedUtil::t("C_CHESS_REQUESTAI_MOVE"));
+    return true;
+  });
+}
+
 void CChessOnline::Pump() {
+  if (pending_ && pending_->generation != chess_.generation_ && !resuming_) {
+    // The board was set up again (the network module's resume after a
+    // reconnect rebuilds it): the lost move went with the old board, and the
+    // calls that waited for it are part of the new desk state.
+    pending_.reset();
+    DropWaiting(nextSeq_);
+  }
   while (!queue_.empty() && !Blocked()) {
     Waiter w = std::move(queue_.front());
     queue_.pop_front();
@@ -371,7 +387,7 @@ void CChessOnline::OnMoveReply(const framework::RPCResp& resp) {
     CChessPiece* piece = chess_.PieceAt(src);
     if (!piece) {
       Log::Error("[Game] the accepted move's piece has no view; reading the desk again");
-      ResumeFor(std::nullopt, "");
+      ResumeFor(p, "");
       return;
     }
     chess_.AnimateMove(mover, *piece, dst, p.verdict);
@@ -391,6 +407,8 @@ void CChessOnline::Resume() { ResumeFor(std::nullopt, ""); }
 void CChessOnline::ResumeFor(std::optional<Pending> takeBack, std::string failText) {
   if (resuming_) return;
   resuming_ = true;
+  // No own move on a board that is being read again.
+  chess_.Busy = true;
   runtime::OwnerToken me = life_.Token();
   core::INetworkReq::Current().Req(
       "Desk.Resume", nullptr, true,
@@ -407,12 +425,13 @@ void CChessOnline::ResumeFor(std::optional<Pending> takeBack, std::string failTe
             pending_.reset();
             TakeBack(*takeBack, !failText.empty() ? failText : resp.Error.value_or(""));
           }
+          chess_.Busy = false;
           Pump();
           return;
         }
         framework::Black::FadeOutIn(kResumeFade, [this, me, desk, upTo] {
           if (me.expired()) return;
-          std::erase_if(queue_, [upTo](const Waiter& w) { return w.seq < upTo; });
+          DropWaiting(upTo);
           pending_.reset();
           if (screen_.RefreshOnline)
             screen_.RefreshOnline(desk);

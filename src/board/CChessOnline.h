@@ -106,6 +106,8 @@ class CChessOnline {
   };
 
   void Enqueue(std::string method, const framework::RPCReqPtr& req);
+  // Drops the waiting calls received before the sequence number.
+  void DropWaiting(int64_t upTo);
   bool Blocked() const;
   void Apply(const Waiter& w);
   void OnAddMove(const json::JObject& p);

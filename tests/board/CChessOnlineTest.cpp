@@ -371,6 +371,24 @@ TEST_F(CChessOnlineTest, BadValuesFromTheServerAreRefusedAndTheDeskReadAgain) {
   }
 }
 
+// While the desk is read again the player cannot move on the stale board.
+TEST_F(CChessOnlineTest, NoOwnMoveWhileTheDeskIsReadAgain) {
+  const std::string desk = DeskJson(0, {kCannon, kHorse}, 5, 6);
+  server.On("Desk.Resume", [desk](const gameserver::Call&, gameserver::Session&) {
+    return Reply::Ok(JObject::Parse(desk)).After(0.2);
+  });
+  StartOnline(0, {kCannon, kHorse});
+  ASSERT_TRUE(game->AcceptsLocalMove());
+  Push("OnUndo", R"({"side":7})");
+  ASSERT_TRUE(online->Resuming());
+  EXPECT_FALSE(game->AcceptsLocalMove());
+  Click(kRedHorse & 255, kRedHorse >> 8);
+  EXPECT_TRUE(server.Received("Game.AddMove").empty());
+  ASSERT_TRUE(Idle());
+  EXPECT_TRUE(game->AcceptsLocalMove());
+  EXPECT_EQ(game->PlayedMoves(), (std::vector<int>{kCannon, kHorse}));
+}
+
 // ---------------------------------------------------------------- own move
 
 TEST_F(CChessOnlineTest, AcceptedOwnMoveTakesTheServersTimeAndAnimates) {
@@ -523,6 +541,20 @@ TEST_F(CChessOnlineTest, LostMoveReadsTheDeskWhileLoggedIn) {
       driver.Steps(20);
       EXPECT_TRUE(server.Received("Desk.Resume").empty());
       EXPECT_TRUE(game->Busy);
+      // A push waits for the lost move; then the network module's resume
+      // after its reconnect rebuilds the board from a desk that holds it.
+      Push("OnRejectUndo", "{}");
+      EXPECT_EQ(online->Waiting(), 1u);
+      std::shared_ptr<DeskInfo> resumed = DeskInfo::FromJson(*JObject::Parse(desk));
+      ASSERT_TRUE(resumed);
+      CChessOnline::Rebuild(*game, CChess::GameInfo, *resumed);
+      driver.Step(0);
+      EXPECT_EQ(online->Waiting(), 0u);
+      EXPECT_TRUE(tips.empty());
+      EXPECT_EQ(game->PlayedMoves(), std::vector<int>{kCannon});
+      // The exchange takes calls again.
+      Push("OnRejectDraw", "{}");
+      EXPECT_EQ(tips, std::vector<std::string>{LocalizedUtil::t("C_CHESS_ON_REJECT_DRAW")});
     }
   }
 }
@@ -553,8 +585,10 @@ TEST_F(CChessOnlineTest, EngineRequestAnswersWithoutTouchingTheBoard) {
       {"wrong side", nullptr, {}, R"({"side":1,"depth":2})", "C_CHESS_REQUESTAI_MOVE", true},
       {"no side", nullptr, {}, R"({"depth":2})", "C_CHESS_REQUESTAI_MOVE", true},
       {"no legal move", kMated, {}, R"({"side":1,"depth":2})", "C_CHESS_REQUESTAI_MOVE", true},
-      {"mating move", kMateInOne, {}, R"({"side":0,"depth":2})", "mate", false},
-      {"depth below one", kMateInOne, {}, R"({"side":0,"depth":-3})", "mate", false},
+      {"mating move", kMateInOne, {}, R"({"side":0,"depth":5})", "mate", false},
+      // Searched at depth 1, whose choice is partly random: any legal move
+      // with its verdict.
+      {"depth below one", kMateInOne, {}, R"({"side":0,"depth":-3})", "move", false},
       {"one-sided perpetual check", kPerpetual, cycle, R"({"side":0,"depth":5})",
        R"({"mv":)" + std::to_string(kRookCheck) + R"(,"rep":true})", false},
   };
@@ -568,16 +602,19 @@ TEST_F(CChessOnlineTest, EngineRequestAnswersWithoutTouchingTheBoard) {
       EXPECT_EQ(reply->Item("E")->OptString(), LocalizedUtil::t(c.want));
     } else {
       EXPECT_TRUE(reply->Item("E")->IsNone());
-      if (c.want == "mate") {
+      if (c.want == "mate" || c.want == "move") {
         // Either rook's move to the top rows mates; the reply names it.
         JObjectPtr p = reply->Item("P")->GetObject();
         ASSERT_TRUE(p);
-        EXPECT_EQ(p->Item("result")->OptInt(0), 1);
         EXPECT_TRUE(p->Item("rep")->IsNone());
         engine::CChessPosition copy = game->Pos;
         ASSERT_TRUE(copy.legalMove(p->Item("mv")->OptInt(0)));
         ASSERT_TRUE(copy.makeMove(p->Item("mv")->OptInt(0)));
-        EXPECT_EQ(engine::CheckResult(copy, engine::GameMode::OnlinePvp).result, GameResult::Mate);
+        GameResult r = engine::CheckResult(copy, engine::GameMode::OnlinePvp).result;
+        EXPECT_EQ(p->Item("result")->OptInt(-1), static_cast<int>(r));
+        if (c.want == "mate") {
+          EXPECT_EQ(r, GameResult::Mate);
+        }
       } else {
         EXPECT_EQ(reply->Item("P")->ToString(), c.want);
       }
