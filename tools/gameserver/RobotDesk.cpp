@@ -56,9 +56,10 @@ struct Desk {
   engine::CChessPosition pos;
   std::optional<engine::TimeOption> rule;
   std::array<std::unique_ptr<engine::CChessTimer>, 2> clocks;
-  // Raised by every change of the position or the game; a robot move
-  // searched for an older one is dropped.
-  int generation = 0;
+  // Set from the desks' common serial by every change of the position or the
+  // game, so that a robot move searched for an older state, or for a desk
+  // since replaced, is dropped.
+  int64_t generation = 0;
 
   int RobotSide() const { return 1 - playerSide; }
   bool RobotToMove() const { return state == GameState::Playing && pos.sdPlayer() == RobotSide(); }
@@ -138,6 +139,7 @@ class RobotDesks {
   int nextRecordId_ = 1;
   int games_ = 0;
   int64_t searching_ = 0;  // the player whose desk the robot searches for
+  int64_t serial_ = 0;
   // The worker's own position and search.
   engine::CChessPosition searchPos_;
   std::unique_ptr<engine::CChessSearch> search_;
@@ -158,7 +160,7 @@ void RobotDesks::StartGame(Desk& d) {
     clock = std::make_unique<engine::CChessTimer>(options_.clock, [rule] { return rule; });
   }
   d.clocks[0]->TurnStart();
-  d.generation++;
+  d.generation = ++serial_;
   JObjectPtr start = JObject::New();
   start->Add("coin", d.playerCoins);
   start->Add("side", d.playerSide);
@@ -174,7 +176,7 @@ void RobotDesks::Play(Desk& d, int mv, const std::function<void(int64_t)>& annou
   const int64_t before = clock.TotalTimeUsed();
   clock.TurnEnd(true);
   d.pos.makeMove(mv);
-  d.generation++;
+  d.generation = ++serial_;
   announce(before);
   engine::GameVerdict v = engine::CheckResult(d.pos, engine::GameMode::LocalAi);
   switch (v.result) {
@@ -201,7 +203,7 @@ void RobotDesks::Finish(Desk& d, GameResult result, int winner) {
   d.state = GameState::End;
   d.result = result;
   d.winner = winner;
-  d.generation++;
+  d.generation = ++serial_;
   StopSearchFor(d.playerId);
   JObjectPtr p = JObject::New();
   p->Add("result", static_cast<int>(result));
@@ -286,7 +288,7 @@ void RobotDesks::Run() {
     }
     // Search a copy without the lock; the desk may change or go meanwhile.
     const int64_t player = next->playerId;
-    const int generation = next->generation;
+    const int64_t generation = next->generation;
     searchPos_ = next->pos;
     search_->ClearStop();
     searching_ = player;
@@ -401,7 +403,7 @@ std::map<std::string, Handler> RobotDesks::Actions(const std::shared_ptr<RobotDe
       d->clocks[1 - side]->TurnEnd(true);
       d->clocks[side]->TurnStart();
     }
-    d->generation++;
+    d->generation = ++self->serial_;
     self->StopSearchFor(d->playerId);
     JObjectPtr p = JObject::New();
     p->Add("side", side);
