@@ -18,10 +18,12 @@
 #include "core/INetworkReq.h"
 #include "framework/localisation/Localization.h"
 #include "framework/localisation/LocalizedUtil.h"
+#include "framework/localisation/TextLocalizedHelper.h"
 #include "framework/rpc/RPCRouter.h"
 #include "framework/rpc/WsClient.h"
 #include "framework/storage/PlayerPrefsAES.h"
 #include "framework/storage/SecurityKeys.h"
+#include "framework/ui/CommonDialog.h"
 #include "framework/ui/UIMod.h"
 #include "framework/ui/UiComponents.h"
 #include "game/GameBoard.h"
@@ -90,6 +92,7 @@ class GameBoardOnlineTest : public ::testing::Test {
     runtime::LayoutLoader::SetRootDirectory(std::string(XQ_SOURCE_DIR) + "/assets/zh");
     runtime::UseResourceSpriteSheets();
     framework::RegisterUiComponents();
+    framework::RegisterLocalisationComponents();
     GameBoard::RegisterComponents();
     backend = runtime::SdlRenderBackend::CreateOffscreen(720, 1280);
     runtime::Scene::Ins().SetBackend(backend.get());
@@ -278,6 +281,41 @@ TEST_F(GameBoardOnlineTest, UndoButtonAsksTheServerAndTheBoardFollowsItsTakeBack
                 .GetComponent<runtime::Text>()
                 ->text(),
             framework::LocalizedUtil::t("GameBoard_Online_DrawBtn"));
+}
+
+// The draw button's offer is refused by the desk; the leave button gives up
+// after its confirmation, and the server's finish ends the game.
+TEST_F(GameBoardOnlineTest, DrawAndGiveUpGoThroughTheirConfirmations) {
+  Connect(0);
+  CChess* chess = Join();
+  ASSERT_NE(chess, nullptr);
+  ASSERT_TRUE(PlayerTurn(*chess));
+  GameBoard* screen = GameBoard::Ins();
+  auto confirm = [&] {
+    framework::UIGroup* g = stack->TopGroup();
+    framework::CommonDialog* d = nullptr;
+    if (g)
+      for (auto& item : g->items)
+        if (item.Instance && !d) d = item.Instance->GetComponent<framework::CommonDialog>();
+    EXPECT_NE(d, nullptr) << "no confirmation shown";
+    if (d) d->BtnConfirm->onClick.Invoke();
+    driver.Step(0);
+  };
+  TapObject(*screen->HintBtn);
+  EXPECT_TRUE(server->Received("Game.RequestDraw").empty()) << "sent before the confirmation";
+  confirm();
+  ASSERT_TRUE(test::StepUntil(
+      driver, [&] { return server->Received("Game.RequestDraw").size() == 1; }, 0.05));
+  driver.Steps(10);
+  EXPECT_EQ(chess->State, GameState::Playing);  // the robot refuses draws
+  TapObject(*screen->LeaveBtn);
+  confirm();
+  ASSERT_TRUE(test::StepUntil(
+      driver, [&] { return screen->VerdictPanel->activeSelf(); }, 0.05));
+  EXPECT_EQ(server->Received("Game.GiveUp").size(), 1u);
+  EXPECT_EQ(chess->Result, engine::GameResult::GiveUp);
+  EXPECT_EQ(chess->WinSide, 1);
+  EXPECT_EQ(GameBoard::Ins(), screen);  // giving up does not leave the board
 }
 
 }  // namespace
