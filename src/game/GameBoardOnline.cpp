@@ -103,6 +103,9 @@ void GameBoard::ShowOnline(engine::OnlineGameMode mode, std::shared_ptr<board::D
     return;
   }
   screen->OpenOnline();
+  if (desk && desk->myPlayer && screen->BottomName)
+    screen->BottomName->SetText(desk->myPlayer->Name);
+  if (desk && desk->oppPlayer && screen->TopName) screen->TopName->SetText(desk->oppPlayer->Name);
   if (desk && desk->state == GameState::Playing) screen->RefreshOnline(desk);
 }
 

@@ -230,6 +230,7 @@ TEST_F(GameBoardOnlineTest, WholeRobotGameByTapsEndsWithTheServersVerdict) {
   EXPECT_EQ(chess->Players[0].AiDepth, 0);
   EXPECT_EQ(chess->Players[1].AiDepth, -1);
   GameBoard* screen = GameBoard::Ins();
+  EXPECT_EQ(screen->TopName->text(), "机器人");  // the desk's seats name the players
   std::mt19937 rng(21);
   bool sawWaiting = false;
   for (int ply = 0; ply < 400; ply++) {
