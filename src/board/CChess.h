@@ -144,6 +144,9 @@ class CChess : public runtime::ComponentOf<CChess>, public runtime::IPointerClic
   void OnDestroy() override;
 
  private:
+  // The server exchange animates an accepted own move and takes back a
+  // refused one.
+  friend class CChessOnline;
   void EnsureSeats();
   void FlushViews();
   void StartPlay();

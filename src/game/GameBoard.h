@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "board/CChess.h"
+#include "board/CChessOnline.h"
 #include "board/DeskInfo.h"
 #include "board/GameInfo.h"
+#include "core/ClientEvent.h"
 #include "framework/ui/UIBehaviour.h"
+#include "runtime/core/Lifetime.h"
 #include "runtime/scene/Text.h"
 #include "runtime/widgets/Widgets.h"
 
@@ -78,6 +81,41 @@ class GameBoard : public runtime::ComponentOf<GameBoard, framework::SingleUiBeha
   // The board picture of the board skin in use.
   void ShowBoardSkin();
   bool wired_ = false;
+
+  // ---- online desks (GameBoardOnline.cpp)
+ public:
+  // Asks the game server for a desk against its robot ("Desk.Join") and
+  // opens the board on the reply's desk; the game begins with the start push.
+  static void JoinRobotDesk(engine::OnlineGameMode mode = engine::OnlineGameMode::Normal10);
+  // Opens the board on an online desk: the screen serves the push group
+  // "Desk" and its controller's exchange the group "Game" while it lives; a
+  // desk already playing is rebuilt at once.
+  static void ShowOnline(engine::OnlineGameMode mode, std::shared_ptr<board::DeskInfo> desk);
+  // Lets the network module's resume after a login find and rebuild an
+  // online board (hooks already set by others are kept).
+  static void WireNetworkHooks();
+  // The desk's start push: own side from "side", own seat played here and
+  // the other by the server, a fresh game.
+  void OnStart(const json::JObject& param);
+  // Rebuilds the game from a desk state; an ended desk shows its verdict.
+  void RefreshOnline(std::shared_ptr<board::DeskInfo> desk);
+  // The waiting indicator while an own move is on its way.
+  void ShowWaiting();
+  void HideWaiting();
+  bool IsWaiting() const;
+  // The server's end of the game: the own side's coin list (new amount,
+  // _, reward) goes under the verdict.
+  void OnOnlineGameEnd(const core::EventArgs& args);
+  board::CChessOnline* Online() const { return online_.get(); }
+
+ private:
+  void OpenOnline();
+  void OnlineUndo();
+  void OnlineDraw();
+  void OnlineLeave();
+  std::unique_ptr<board::CChessOnline> online_;
+  runtime::Ref<runtime::GameObject> waiting_;
+  runtime::Lifetime onlineLife_;
 };
 
 }  // namespace xq::game

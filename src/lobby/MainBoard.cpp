@@ -5,6 +5,7 @@
 #include "core/AudioManager.h"
 #include "core/ModMenu.h"
 #include "core/StartLinks.h"
+#include "game/GameBoard.h"
 #include "game/LocalSelectBoard.h"
 #include "lobby/ChangeNickDialog.h"
 #include "shop/MallBoard.h"
@@ -19,7 +20,8 @@ MainBoard::MainBoard(const MainBoard& o)
       txtCoins(o.txtCoins),
       btnNick(o.btnNick),
       btnLocal(o.btnLocal),
-      btnMall(o.btnMall) {}
+      btnMall(o.btnMall),
+      btnOnline(o.btnOnline) {}
 
 void MainBoard::Awake() {
   ComponentOf::Awake();
@@ -27,6 +29,8 @@ void MainBoard::Awake() {
   if (btnLocal) btnLocal->onClick.AddListener([] { game::LocalSelectBoard::Show(); }, Token());
   // The mall opens on its coin page.
   if (btnMall) btnMall->onClick.AddListener([] { shop::MallBoard::Show(2, 0); }, Token());
+  if (btnOnline) btnOnline->onClick.AddListener([] { game::GameBoard::JoinRobotDesk(); }, Token());
+  game::GameBoard::WireNetworkHooks();
 }
 
 void MainBoard::Show() {
@@ -76,6 +80,7 @@ void MainBoard::Fields(runtime::FieldVisitor& v) {
   v.Reference("btnNick", runtime::SlotFor(btnNick));
   v.Reference("btnLocal", runtime::SlotFor(btnLocal));
   v.Reference("btnMall", runtime::SlotFor(btnMall));
+  v.Reference("btnOnline", runtime::SlotFor(btnOnline));
 }
 
 void MainBoard::RemapRefs(const runtime::CloneMap& m) {
@@ -84,6 +89,7 @@ void MainBoard::RemapRefs(const runtime::CloneMap& m) {
   m.Remap(btnNick);
   m.Remap(btnLocal);
   m.Remap(btnMall);
+  m.Remap(btnOnline);
 }
 
 }  // namespace xq::lobby

@@ -20,8 +20,9 @@ class MainBoard final : public runtime::ComponentOf<MainBoard, framework::UIBeha
 
   runtime::Ref<runtime::Text> txtName, txtCoins;
   runtime::Ref<runtime::Button> btnNick;
-  // The entries that exist so far: a game against the engine, and the mall.
-  runtime::Ref<runtime::Button> btnLocal, btnMall;
+  // The entries that exist so far: a game against the engine, the mall, and
+  // an online game against the game server's robot.
+  runtime::Ref<runtime::Button> btnLocal, btnMall, btnOnline;
 
   MainBoard() = default;
   MainBoard(const MainBoard& o);

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "framework/rpc/RpcLogText.h"
+#include "gameserver/RobotDesk.h"
 
 namespace xq::gameserver {
 using json::JObject;
@@ -61,6 +62,8 @@ GameServer::~GameServer() { Stop(); }
 void GameServer::InstallBuiltIns() {
   builtIns_ = BuiltInActions();
   for (auto& [action, handler] : LoginActions()) builtIns_.emplace(action, std::move(handler));
+  // Robot desks take over the desk resume and leave, falling back to the login state's desk.
+  for (auto& [action, handler] : RobotDeskActions()) builtIns_[action] = std::move(handler);
   handlers_ = builtIns_;
 }
 

@@ -1,0 +1,323 @@
+// The game screen on an online desk against the local game server's robot,
+// over a real loopback socket: the main board's entry joins a desk, the
+// start push starts the board, the player taps moves to the server's
+// verdict, and the screen's undo button asks the server for a take-back.
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "board/CChess.h"
+#include "core/ClientLink.h"
+#include "core/INetworkReq.h"
+#include "framework/localisation/Localization.h"
+#include "framework/localisation/LocalizedUtil.h"
+#include "framework/localisation/TextLocalizedHelper.h"
+#include "framework/rpc/RPCRouter.h"
+#include "framework/rpc/WsClient.h"
+#include "framework/storage/PlayerPrefsAES.h"
+#include "framework/storage/SecurityKeys.h"
+#include "framework/ui/CommonDialog.h"
+#include "framework/ui/UIMod.h"
+#include "framework/ui/UiComponents.h"
+#include "game/GameBoard.h"
+#include "gameserver/GameServer.h"
+#include "gameserver/RobotDesk.h"
+#include "runtime/core/TestDriver.h"
+#include "runtime/prefs/PlayerPrefs.h"
+#include "runtime/render/SdlRenderBackend.h"
+#include "runtime/render/SpriteSheetLoader.h"
+#include "runtime/res/ResManager.h"
+#include "runtime/scene/Canvas.h"
+#include "runtime/scene/EventSystem.h"
+#include "runtime/scene/LayoutFile.h"
+#include "runtime/scene/Scene.h"
+#include "runtime/tween/Tween.h"
+#include "runtime/ws/WsTransport.h"
+#include "support/LoopWait.h"
+
+namespace xq::game {
+namespace {
+
+using board::CChess;
+using engine::GameMode;
+using engine::GameState;
+using framework::RPCResp;
+using framework::WsClient;
+using gameserver::GameServer;
+using json::JObject;
+using runtime::GameObject;
+
+class OnlineStack final : public runtime::ComponentOf<OnlineStack, framework::UIMod<OnlineStack>> {
+ public:
+  static constexpr const char* kTypeName = "OnlineStack";
+};
+
+class WsNetwork final : public core::INetworkReq {
+ public:
+  explicit WsNetwork(WsClient& ws) : ws_(ws) { Install(this); }
+  ~WsNetwork() override { Install(nullptr); }
+  void Req(const std::string& action, framework::JObjectPtr param, bool, OnDone onDone, bool,
+           bool) override {
+    ws_.Req(action, std::move(param), [onDone](const RPCResp& r) {
+      if (onDone) onDone(r);
+    });
+  }
+  framework::RPCRouter& Router() override { return ws_.Router; }
+
+ private:
+  WsClient& ws_;
+};
+
+class GameBoardOnlineTest : public ::testing::Test {
+ protected:
+  GameBoardOnlineTest() : driver(0.05) {
+    runtime::Scene::Reset();
+    runtime::TweenEngine::Reset();
+    framework::UITemplates::Clear();
+    core::ClientLink::SetClientExists(true);
+    framework::ResetSecurityKeys();
+    framework::AESKey::Set(framework::AESKey::DEFAULT_NAME,
+                           {"test-aes-key-16b", "test-aes-iv-16by"});
+    runtime::ResPaths paths = runtime::ResPaths::FromEnvironment();
+    paths.assetsDir = std::string(XQ_SOURCE_DIR) + "/assets";
+    runtime::ResManager::Reset(paths);
+    framework::Localization::Init(framework::LanguageEnum::zh);
+    runtime::LayoutLoader::SetRootDirectory(std::string(XQ_SOURCE_DIR) + "/assets/zh");
+    runtime::UseResourceSpriteSheets();
+    framework::RegisterUiComponents();
+    framework::RegisterLocalisationComponents();
+    GameBoard::RegisterComponents();
+    backend = runtime::SdlRenderBackend::CreateOffscreen(720, 1280);
+    runtime::Scene::Ins().SetBackend(backend.get());
+    auto* root = GameObject::Create("UIRoot");
+    root->AddComponent<runtime::Canvas>();
+    root->AddComponent<runtime::CanvasScaler>()->referenceResolution = {720, 1280};
+    stack = root->AddComponent<OnlineStack>();
+    framework::AppStacks::SetMenu(stack);
+    framework::AppStacks::SetTip(stack);
+    dir = std::filesystem::temp_directory_path() / "xq_game_shots";
+    std::filesystem::create_directories(dir);
+  }
+  ~GameBoardOnlineTest() override {
+    net.reset();
+    ws.reset();
+    server.reset();
+    core::ClientLink::SetLoggedIn(false);
+    runtime::Scene::Ins().SetBackend(nullptr);
+    runtime::Scene::Reset();
+    runtime::TweenEngine::Reset();
+    framework::UITemplates::Clear();
+    core::ClientLink::SetClientExists(false);
+    framework::ResetSecurityKeys();
+    framework::Localization::Init(framework::LanguageEnum::unkonwn);
+    runtime::ResManager::Drop();
+  }
+
+  // The robot plays black at depth 1; the own move's reply comes late, so
+  // the robot's answer reaches the board while the move is still on its way.
+  void Connect(double replyDelay) {
+    gameserver::RobotOptions options;
+    options.depth = 1;
+    options.playerSide = 0;
+    options.seed = 3;
+    server = std::make_unique<GameServer>();
+    auto actions = gameserver::RobotDeskActions(options);
+    gameserver::Handler move = actions.at("Game.AddMove");
+    for (auto& [action, handler] : actions) server->On(action, handler);
+    server->On("Game.AddMove",
+               [move, replyDelay](const gameserver::Call& c, gameserver::Session& s) {
+                 return move(c, s).After(replyDelay);
+               });
+    GameServer::Options o;
+    o.port = 0;
+    std::string error;
+    ASSERT_TRUE(server->Start(o, &error)) << error;
+    ws = std::make_unique<WsClient>(runtime::MakeWebSocketTransport({}));
+    ws->URL = server->Url();
+    ws->Config.PingTimeout = 1000;
+    ws->Connect();
+    ASSERT_TRUE(test::StepUntil(
+        driver, [&] { return ws->IsConnected(); }, 0));
+    net = std::make_unique<WsNetwork>(*ws);
+    std::optional<RPCResp> login;
+    ws->ReqNow(
+        "User.Login",
+        JObject::Parse(R"({"pkgType":"desktop","udid":"dev-2","data":{"openid":"online-ui"},)"
+                       R"("lang":"zh","tv":false,"timezone":8})"),
+        [&](const RPCResp& r) { login = r; });
+    ASSERT_TRUE(test::StepUntil(
+        driver, [&] { return login.has_value(); }, 0));
+    ASSERT_TRUE(login->Success());
+    core::ClientLink::SetLoggedIn(true);
+  }
+
+  // Joins through the main board's entry and waits for the start push.
+  CChess* Join() {
+    GameBoard::JoinRobotDesk();
+    EXPECT_TRUE(test::StepUntil(
+        driver,
+        [] {
+          return GameBoard::Ins() && CChess::Ins() && CChess::Ins()->State == GameState::Playing;
+        },
+        0));
+    return CChess::Ins();
+  }
+
+  bool PlayerTurn(CChess& chess) {
+    return test::StepUntil(
+        driver,
+        [&] {
+          GameBoard* b = GameBoard::Ins();
+          return chess.State == GameState::End ||
+                 (chess.AcceptsLocalMove() && b && b->Online()->Waiting() == 0 && !b->IsWaiting());
+        },
+        0.05, 20);
+  }
+
+  void TapSquare(int sq) {
+    CChess* c = CChess::Ins();
+    runtime::Vector2 world = c->Board->transform().TransformPoint(c->Board->SqToPos(sq));
+    auto& events = runtime::Scene::Ins().eventSystem();
+    events.InjectPointerDown(world.x, 1280 - world.y);
+    events.InjectPointerUp(world.x, 1280 - world.y);
+    driver.Step(0);
+  }
+  void TapObject(const runtime::Component& c) {
+    auto r = runtime::ScreenRectOf(c.transform(), 1280.0f);
+    auto& events = runtime::Scene::Ins().eventSystem();
+    events.InjectPointerDown(r.x + r.w / 2, r.y + r.h / 2);
+    events.InjectPointerUp(r.x + r.w / 2, r.y + r.h / 2);
+    driver.Step(0);
+  }
+  int RandomLegalMove(CChess& chess, std::mt19937& rng) {
+    auto& pos = chess.Pos;
+    std::vector<int> legal;
+    for (int mv : pos.GenerateMoves()) {
+      if (!pos.legalMove(mv) || !pos.makeMove(mv)) continue;
+      pos.UndoMakeMove();
+      legal.push_back(mv);
+    }
+    return legal.empty() ? 0
+                         : legal[std::uniform_int_distribution<size_t>(0, legal.size() - 1)(rng)];
+  }
+  void Shoot(const std::string& name) {
+    driver.Step();
+    EXPECT_TRUE(backend->SavePng((dir / (name + ".png")).string()));
+  }
+
+  runtime::ScopedMemoryPrefs prefs;
+  runtime::TestDriver driver;
+  std::unique_ptr<runtime::SdlRenderBackend> backend;
+  OnlineStack* stack = nullptr;
+  std::filesystem::path dir;
+  std::unique_ptr<GameServer> server;
+  std::unique_ptr<WsClient> ws;
+  std::unique_ptr<WsNetwork> net;
+};
+
+TEST_F(GameBoardOnlineTest, WholeRobotGameByTapsEndsWithTheServersVerdict) {
+  Connect(0.05);
+  CChess* chess = Join();
+  ASSERT_NE(chess, nullptr);
+  EXPECT_EQ(CChess::GameInfo.Mode, GameMode::OnlinePvp);
+  EXPECT_EQ(chess->Players[0].AiDepth, 0);
+  EXPECT_EQ(chess->Players[1].AiDepth, -1);
+  GameBoard* screen = GameBoard::Ins();
+  EXPECT_EQ(screen->TopName->text(), "机器人");  // the desk's seats name the players
+  std::mt19937 rng(21);
+  bool sawWaiting = false;
+  for (int ply = 0; ply < 400; ply++) {
+    ASSERT_TRUE(PlayerTurn(*chess)) << "ply " << ply;
+    if (chess->State == GameState::End) break;
+    int mv = RandomLegalMove(*chess, rng);
+    ASSERT_NE(mv, 0);
+    TapSquare(mv & 255);
+    TapSquare(mv >> 8);
+    ASSERT_TRUE(chess->Busy) << "the tap sent no move";
+    sawWaiting = sawWaiting || screen->IsWaiting();
+    if (ply == 3) Shoot("online_waiting");
+  }
+  // The server's finish brings the verdict.
+  ASSERT_TRUE(test::StepUntil(
+      driver, [&] { return !chess->Busy && screen->VerdictPanel->activeSelf(); }, 0.05));
+  EXPECT_TRUE(sawWaiting);
+  EXPECT_EQ(chess->State, GameState::End);
+  EXPECT_NE(chess->Result, engine::GameResult::None);
+  EXPECT_TRUE(screen->VerdictPanel->activeSelf());
+  EXPECT_EQ(screen->VerdictText->text(), screen->VerdictLine());
+  EXPECT_TRUE(server->Received("Desk.Resume").empty()) << "a move was refused or lost";
+  Shoot("online_verdict");
+}
+
+TEST_F(GameBoardOnlineTest, UndoButtonAsksTheServerAndTheBoardFollowsItsTakeBack) {
+  Connect(0);
+  CChess* chess = Join();
+  ASSERT_NE(chess, nullptr);
+  std::mt19937 rng(4);
+  for (int i = 0; i < 2; i++) {
+    ASSERT_TRUE(PlayerTurn(*chess));
+    int mv = RandomLegalMove(*chess, rng);
+    TapSquare(mv & 255);
+    TapSquare(mv >> 8);
+  }
+  ASSERT_TRUE(PlayerTurn(*chess));
+  ASSERT_EQ(chess->TotalMoves(), 4);
+  GameBoard* screen = GameBoard::Ins();
+  TapObject(*screen->UndoBtn);
+  ASSERT_TRUE(test::StepUntil(
+      driver, [&] { return chess->TotalMoves() == 2 && !chess->Busy; }, 0.05));
+  EXPECT_EQ(server->Received("Game.RequestUndo").size(), 1u);
+  EXPECT_TRUE(chess->AcceptsLocalMove());
+  // The hint button offers a draw online: it never plays a move itself.
+  EXPECT_EQ(screen->HintBtn->transform()
+                .Find("Label")
+                ->gameObject()
+                .GetComponent<runtime::Text>()
+                ->text(),
+            framework::LocalizedUtil::t("GameBoard_Online_DrawBtn"));
+}
+
+// The draw button's offer is refused by the desk; the leave button gives up
+// after its confirmation, and the server's finish ends the game.
+TEST_F(GameBoardOnlineTest, DrawAndGiveUpGoThroughTheirConfirmations) {
+  Connect(0);
+  CChess* chess = Join();
+  ASSERT_NE(chess, nullptr);
+  ASSERT_TRUE(PlayerTurn(*chess));
+  GameBoard* screen = GameBoard::Ins();
+  auto confirm = [&] {
+    framework::UIGroup* g = stack->TopGroup();
+    framework::CommonDialog* d = nullptr;
+    if (g)
+      for (auto& item : g->items)
+        if (item.Instance && !d) d = item.Instance->GetComponent<framework::CommonDialog>();
+    EXPECT_NE(d, nullptr) << "no confirmation shown";
+    if (d) d->BtnConfirm->onClick.Invoke();
+    driver.Step(0);
+  };
+  TapObject(*screen->HintBtn);
+  EXPECT_TRUE(server->Received("Game.RequestDraw").empty()) << "sent before the confirmation";
+  confirm();
+  ASSERT_TRUE(test::StepUntil(
+      driver, [&] { return server->Received("Game.RequestDraw").size() == 1; }, 0.05));
+  driver.Steps(10);
+  EXPECT_EQ(chess->State, GameState::Playing);  // the robot refuses draws
+  TapObject(*screen->LeaveBtn);
+  confirm();
+  ASSERT_TRUE(test::StepUntil(
+      driver, [&] { return screen->VerdictPanel->activeSelf(); }, 0.05));
+  EXPECT_EQ(server->Received("Game.GiveUp").size(), 1u);
+  EXPECT_EQ(chess->Result, engine::GameResult::GiveUp);
+  EXPECT_EQ(chess->WinSide, 1);
+  EXPECT_EQ(GameBoard::Ins(), screen);  // giving up does not leave the board
+}
+
+}  // namespace
+}  // namespace xq::game
