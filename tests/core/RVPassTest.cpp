@@ -295,6 +295,11 @@ TEST_F(AccountFixture, ConfiguredAccountIsUsedButNeverStored) {
   EXPECT_EQ(framework::PlayerPrefsAES::FindString(RVPassLogin::RVPASS_USERNAME), std::nullopt);
   EXPECT_EQ(framework::PlayerPrefsAES::FindString(RVPassLogin::RVPASS_PASSWORD), std::nullopt);
   EXPECT_FALSE(StoredInClear("auto+pwd1"));
+  // Nor does the platform service's cached configuration keep them.
+  ClientConfig fresh;
+  fresh.Set(*json::JObject::New());
+  EXPECT_EQ(framework::OrrinCenter::NotCached,
+            (std::vector<std::string>{"AutoLoginName", "AutoLoginPwd"}));
   EXPECT_FALSE(LogHas("auto+pwd1"));
   EXPECT_FALSE(LogHas("auto_user1"));
 }
