@@ -15,6 +15,7 @@
 #include "framework/platform/HttpManager.h"
 #include "framework/storage/PlayerPrefsAES.h"
 #include "framework/storage/SecurityKeys.h"
+#include "framework/ui/CommonDialog.h"
 #include "framework/ui/FocusItem.h"
 #include "framework/ui/FocusManager.h"
 #include "framework/ui/QRGenerator.h"
@@ -255,6 +256,33 @@ TEST_F(RVPassUITest, PagesOpenInTheWebView) {
   EXPECT_EQ(pages, (std::vector<std::string>{config.RuvelAccountURL + RVPassLogin::TERMS_URL,
                                              config.RuvelAccountURL + RVPassLogin::PRIVACY_URL,
                                              "https://help.example.org/feedback"}));
+}
+
+TEST_F(RVPassUITest, ForbiddenPlayTimeUnwindsToTheStartBoardAndQuitsOnConfirm) {
+  accounts->AddAccount("minor_one", "secret+1", true);
+  bool called = false;
+  RVPassLogin::Login("minor_one", "secret+1", [&](JObjectPtr d) { called = d != nullptr; });
+  ASSERT_TRUE(test::StepUntil(ui.time(), [&] { return called; }));
+  accounts->SetVerification("sdk_" + RVPassLogin::OpenID, {1, false});
+  accounts->SetMinorMayPlay(false);
+  ASSERT_TRUE(Open(RVPassUIType::About));
+  // The app's own start board, notice dialog and quit.
+  RVPassLogin::Links().BackToStart = nullptr;
+  RVPassLogin::Links().Notice = nullptr;
+  bool played = false;
+  RVPassLogin::QueryAuthInfo([&] { played = true; }, nullptr);
+  ASSERT_TRUE(test::StepUntil(ui.time(), [&] { return Top() == "CommonDialog"; }));
+  ui.Steps(3);
+  EXPECT_FALSE(played);
+  auto* dialog = TopScreen<framework::CommonDialog>();
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(dialog->ContentText->text(), RVPassLogin::kForbiddenText);
+  EXPECT_EQ(dialog->TitleText->text(), RVPassLogin::kNoticeTitle);
+  EXPECT_TRUE(trace.empty());
+  ASSERT_TRUE(Tap(dialog->BtnConfirm.get()));
+  ui.Steps(3);
+  EXPECT_EQ(trace, std::vector<std::string>{"quit app"});
+  EXPECT_EQ(Top(), "StartBoard");
 }
 
 // A television: the remote's arrow keys reach every button, field and toggle
