@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "StartUpFixture.h"
+#include "core/LoginModule.h"
 #include "core/RVPassLogin.h"
 #include "core/RVPassUI.h"
 #include "framework/localisation/LocalizedUtil.h"
@@ -53,8 +54,10 @@ class RVPassUITest : public StartUpFixture {
     l.HideWait = [] {};
     l.OpenWebView = [this](const std::string& url) { pages.push_back(url); };
     l.OpenBrowser = [this](const std::string& url) { pages.push_back(url); };
-    Start();
+  }
+  void SetUp() override {
     manager = std::make_unique<framework::HttpManager>();
+    Start();
   }
   ~RVPassUITest() override {
     framework::FocusManager::TVMode = false;
@@ -285,11 +288,41 @@ TEST_F(RVPassUITest, ForbiddenPlayTimeUnwindsToTheStartBoardAndQuitsOnConfirm) {
   EXPECT_EQ(Top(), "StartBoard");
 }
 
+// A stored account that is not bound, in a build that needs the binding.
+class RVPassStartUpTest : public RVPassUITest {
+ protected:
+  void SetUp() override {
+    accounts->AddAccount("player_one", "secret+1", false);
+    RVPassLogin::SetUsername("player_one");
+    RVPassLogin::SetPassword("secret+1");
+    config.RVBindCard = true;
+    RVPassUITest::SetUp();
+  }
+};
+
+TEST_F(RVPassStartUpTest, StartUpGoesOnAndTheCardPanelOpensOverIt) {
+  ASSERT_TRUE(test::StepUntil(ui.time(), [&] { return Top() == "RVPassUI"; }));
+  ui.Steps(3);
+  Client* client = Client::Ins();
+  ASSERT_TRUE(client && client->Inited());
+  ASSERT_TRUE(client->Login);
+  EXPECT_TRUE(client->Login->LoginData);
+  auto* s = TopScreen<RVPassUI>();
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(s->goBindCard->activeSelf());
+  // Closed without a binding: what the start-up showed beneath stays.
+  ASSERT_TRUE(Tap(s->btnClose.get()));
+  ui.Steps(2);
+  EXPECT_NE(Top(), "RVPassUI");
+  EXPECT_FALSE(Top().empty());
+}
+
 // A television: the remote's arrow keys reach every button, field and toggle
 // of every panel, and Return on a field lets the keyboard type into it.
 class RVPassRemoteTest : public RVPassUITest {
  protected:
-  RVPassRemoteTest() {
+  void SetUp() override {
+    RVPassUITest::SetUp();
     config.TVMode = true;
     config.SupportQRCode = true;
     framework::FocusManager::TVMode = true;
