@@ -75,6 +75,8 @@ void ClientConfig::Set(const JObject& data) {
   RuvelRealNameURL = data["RuvelRealNameURL"]->OptString(kBuiltInRealNameURL);
   RuvelUserCenterURL = data["RuvelUserCenterURL"]->OptString(kBuiltInUserCenterURL);
   RuvelBizId = data["RuvelBizId"]->OptString("");
+  // The automatic-login account a remote configuration may name is used, never stored.
+  framework::OrrinCenter::NotCached = {"AutoLoginName", "AutoLoginPwd"};
   if (!serverConfigSubscription_) {
     serverConfigSubscription_ = framework::OrrinCenter::OnConfigInited.Add(
         [this](JObjectPtr config) { UpdateServerConfig(std::move(config)); });

@@ -10,6 +10,7 @@
 #include "core/NetworkModule.h"
 #include "core/PlayerModule.h"
 #include "core/RVPassLogin.h"
+#include "core/RVPassUI.h"
 #include "framework/platform/OrrinCenter.h"
 #include "runtime/core/Log.h"
 #include "runtime/prefs/PlayerPrefs.h"
@@ -82,9 +83,7 @@ void LoginModule::ShowAccount(LoginCb onLogin, RVPassUIType type) {
     ShowAccountScreen(appID, std::move(onLogin), type);
     return;
   }
-  // No account screen registered: no login can happen here.
-  runtime::Log::Error("[Login] no account screen");
-  if (onLogin) onLogin(nullptr);
+  RVPassUI::Show(appID, std::move(onLogin), type, nullptr);
 }
 
 void LoginModule::Login(bool isAuto, LoginCb cb) {

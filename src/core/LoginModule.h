@@ -39,8 +39,8 @@ class LoginModule : public BaseModule {
   // The account service's open id of the signed-in account.
   std::string OpenID;
 
-  // Opens the account screen (registered by the screen's side); onLogin gets
-  // the login object, or null when the screen closed without a login.
+  // Opens the account screen; empty: RVPassUI::Show. onLogin gets the login
+  // object, or null when the screen closed without a login.
   static inline std::function<void(const std::string& appID, LoginCb onLogin, RVPassUIType type)>
       ShowAccountScreen;
 

@@ -114,8 +114,7 @@ JObjectPtr RVPassLogin::LoginObject() {
 }
 
 JObjectPtr RVPassLogin::RequestCallback(const std::optional<std::string>& error,
-                                        const std::string& reply,
-                                        const std::optional<std::string>& typedPassword,
+                                        const std::string& reply, const std::optional<Typed>& typed,
                                         bool remember) {
   if (error) {
     Log("login failed: " + *error);
@@ -134,13 +133,14 @@ JObjectPtr RVPassLogin::RequestCallback(const std::optional<std::string>& error,
   JObjectPtr d = (*o)["data"]->GetObject();
   if (!d) d = JObject::New();
   if (remember) {
-    if ((*d)["username"]->IsString()) SetUsername(*(*d)["username"]->GetString());
-    // A visitor's password exists only in this reply; a typed one wins.
-    if (typedPassword) {
-      SetPassword(*typedPassword);
+    if (typed) {
+      SetUsername(typed->username);
+      SetPassword(typed->password);
     } else if ((*d)["password"]->IsString()) {
+      // A visitor's password exists only in this reply.
       SetPassword(*(*d)["password"]->GetString());
     }
+    if ((*d)["username"]->IsString()) SetUsername(*(*d)["username"]->GetString());
   }
   OpenID = (*d)["open_id"]->OptString("");
   Token = (*d)["token"]->OptString("");
@@ -173,8 +173,7 @@ void RVPassLogin::Login(const std::string& username, const std::string& password
       AccountBase() + "/ucenter/user/login_with_username", form,
       [cb, username, password, remember](const std::optional<std::string>& error,
                                          const WebTransfer& www) {
-        JObjectPtr data = RequestCallback(error, Text(www), password, remember);
-        if (data && remember && Username().empty()) SetUsername(username);
+        JObjectPtr data = RequestCallback(error, Text(www), Typed{username, password}, remember);
         if (cb) cb(data);
       },
       {}, kTimeOut);
@@ -190,8 +189,7 @@ void RVPassLogin::Register(const std::string& username, const std::string& passw
   HttpManager::Ins().Post(
       AccountBase() + "/ucenter/user/register_with_username", form,
       [cb, username, password](const std::optional<std::string>& error, const WebTransfer& www) {
-        JObjectPtr data = RequestCallback(error, Text(www), password, true);
-        if (data && Username().empty()) SetUsername(username);
+        JObjectPtr data = RequestCallback(error, Text(www), Typed{username, password}, true);
         if (cb) cb(data);
       },
       {}, kTimeOut);

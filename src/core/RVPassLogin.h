@@ -111,12 +111,16 @@ class RVPassLogin {
   static std::string UserCenterURL();
   static void OpenUserCenter();
 
+  // The name and password the player typed.
+  struct Typed {
+    std::string username, password;
+  };
   // The reply of the three logins: the login object, or null after a tip.
-  // A typed password is stored on success when given.
+  // With remember, a success stores the typed account (the reply's name
+  // wins), or for a visitor the name and password the reply carries.
   static json::JObjectPtr RequestCallback(const std::optional<std::string>& error,
                                           const std::string& reply,
-                                          const std::optional<std::string>& typedPassword,
-                                          bool remember);
+                                          const std::optional<Typed>& typed, bool remember);
   static json::JObjectPtr LoginObject();
 
   // The minute poll is running; unknown play-time answers in a row.

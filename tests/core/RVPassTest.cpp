@@ -278,6 +278,20 @@ TEST_F(AccountFixture, LoginFailuresOfTheTransportAndOfTheReply) {
   EXPECT_TRUE(RVPassLogin::Username().empty());
 }
 
+TEST_F(AccountFixture, ALoginReplacesTheStoredVisitorWithTheTypedAccount) {
+  ASSERT_TRUE(LoginAs([](auto cb) { RVPassLogin::QuickLogin(cb); }));
+  ASSERT_FALSE(RVPassLogin::Username().empty());
+  // A reply that does not name the account: the typed name is stored with
+  // the typed password, never beside the visitor's name.
+  Script("/account/ucenter/user/login_with_username", [](const HttpServiceRequest&) {
+    return HttpServiceReply::Json(R"({"code":0,"data":{"open_id":"o9","token":"t9"}})");
+  });
+  ASSERT_TRUE(LoginAs([](auto cb) { RVPassLogin::Login("player_one", "secret+1", cb); }));
+  EXPECT_EQ(RVPassLogin::Username(), "player_one");
+  EXPECT_EQ(RVPassLogin::Password(), "secret+1");
+  EXPECT_EQ(RVPassLogin::OpenID, "o9");
+}
+
 TEST_F(AccountFixture, AutoLoginNeedsAStoredNameAndPassword) {
   EXPECT_FALSE(LoginAs([](auto cb) { RVPassLogin::AutoLogin(cb); }));
   EXPECT_TRUE(http.Requests().empty());
@@ -295,6 +309,11 @@ TEST_F(AccountFixture, ConfiguredAccountIsUsedButNeverStored) {
   EXPECT_EQ(framework::PlayerPrefsAES::FindString(RVPassLogin::RVPASS_USERNAME), std::nullopt);
   EXPECT_EQ(framework::PlayerPrefsAES::FindString(RVPassLogin::RVPASS_PASSWORD), std::nullopt);
   EXPECT_FALSE(StoredInClear("auto+pwd1"));
+  // Nor does the platform service's cached configuration keep them.
+  ClientConfig fresh;
+  fresh.Set(*json::JObject::New());
+  EXPECT_EQ(framework::OrrinCenter::NotCached,
+            (std::vector<std::string>{"AutoLoginName", "AutoLoginPwd"}));
   EXPECT_FALSE(LogHas("auto+pwd1"));
   EXPECT_FALSE(LogHas("auto_user1"));
 }

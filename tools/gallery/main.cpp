@@ -26,6 +26,7 @@
 #include "core/DisconnectDialog.h"
 #include "core/MenuScene.h"
 #include "core/ModMenu.h"
+#include "core/RVPassUI.h"
 #include "core/StandInModules.h"
 #include "core/StartBoard.h"
 #include "core/StartLinks.h"
@@ -193,6 +194,29 @@ std::vector<Shot> Shots() {
          lobby::BattleDialog::Show(invite);
        },
        BackOne},
+      // The account screen, one picture per panel.
+      {"RVPassLogin",
+       [](bool) { core::RVPassUI::Show("", nullptr, core::RVPassUIType::Login, {}); }, BackOne},
+      {"RVPassRegister",
+       [](bool) {
+         core::RVPassUI* shown = nullptr;
+         core::RVPassUI::Show("", nullptr, core::RVPassUIType::Login,
+                              [&shown](core::RVPassUI* ui) { shown = ui; });
+         if (shown) shown->ShowRegister();
+       },
+       BackOne},
+      {"RVPassFindPassword",
+       [](bool) {
+         core::RVPassUI* shown = nullptr;
+         core::RVPassUI::Show("", nullptr, core::RVPassUIType::Login,
+                              [&shown](core::RVPassUI* ui) { shown = ui; });
+         if (shown) shown->ShowFindPassword();
+       },
+       BackOne},
+      {"RVPassBindCard",
+       [](bool) { core::RVPassUI::Show("", nullptr, core::RVPassUIType::BindCard, {}); }, BackOne},
+      {"RVPassAbout",
+       [](bool) { core::RVPassUI::Show("", nullptr, core::RVPassUIType::About, {}); }, BackOne},
   };
 }
 

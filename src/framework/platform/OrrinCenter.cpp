@@ -330,7 +330,9 @@ void OrrinCenter::ApplyUploadReply(const JTokenPtr& ret) {
   }
   if (JObjectPtr config = reply["config"]->GetObject()) {
     Config = config;
-    OrrinFiles::WriteText(DataPath(PATH_CONFIG), Config->ToString());
+    JObjectPtr stored = JObject::OptParse(Config->ToString());
+    for (const std::string& key : NotCached) stored->Remove(key);
+    OrrinFiles::WriteText(DataPath(PATH_CONFIG), stored->ToString());
   }
   OnConfigInited.Raise(Config);
   if (!GetUpdateConfig) {

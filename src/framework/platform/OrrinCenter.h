@@ -75,6 +75,9 @@ class OrrinCenter {
   static inline std::function<void()> UpdateConfigCb;
   static inline OrrinEvent<JObjectPtr> OnConfigInited;
   static inline JObjectPtr Config = JObject::New();
+  // Members of the configuration kept in memory only and never written to
+  // its cache file (the client names the secrets a configuration may carry).
+  static inline std::vector<std::string> NotCached;
   static inline std::shared_ptr<OrrinConfig> AppConfig;
   static inline std::string CurUid;
   static inline std::string sessionID;

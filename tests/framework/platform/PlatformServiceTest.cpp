@@ -411,6 +411,20 @@ TEST_F(PlatformFixture, UploadReplyDeliversTheServiceConfiguration) {
   EXPECT_EQ(OrrinCenter::Config->ToString(), R"({"ads":1})");
 }
 
+TEST_F(PlatformFixture, SecretMembersOfTheConfigurationAreNeverCached) {
+  server.Platform("/api/report/upload", [](const std::string&) {
+    return HttpTestResponse{200, "application/json",
+                            R"({"P":{"config":{"ads":1,"AutoLoginPwd":"auto+pwd1"}}})"};
+  });
+  OrrinCenter::NotCached = {"AutoLoginPwd"};
+  OrrinCenter::Init(config);
+  Upload();
+  EXPECT_EQ((*OrrinCenter::Config)["AutoLoginPwd"]->OptString(), "auto+pwd1");
+  EXPECT_EQ(runtime::ReadWholeFile(dir / "orrin" / "config"),
+            std::optional<std::string>(R"({"ads":1})"));
+  OrrinCenter::NotCached.clear();
+}
+
 TEST_F(PlatformFixture, DamagedStateFilesCountAsEmpty) {
   WriteFile(dir / "orrin" / "config", "{not json");
   WriteFile(dir / "orrin" / "param", "[]");
