@@ -15,6 +15,7 @@
 #include "core/StartBoard.h"
 #include "core/StartComponents.h"
 #include "core/StartLinks.h"
+#include "framework/localisation/Localization.h"
 #include "framework/localisation/LocalizedLayouts.h"
 #include "framework/localisation/TextLocalizedHelper.h"
 #include "framework/ui/ScreenFit.h"
@@ -150,6 +151,9 @@ void Fill(runtime::GameObject& o) {
 }  // namespace
 
 ModMenu* MenuScene::Build(bool landscape) {
+  // The scene's own layouts live in the language's folder: the language is
+  // known before any of them is read (the UI root sets it again at start).
+  framework::Localization::Init(framework::Localization::ReadStartLanguage());
   runtime::GameObject* ui = CanvasRoot("UIRoot", landscape, 0);
   // The loading view: shown until the client is ready, then destroyed.
   runtime::GameObject* loading = runtime::GameObject::Create("Loading", ui);

@@ -77,6 +77,11 @@ TEST_F(StartUp, LanguageComesFromTheStoredChoiceElseTheSupportedSystemLanguageEl
 
 TEST_F(StartUp, ClientIsCreatedAndStartedThenTheStartBoardIsTheRootAndLogsIn) {
   Start();
+  // The scene's wait overlay and fade are read from the language's folder.
+  EXPECT_FALSE(log.Contains("MenuScene: no overlay"));
+  runtime::GameObject* overlays = runtime::GameObject::Find("OverlayRoot");
+  ASSERT_NE(overlays, nullptr);
+  EXPECT_EQ(overlays->transform().childCount(), 2);
   ASSERT_TRUE(Client::IsInited());
   EXPECT_EQ(Client::Ins()->modList().size(), 32u);
   EXPECT_FALSE(menu->loading) << "the loading view goes once the client is ready";
