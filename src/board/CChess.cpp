@@ -427,6 +427,17 @@ void CChess::StartSearch(int depth, std::function<void(int)> deliver) {
     int mv = search->searchMain(depth, AiTimeLimit);
     queue->Post([deliver, mv] { deliver(mv); });
   });
+  // The engine's time is kept here, on the game's clock: when it is up the
+  // search stops at once with the best move of its last whole depth (the
+  // search itself looks at its limit only between root moves).
+  Ref<CChess> self(this);
+  const int gen = generation_;
+  FrameLoop::Ins().After(
+      AiTimeLimit / 1000.0,
+      [self, gen] {
+        if (self && self->generation_ == gen && self->thinking_) self->search_->RequestStop();
+      },
+      Token());
 }
 
 bool CChess::SeesHints() const { return GameInfo::ShowHint(); }

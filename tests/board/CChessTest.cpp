@@ -244,6 +244,25 @@ TEST_F(CChessTest, TakeBackWhileTheEngineThinksDropsItsAnswer) {
   ExpectViewsMatchPosition();
 }
 
+// The engine's time is up on the game's clock: the search stops at once and
+// its best move so far is played, however deep it was asked to look.
+TEST_F(CChessTest, TheEngineMovesWhenItsTimeIsUp) {
+  game->Search().SetBook(nullptr);
+  game->StartGame(WithFen(LocalAi(0, 40), kMiddleGame), std::nullopt);
+  Click(195, 179);
+  ASSERT_EQ(game->TotalMoves(), 1);
+  test::StepUntil(
+      driver, [&] { return !game->Busy; }, 0.05);
+  ASSERT_TRUE(game->Thinking());
+  driver.Step(CChess::AiTimeLimit / 1000.0 - 1);
+  EXPECT_TRUE(game->Thinking()) << "still within its time";
+  driver.Step(1.5);
+  ASSERT_TRUE(test::StepUntil(
+      driver, [&] { return !game->Thinking() && !game->Busy; }, 0.05, 5));
+  EXPECT_EQ(game->TotalMoves(), 2);
+  ExpectViewsMatchPosition();
+}
+
 // The engine opened; the player takes back at ply 1, so the engine is to
 // move again and must be started.
 TEST_F(CChessTest, TakeBackOfTheEnginesFirstMoveRestartsTheEngine) {
