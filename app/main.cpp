@@ -29,6 +29,7 @@
 #include "core/SarroModule.h"
 #include "core/StartLinks.h"
 #include "framework/platform/BookResource.h"
+#include "framework/platform/OrrinCenter.h"
 #include "framework/ui/QRGenerator.h"
 #include "game/GameBoard.h"
 #include "game/GameModules.h"
@@ -299,6 +300,10 @@ int main(int argc, char** argv) {
   xq::framework::UiTextures::SetUploader(nullptr);
   if (window) SDL_DelEventWatch(onWindowEvent, nullptr);
   xq::core::Client::Destroy();
+  // The platform service keeps when the app was last alive, and lets go of
+  // its component while the frame loop and the preferences still exist.
+  xq::framework::OrrinCenter::OnApplicationQuit();
+  xq::framework::OrrinCenter::Destroy();
   AudioDevice::Ins().Close();
   window.reset();
   offscreen.reset();

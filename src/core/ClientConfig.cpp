@@ -75,6 +75,8 @@ void ClientConfig::Set(const JObject& data) {
   RuvelRealNameURL = data["RuvelRealNameURL"]->OptString(kBuiltInRealNameURL);
   RuvelUserCenterURL = data["RuvelUserCenterURL"]->OptString(kBuiltInUserCenterURL);
   RuvelBizId = data["RuvelBizId"]->OptString("");
+  OrrinURL = data["OrrinURL"]->OptString(kBuiltInOrrinURL);
+  framework::OrrinCenter::SetBaseUrl(OrrinURL);
   // The automatic-login account a remote configuration may name is used, never stored.
   framework::OrrinCenter::NotCached = {"AutoLoginName", "AutoLoginPwd"};
   if (!serverConfigSubscription_) {

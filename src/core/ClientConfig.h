@@ -75,6 +75,10 @@ class ClientConfig {
   std::string RuvelRealNameURL = kBuiltInRealNameURL;
   std::string RuvelUserCenterURL = kBuiltInUserCenterURL;
   std::string RuvelBizId;
+  // The partner platform service's base address (reports, log upload,
+  // orders): a build setting too; the default is tools/gameserver's.
+  static constexpr const char* kBuiltInOrrinURL = "http://127.0.0.1:10001";
+  std::string OrrinURL = kBuiltInOrrinURL;
   // From the resource, then the layers.
   bool SupportIAP = false;
   bool RVBindCard = false;

@@ -102,6 +102,12 @@ TEST(ClientConfig, AbsentResourceKeysGiveFalseZeroOrEmptyButKeepTheBuiltInServer
   EXPECT_EQ(config.Version, "");
   EXPECT_EQ(config.ServerURL, ClientConfig::kBuiltInServerURL);
   EXPECT_EQ(config.ToJson()->Count(), 11);
+  // The platform service is reached at the built-in address, or the
+  // resource's own.
+  EXPECT_EQ(xq::framework::OrrinCenter::BaseUrl(), ClientConfig::kBuiltInOrrinURL);
+  config.Set(*Obj(R"({"OrrinURL": "https://platform.example/"})"));
+  EXPECT_EQ(xq::framework::OrrinCenter::BaseUrl(), "https://platform.example");
+  xq::framework::OrrinCenter::SetBaseUrl("");
 }
 
 TEST(ClientConfig, AdHideTimeGoesBackToNoneWithoutAnArray) {

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "gameserver/HttpServices.h"
+#include "gameserver/PlatformReports.h"
 
 namespace xq::gameserver {
 namespace {
@@ -189,6 +190,34 @@ TEST(HttpServices, UrlDecodeLeavesBrokenEscapesAsTheyAre) {
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(UrlDecode(c.in), c.out) << c.in;
+}
+
+// The platform's report side answers in the platform's own form, so that the
+// client's heartbeat, log upload and feedback mark succeed against it.
+TEST(PlatformReports, ReportsAndFeedbackAreAnsweredInThePlatformsForm) {
+  HttpServices services;
+  ASSERT_TRUE(services.Start());
+  PlatformReports reports(services);
+  Client client(services.Port());
+  struct Case {
+    http::verb verb;
+    const char* target;
+    unsigned status;
+    const char* body;
+  } cases[] = {
+      {http::verb::post, "/api/report/alive", 200, R"({"P":{}})"},
+      {http::verb::post, "/api/report/upload", 200, R"({"P":{"hbTime":0}})"},
+      {http::verb::post, "/api/feedback/redpoint", 200, R"({"P":false})"},
+      {http::verb::get, "/api/report/alive", 400, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    auto res = client.Send(c.verb, c.target, "x", "application/json");
+    EXPECT_EQ(res.result_int(), c.status);
+    if (c.body) {
+      EXPECT_EQ(res.body(), c.body);
+    }
+  }
 }
 
 }  // namespace

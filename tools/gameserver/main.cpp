@@ -13,6 +13,7 @@
 
 #include "gameserver/AccountServices.h"
 #include "gameserver/AdOrderServices.h"
+#include "gameserver/PlatformReports.h"
 #include "gameserver/GameServer.h"
 #include "gameserver/HttpServices.h"
 
@@ -140,6 +141,7 @@ int main(int argc, char** argv) {
   xq::gameserver::HttpServices http;
   std::unique_ptr<xq::gameserver::AccountServices> accounts;
   std::unique_ptr<xq::gameserver::AdOrderServices> adOrders;
+  std::unique_ptr<xq::gameserver::PlatformReports> reports;
   if (httpPort >= 0) {
     xq::gameserver::HttpServices::Options httpOptions;
     httpOptions.address = options.address;
@@ -155,13 +157,16 @@ int main(int argc, char** argv) {
                 accounts->AccountURL().c_str(), accounts->RealNameURL().c_str(),
                 accounts->UserCenterURL().c_str());
     adOrders = std::make_unique<xq::gameserver::AdOrderServices>(http);
-    std::printf("gameserver: house ads and platform orders at %s\n", http.Url().c_str());
+    reports = std::make_unique<xq::gameserver::PlatformReports>(http);
+    std::printf("gameserver: house ads and platform orders and reports at %s\n",
+                http.Url().c_str());
   }
   std::fflush(stdout);
   int signal = 0;
   sigwait(&stopSignals, &signal);
   accounts.reset();
   adOrders.reset();
+  reports.reset();
   http.Stop();
   server.Stop();
   return 0;

@@ -349,7 +349,9 @@ OrrinCenter::OrrinCenter() {
       runtime::FramePhase::Update, [this] { Tick(); }, life_.Token());
 }
 
-OrrinCenter::~OrrinCenter() { StoreAlive(); }
+// Nothing is written here: the component can outlive the frame loop and the
+// preference store at process exit. The app stores the alive time on quit.
+OrrinCenter::~OrrinCenter() = default;
 
 void OrrinCenter::Tick() {
   auto dt = static_cast<float>(FrameLoop::Ins().UnscaledDeltaTime());
