@@ -139,6 +139,7 @@ int main(int argc, char** argv) {
                 accounts->AccountURL().c_str(), accounts->RealNameURL().c_str(),
                 accounts->UserCenterURL().c_str());
     adOrders = std::make_unique<xq::gameserver::AdOrderServices>(http);
+    adOrders->GrantOn(server);
     std::printf("gameserver: house ads and platform orders at %s\n", http.Url().c_str());
   }
   std::fflush(stdout);
