@@ -193,6 +193,21 @@ TEST_F(RuvelAdDialogTest, RewardClaimAnswersTheCallerOnceAndClosesTheDialog) {
   EXPECT_EQ(http.RequestsTo(RuvelAds::kGetRewardPath).size(), 2u);
 }
 
+// The dialog taken away by another screen while the claim is under way: the
+// caller still hears the claim's result, not a refusal.
+TEST_F(RuvelAdDialogTest, AClaimOutlivingTheDialogStillAnswersItsResult) {
+  RuvelAdDialog* d = Open();
+  ASSERT_NE(d, nullptr);
+  d->GetReward();
+  d->GetReward();  // pressed again while the claim is under way: nothing more is sent
+  menu->Back(true);
+  EXPECT_EQ(TopScreen<RuvelAdDialog>(), nullptr);
+  WaitForAnswer();
+  ui.Run(1);
+  EXPECT_EQ(answers, std::vector<bool>{true});
+  EXPECT_EQ(http.RequestsTo(RuvelAds::kGetRewardPath).size(), 1u);
+}
+
 TEST_F(RuvelAdDialogTest, AnAdAlreadyRewardedShowsTheTipAndSendsNothing) {
   auto info = client->Ads->RuvelAdInfo();
   ASSERT_TRUE(info);
