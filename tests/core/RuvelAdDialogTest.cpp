@@ -193,6 +193,34 @@ TEST_F(RuvelAdDialogTest, RewardClaimAnswersTheCallerOnceAndClosesTheDialog) {
   EXPECT_EQ(http.RequestsTo(RuvelAds::kGetRewardPath).size(), 2u);
 }
 
+// On the remote: the reward button has the first focus, and the arrows reach
+// the back button once it shows.
+TEST_F(RuvelAdDialogTest, RemoteKeysAloneReachBothButtons) {
+  RuvelAdDialog* d = Open();
+  ASSERT_NE(d, nullptr);
+  ui.Run(RuvelAdDialog::kBackDelay + 0.1);
+  ui.Press(runtime::KeyCode::LeftArrow);
+  ui.Steps(2);
+  ui.Press(runtime::KeyCode::RightArrow);
+  ui.Steps(2);
+  ui.Press(runtime::KeyCode::Return);
+  WaitForAnswer();
+  EXPECT_EQ(answers, std::vector<bool>{true});
+  EXPECT_EQ(TopScreen<RuvelAdDialog>(), nullptr);
+
+  answers.clear();
+  ASSERT_TRUE(WaitForAd(1));
+  d = Open();
+  ASSERT_NE(d, nullptr);
+  ui.Run(RuvelAdDialog::kBackDelay + 0.1);
+  ui.Press(runtime::KeyCode::LeftArrow);
+  ui.Steps(2);
+  ui.Press(runtime::KeyCode::Return);
+  ui.Run(1);
+  EXPECT_EQ(answers, std::vector<bool>{false});
+  EXPECT_EQ(TopScreen<RuvelAdDialog>(), nullptr);
+}
+
 // The dialog taken away by another screen while the claim is under way: the
 // caller still hears the claim's result, not a refusal.
 TEST_F(RuvelAdDialogTest, AClaimOutlivingTheDialogStillAnswersItsResult) {
