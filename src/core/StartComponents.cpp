@@ -7,7 +7,11 @@
 #include "core/ModTip.h"
 #include "core/NativeBackPress.h"
 #include "core/QuitGameInAndorid.h"
+#include "core/RuvelAdDialog.h"
 #include "core/ShowByFunc.h"
+#include "core/ShowByNetConfig.h"
+#include "core/ShowByPayMode.h"
+#include "core/ShowFloatNativeAds.h"
 #include "core/StartBoard.h"
 #include "runtime/scene/LayoutFile.h"
 
@@ -32,6 +36,12 @@ void RegisterStartComponents() {
   Once<ShowByFunc>();
   NativeBackPress::RegisterType();
   AutoAudioBtn::RegisterType();
+  // The ad components that layouts place on screens.
+  ShowFloatNativeAds::RegisterType();
+  ShowByNetConfig::RegisterType();
+  ShowByPayMode::RegisterType();
+  // The house-ad dialog, also as the ad module's way to show a house ad.
+  RuvelAdDialog::Register();
 }
 
 }  // namespace xq::core

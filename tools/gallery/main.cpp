@@ -20,6 +20,7 @@
 #include "board/CChess.h"
 #include "board/CChessRecord.h"
 #include "board/GameInfo.h"
+#include "core/AdsModule.h"
 #include "core/Client.h"
 #include "core/ConnectDialog.h"
 #include "core/CoreModules.h"
@@ -27,6 +28,9 @@
 #include "core/MenuScene.h"
 #include "core/ModMenu.h"
 #include "core/RVPassUI.h"
+#include "core/RuvelAdDialog.h"
+#include "core/RuvelAdInfo.h"
+#include "core/RuvelAds.h"
 #include "core/StandInModules.h"
 #include "core/StartBoard.h"
 #include "core/StartLinks.h"
@@ -52,6 +56,7 @@
 #include "runtime/prefs/PlayerPrefs.h"
 #include "runtime/render/SdlRenderBackend.h"
 #include "runtime/render/SpriteSheetLoader.h"
+#include "runtime/res/Asset.h"
 #include "runtime/scene/Scene.h"
 #include "shop/MallBoard.h"
 
@@ -88,6 +93,77 @@ int Move(int fromFile, int fromRank, int toFile, int toRank) {
 
 void BackOne() {
   if (core::ModMenu* m = core::ModMenu::Ins()) m->Back(true);
+}
+
+// A house ad's picture drawn here, PNG-encoded as a download would bring it:
+// an evening sky over a board with a few pieces.
+runtime::AssetPtr SampleAdPicture() {
+  const int w = 640, h = 360;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return nullptr;
+  auto* px = static_cast<uint32_t*>(s->pixels);
+  const int pitch = s->pitch / 4;
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++)
+      px[y * pitch + x] = SDL_MapRGB(s->format, static_cast<Uint8>(40 + y * 150 / h),
+                                     static_cast<Uint8>(60 + y * 80 / h), 140);
+  SDL_Rect board{170, 60, 300, 270};
+  SDL_FillRect(s, &board, SDL_MapRGB(s->format, 236, 200, 130));
+  for (int i = 0; i < 9; i++) {
+    SDL_Rect line{190 + i * 32, 80, 3, 230};
+    SDL_FillRect(s, &line, SDL_MapRGB(s->format, 120, 70, 30));
+  }
+  for (int i = 0; i < 8; i++) {
+    SDL_Rect line{190, 80 + i * 32, 259, 3};
+    SDL_FillRect(s, &line, SDL_MapRGB(s->format, 120, 70, 30));
+  }
+  const struct {
+    int x, y;
+    bool red;
+  } pieces[] = {{222, 112, true}, {318, 176, false}, {382, 240, true}, {286, 272, false}};
+  for (const auto& p : pieces)
+    for (int y = -15; y <= 15; y++)
+      for (int x = -15; x <= 15; x++)
+        if (x * x + y * y <= 225)
+          px[(p.y + y) * pitch + p.x + x] =
+              p.red ? SDL_MapRGB(s->format, 200, 40, 30) : SDL_MapRGB(s->format, 30, 30, 30);
+  std::string bytes(static_cast<size_t>(w) * h * 4 + 4096, '\0');
+  SDL_RWops* rw = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+  const bool saved = rw && IMG_SavePNG_RW(s, rw, 0) == 0;
+  bytes.resize(saved ? static_cast<size_t>(SDL_RWtell(rw)) : 0);
+  if (rw) SDL_RWclose(rw);
+  SDL_FreeSurface(s);
+  if (!saved) return nullptr;
+  return std::make_shared<runtime::Asset>(runtime::AssetType::Picture, "gallery/ad", "",
+                                          std::move(bytes));
+}
+
+// The house-ad dialog over the current screen with a sample ad of the type
+// (1 install, 2 view); `backShown`: as it looks once its back button came.
+void ShowHouseAd(int type, bool backShown) {
+  core::Client* c = core::Client::Ins();
+  if (!c || !c->Ads || !c->Config) return;
+  if (!c->Ads->GetRuvelAds()) {
+    // The house-ad client exists in television builds only; its first fetch
+    // goes nowhere and fails, which keeps the sample ad below.
+    core::RuvelAds::SetBaseUrl("http://127.0.0.1:9");
+    c->Config->TVMode = true;
+    c->Ads->Ready();
+    c->Config->TVMode = false;
+  }
+  if (!c->Ads->GetRuvelAds()) return;
+  auto info = std::make_shared<core::RuvelAdInfo>(
+      *json::JObject::Parse(R"({"id":1,"type":)" + std::to_string(type) +
+                            R"(,"url":"https://example.com/app","img":"","rewarded":false})"));
+  info->ADTexture = SampleAdPicture();
+  info->MergeQRCode();
+  c->Ads->GetRuvelAds()->AdInfo = info;
+  core::RuvelAdDialog::Show(nullptr);
+  core::ModMenu* menu = core::ModMenu::Ins();
+  if (!backShown || !menu || !menu->TopGroup()) return;
+  for (const auto& item : menu->TopGroup()->items)
+    if (auto* d = item.Instance ? item.Instance->GetComponent<core::RuvelAdDialog>() : nullptr)
+      if (d->btnBack) d->btnBack->gameObject().SetActive(true);
 }
 
 std::vector<Shot> Shots() {
@@ -217,6 +293,8 @@ std::vector<Shot> Shots() {
        [](bool) { core::RVPassUI::Show("", nullptr, core::RVPassUIType::BindCard, {}); }, BackOne},
       {"RVPassAbout",
        [](bool) { core::RVPassUI::Show("", nullptr, core::RVPassUIType::About, {}); }, BackOne},
+      {"RuvelAdDialog", [](bool) { ShowHouseAd(1, true); }, BackOne},
+      {"RuvelAdDialogView", [](bool) { ShowHouseAd(2, false); }, BackOne},
   };
 }
 

@@ -83,6 +83,10 @@ AdOrderServices::AdOrderServices(HttpServices& http) : http_(http) {
 }
 
 AdOrderServices::~AdOrderServices() {
+  {
+    std::lock_guard lock(book_->mutex);
+    book_->open = false;
+  }
   http_.Unroute(kAdPath);
   http_.Unroute(kImagePath);
   http_.Unroute(kOrderPath);
@@ -104,18 +108,36 @@ void AdOrderServices::SetPayOnCreate(bool on) {
 }
 
 bool AdOrderServices::Pay(const std::string& orderId) {
-  std::lock_guard lock(mutex_);
-  for (PayOrder& o : orders_) {
+  std::lock_guard lock(book_->mutex);
+  for (PayOrder& o : book_->orders) {
     if (o.id == orderId && !o.paid) return o.paid = true;
   }
   return false;
 }
 
 std::vector<std::string> AdOrderServices::Orders() const {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(book_->mutex);
   std::vector<std::string> ids;
-  for (const PayOrder& o : orders_) ids.push_back(o.id);
+  for (const PayOrder& o : book_->orders) ids.push_back(o.id);
   return ids;
+}
+
+void AdOrderServices::GrantOn(GameServer& server) {
+  std::weak_ptr<OrderBook> weak = book_;
+  server.On("COrder.GetPayOrderResult", PayOrderResult([weak](int64_t playerId) {
+              std::vector<PaidGoods> goods;
+              auto book = weak.lock();
+              if (!book) return goods;
+              std::lock_guard lock(book->mutex);
+              if (!book->open) return goods;
+              const std::string uid = std::to_string(playerId);
+              for (PayOrder& o : book->orders) {
+                if (o.uid != uid || !o.paid || o.granted) continue;
+                o.granted = true;
+                goods.push_back({o.payloadJson, o.count});
+              }
+              return goods;
+            }));
 }
 
 std::string AdOrderServices::answerAd(const std::string& udid) const {
@@ -162,7 +184,11 @@ std::string AdOrderServices::answerOrder(const std::string& action, const std::s
     o.productId = id;
     o.count = count;
     o.paid = payOnCreate_;
-    orders_.push_back(o);
+    o.payloadJson = product->Item("payload")->OptArray(JArray::New())->ToString();
+    {
+      std::lock_guard bookLock(book_->mutex);
+      book_->orders.push_back(o);
+    }
     JObjectPtr r = JObject::New();
     r->Add("orderId", o.id);
     r->Add("usPrice", product->Item("usPrice")->OptDouble(0) * count);
@@ -172,7 +198,8 @@ std::string AdOrderServices::answerOrder(const std::string& action, const std::s
   if (action == "/getpayresult") {
     const std::string uid = params->Item("uid")->OptString();
     JArrayPtr result = JArray::New();
-    for (PayOrder& o : orders_) {
+    std::lock_guard bookLock(book_->mutex);
+    for (PayOrder& o : book_->orders) {
       if (o.uid != uid || !o.paid || o.reported) continue;
       for (const JTokenPtr& p : *products) {
         if (!p->IsObject() || p->Item("id")->OptInt(-1) != o.productId) continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -8,9 +9,25 @@
 #include <utility>
 #include <vector>
 
+#include "gameserver/GameServer.h"
+
 namespace xq::gameserver {
 
 class HttpServices;
+
+// The goods of one paid order ("payload", a JSON array text) and how many
+// were bought.
+struct PaidGoods {
+  std::string payloadJson;
+  int count = 1;
+};
+// Hands out, once each, the goods of the player's paid orders that the game
+// server has not granted yet (any thread).
+using TakePaidGoods = std::function<std::vector<PaidGoods>(int64_t playerId)>;
+// "COrder.GetPayOrderResult": grants the goods that takePaid hands out to the
+// player who asks and answers them as "rewards"; without takePaid there is
+// never anything to grant (PlayerActions.cpp).
+Handler PayOrderResult(TakePaidGoods takePaid);
 
 // Two outside services the client reaches over HTTP, as routes of the game
 // server's HTTP side, for running the app and for tests.
@@ -29,7 +46,9 @@ class HttpServices;
 //   /api/order/getpayresult  {"uid"} -> [{"payload", "count"}] of the player's
 //                            paid orders not reported yet
 // No money changes hands here: an order is paid when Pay is called for it,
-// or at once when payOnCreate is set.
+// or at once when payOnCreate is set. The platform's uid of an order is the
+// game server's player id, so GrantOn lets the game server grant what the
+// player paid for.
 class AdOrderServices {
  public:
   static constexpr const char* kAdPath = "/api/Adv";
@@ -59,6 +78,10 @@ class AdOrderServices {
   void SetPayOnCreate(bool on);
   // The ids of the orders created so far, oldest first.
   std::vector<std::string> Orders() const;
+  // Makes the server's "COrder.GetPayOrderResult" grant the paid orders of
+  // this service; it stays safe to call after this object is gone (it then
+  // grants nothing).
+  void GrantOn(GameServer& server);
 
  private:
   struct PayOrder {
@@ -67,7 +90,16 @@ class AdOrderServices {
     int productId = 0;
     int count = 1;
     bool paid = false;
-    bool reported = false;
+    bool reported = false;  // to the platform's pay-result query
+    bool granted = false;   // by the game server
+    std::string payloadJson = "[]";
+  };
+  // The orders, shared with the game server's grant handler, which may
+  // outlive this object.
+  struct OrderBook {
+    std::mutex mutex;
+    std::vector<PayOrder> orders;
+    bool open = true;
   };
 
   std::string answerAd(const std::string& udid) const;
@@ -79,7 +111,7 @@ class AdOrderServices {
   std::optional<HouseAd> ad_;
   std::set<std::pair<std::string, int>> rewarded_;
   std::string products_ = "[]";
-  std::vector<PayOrder> orders_;
+  std::shared_ptr<OrderBook> book_ = std::make_shared<OrderBook>();
   bool payOnCreate_ = false;
   int nextOrder_ = 1;
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "gameserver/AdOrderServices.h"
 #include "gameserver/GameServer.h"
 
 namespace xq::gameserver {
@@ -97,7 +98,40 @@ Reply Spend(Player& p, int id, int count) {
   return Reply::Ok(r);
 }
 
+// The goods entries of a paid order that the server grants, by item id.
+constexpr std::pair<const char*, int> kGoodsItems[] = {{"bamboo", kBamboo}, {"coin", kCoin}};
+// The most of one item a single order may grant.
+constexpr int kMaxOrderAmount = 1000000;
+
 }  // namespace
+
+Handler PayOrderResult(TakePaidGoods takePaid) {
+  // Only the player's own orders may be asked for.
+  return ForPlayer([takePaid = std::move(takePaid)](const Call& call, Player& p) {
+    if (call.param->Item("uid")->OptLong(0) != p.id) return Reply::Error("订单不属于该玩家");
+    std::map<int, int> granted;
+    if (takePaid) {
+      for (const PaidGoods& order : takePaid(p.id)) {
+        JArrayPtr payload = json::JArray::OptParse(order.payloadJson, json::JArray::New());
+        for (const json::JTokenPtr& goods : *payload) {
+          if (!goods->IsObject()) continue;
+          for (const auto& [key, item] : kGoodsItems) {
+            const int64_t amount = goods->Item(key)->OptLong(0) * order.count;
+            if (amount > 0 && amount <= kMaxOrderAmount) granted[item] += static_cast<int>(amount);
+          }
+        }
+      }
+    }
+    json::JArrayPtr rewards = json::JArray::New();
+    for (const auto& [item, amount] : granted) {
+      SetAmount(p, item, Amount(p, item) + amount);
+      rewards->Add(ItemJson(p, item, amount));
+    }
+    JObjectPtr r = JObject::New();
+    r->Put("rewards", rewards);
+    return Reply::Ok(r);
+  });
+}
 
 JObjectPtr BagJson(const Player& p) {
   JObjectPtr bag = JObject::New();
@@ -143,14 +177,9 @@ std::map<std::string, Handler> PlayerActions() {
     return Grant(p, kCoin, 1000);
   });
 
-  // Paid orders: this server takes no payments, so there is never a reward;
-  // only the player's own orders may be asked for.
-  a["COrder.GetPayOrderResult"] = ForPlayer([](const Call& call, Player& p) {
-    if (call.param->Item("uid")->OptLong(0) != p.id) return Reply::Error("订单不属于该玩家");
-    JObjectPtr r = JObject::New();
-    r->Put("rewards", json::JArray::New());
-    return Reply::Ok(r);
-  });
+  // Paid orders: by itself this server takes no payments, so there is never
+  // a reward (AdOrderServices::GrantOn brings the platform's orders).
+  a["COrder.GetPayOrderResult"] = PayOrderResult(nullptr);
 
   // --- uploads
   a["User.UploadLocal"] = ForPlayer([](const Call& call, Player& p) {

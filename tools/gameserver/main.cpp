@@ -13,9 +13,9 @@
 
 #include "gameserver/AccountServices.h"
 #include "gameserver/AdOrderServices.h"
-#include "gameserver/PlatformReports.h"
 #include "gameserver/GameServer.h"
 #include "gameserver/HttpServices.h"
+#include "gameserver/PlatformReports.h"
 
 namespace {
 
@@ -157,6 +157,7 @@ int main(int argc, char** argv) {
                 accounts->AccountURL().c_str(), accounts->RealNameURL().c_str(),
                 accounts->UserCenterURL().c_str());
     adOrders = std::make_unique<xq::gameserver::AdOrderServices>(http);
+    adOrders->GrantOn(server);
     reports = std::make_unique<xq::gameserver::PlatformReports>(http);
     std::printf("gameserver: house ads and platform orders and reports at %s\n",
                 http.Url().c_str());
