@@ -15,6 +15,7 @@
 #include "board/CChessRecord.h"
 #include "core/INetworkReq.h"
 #include "core/NativeModule.h"
+#include "core/support/WsNetwork.h"
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/rpc/RPCRouter.h"
 #include "framework/rpc/WsClient.h"
@@ -44,23 +45,6 @@ constexpr int Sq(int x, int y) { return x + 16 * y; }
 const int kCannon = Mv(Sq(10, 10), Sq(7, 10));    // h2-e2
 const int kHorse = Mv(Sq(10, 3), Sq(9, 5));       // h9-g7
 const int kRedHorse = Mv(Sq(10, 12), Sq(9, 10));  // h0-g2
-
-// Requests go straight to the RPC client.
-class WsNetwork final : public core::INetworkReq {
- public:
-  explicit WsNetwork(WsClient& ws) : ws_(ws) { Install(this); }
-  ~WsNetwork() override { Install(nullptr); }
-  void Req(const std::string& action, framework::JObjectPtr param, bool, OnDone onDone, bool,
-           bool) override {
-    ws_.Req(action, std::move(param), [onDone](const RPCResp& r) {
-      if (onDone) onDone(r);
-    });
-  }
-  framework::RPCRouter& Router() override { return ws_.Router; }
-
- private:
-  WsClient& ws_;
-};
 
 // A desk object as the server sends it: the own player at mySide, both
 // clocks, the moves and the verdict.

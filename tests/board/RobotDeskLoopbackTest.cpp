@@ -14,6 +14,7 @@
 #include "BoardFixture.h"
 #include "board/CChessOnline.h"
 #include "core/INetworkReq.h"
+#include "core/support/WsNetwork.h"
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/rpc/RPCRouter.h"
 #include "framework/rpc/WsClient.h"
@@ -36,22 +37,6 @@ using gameserver::OfferRule;
 using gameserver::RobotOptions;
 using json::JObject;
 using json::JObjectPtr;
-
-class WsNetwork final : public core::INetworkReq {
- public:
-  explicit WsNetwork(WsClient& ws) : ws_(ws) { Install(this); }
-  ~WsNetwork() override { Install(nullptr); }
-  void Req(const std::string& action, framework::JObjectPtr param, bool, OnDone onDone, bool,
-           bool) override {
-    ws_.Req(action, std::move(param), [onDone](const RPCResp& r) {
-      if (onDone) onDone(r);
-    });
-  }
-  framework::RPCRouter& Router() override { return ws_.Router; }
-
- private:
-  WsClient& ws_;
-};
 
 constexpr int Mv(int src, int dst) { return src + 256 * dst; }
 constexpr int Sq(int x, int y) { return x + 16 * y; }

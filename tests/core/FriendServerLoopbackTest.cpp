@@ -11,6 +11,7 @@
 #include "core/FriendModule.h"
 #include "core/NetworkModule.h"
 #include "core/PlayerTestSupport.h"
+#include "core/support/WsNetwork.h"
 #include "framework/rpc/WsClient.h"
 #include "gameserver/GameServer.h"
 #include "runtime/ws/WsTransport.h"
@@ -21,23 +22,6 @@ namespace {
 using framework::RPCResp;
 using framework::WsClient;
 using gameserver::GameServer;
-
-// Requests and pushes go straight through the RPC client.
-class WsFriendNetwork final : public INetworkReq {
- public:
-  explicit WsFriendNetwork(WsClient& ws) : ws_(ws) { Install(this); }
-  ~WsFriendNetwork() override { Install(nullptr); }
-  void Req(const std::string& action, framework::JObjectPtr param, bool, OnDone onDone, bool,
-           bool) override {
-    ws_.Req(action, std::move(param), [onDone](const RPCResp& r) {
-      if (onDone) onDone(r);
-    });
-  }
-  framework::RPCRouter& Router() override { return ws_.Router; }
-
- private:
-  WsClient& ws_;
-};
 
 class FriendServer : public PlayerFixture {
  protected:
@@ -52,7 +36,7 @@ class FriendServer : public PlayerFixture {
     ws->URL = server.Url();
     ws->Connect();
     ASSERT_TRUE(StepUntil([&] { return ws->IsConnected(); }));
-    wsNet = std::make_unique<WsFriendNetwork>(*ws);
+    wsNet = std::make_unique<WsNetwork>(*ws);
     std::optional<RPCResp> reply;
     ws->ReqNow("User.Login",
                JObject::Parse(R"({"pkgType":"desktop","udid":"dev-5","data":{"openid":"acc-5"},)"
@@ -91,7 +75,7 @@ class FriendServer : public PlayerFixture {
 
   GameServer server;
   std::unique_ptr<WsClient> ws;
-  std::unique_ptr<WsFriendNetwork> wsNet;
+  std::unique_ptr<WsNetwork> wsNet;
   std::vector<std::string> tips;
   std::vector<JObjectPtr> invites;
 };

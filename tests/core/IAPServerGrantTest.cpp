@@ -11,6 +11,7 @@
 #include "core/IAPProduct.h"
 #include "core/MeInfo.h"
 #include "core/StartLinks.h"
+#include "core/support/WsNetwork.h"
 #include "framework/platform/OrrinCenter.h"
 #include "framework/rpc/WsClient.h"
 #include "gameserver/AdOrderServices.h"
@@ -29,24 +30,6 @@ using gameserver::AdOrderServices;
 using gameserver::GameServer;
 using json::JArrayPtr;
 using xq::test::StepUntil;
-
-// Requests go straight to the RPC client.
-class WsNetwork final : public INetworkReq {
- public:
-  explicit WsNetwork(WsClient& ws) : ws_(ws) { Install(this); }
-  ~WsNetwork() override { Install(nullptr); }
-  void Req(const std::string& action, framework::JObjectPtr param, bool, OnDone onDone, bool,
-           bool) override {
-    ws_.Req(action, std::move(param), [onDone](const RPCResp& r) {
-      if (onDone) onDone(r);
-    });
-  }
-  framework::RPCRouter& Router() override { return router_; }
-
- private:
-  WsClient& ws_;
-  framework::RPCRouter router_;
-};
 
 class IAPServerGrant : public AdsFixture {
  protected:
@@ -67,7 +50,7 @@ class IAPServerGrant : public AdsFixture {
     ws->URL = server.Url();
     ws->Connect();
     ASSERT_TRUE(StepUntil(driver, [&] { return ws->IsConnected(); }));
-    wsNet = std::make_unique<WsNetwork>(*ws);
+    wsNet = std::make_unique<WsNetwork>(*ws, true);
     std::optional<RPCResp> reply;
     ws->ReqNow("User.Login",
                JObject::Parse(R"({"pkgType":"desktop","udid":"dev-7","data":{"openid":"acc-7"},)"

@@ -10,6 +10,7 @@
 
 #include "core/MeInfo.h"
 #include "core/PlayerTestSupport.h"
+#include "core/support/WsNetwork.h"
 #include "framework/rpc/WsClient.h"
 #include "framework/storage/PlayerPrefsAES.h"
 #include "gameserver/GameServer.h"
@@ -21,25 +22,6 @@ namespace {
 using framework::RPCResp;
 using framework::WsClient;
 using gameserver::GameServer;
-
-// Requests go straight to the RPC client (the network module's tips and
-// wait overlay are not needed here).
-class WsNetwork final : public INetworkReq {
- public:
-  explicit WsNetwork(WsClient& ws) : ws_(ws) { Install(this); }
-  ~WsNetwork() override { Install(nullptr); }
-  void Req(const std::string& action, framework::JObjectPtr param, bool, OnDone onDone, bool,
-           bool) override {
-    ws_.Req(action, std::move(param), [onDone](const RPCResp& r) {
-      if (onDone) onDone(r);
-    });
-  }
-  framework::RPCRouter& Router() override { return router_; }
-
- private:
-  WsClient& ws_;
-  framework::RPCRouter router_;
-};
 
 class PlayerServer : public PlayerFixture {
  protected:
@@ -74,7 +56,7 @@ class PlayerServer : public PlayerFixture {
     ws->URL = server.Url();
     ws->Connect();
     EXPECT_TRUE(StepUntil([&] { return ws->IsConnected(); }));
-    wsNet = std::make_unique<WsNetwork>(*ws);
+    wsNet = std::make_unique<WsNetwork>(*ws, true);
     std::optional<RPCResp> reply;
     ws->ReqNow("User.Login",
                JObject::Parse(R"({"pkgType":"desktop","udid":"dev-9","data":{"openid":"acc-9"},)"

@@ -22,6 +22,7 @@
 #include "core/INetworkReq.h"
 #include "core/PlayerModule.h"
 #include "core/support/TestClient.h"
+#include "core/support/WsNetwork.h"
 #include "framework/localisation/Localization.h"
 #include "framework/rpc/RPCRouter.h"
 #include "framework/rpc/WsClient.h"
@@ -43,28 +44,6 @@ using framework::WsClient;
 using gameserver::GameServer;
 using json::JObject;
 using json::JObjectPtr;
-
-// Requests go straight to the RPC client; it counts the replies still due.
-class WsNetwork final : public core::INetworkReq {
- public:
-  explicit WsNetwork(WsClient& ws) : ws_(ws) { Install(this); }
-  ~WsNetwork() override { Install(nullptr); }
-  void Req(const std::string& action, framework::JObjectPtr param, bool, OnDone onDone, bool,
-           bool) override {
-    ++pending;
-    ws_.Req(action, std::move(param), [this, onDone](const RPCResp& r) {
-      --pending;
-      if (onDone) onDone(r);
-    });
-  }
-  framework::RPCRouter& Router() override { return router_; }
-
-  int pending = 0;
-
- private:
-  WsClient& ws_;
-  framework::RPCRouter router_;
-};
 
 class EndGameServerLoopback : public ::testing::Test {
  protected:
@@ -115,7 +94,7 @@ class EndGameServerLoopback : public ::testing::Test {
     ws_->URL = server_.Url();
     ws_->Connect();
     ASSERT_TRUE(StepUntil([&] { return ws_->IsConnected(); }));
-    net_ = std::make_unique<WsNetwork>(*ws_);
+    net_ = std::make_unique<WsNetwork>(*ws_, true);
     std::optional<RPCResp> reply;
     ws_->ReqNow("User.Login",
                 JObject::Parse(R"({"pkgType":"desktop","udid":"dev-1","data":{"openid":")" +

@@ -16,6 +16,7 @@
 #include "board/CChess.h"
 #include "core/ClientLink.h"
 #include "core/INetworkReq.h"
+#include "core/support/WsNetwork.h"
 #include "framework/localisation/Localization.h"
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/localisation/TextLocalizedHelper.h"
@@ -57,22 +58,6 @@ using runtime::GameObject;
 class OnlineStack final : public runtime::ComponentOf<OnlineStack, framework::UIMod<OnlineStack>> {
  public:
   static constexpr const char* kTypeName = "OnlineStack";
-};
-
-class WsNetwork final : public core::INetworkReq {
- public:
-  explicit WsNetwork(WsClient& ws) : ws_(ws) { Install(this); }
-  ~WsNetwork() override { Install(nullptr); }
-  void Req(const std::string& action, framework::JObjectPtr param, bool, OnDone onDone, bool,
-           bool) override {
-    ws_.Req(action, std::move(param), [onDone](const RPCResp& r) {
-      if (onDone) onDone(r);
-    });
-  }
-  framework::RPCRouter& Router() override { return ws_.Router; }
-
- private:
-  WsClient& ws_;
 };
 
 class GameBoardOnlineTest : public ::testing::Test {
