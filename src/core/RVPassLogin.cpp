@@ -48,6 +48,15 @@ std::string Text(const WebTransfer& www) { return www.Text(); }
 
 void Log(const std::string& text) { runtime::Log::Info("[RVPass] " + text); }
 
+// The form of a login or registration with a user name.
+WebForm AccountForm(const std::string& username, const std::string& password) {
+  return {{"username", username},
+          {"pwd", password},
+          {"appid", RVPassLogin::AppID},
+          {"device", NativeModule::GetDeviceID()},
+          {"version", RVPassLogin::RVPASS_VERSION}};
+}
+
 }  // namespace
 
 const ClientConfig* RVPassLogin::Config() {
@@ -164,11 +173,7 @@ void RVPassLogin::QuickLogin(LoginCb cb) {
 
 void RVPassLogin::Login(const std::string& username, const std::string& password, LoginCb cb,
                         bool remember) {
-  WebForm form{{"username", username},
-               {"pwd", password},
-               {"appid", AppID},
-               {"device", NativeModule::GetDeviceID()},
-               {"version", RVPASS_VERSION}};
+  WebForm form = AccountForm(username, password);
   HttpManager::Ins().Post(
       AccountBase() + "/ucenter/user/login_with_username", form,
       [cb, username, password, remember](const std::optional<std::string>& error,
@@ -181,11 +186,7 @@ void RVPassLogin::Login(const std::string& username, const std::string& password
 
 void RVPassLogin::Register(const std::string& username, const std::string& password, LoginCb cb) {
   ShowWait();
-  WebForm form{{"username", username},
-               {"pwd", password},
-               {"appid", AppID},
-               {"device", NativeModule::GetDeviceID()},
-               {"version", RVPASS_VERSION}};
+  WebForm form = AccountForm(username, password);
   HttpManager::Ins().Post(
       AccountBase() + "/ucenter/user/register_with_username", form,
       [cb, username, password](const std::optional<std::string>& error, const WebTransfer& www) {
