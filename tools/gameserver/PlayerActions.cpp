@@ -9,6 +9,7 @@
 
 #include "gameserver/AdOrderServices.h"
 #include "gameserver/GameServer.h"
+#include "gameserver/PlayerItems.h"
 
 namespace xq::gameserver {
 using json::JArrayPtr;
@@ -17,8 +18,8 @@ using json::JObjectPtr;
 
 namespace {
 
-constexpr int kCoin = 10;
-constexpr int kBamboo = 11;
+constexpr int kCoin = kCoinItem;
+constexpr int kBamboo = kBambooItem;
 constexpr int kUndoCard = 20;
 constexpr int kTipCard = 21;
 constexpr int kRenameCard = 22;
@@ -31,35 +32,6 @@ constexpr int kMaxAdBamboo = 100;
 constexpr int kMaxMergeCount = 100000;
 // Nicknames up to this many characters.
 constexpr size_t kMaxNameChars = 12;
-
-int Amount(const Player& p, int id) {
-  if (id == kCoin) return p.coins;
-  if (id == kBamboo) return p.bamboo;
-  auto it = p.items.find(id);
-  return it == p.items.end() ? 0 : it->second.amount;
-}
-
-void SetAmount(Player& p, int id, int amount) {
-  amount = std::max(amount, 0);
-  if (id == kCoin) {
-    p.coins = amount;
-  } else if (id == kBamboo) {
-    p.bamboo = amount;
-  } else {
-    p.items[id].amount = amount;
-  }
-}
-
-JObjectPtr ItemJson(const Player& p, int id, int change = 0) {
-  JObjectPtr o = JObject::New();
-  o->Add("id", id);
-  o->Add("amount", Amount(p, id));
-  auto it = p.items.find(id);
-  o->Add("validTime", it == p.items.end() ? int64_t{-1} : it->second.validTime);
-  if (it != p.items.end() && it->second.state != 0) o->Add("state", it->second.state);
-  if (change != 0) o->Add("change", change);
-  return o;
-}
 
 // The skin kind of an item id (101.., 201.., 301.., 401..), 0 for others.
 int SkinKind(int id) {
@@ -84,17 +56,17 @@ Handler ForPlayer(std::function<Reply(const Call&, Player&)> body) {
 
 // A reward of `amount` of one item, answered with the item object.
 Reply Grant(Player& p, int id, int amount) {
-  SetAmount(p, id, Amount(p, id) + amount);
+  SetItemAmount(p, id, ItemAmount(p, id) + amount);
   return Reply::Ok(ItemJson(p, id, amount));
 }
 
 // A card use: one or more of the card are spent, the count left goes back.
 Reply Spend(Player& p, int id, int count) {
   if (count < 1) return Reply::Error("使用数量无效");
-  if (Amount(p, id) < count) return Reply::Error("道具不足");
-  SetAmount(p, id, Amount(p, id) - count);
+  if (ItemAmount(p, id) < count) return Reply::Error("道具不足");
+  SetItemAmount(p, id, ItemAmount(p, id) - count);
   JObjectPtr r = JObject::New();
-  r->Add("amount", Amount(p, id));
+  r->Add("amount", ItemAmount(p, id));
   return Reply::Ok(r);
 }
 
@@ -124,7 +96,7 @@ Handler PayOrderResult(TakePaidGoods takePaid) {
     }
     json::JArrayPtr rewards = json::JArray::New();
     for (const auto& [item, amount] : granted) {
-      SetAmount(p, item, Amount(p, item) + amount);
+      SetItemAmount(p, item, ItemAmount(p, item) + amount);
       rewards->Add(ItemJson(p, item, amount));
     }
     JObjectPtr r = JObject::New();
@@ -213,8 +185,8 @@ std::map<std::string, Handler> PlayerActions() {
           amount < 0 || amount > kMaxMergeCount) {
         continue;
       }
-      SetAmount(p, id, Amount(p, id) + amount);
-      if (Amount(p, id) > 0) r->Put(std::to_string(id), ItemJson(p, id));
+      SetItemAmount(p, id, ItemAmount(p, id) + amount);
+      if (ItemAmount(p, id) > 0) r->Put(std::to_string(id), ItemJson(p, id));
     }
     return Reply::Ok(r);
   });
@@ -249,7 +221,7 @@ std::map<std::string, Handler> PlayerActions() {
       const int id = call.param->Item("id")->OptInt(0);
       const int kind = SkinKind(id);
       if (kind == 0 || (kind == 4) != ring) return Reply::Error("皮肤无效");
-      if (!IsDefaultSkin(id) && Amount(p, id) < 1) return Reply::Error("尚未拥有该皮肤");
+      if (!IsDefaultSkin(id) && ItemAmount(p, id) < 1) return Reply::Error("尚未拥有该皮肤");
       for (auto& [other, owned] : p.items) {
         if (SkinKind(other) == kind && owned.state == 2) owned.state = 1;
       }

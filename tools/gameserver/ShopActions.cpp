@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "gameserver/GameServer.h"
+#include "gameserver/PlayerItems.h"
 
 namespace xq::gameserver {
 using json::JObject;
@@ -14,8 +15,8 @@ using json::JObjectPtr;
 
 namespace {
 
-constexpr int kCoin = 10;
-constexpr int kBamboo = 11;
+constexpr int kCoin = kCoinItem;
+constexpr int kBamboo = kBambooItem;
 constexpr int kSeason = 30;
 constexpr int kVip = 31;
 constexpr int kAd = 32;
@@ -45,35 +46,6 @@ const std::map<int, Offer>& Offers() {
 
 bool IsSkin(int id) { return id >= 101 && id < 500; }
 
-int Amount(const Player& p, int id) {
-  if (id == kCoin) return p.coins;
-  if (id == kBamboo) return p.bamboo;
-  auto it = p.items.find(id);
-  return it == p.items.end() ? 0 : it->second.amount;
-}
-
-void SetAmount(Player& p, int id, int amount) {
-  amount = std::max(amount, 0);
-  if (id == kCoin) {
-    p.coins = amount;
-  } else if (id == kBamboo) {
-    p.bamboo = amount;
-  } else {
-    p.items[id].amount = amount;
-    if (IsSkin(id) && p.items[id].state == 0) p.items[id].state = 1;
-  }
-}
-
-JObjectPtr ItemJson(const Player& p, int id) {
-  JObjectPtr o = JObject::New();
-  o->Add("id", id);
-  o->Add("amount", Amount(p, id));
-  auto it = p.items.find(id);
-  o->Add("validTime", it == p.items.end() ? int64_t{-1} : it->second.validTime);
-  if (it != p.items.end() && it->second.state != 0) o->Add("state", it->second.state);
-  return o;
-}
-
 int64_t ServerDay(int64_t t) { return (t + kServerOffset) / 86400; }
 
 }  // namespace
@@ -87,7 +59,7 @@ Handler ShopBuy(FreeAdRule rule, int64_t intervalSeconds, std::function<int64_t(
     auto it = Offers().find(order);
     if (it == Offers().end()) return Reply::Error("商品不存在");
     const Offer& o = it->second;
-    if (IsSkin(o.item) && Amount(p, o.item) > 0) return Reply::Error("已拥有该皮肤");
+    if (IsSkin(o.item) && ItemAmount(p, o.item) > 0) return Reply::Error("已拥有该皮肤");
     const int64_t t = now();
     if (o.currency == kAd) {
       auto claim = p.adClaims.find(order);
@@ -98,14 +70,16 @@ Handler ShopBuy(FreeAdRule rule, int64_t intervalSeconds, std::function<int64_t(
       }
       p.adClaims[order] = t;
     } else if (o.currency == kCoin || o.currency == kBamboo) {
-      if (Amount(p, o.currency) < o.price) {
+      if (ItemAmount(p, o.currency) < o.price) {
         return Reply::Error(o.currency == kCoin ? "金币不足" : "竹子不足");
       }
-      SetAmount(p, o.currency, Amount(p, o.currency) - o.price);
+      SetItemAmount(p, o.currency, ItemAmount(p, o.currency) - o.price);
     } else {
       return Reply::Error(o.currency == kVip ? "会员专享" : "赛季奖励不可购买");
     }
-    SetAmount(p, o.item, Amount(p, o.item) + o.amount);
+    SetItemAmount(p, o.item, ItemAmount(p, o.item) + o.amount);
+    // A skin bought is owned (state 1) until it is used.
+    if (IsSkin(o.item) && p.items[o.item].state == 0) p.items[o.item].state = 1;
     JObjectPtr r = JObject::New();
     r->Put("currency", ItemJson(p, o.currency));
     r->Put("item", ItemJson(p, o.item));
