@@ -16,6 +16,7 @@
 #include "framework/platform/HttpManager.h"
 #include "framework/storage/PlayerPrefsAES.h"
 #include "framework/storage/SecurityKeys.h"
+#include "framework/support/FocusWalk.h"
 #include "framework/ui/CommonDialog.h"
 #include "framework/ui/FocusItem.h"
 #include "framework/ui/FocusManager.h"
@@ -336,26 +337,8 @@ class RVPassRemoteTest : public RVPassUITest {
     ui.Step();
   }
   bool FocusOn(GameObject* target) {
-    auto* item = target ? target->GetComponent<framework::FocusItem>() : nullptr;
-    if (!item) return false;
-    std::map<framework::FocusItem*, int> seen;
-    for (int presses = 0; presses < 60; presses++) {
-      framework::FocusItem* now = framework::FocusManager::Ins().Current();
-      if (now == item) return true;
-      runtime::Vector2 to = item->GetFocusPos(true);
-      runtime::Vector2 from = now ? now->GetFocusPos(true) : runtime::Vector2{360, 640};
-      float dx = to.x - from.x, dy = to.y - from.y;
-      bool horizontal = std::abs(dx) > 30;
-      if (std::abs(dy) > 30 && ++seen[now] % 2 == 0) horizontal = !horizontal;
-      if (std::abs(horizontal ? dx : dy) < 1) horizontal = !horizontal;
-      float d = horizontal ? dx : dy;
-      Key(horizontal ? (d > 0 ? runtime::KeyCode::RightArrow : runtime::KeyCode::LeftArrow)
-                     : (d > 0 ? runtime::KeyCode::UpArrow : runtime::KeyCode::DownArrow));
-    }
-    framework::FocusItem* now = framework::FocusManager::Ins().Current();
-    ADD_FAILURE() << "cannot reach " << target->transform().Path() << "; focus stays on "
-                  << (now ? now->transform().Path() : "nothing");
-    return false;
+    return test::WalkFocusTo(target ? target->GetComponent<framework::FocusItem>() : nullptr,
+                             [this](runtime::KeyCode k) { Key(k); }, 60, {360, 640});
   }
   // Every focus item under the panel (and the close button) is reached.
   void ReachAll(GameObject* panel) {

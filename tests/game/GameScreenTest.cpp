@@ -18,6 +18,7 @@
 #include "engine/RandomSource.h"
 #include "framework/storage/PlayerPrefsAES.h"
 #include "framework/storage/SecurityKeys.h"
+#include "framework/support/FocusWalk.h"
 #include "framework/ui/FocusItem.h"
 #include "framework/ui/FocusManager.h"
 #include "framework/ui/FocusRoot.h"
@@ -325,29 +326,10 @@ class GameScreenTvTest : public GameScreenTest {
     events.InjectKey(k, false);
     driver.Step();
   }
-  // Walks the focus to the object with the arrow keys alone: first along
-  // the file, then along the rank; an item seen again switches the order.
+  // Walks the focus to the object with the arrow keys alone.
   bool FocusOn(GameObject* target) {
-    auto* item = target ? target->GetComponent<framework::FocusItem>() : nullptr;
-    if (!item) return false;
-    std::map<framework::FocusItem*, int> seen;
-    for (int presses = 0; presses < 80; presses++) {
-      framework::FocusItem* now = framework::FocusManager::Ins().Current();
-      if (now == item) return true;
-      runtime::Vector2 to = item->GetFocusPos(true);
-      runtime::Vector2 from = now ? now->GetFocusPos(true) : runtime::Vector2{960, 540};
-      float dx = to.x - from.x, dy = to.y - from.y;
-      bool horizontal = std::abs(dx) > 30;
-      if (std::abs(dy) > 30 && ++seen[now] % 2 == 0) horizontal = !horizontal;
-      if (std::abs(horizontal ? dx : dy) < 1) horizontal = !horizontal;
-      float d = horizontal ? dx : dy;
-      Key(horizontal ? (d > 0 ? runtime::KeyCode::RightArrow : runtime::KeyCode::LeftArrow)
-                     : (d > 0 ? runtime::KeyCode::UpArrow : runtime::KeyCode::DownArrow));
-    }
-    framework::FocusItem* now = framework::FocusManager::Ins().Current();
-    ADD_FAILURE() << "focus stays on " << (now ? now->transform().Path() : "nothing") << "; wanted "
-                  << item->transform().Path() << " active " << item->IsActive();
-    return false;
+    return test::WalkFocusTo(target ? target->GetComponent<framework::FocusItem>() : nullptr,
+                             [this](runtime::KeyCode k) { Key(k); }, 80, {960, 540});
   }
   GameObject* MarkAt(int sq) {
     auto& t = CChess::Ins()->HintRoot->transform();
