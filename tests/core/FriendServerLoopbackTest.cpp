@@ -15,6 +15,7 @@
 #include "framework/rpc/WsClient.h"
 #include "gameserver/GameServer.h"
 #include "runtime/ws/WsTransport.h"
+#include "support/LoopWait.h"
 
 namespace xq::core::test {
 namespace {
@@ -56,15 +57,7 @@ class FriendServer : public PlayerFixture {
     server.Stop();
     PlayerFixture::TearDown();
   }
-  bool StepUntil(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      driver.Step(0);
-      std::this_thread::yield();
-    }
-    return true;
-  }
+  bool StepUntil(const std::function<bool()>& done) { return xq::test::StepUntil(driver, done); }
   RPCResp Call(const std::string& action, const std::string& paramJson) {
     std::optional<RPCResp> reply;
     INetworkReq::Current().Req(action, JObject::Parse(paramJson), true,

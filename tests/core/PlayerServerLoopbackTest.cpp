@@ -15,6 +15,7 @@
 #include "framework/storage/PlayerPrefsAES.h"
 #include "gameserver/GameServer.h"
 #include "runtime/ws/WsTransport.h"
+#include "support/LoopWait.h"
 
 namespace xq::core::test {
 namespace {
@@ -39,15 +40,7 @@ class PlayerServer : public PlayerFixture {
     server.Stop();
     PlayerFixture::TearDown();
   }
-  bool StepUntil(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      driver.Step(0);
-      std::this_thread::yield();
-    }
-    return true;
-  }
+  bool StepUntil(const std::function<bool()>& done) { return xq::test::StepUntil(driver, done); }
   // A new connection and an account login; the reply goes to the modules as
   // the login flow hands it over. Returns the login result.
   JObjectPtr Login() {

@@ -34,6 +34,7 @@
 #include "runtime/prefs/PlayerPrefs.h"
 #include "runtime/res/ResManager.h"
 #include "runtime/ws/WsTransport.h"
+#include "support/LoopWait.h"
 
 namespace xq::game {
 namespace {
@@ -77,15 +78,7 @@ class EndGameServerLoopback : public ::testing::Test {
     runtime::ResManager::Drop();
     framework::ResetSecurityKeys();
   }
-  bool StepUntil(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      driver_.Step(0);
-      std::this_thread::yield();
-    }
-    return true;
-  }
+  bool StepUntil(const std::function<bool()>& done) { return xq::test::StepUntil(driver_, done); }
   // A new connection and a login of the account; the modules take the reply
   // as the login flow hands it over.
   void Login(const std::string& account) {
