@@ -3,10 +3,7 @@
 #include <memory>
 
 #include "core/Client.h"
-#include "core/MeInfo.h"
 #include "core/NativeModule.h"
-#include "core/NetworkModule.h"
-#include "core/PlayerModule.h"
 #include "framework/platform/OrrinCenter.h"
 #include "framework/platform/UpdateManager.h"
 #include "runtime/core/Log.h"
@@ -31,21 +28,6 @@ void AnalytcsModule::Init(const framework::JsonLiteDB&, Done done) {
   OrrinCenter::Init(std::make_shared<OrrinConfig>());
   SetAccount(NativeModule::GetDeviceID(), "none");
   if (done) done();
-}
-
-void AnalytcsModule::Ready() {
-  if (connectListener_) return;
-  connectListener_ =
-      NetworkModule::EvtConnect.Register([this](const ClientEvent&, const EventArgs&) {
-        Client* c = Client::Ins();
-        const auto& me = c && c->Player ? c->Player->Me() : nullptr;
-        if (me && me->ID > 0) SetAccount(std::to_string(me->ID), me->Name);
-      });
-}
-
-void AnalytcsModule::Destroy() {
-  if (connectListener_) NetworkModule::EvtConnect.Remove(connectListener_);
-  connectListener_ = 0;
 }
 
 void AnalytcsModule::SetAccount(const std::string& id, const std::string& name) {

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/BaseModule.h"
-#include "core/ClientEvent.h"
 #include "framework/platform/OrrinConfig.h"
 #include "json/JToken.h"
 
@@ -37,10 +36,6 @@ class AnalytcsModule : public BaseModule {
   // names the device as its account until a player logs in; then done.
   void Init(const framework::JsonLiteDB& db, Done done) override;
 
-  // After every successful login of a player with an id, the platform
-  // service's account becomes that player; Destroy stops that.
-  void Ready() override;
-  void Destroy() override;
   // Hands the player's id and name to the platform service.
   void SetAccount(const std::string& id, const std::string& name);
   void SetValid();
@@ -54,9 +49,6 @@ class AnalytcsModule : public BaseModule {
   // they are, any other value as its text (booleans "True" and "False").
   // Null (logged) when a value is null.
   static json::JObjectPtr FilterParams(const std::string& id, const json::JObjectPtr& param);
-
- private:
-  ListenerHandle connectListener_ = 0;
 };
 
 }  // namespace xq::core
