@@ -9,7 +9,6 @@
 #include "core/DisconnectDialog.h"
 #include "core/ModMenu.h"
 #include "core/ModTip.h"
-#include "core/NativeModule.h"
 #include "core/NetworkModule.h"
 #include "core/PlayerModule.h"
 #include "core/StartBoard.h"
@@ -32,23 +31,6 @@ namespace xq::core {
 
 void MenuScene::WireNetwork(NetworkModule& net) {
   NetworkHooks& h = net.Hooks;
-  // The login module's part: the host's store login gives the login data.
-  h.Login = [](bool, std::function<void(json::JObjectPtr)> done) {
-    Client* c = Client::Ins();
-    NativeModule* native = c ? c->Native : nullptr;
-    if (!native) {
-      done(nullptr);
-      return;
-    }
-    json::JObjectPtr ext = json::JObject::New();
-    ext->Add("deviceid", NativeModule::GetDeviceID());
-    auto once = std::make_shared<std::function<void(json::JObjectPtr)>>(std::move(done));
-    if (!native->Login(ext, [once](json::JObjectPtr data) {
-          if (*once) std::exchange(*once, nullptr)(std::move(data));
-        })) {
-      runtime::Log::Error("[Login] the host has no store login");
-    }
-  };
   h.HideDisconnectDialog = [] { DisconnectDialog::HideByConnected(); };
   h.BackToStart = [] {
     ModMenu* menu = ModMenu::Ins();

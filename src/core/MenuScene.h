@@ -19,9 +19,9 @@ class MenuScene {
   static constexpr const char* kSceneName = "Menu";
 
   // The client's modules: the core's own list with the neighbours' modules in
-  // their places, and the network module wired to the start-up screens: its
-  // logins ask the host's store login for login data, a login closes the
-  // disconnect dialog, a logout or a kill goes back to the start board.
+  // their places, and the network module wired to the start-up screens: a
+  // login closes the disconnect dialog, a logout or a kill goes back to the
+  // start board (the login module gives the login data).
   static ModuleFactories Modules(const NeighbourFactories& neighbours);
   // Replaces the server address of the network modules made from now on
   // (tests, benchmarks); empty: the configured one.
