@@ -15,7 +15,6 @@
 #include "core/IVipVo.h"
 #include "core/LoginReply.h"
 #include "core/NativeModule.h"
-#include "core/PlayerModule.h"
 #include "core/StandInModules.h"
 #include "core/TimerModule.h"
 #include "framework/localisation/Localization.h"
@@ -438,13 +437,7 @@ Task<void> NetworkModule::OnLogin(RPCResp resp) {
 
 void NetworkModule::ApplyPlayerState(const LoginReply& r) {
   Client* client = Client::Ins();
-  Guard("player", [&] {
-    if (Hooks.SetPlayer) {
-      Hooks.SetPlayer(r);
-    } else if (client && client->Player) {
-      client->Player->RemoveAdv = r.removeAdv;
-    }
-  });
+  if (Hooks.SetPlayer) Guard("player", [&] { Hooks.SetPlayer(r); });
   Guard("ad-free count-down", [&] {
     if (client) client->TurnDownAdsTime();
   });
