@@ -8,7 +8,7 @@
 #include <chrono>
 
 #include "board/CChess.h"
-#include "core/ClientLink.h"
+#include "core/links/ClientLink.h"
 #include "runtime/core/TestDriver.h"
 #include "runtime/scene/Scene.h"
 #include "runtime/tween/Tween.h"

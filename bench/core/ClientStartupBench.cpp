@@ -8,8 +8,8 @@
 #include <chrono>
 #include <string>
 
-#include "core/Client.h"
-#include "core/CoreModules.h"
+#include "core/client/Client.h"
+#include "core/client/CoreModules.h"
 #include "framework/platform/OrrinCenter.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/Log.h"

@@ -10,11 +10,11 @@
 #include <string>
 #include <thread>
 
-#include "core/Client.h"
-#include "core/ModuleFactories.h"
-#include "core/NetworkModule.h"
-#include "core/StandInModules.h"
-#include "core/TimerModule.h"
+#include "core/client/Client.h"
+#include "core/client/StandInModules.h"
+#include "core/client/TimerModule.h"
+#include "core/links/ModuleFactories.h"
+#include "core/network/NetworkModule.h"
 #include "gameserver/GameServer.h"
 #include "json/JToken.h"
 #include "runtime/core/FrameLoop.h"

@@ -11,8 +11,8 @@
 #include "runtime/scene/ScrollList.h"
 #include "runtime/scene/Text.h"
 #include "runtime/scene/UiTestDriver.h"
+#include "runtime/scene/widgets/Widgets.h"
 #include "runtime/tween/Tweens.h"
-#include "runtime/widgets/Widgets.h"
 
 namespace xq::runtime {
 namespace {

@@ -3,7 +3,7 @@
 #include "framework/ui/UIMod.h"
 #include "runtime/core/TestDriver.h"
 #include "runtime/scene/Scene.h"
-#include "runtime/widgets/Widgets.h"
+#include "runtime/scene/widgets/Widgets.h"
 
 namespace {
 

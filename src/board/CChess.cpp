@@ -3,13 +3,13 @@
 #include <climits>
 
 #include "board/CChessHintMark.h"
-#include "core/ClientLink.h"
+#include "core/links/ClientLink.h"
 #include "engine/CChessUtil.h"
-#include "framework/ui/AdaptorManager.h"
-#include "framework/ui/CommonTip.h"
-#include "framework/ui/FocusItem.h"
-#include "framework/ui/FocusManager.h"
 #include "framework/ui/TempPieceItem.h"
+#include "framework/ui/dialogs/CommonTip.h"
+#include "framework/ui/fit/AdaptorManager.h"
+#include "framework/ui/focus/FocusItem.h"
+#include "framework/ui/focus/FocusManager.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/Log.h"
 

@@ -4,16 +4,16 @@
 #include <cmath>
 #include <utility>
 
-#include "core/ClientLink.h"
-#include "core/INetworkReq.h"
-#include "core/StatEvent.h"
+#include "core/audio/StatEvent.h"
+#include "core/links/ClientLink.h"
+#include "core/links/INetworkReq.h"
 #include "engine/CChessUtil.h"
 #include "engine/GameVerdict.h"
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/rpc/RPCRouter.h"
-#include "framework/ui/Black.h"
-#include "framework/ui/CommonDialog.h"
-#include "framework/ui/CommonTip.h"
+#include "framework/ui/dialogs/Black.h"
+#include "framework/ui/dialogs/CommonDialog.h"
+#include "framework/ui/dialogs/CommonTip.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/Log.h"
 

@@ -1,8 +1,8 @@
 #include "board/CChessPiece.h"
 
 #include "board/CChess.h"
-#include "core/ClientEvent.h"
-#include "framework/ui/FocusItem.h"
+#include "core/client/ClientEvent.h"
+#include "framework/ui/focus/FocusItem.h"
 #include "runtime/tween/Tweens.h"
 
 namespace xq::board {

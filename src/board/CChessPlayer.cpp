@@ -3,8 +3,8 @@
 #include <charconv>
 
 #include "board/CChess.h"
-#include "framework/ui/FocusItem.h"
 #include "framework/ui/TempPieceItem.h"
+#include "framework/ui/focus/FocusItem.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/Log.h"
 #include "runtime/scene/Text.h"

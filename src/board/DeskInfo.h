@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "board/DeskPlayerInfo.h"
-#include "core/PlayerInfo.h"
+#include "core/player/PlayerInfo.h"
 #include "engine/GameEnums.h"
 
 namespace xq::board {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PlayerInfo.h"
+#include "core/player/PlayerInfo.h"
 
 namespace xq::board {
 

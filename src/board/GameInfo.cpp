@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "board/EndGameLevel.h"
+#include "board/endgame/EndGameLevel.h"
 #include "framework/storage/PlayerPrefsAES.h"
 #include "runtime/core/Log.h"
 

@@ -6,7 +6,7 @@
 
 #include "board/CChessRecord.h"
 #include "board/StallDeskInfo.h"
-#include "core/PlayerInfo.h"
+#include "core/player/PlayerInfo.h"
 #include "engine/GameEnums.h"
 #include "engine/TimeOption.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "board/CChessRes.h"
-#include "core/AudioManager.h"
-#include "game/EndGameModel.h"
-#include "game/WatchGameModel.h"
+#include "core/audio/AudioManager.h"
+#include "game/endgame/EndGameModel.h"
+#include "game/watch/WatchGameModel.h"
 
 namespace xq::game {
 

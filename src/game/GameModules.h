@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ModuleFactories.h"
+#include "core/links/ModuleFactories.h"
 
 namespace xq::game {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "lobby/RankModel.h"
-#include "lobby/SeasonModule.h"
+#include "lobby/rank/RankModel.h"
+#include "lobby/rank/SeasonModule.h"
 
 namespace xq::lobby {
 

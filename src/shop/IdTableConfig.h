@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/BaseConfig.h"
+#include "core/client/BaseConfig.h"
 
 namespace xq::shop {
 

@@ -2,16 +2,16 @@
 
 #include <memory>
 
-#include "shop/ActivityModel.h"
-#include "shop/AvatarFrameModel.h"
-#include "shop/FirstPayModel.h"
-#include "shop/FlashSalesModel.h"
-#include "shop/LuckyTurnModel.h"
-#include "shop/NewYearSignModel.h"
-#include "shop/OnlineGiftModel.h"
-#include "shop/SignModel.h"
-#include "shop/TimeBoxModel.h"
-#include "shop/VipModel.h"
+#include "shop/events/ActivityModel.h"
+#include "shop/events/AvatarFrameModel.h"
+#include "shop/events/FirstPayModel.h"
+#include "shop/events/FlashSalesModel.h"
+#include "shop/events/LuckyTurnModel.h"
+#include "shop/events/NewYearSignModel.h"
+#include "shop/events/OnlineGiftModel.h"
+#include "shop/events/SignModel.h"
+#include "shop/events/TimeBoxModel.h"
+#include "shop/vip/VipModel.h"
 
 namespace xq::shop {
 

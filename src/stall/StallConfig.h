@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/BaseConfig.h"
+#include "core/client/BaseConfig.h"
 
 namespace xq::stall {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/EventManager.h"
+#include "core/client/EventManager.h"
 #include "runtime/core/Log.h"
 
 namespace xq::stall {

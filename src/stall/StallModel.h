@@ -6,8 +6,8 @@
 #include <string>
 
 #include "board/StallDeskInfo.h"
-#include "core/ClientEvent.h"
-#include "core/IStallModel.h"
+#include "core/client/ClientEvent.h"
+#include "core/links/IStallModel.h"
 #include "runtime/core/Lifetime.h"
 #include "stall/StallConfig.h"
 #include "stall/StallProxy.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ClientEvent.h"
-#include "core/ModuleFactories.h"
+#include "core/client/ClientEvent.h"
+#include "core/links/ModuleFactories.h"
 
 namespace xq::stall {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/BaseProxy.h"
+#include "core/client/BaseProxy.h"
 
 namespace xq::stall {
 

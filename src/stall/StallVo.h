@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/BaseVO.h"
+#include "core/client/BaseVO.h"
 #include "stall/StallInfo.h"
 
 namespace xq::stall {

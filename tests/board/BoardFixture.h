@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "board/CChess.h"
-#include "core/ClientLink.h"
+#include "core/links/ClientLink.h"
 #include "engine/CChessUtil.h"
 #include "engine/RandomSource.h"
 #include "framework/storage/PlayerPrefsAES.h"

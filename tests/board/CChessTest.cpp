@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "BoardFixture.h"
-#include "framework/ui/FocusItem.h"
-#include "framework/ui/FocusManager.h"
+#include "framework/ui/focus/FocusItem.h"
+#include "framework/ui/focus/FocusManager.h"
 
 namespace xq::board {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "board/EndGameBook.h"
+#include "board/endgame/EndGameBook.h"
 #include "framework/localisation/Localization.h"
 #include "framework/localisation/LocalizedDict.h"
 #include "json/JToken.h"

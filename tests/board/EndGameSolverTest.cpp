@@ -3,10 +3,10 @@
 #include <atomic>
 #include <memory>
 
-#include "board/EndGameBook.h"
-#include "board/EndGameChapter.h"
-#include "board/EndGameSolver.h"
-#include "board/EndGameValidator.h"
+#include "board/endgame/EndGameBook.h"
+#include "board/endgame/EndGameChapter.h"
+#include "board/endgame/EndGameSolver.h"
+#include "board/endgame/EndGameValidator.h"
 #include "json/JToken.h"
 
 namespace xq::board {

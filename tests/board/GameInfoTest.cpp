@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "board/EndGameChapter.h"
 #include "board/GameInfo.h"
+#include "board/endgame/EndGameChapter.h"
 #include "framework/storage/PlayerPrefsAES.h"
 #include "framework/storage/SecurityKeys.h"
 #include "json/JToken.h"

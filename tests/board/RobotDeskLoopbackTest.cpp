@@ -13,7 +13,7 @@
 
 #include "BoardFixture.h"
 #include "board/CChessOnline.h"
-#include "core/INetworkReq.h"
+#include "core/links/INetworkReq.h"
 #include "core/support/WsNetwork.h"
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/rpc/RPCRouter.h"

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "board/EndGameBook.h"
-#include "board/EndGameValidator.h"
+#include "board/endgame/EndGameBook.h"
+#include "board/endgame/EndGameValidator.h"
 #include "framework/localisation/Localization.h"
 #include "runtime/res/ResManager.h"
 

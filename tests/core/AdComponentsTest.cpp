@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "AdsTestSupport.h"
-#include "core/ShowByNetConfig.h"
-#include "core/ShowByPayMode.h"
-#include "core/ShowFloatNativeAds.h"
+#include "core/ads/ShowByNetConfig.h"
+#include "core/ads/ShowByPayMode.h"
+#include "core/ads/ShowFloatNativeAds.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/Scene.h"
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "AdsTestSupport.h"
-#include "core/AdService.h"
-#include "core/AdShowTime.h"
-#include "core/RuvelAds.h"
-#include "core/StartLinks.h"
+#include "core/ads/AdService.h"
+#include "core/ads/AdShowTime.h"
+#include "core/ads/RuvelAds.h"
+#include "core/links/StartLinks.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Task.h"
 #include "runtime/scene/Canvas.h"

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "PlayerTestSupport.h"
-#include "core/AdsModule.h"
-#include "core/IAPModule.h"
-#include "core/NativeModule.h"
+#include "core/ads/AdsModule.h"
+#include "core/native/NativeModule.h"
+#include "core/shop/IAPModule.h"
 #include "runtime/host/ScriptedHost.h"
 
 namespace xq::core::test {

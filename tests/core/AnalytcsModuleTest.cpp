@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "core/AnalytcsModule.h"
-#include "core/Client.h"
-#include "core/CoreModules.h"
-#include "core/MeInfo.h"
-#include "core/NativeModule.h"
-#include "core/NetworkModule.h"
-#include "core/PlayerModule.h"
-#include "core/StatEvent.h"
+#include "core/audio/AnalytcsModule.h"
+#include "core/audio/StatEvent.h"
+#include "core/client/Client.h"
+#include "core/client/CoreModules.h"
+#include "core/native/NativeModule.h"
+#include "core/network/NetworkModule.h"
+#include "core/player/MeInfo.h"
+#include "core/player/PlayerModule.h"
 #include "framework/configdb/JsonLiteDB.h"
 #include "framework/platform/OrrinCenter.h"
 #include "framework/storage/SecurityKeys.h"

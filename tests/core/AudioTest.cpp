@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "core/AudioManager.h"
-#include "core/AudioPlayer.h"
-#include "core/AutoAudioBtn.h"
-#include "core/Client.h"
-#include "core/INewYearSignModel.h"
-#include "core/ModuleFactories.h"
-#include "core/StandInModules.h"
+#include "core/audio/AudioManager.h"
+#include "core/audio/AudioPlayer.h"
+#include "core/audio/AutoAudioBtn.h"
+#include "core/client/Client.h"
+#include "core/client/StandInModules.h"
+#include "core/links/INewYearSignModel.h"
+#include "core/links/ModuleFactories.h"
 #include "framework/storage/SecurityKeys.h"
 #include "runtime/core/Log.h"
 #include "runtime/prefs/PlayerPrefs.h"
@@ -21,7 +21,7 @@
 #include "runtime/scene/Graphic.h"
 #include "runtime/scene/LayoutFile.h"
 #include "runtime/scene/UiTestDriver.h"
-#include "runtime/widgets/Button.h"
+#include "runtime/scene/widgets/Button.h"
 
 using namespace xq::core;
 using xq::runtime::AudioDevice;

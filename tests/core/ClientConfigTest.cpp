@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "core/ClientConfig.h"
+#include "core/client/ClientConfig.h"
 #include "framework/platform/OrrinCenter.h"
 #include "framework/storage/CryptoUtil.h"
 #include "framework/storage/SecurityKeys.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/ClientLink.h"
-#include "core/EventManager.h"
-#include "core/Events.h"
+#include "core/client/EventManager.h"
+#include "core/client/Events.h"
+#include "core/links/ClientLink.h"
 #include "runtime/core/Log.h"
 
 using namespace xq::core;

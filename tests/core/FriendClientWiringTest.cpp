@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "core/Client.h"
-#include "core/CoreModules.h"
-#include "core/FriendHooks.h"
-#include "core/FriendModule.h"
-#include "core/NetworkModule.h"
+#include "core/client/Client.h"
+#include "core/client/CoreModules.h"
+#include "core/links/FriendHooks.h"
+#include "core/network/NetworkModule.h"
+#include "core/player/FriendModule.h"
 #include "framework/storage/SecurityKeys.h"
 #include "framework/util/TimeUtil.h"
 #include "runtime/core/Log.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "PlayerTestSupport.h"
-#include "core/FriendHooks.h"
-#include "core/FriendModule.h"
-#include "core/NetworkModule.h"
+#include "core/links/FriendHooks.h"
+#include "core/network/NetworkModule.h"
+#include "core/player/FriendModule.h"
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/rpc/RPCRouter.h"
 #include "framework/util/TimeUtil.h"

@@ -7,10 +7,10 @@
 #include <chrono>
 #include <thread>
 
-#include "core/FriendHooks.h"
-#include "core/FriendModule.h"
-#include "core/NetworkModule.h"
 #include "core/PlayerTestSupport.h"
+#include "core/links/FriendHooks.h"
+#include "core/network/NetworkModule.h"
+#include "core/player/FriendModule.h"
 #include "core/support/WsNetwork.h"
 #include "framework/rpc/WsClient.h"
 #include "gameserver/GameServer.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "AdsTestSupport.h"
-#include "core/RuvelAdInfo.h"
-#include "core/RuvelAds.h"
+#include "core/ads/RuvelAdInfo.h"
+#include "core/ads/RuvelAds.h"
 #include "gameserver/AdOrderServices.h"
 #include "gameserver/HttpServices.h"
 #include "support/LoopWait.h"

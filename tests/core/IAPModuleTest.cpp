@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "AdsTestSupport.h"
-#include "core/IAPProduct.h"
-#include "core/LoginModule.h"
-#include "core/StartLinks.h"
+#include "core/links/StartLinks.h"
+#include "core/login/LoginModule.h"
+#include "core/shop/IAPProduct.h"
 #include "framework/localisation/Localization.h"
 #include "framework/platform/OrrinCenter.h"
 #include "gameserver/AdOrderServices.h"

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "AdsTestSupport.h"
-#include "core/IAPProduct.h"
-#include "core/MeInfo.h"
-#include "core/StartLinks.h"
+#include "core/links/StartLinks.h"
+#include "core/player/MeInfo.h"
+#include "core/shop/IAPProduct.h"
 #include "core/support/WsNetwork.h"
 #include "framework/platform/OrrinCenter.h"
 #include "framework/rpc/WsClient.h"

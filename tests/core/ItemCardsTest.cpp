@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/MeInfo.h"
 #include "core/PlayerTestSupport.h"
+#include "core/player/MeInfo.h"
 
 namespace xq::core::test {
 namespace {

@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "core/AnalytcsModule.h"
-#include "core/Client.h"
-#include "core/CoreModules.h"
-#include "core/LoginModule.h"
-#include "core/NativeModule.h"
-#include "core/NetworkModule.h"
-#include "core/PlayerModule.h"
+#include "core/audio/AnalytcsModule.h"
+#include "core/client/Client.h"
+#include "core/client/CoreModules.h"
+#include "core/login/LoginModule.h"
+#include "core/native/NativeModule.h"
+#include "core/network/NetworkModule.h"
+#include "core/player/PlayerModule.h"
 #include "framework/configdb/JsonLiteDB.h"
 #include "framework/platform/OrrinCenter.h"
 #include "framework/storage/SecurityKeys.h"

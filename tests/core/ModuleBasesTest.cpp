@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/BaseModel.h"
-#include "core/INetworkReq.h"
-#include "core/RedPointSystem.h"
+#include "core/client/BaseModel.h"
+#include "core/client/RedPointSystem.h"
+#include "core/links/INetworkReq.h"
 #include "framework/configdb/JsonLiteDB.h"
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/rpc/RPCReq.h"

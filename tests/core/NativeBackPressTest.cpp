@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "core/NativeBackPress.h"
-#include "core/NativeModule.h"
+#include "core/native/NativeBackPress.h"
+#include "core/native/NativeModule.h"
 #include "runtime/host/ScriptedHost.h"
 #include "runtime/scene/LayoutFile.h"
 #include "runtime/scene/UiTestDriver.h"

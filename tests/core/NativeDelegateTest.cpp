@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/NativeDelegate.h"
+#include "core/native/NativeDelegate.h"
 #include "json/JToken.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/TestDriver.h"

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/NativeModule.h"
+#include "core/native/NativeModule.h"
 #include "framework/configdb/JsonLiteDB.h"
 #include "framework/storage/PlayerPrefsAES.h"
 #include "framework/storage/SecurityKeys.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/NetworkModule.h"
+#include "core/network/NetworkModule.h"
 #include "runtime/core/Log.h"
 
 namespace xq::core {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/NetworkStateIcon.h"
+#include "core/network/NetworkStateIcon.h"
 #include "runtime/scene/LayoutFile.h"
 #include "runtime/scene/UiTestDriver.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/NativeModule.h"
-#include "core/NotificationModule.h"
+#include "core/native/NativeModule.h"
+#include "core/notify/NotificationModule.h"
 #include "framework/configdb/JsonLiteDB.h"
 #include "framework/util/DateTimeExt.h"
 #include "runtime/core/TestDriver.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/NotifyMark.h"
+#include "core/notify/NotifyMark.h"
 
 using namespace xq::core;
 

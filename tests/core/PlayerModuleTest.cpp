@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/MeInfo.h"
 #include "core/PlayerTestSupport.h"
+#include "core/player/MeInfo.h"
 #include "framework/storage/PlayerPrefsAES.h"
 
 namespace xq::core::test {

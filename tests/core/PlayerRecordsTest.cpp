@@ -2,8 +2,8 @@
 
 #include <type_traits>
 
-#include "core/FullPlayerInfo.h"
-#include "core/PlayerInfo.h"
+#include "core/player/FullPlayerInfo.h"
+#include "core/player/PlayerInfo.h"
 #include "json/JToken.h"
 
 namespace xq::core {

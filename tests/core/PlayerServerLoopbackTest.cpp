@@ -8,8 +8,8 @@
 #include <chrono>
 #include <thread>
 
-#include "core/MeInfo.h"
 #include "core/PlayerTestSupport.h"
+#include "core/player/MeInfo.h"
 #include "core/support/WsNetwork.h"
 #include "framework/rpc/WsClient.h"
 #include "framework/storage/PlayerPrefsAES.h"

@@ -11,10 +11,10 @@
 #include <thread>
 #include <vector>
 
-#include "core/LoginModule.h"
-#include "core/NativeModule.h"
-#include "core/RVPassLogin.h"
-#include "core/RVPassValidator.h"
+#include "core/login/LoginModule.h"
+#include "core/login/RVPassLogin.h"
+#include "core/login/RVPassValidator.h"
+#include "core/native/NativeModule.h"
 #include "framework/configdb/JsonLiteDB.h"
 #include "framework/platform/HttpManager.h"
 #include "framework/platform/OrrinCenter.h"

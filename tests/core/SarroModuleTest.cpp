@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/Client.h"
-#include "core/CoreModules.h"
-#include "core/Defines.h"
-#include "core/SarroModule.h"
+#include "core/client/Client.h"
+#include "core/client/CoreModules.h"
+#include "core/client/Defines.h"
+#include "core/login/SarroModule.h"
 #include "framework/configdb/JsonLiteDB.h"
 #include "framework/storage/PlayerPrefsAES.h"
 #include "framework/storage/SecurityKeys.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/MeInfo.h"
 #include "core/ShopTestSupport.h"
+#include "core/player/MeInfo.h"
 
 namespace xq::core::test {
 namespace {

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "core/ISeasonModule.h"
-#include "core/IconModule.h"
 #include "core/PlayerTestSupport.h"
-#include "core/ShopModule.h"
-#include "core/SkinModule.h"
-#include "core/TimerModule.h"
+#include "core/client/TimerModule.h"
+#include "core/items/IconModule.h"
+#include "core/items/SkinModule.h"
+#include "core/links/ISeasonModule.h"
+#include "core/shop/ShopModule.h"
 #include "core/support/TestClient.h"
 #include "framework/util/DateTimeExt.h"
 #include "framework/util/TimeUtil.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ShowByFunc.h"
+#include "core/ads/ShowByFunc.h"
 #include "runtime/core/Log.h"
 #include "runtime/scene/UiTestDriver.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/AdsModule.h"
-#include "core/StartComponents.h"
+#include "core/ads/AdsModule.h"
+#include "core/start/StartComponents.h"
 #include "runtime/scene/ComponentRegistry.h"
 
 namespace xq::core {

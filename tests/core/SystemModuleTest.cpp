@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "core/Defines.h"
-#include "core/ISeasonModule.h"
-#include "core/SeasonRankTable.h"
-#include "core/SystemModule.h"
+#include "core/client/Defines.h"
+#include "core/client/SeasonRankTable.h"
+#include "core/client/SystemModule.h"
+#include "core/links/ISeasonModule.h"
 #include "framework/configdb/JsonLiteDB.h"
 #include "runtime/core/Log.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/ClientLink.h"
-#include "core/TimerModule.h"
+#include "core/client/TimerModule.h"
+#include "core/links/ClientLink.h"
 #include "framework/util/DateTimeExt.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/TestDriver.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/Today.h"
+#include "core/client/Today.h"
 
 using namespace xq::core;
 using namespace xq::json;

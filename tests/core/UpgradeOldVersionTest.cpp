@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "PlayerTestSupport.h"
-#include "core/UpgradeOldVersion.h"
+#include "core/start/UpgradeOldVersion.h"
 #include "framework/storage/CryptoUtil.h"
 #include "framework/storage/PlayerPrefsAES.h"
 #include "runtime/crypto/Base64.h"

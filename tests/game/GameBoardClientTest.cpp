@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "board/CChess.h"
-#include "core/MeInfo.h"
 #include "core/ShopTestSupport.h"
-#include "core/SystemModule.h"
+#include "core/client/SystemModule.h"
+#include "core/player/MeInfo.h"
 #include "framework/localisation/LString.h"
 #include "framework/localisation/Localization.h"
 #include "framework/localisation/LocalizedUtil.h"
@@ -22,8 +22,8 @@
 #include "framework/ui/UIMod.h"
 #include "framework/ui/UiComponents.h"
 #include "framework/ui/UiFixture.h"
-#include "game/GameBoard.h"
-#include "game/PlayerInfoItem.h"
+#include "game/board/GameBoard.h"
+#include "game/board/PlayerInfoItem.h"
 #include "runtime/render/SpriteSheetLoader.h"
 #include "runtime/scene/Canvas.h"
 #include "runtime/scene/LayoutFile.h"

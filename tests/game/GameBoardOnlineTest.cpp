@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "board/CChess.h"
-#include "core/ClientLink.h"
-#include "core/INetworkReq.h"
+#include "core/links/ClientLink.h"
+#include "core/links/INetworkReq.h"
 #include "core/support/WsNetwork.h"
 #include "framework/localisation/Localization.h"
 #include "framework/localisation/LocalizedUtil.h"
@@ -24,10 +24,10 @@
 #include "framework/rpc/WsClient.h"
 #include "framework/storage/PlayerPrefsAES.h"
 #include "framework/storage/SecurityKeys.h"
-#include "framework/ui/CommonDialog.h"
 #include "framework/ui/UIMod.h"
 #include "framework/ui/UiComponents.h"
-#include "game/GameBoard.h"
+#include "framework/ui/dialogs/CommonDialog.h"
+#include "game/board/GameBoard.h"
 #include "gameserver/GameServer.h"
 #include "gameserver/RobotDesk.h"
 #include "runtime/core/TestDriver.h"

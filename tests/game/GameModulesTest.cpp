@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "core/ClientLink.h"
-#include "core/EventManager.h"
+#include "core/client/EventManager.h"
+#include "core/links/ClientLink.h"
 #include "core/support/RecordingNetwork.h"
 #include "framework/configdb/JsonLiteDB.h"
-#include "game/EndGameModel.h"
 #include "game/GameModules.h"
-#include "game/WatchGameModel.h"
+#include "game/endgame/EndGameModel.h"
+#include "game/watch/WatchGameModel.h"
 
 using namespace xq::game;
 using xq::core::BaseModel;

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "../core/support/RecordingNetwork.h"
-#include "core/FriendHooks.h"
+#include "core/links/FriendHooks.h"
 #include "framework/storage/PlayerPrefsAES.h"
 #include "framework/storage/SecurityKeys.h"
 #include "framework/ui/DialogFixture.h"
-#include "lobby/BattleDialog.h"
+#include "lobby/friends/BattleDialog.h"
 #include "runtime/prefs/PlayerPrefs.h"
 
 namespace xq::lobby {

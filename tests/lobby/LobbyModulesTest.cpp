@@ -7,8 +7,8 @@
 #include "core/support/RecordingNetwork.h"
 #include "framework/configdb/JsonLiteDB.h"
 #include "lobby/LobbyModules.h"
-#include "lobby/RankModel.h"
-#include "lobby/SeasonModule.h"
+#include "lobby/rank/RankModel.h"
+#include "lobby/rank/SeasonModule.h"
 #include "runtime/core/Log.h"
 
 using namespace xq::lobby;

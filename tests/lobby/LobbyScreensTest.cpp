@@ -4,20 +4,20 @@
 #include <vector>
 
 #include "board/CChessRes.h"
-#include "core/AudioManager.h"
-#include "core/AudioPlayer.h"
-#include "core/AutoAudioBtn.h"
 #include "core/StartUpFixture.h"
-#include "core/UpgradeOldVersion.h"
+#include "core/audio/AudioManager.h"
+#include "core/audio/AudioPlayer.h"
+#include "core/audio/AutoAudioBtn.h"
+#include "core/start/UpgradeOldVersion.h"
 #include "framework/localisation/LocalizedUtil.h"
-#include "framework/ui/CommonTip.h"
+#include "framework/ui/dialogs/CommonTip.h"
 #include "game/GameModules.h"
-#include "lobby/AgeReminderDialog.h"
-#include "lobby/ChangeNickDialog.h"
-#include "lobby/LobbyScreens.h"
-#include "lobby/MainBoard.h"
+#include "lobby/main/LobbyScreens.h"
+#include "lobby/main/MainBoard.h"
+#include "lobby/profile/ChangeNickDialog.h"
+#include "lobby/settings/AgeReminderDialog.h"
 #include "runtime/render/Audio.h"
-#include "runtime/widgets/Button.h"
+#include "runtime/scene/widgets/Button.h"
 
 namespace xq::lobby {
 namespace {

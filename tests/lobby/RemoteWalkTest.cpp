@@ -6,21 +6,21 @@
 #include <vector>
 
 #include "../core/support/RecordingNetwork.h"
-#include "core/StartBoard.h"
 #include "core/StartUpFixture.h"
+#include "core/start/StartBoard.h"
 #include "framework/storage/SecurityKeys.h"
-#include "framework/ui/FocusItem.h"
-#include "framework/ui/FocusManager.h"
-#include "game/GameBoard.h"
-#include "lobby/AgeReminderDialog.h"
-#include "lobby/BattleDialog.h"
-#include "lobby/ChangeNickDialog.h"
-#include "lobby/LobbyScreens.h"
-#include "lobby/MainBoard.h"
+#include "framework/ui/focus/FocusItem.h"
+#include "framework/ui/focus/FocusManager.h"
+#include "game/board/GameBoard.h"
+#include "lobby/friends/BattleDialog.h"
+#include "lobby/main/LobbyScreens.h"
+#include "lobby/main/MainBoard.h"
+#include "lobby/profile/ChangeNickDialog.h"
+#include "lobby/settings/AgeReminderDialog.h"
 #include "runtime/scene/EventSystem.h"
 #include "runtime/scene/Text.h"
-#include "runtime/widgets/InputField.h"
-#include "shop/MallBoard.h"
+#include "runtime/scene/widgets/InputField.h"
+#include "shop/mall/MallBoard.h"
 
 namespace xq::lobby {
 namespace {

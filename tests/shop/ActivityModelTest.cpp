@@ -10,7 +10,7 @@
 #include "framework/storage/CacheFile.h"
 #include "runtime/core/Log.h"
 #include "runtime/prefs/DataDir.h"
-#include "shop/ActivityModel.h"
+#include "shop/events/ActivityModel.h"
 
 using namespace xq::shop;
 using xq::framework::CacheFile;

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "core/MeInfo.h"
 #include "core/ShopTestSupport.h"
-#include "core/SystemModule.h"
+#include "core/client/SystemModule.h"
+#include "core/player/MeInfo.h"
 #include "framework/ui/UiComponents.h"
 #include "framework/ui/UiFixture.h"
 #include "runtime/scene/LayoutFile.h"
 #include "runtime/scene/Scene.h"
-#include "shop/MallBoard.h"
-#include "shop/SkinListener.h"
+#include "shop/mall/MallBoard.h"
+#include "shop/mall/SkinListener.h"
 
 namespace xq::shop {
 namespace {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "board/GameInfo.h"
-#include "core/ClientLink.h"
-#include "core/EventManager.h"
-#include "core/Events.h"
-#include "core/IStallModel.h"
+#include "core/client/EventManager.h"
+#include "core/client/Events.h"
+#include "core/links/ClientLink.h"
+#include "core/links/IStallModel.h"
 #include "core/support/RecordingNetwork.h"
 #include "engine/GameEnums.h"
 #include "engine/TimeOption.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "board/EndGameBook.h"
-#include "board/EndGameValidator.h"
+#include "board/endgame/EndGameBook.h"
+#include "board/endgame/EndGameValidator.h"
 #include "engine/CChessDef.h"
 #include "engine/CChessUtil.h"
 #include "framework/localisation/Localization.h"

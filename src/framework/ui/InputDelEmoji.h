@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/widgets/Widgets.h"
+#include "runtime/scene/widgets/Widgets.h"
 
 namespace xq::framework {
 

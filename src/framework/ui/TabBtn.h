@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "runtime/scene/Event.h"
-#include "runtime/widgets/Widgets.h"
+#include "runtime/scene/widgets/Widgets.h"
 
 namespace xq::framework {
 

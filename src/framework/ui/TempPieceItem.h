@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/ui/FocusItem.h"
+#include "framework/ui/focus/FocusItem.h"
 #include "framework/util/Singleton.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/scene/GameObject.h"

@@ -1,6 +1,6 @@
 #include "framework/ui/UIFadeIn.h"
 
-#include "framework/ui/Black.h"
+#include "framework/ui/dialogs/Black.h"
 #include "runtime/tween/TweenScript.h"
 
 namespace xq::framework {

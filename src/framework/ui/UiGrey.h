@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "runtime/widgets/Widgets.h"
+#include "runtime/scene/widgets/Widgets.h"
 
 namespace xq::framework {
 

@@ -18,7 +18,7 @@
 #include "runtime/scene/ScrollList.h"
 #include "runtime/scene/ScrollRect.h"
 #include "runtime/scene/Text.h"
-#include "runtime/widgets/Widgets.h"
+#include "runtime/scene/widgets/Widgets.h"
 
 namespace xq::runtime {
 using json::JArray;

@@ -2,7 +2,7 @@
 
 #include "runtime/scene/Event.h"
 #include "runtime/scene/Input.h"
-#include "runtime/widgets/Widgets.h"
+#include "runtime/scene/widgets/Widgets.h"
 
 namespace xq::runtime {
 

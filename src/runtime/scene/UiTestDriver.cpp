@@ -2,7 +2,7 @@
 
 #include "runtime/core/Log.h"
 #include "runtime/scene/Text.h"
-#include "runtime/widgets/Widgets.h"
+#include "runtime/scene/widgets/Widgets.h"
 
 namespace xq::runtime {
 

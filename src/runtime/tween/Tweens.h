@@ -7,8 +7,8 @@
 #include "runtime/scene/Canvas.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/Graphic.h"
+#include "runtime/scene/widgets/Widgets.h"
 #include "runtime/tween/Tween.h"
-#include "runtime/widgets/Widgets.h"
 
 namespace xq::runtime {
 

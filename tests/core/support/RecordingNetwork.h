@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/BaseProxy.h"
-#include "core/INetworkReq.h"
+#include "core/client/BaseProxy.h"
+#include "core/links/INetworkReq.h"
 #include "framework/rpc/RPCReq.h"
 #include "framework/rpc/RPCResp.h"
 #include "framework/rpc/RPCRouter.h"

@@ -3,9 +3,9 @@
 #include <memory>
 #include <utility>
 
-#include "core/Client.h"
-#include "core/ModuleFactories.h"
-#include "core/StandInModules.h"
+#include "core/client/Client.h"
+#include "core/client/StandInModules.h"
+#include "core/links/ModuleFactories.h"
 #include "runtime/core/TestDriver.h"
 
 namespace xq::core::test {

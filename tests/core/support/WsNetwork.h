@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "core/INetworkReq.h"
+#include "core/links/INetworkReq.h"
 #include "framework/rpc/RPCResp.h"
 #include "framework/rpc/RPCRouter.h"
 #include "framework/rpc/WsClient.h"

@@ -6,8 +6,8 @@
 #include <functional>
 #include <map>
 
-#include "framework/ui/FocusItem.h"
-#include "framework/ui/FocusManager.h"
+#include "framework/ui/focus/FocusItem.h"
+#include "framework/ui/focus/FocusManager.h"
 #include "runtime/scene/Input.h"
 #include "runtime/scene/Math.h"
 

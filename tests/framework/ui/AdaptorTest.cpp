@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "framework/ui/AdaptorManager.h"
-#include "framework/ui/ComponentAdaptor.h"
-#include "framework/ui/FocusItem.h"
-#include "framework/ui/FocusManager.h"
+#include "framework/ui/fit/AdaptorManager.h"
+#include "framework/ui/fit/ComponentAdaptor.h"
+#include "framework/ui/focus/FocusItem.h"
+#include "framework/ui/focus/FocusManager.h"
 #include "runtime/core/Log.h"
 #include "runtime/scene/LayoutFile.h"
 #include "runtime/scene/Scene.h"

@@ -5,19 +5,19 @@
 #include <vector>
 
 #include "DialogFixture.h"
-#include "framework/ui/BigCommonDialog.h"
-#include "framework/ui/CommonDialog.h"
-#include "framework/ui/FocusCancelItem.h"
-#include "framework/ui/FocusItem.h"
-#include "framework/ui/FocusManager.h"
-#include "framework/ui/FocusRoot.h"
-#include "framework/ui/NoticeDialog.h"
-#include "framework/ui/QRCodeDialog.h"
+#include "framework/ui/dialogs/BigCommonDialog.h"
+#include "framework/ui/dialogs/CommonDialog.h"
+#include "framework/ui/dialogs/NoticeDialog.h"
+#include "framework/ui/dialogs/QRCodeDialog.h"
+#include "framework/ui/focus/FocusCancelItem.h"
+#include "framework/ui/focus/FocusItem.h"
+#include "framework/ui/focus/FocusManager.h"
+#include "framework/ui/focus/FocusRoot.h"
 #include "runtime/scene/Canvas.h"
 #include "runtime/scene/EventSystem.h"
 #include "runtime/scene/Graphic.h"
 #include "runtime/scene/Text.h"
-#include "runtime/widgets/Button.h"
+#include "runtime/scene/widgets/Button.h"
 
 namespace xq::framework::testing {
 namespace {

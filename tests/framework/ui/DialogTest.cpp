@@ -7,11 +7,11 @@
 #include "DialogFixture.h"
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/ui/BannerAds.h"
-#include "framework/ui/BigCommonDialog.h"
-#include "framework/ui/CommonDialog.h"
-#include "framework/ui/NoticeDialog.h"
-#include "framework/ui/QRCodeDialog.h"
 #include "framework/ui/QRGenerator.h"
+#include "framework/ui/dialogs/BigCommonDialog.h"
+#include "framework/ui/dialogs/CommonDialog.h"
+#include "framework/ui/dialogs/NoticeDialog.h"
+#include "framework/ui/dialogs/QRCodeDialog.h"
 #include "runtime/core/Log.h"
 
 namespace xq::framework::testing {

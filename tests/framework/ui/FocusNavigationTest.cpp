@@ -4,20 +4,20 @@
 #include <string>
 #include <vector>
 
-#include "framework/ui/FocusCancelItem.h"
-#include "framework/ui/FocusFinger.h"
-#include "framework/ui/FocusItem.h"
-#include "framework/ui/FocusManager.h"
-#include "framework/ui/FocusRoot.h"
-#include "framework/ui/FocusScrollView.h"
-#include "framework/ui/MenuBackBtn.h"
 #include "framework/ui/TempPieceItem.h"
 #include "framework/ui/UIMod.h"
+#include "framework/ui/focus/FocusCancelItem.h"
+#include "framework/ui/focus/FocusFinger.h"
+#include "framework/ui/focus/FocusItem.h"
+#include "framework/ui/focus/FocusManager.h"
+#include "framework/ui/focus/FocusRoot.h"
+#include "framework/ui/focus/FocusScrollView.h"
+#include "framework/ui/focus/MenuBackBtn.h"
 #include "runtime/scene/Canvas.h"
 #include "runtime/scene/Graphic.h"
 #include "runtime/scene/Scene.h"
 #include "runtime/scene/UiTestDriver.h"
-#include "runtime/widgets/Widgets.h"
+#include "runtime/scene/widgets/Widgets.h"
 
 namespace xq::framework {
 namespace {

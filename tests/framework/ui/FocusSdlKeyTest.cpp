@@ -3,14 +3,14 @@
 
 #include <string>
 
-#include "framework/ui/FocusCancelItem.h"
-#include "framework/ui/FocusItem.h"
-#include "framework/ui/FocusManager.h"
+#include "framework/ui/focus/FocusCancelItem.h"
+#include "framework/ui/focus/FocusItem.h"
+#include "framework/ui/focus/FocusManager.h"
 #include "runtime/render/SdlInput.h"
 #include "runtime/scene/Canvas.h"
 #include "runtime/scene/Graphic.h"
 #include "runtime/scene/UiTestDriver.h"
-#include "runtime/widgets/Widgets.h"
+#include "runtime/scene/widgets/Widgets.h"
 
 namespace xq::framework {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/ui/FocusItem.h"
-#include "framework/ui/FocusManager.h"
+#include "framework/ui/focus/FocusItem.h"
+#include "framework/ui/focus/FocusManager.h"
 #include "runtime/core/Log.h"
 #include "runtime/scene/Canvas.h"
 #include "runtime/scene/Graphic.h"

@@ -4,13 +4,13 @@
 
 #include "DialogFixture.h"
 #include "framework/ui/BannerAds.h"
-#include "framework/ui/BigCommonDialog.h"
-#include "framework/ui/Black.h"
-#include "framework/ui/CommonDialog.h"
-#include "framework/ui/CommonTip.h"
-#include "framework/ui/NoticeDialog.h"
-#include "framework/ui/QRCodeDialog.h"
-#include "framework/ui/WaitTip.h"
+#include "framework/ui/dialogs/BigCommonDialog.h"
+#include "framework/ui/dialogs/Black.h"
+#include "framework/ui/dialogs/CommonDialog.h"
+#include "framework/ui/dialogs/CommonTip.h"
+#include "framework/ui/dialogs/NoticeDialog.h"
+#include "framework/ui/dialogs/QRCodeDialog.h"
+#include "framework/ui/dialogs/WaitTip.h"
 
 namespace xq::framework::testing {
 namespace {

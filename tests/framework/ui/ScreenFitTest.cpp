@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "framework/ui/ScreenFit.h"
 #include "framework/ui/UIMod.h"
+#include "framework/ui/fit/ScreenFit.h"
 #include "runtime/core/Log.h"
 #include "runtime/scene/Canvas.h"
 #include "runtime/scene/Graphic.h"

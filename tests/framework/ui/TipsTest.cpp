@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "UiFixture.h"
-#include "framework/ui/Black.h"
-#include "framework/ui/CommonTip.h"
 #include "framework/ui/UIFadeIn.h"
-#include "framework/ui/WaitTip.h"
+#include "framework/ui/dialogs/Black.h"
+#include "framework/ui/dialogs/CommonTip.h"
+#include "framework/ui/dialogs/WaitTip.h"
 #include "runtime/core/Log.h"
 
 namespace xq::framework::testing {

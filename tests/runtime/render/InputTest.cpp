@@ -4,7 +4,7 @@
 #include "runtime/render/SdlInput.h"
 #include "runtime/scene/Canvas.h"
 #include "runtime/scene/UiTestDriver.h"
-#include "runtime/widgets/Widgets.h"
+#include "runtime/scene/widgets/Widgets.h"
 
 namespace xq::runtime {
 namespace {

@@ -11,7 +11,7 @@
 #include "runtime/scene/ScrollRect.h"
 #include "runtime/scene/Text.h"
 #include "runtime/scene/UiTestDriver.h"
-#include "runtime/widgets/Widgets.h"
+#include "runtime/scene/widgets/Widgets.h"
 
 namespace xq::runtime {
 namespace {

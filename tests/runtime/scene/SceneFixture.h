@@ -8,7 +8,7 @@
 #include "runtime/scene/Scene.h"
 #include "runtime/scene/Text.h"
 #include "runtime/scene/UiTestDriver.h"
-#include "runtime/widgets/Widgets.h"
+#include "runtime/scene/widgets/Widgets.h"
 
 namespace xq::runtime::testing {
 

@@ -1,7 +1,0 @@
-#include "core/BaseConfig.h"
-
-namespace xq::core {
-
-void BaseConfig::InitConfig(const framework::JsonLiteDB&) {}
-
-}  // namespace xq::core

@@ -1,9 +1,0 @@
-#include "core/StandInModules.h"
-
-namespace xq::core {
-
-void StandInModule::Init(const framework::JsonLiteDB&, Done done) {
-  if (done) done();
-}
-
-}  // namespace xq::core

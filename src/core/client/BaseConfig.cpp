@@ -1,0 +1,7 @@
+#include "core/client/BaseConfig.h"
+
+namespace xq::core {
+
+void BaseConfig::InitConfig(const framework::JsonLiteDB&) {}
+
+}  // namespace xq::core

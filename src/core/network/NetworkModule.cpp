@@ -1,0 +1,676 @@
+#include "core/network/NetworkModule.h"
+
+#include <exception>
+#include <sstream>
+#include <stdexcept>
+#include <utility>
+
+#include "core/client/Client.h"
+#include "core/client/StandInModules.h"
+#include "core/client/TimerModule.h"
+#include "core/links/ClientLink.h"
+#include "core/links/IFirstPayModel.h"
+#include "core/links/IFirstPayVo.h"
+#include "core/links/ISeasonModule.h"
+#include "core/links/IStallModel.h"
+#include "core/links/IVipModel.h"
+#include "core/links/IVipVo.h"
+#include "core/login/LoginReply.h"
+#include "core/native/NativeModule.h"
+#include "framework/localisation/Localization.h"
+#include "framework/localisation/LocalizedUtil.h"
+#include "framework/ui/dialogs/Black.h"
+#include "framework/ui/dialogs/CommonDialog.h"
+#include "framework/ui/dialogs/CommonTip.h"
+#include "framework/ui/dialogs/WaitTip.h"
+#include "framework/util/DateTimeExt.h"
+#include "framework/util/TimeUtil.h"
+#include "runtime/core/Log.h"
+#include "runtime/ws/WsAddress.h"
+
+#ifndef XQ_PLAIN_WS_HOSTS
+#define XQ_PLAIN_WS_HOSTS "127.0.0.1,::1,localhost"
+#endif
+
+namespace xq::core {
+using framework::LocalizedUtil;
+using framework::RPCReq;
+using framework::RPCResp;
+using framework::WsClient;
+using json::JObject;
+using json::JObjectPtr;
+using runtime::Log;
+using runtime::Task;
+
+const ClientEvent NetworkModule::EvtConnect{"NetworkModule.EvtConnect"};
+const ClientEvent NetworkModule::EvtDisconnect{"NetworkModule.EvtDisconnect"};
+const ClientEvent NetworkModule::EvtLoginFail{"NetworkModule.EvtLoginFail"};
+
+namespace {
+
+// Runs one hook; a failure in it is logged and the caller goes on.
+template <class F>
+void Guard(const char* what, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Log::Error(std::string("[Network] ") + what + " failed: " + e.what());
+  } catch (...) {
+    Log::Error(std::string("[Network] ") + what + " failed");
+  }
+}
+
+std::string ErrorText(const RPCResp& resp) { return resp.Error.value_or(std::string()); }
+
+}  // namespace
+
+const std::vector<std::string>& NetworkModule::PlainWsHosts() {
+  static const std::vector<std::string> hosts = [] {
+    std::vector<std::string> out;
+    std::stringstream in(XQ_PLAIN_WS_HOSTS);
+    std::string host;
+    while (std::getline(in, host, ',')) {
+      if (!host.empty()) out.push_back(host);
+    }
+    return out;
+  }();
+  return hosts;
+}
+
+bool NetworkModule::AddressAllowed(const std::string& url) {
+  std::optional<runtime::WsAddress> address = runtime::ParseWsAddress(url);
+  if (!address) {
+    Log::Error("[Network] 服务器地址无效，不连接: " + url);
+    return false;
+  }
+  if (address->tls) return true;  // the transport checks the peer and its host name
+  for (const std::string& host : PlainWsHosts()) {
+    if (host == address->host) return true;
+  }
+  Log::Error("[Network] 服务器 " + address->host +
+             " 不在明文 ws:// 许可列表中，需要 wss://，不连接");
+  return false;
+}
+
+NetworkModule::NetworkModule(std::unique_ptr<runtime::WsTransport> transport)
+    : transport_(std::move(transport)) {}
+
+NetworkModule::~NetworkModule() { Destroy(); }
+
+void NetworkModule::Init(const framework::JsonLiteDB&, Done done) {
+  Client* client = Client::Ins();
+  ws_ = std::make_unique<WsClient>(std::move(transport_));
+  std::string url =
+      UrlOverride.value_or(client && client->Config ? client->Config->ServerURL : std::string());
+  ws_->URL = AddressAllowed(url) ? url : std::string();
+  ws_->AutoReconnect = true;
+  ws_->AutoPing = true;
+  ws_->WriteLog = client && client->Config && client->Config->Log;
+  runtime::OwnerToken alive = life_.Token();
+  ws_->OnConnected = [this, alive] {
+    if (!alive.expired()) OnConnected();
+  };
+  ws_->OnClosed = [this, alive] {
+    if (!alive.expired()) OnClosed();
+  };
+  ws_->OnServerKill = [this, alive](const std::optional<std::string>& reason) {
+    if (!alive.expired()) OnServerKill(reason);
+  };
+  INetworkReq::Install(this);
+  if (done) done();
+}
+
+void NetworkModule::Ready() {
+  if (ws_) ws_->Connect();
+}
+
+void NetworkModule::Destroy() {
+  if (INetworkReq::Installed() && &INetworkReq::Current() == this) INetworkReq::Install(nullptr);
+  if (isLogin_) SetIsLogin(false);
+  if (ws_) {
+    ws_->OnConnected = nullptr;
+    ws_->OnClosed = nullptr;
+    ws_->OnServerKill = nullptr;
+    ws_->Close();
+    ws_.reset();
+  }
+  if (midnight_ != 0) {
+    if (Client* c = Client::Ins(); c && c->Timer) c->Timer->RemoveTimer(midnight_, this);
+    midnight_ = 0;
+  }
+  life_.Reset();
+}
+
+framework::RPCRouter& NetworkModule::Router() {
+  static framework::RPCRouter none;
+  return ws_ ? ws_->Router : none;
+}
+
+void NetworkModule::SetIsLogin(bool on) {
+  isLogin_ = on;
+  ClientLink::SetLoggedIn(on);
+}
+
+void NetworkModule::Tip(const std::string& text) {
+  if (Hooks.Tip) {
+    Guard("tip", [&] { Hooks.Tip(text); });
+  } else {
+    Guard("tip", [&] { framework::CommonTip::Show(text); });
+  }
+}
+
+// --- one call
+
+void NetworkModule::Req(const std::string& action, JObjectPtr param, bool block, OnDone onDone,
+                        bool allowRetry, bool autoCloseWaitTip) {
+  auto hideWait = [this, block] {
+    if (!block) return;
+    if (Hooks.HideWait) {
+      Guard("wait overlay", Hooks.HideWait);
+    } else {
+      Guard("wait overlay", [] { framework::WaitTip::Hide(); });
+    }
+  };
+  if (block) {
+    if (Hooks.ShowWait) {
+      Guard("wait overlay", [&] { Hooks.ShowWait(autoCloseWaitTip); });
+    } else {
+      Guard("wait overlay", [&] { framework::WaitTip::Show(autoCloseWaitTip); });
+    }
+  }
+  if (isLogin_ && ws_) {
+    runtime::OwnerToken alive = life_.Token();
+    ws_->Req(
+        action, std::move(param),
+        [this, alive, hideWait, onDone = std::move(onDone)](const RPCResp& resp) {
+          if (alive.expired()) return;
+          hideWait();
+          if (!resp.Success()) {
+            if (!resp.IsNetErr) {
+              Tip(ErrorText(resp));
+            } else if (resp.Error == WsClient::ERR_TIMEOUT) {
+              Tip(LocalizedUtil::t("request_timeout"));
+            } else {
+              Tip(LocalizedUtil::t("MOD_NETWORK_START_4"));
+            }
+          }
+          if (onDone) onDone(resp);
+        },
+        allowRetry);
+    return;
+  }
+  // Logged out: nothing goes on the wire and no tip is shown.
+  bool open = ws_ && ws_->IsConnected();
+  RPCResp resp(RPCReq::Make(-1, action, std::move(param)),
+               LocalizedUtil::t(open ? "MOD_NETWORK_START_3" : "MOD_NETWORK_START_4"), nullptr,
+               nullptr);
+  hideWait();
+  if (onDone) onDone(resp);
+}
+
+Task<RPCResp> NetworkModule::Call(const std::string& action, JObjectPtr param) {
+  runtime::Completion<RPCResp> reply;
+  Req(
+      action, std::move(param), true, [reply](const RPCResp& r) { reply.Resolve(r); }, false, true);
+  co_return co_await reply;
+}
+
+// --- starting a login
+
+void NetworkModule::AskLogin(bool autoVisitor, std::function<void(JObjectPtr)> done) {
+  if (Hooks.Login) {
+    Hooks.Login(autoVisitor, std::move(done));
+  } else {
+    done(hostLoginData_);
+  }
+}
+
+void NetworkModule::LoginGame(bool autoVisitor) {
+  if (isInLogin_ && guestInFlight_) {
+    // The guest call ends soon; this login starts with its reply.
+    loginAfterGuest_ = autoVisitor;
+    return;
+  }
+  if (isInLogin_ || isLogin_) return;
+  if (Token && ws_ && !ws_->IsConnected()) {
+    ws_->Connect();
+    return;
+  }
+  isInLogin_ = true;
+  runtime::OwnerToken alive = life_.Token();
+  try {
+    AskLogin(autoVisitor, [this, alive](JObjectPtr info) {
+      if (alive.expired()) return;
+      try {
+        isInLogin_ = false;
+        if (!info) {
+          Tip(LocalizedUtil::t("MOD_NETWORK_LOGIN_4"));
+          EvtLoginFail.Trigger();
+          CompleteSource({SourceResult::Kind::Done, false, {}});
+          return;
+        }
+        if (isLogin_) return;
+        LoginData = info;
+        if (ws_ && ws_->IsConnected()) {
+          Login();
+        } else if (ws_) {
+          ws_->Connect();
+        }
+      } catch (const std::exception& e) {
+        Log::Error(std::string("[Network] login failed: ") + e.what());
+        CompleteSource({SourceResult::Kind::Failed, false, e.what()});
+      }
+    });
+  } catch (const std::exception& e) {
+    isInLogin_ = false;
+    Log::Error(std::string("[Network] login failed: ") + e.what());
+    CompleteSource({SourceResult::Kind::Failed, false, e.what()});
+  }
+}
+
+void NetworkModule::OnConnectedCallBack(Action cb) { onConnect_ = std::move(cb); }
+
+void NetworkModule::CompleteSource(SourceResult result) {
+  if (!source_) return;
+  Source s = *source_;
+  source_.reset();
+  s.Resolve(std::move(result));
+}
+
+Task<bool> NetworkModule::ConnectAsync() {
+  runtime::OwnerToken alive = life_.Token();
+  co_await runtime::Wait(1.0);
+  if (alive.expired()) throw std::runtime_error("network module gone");
+  if (!isLogin_) {
+    CompleteSource({SourceResult::Kind::Cancelled, false, {}});
+    Source s;
+    source_ = s;
+    LoginGame(true);
+    SourceResult r = co_await s;
+    if (r.kind == SourceResult::Kind::Cancelled) throw std::runtime_error("ConnectAsync cancelled");
+    if (r.kind == SourceResult::Kind::Failed) throw std::runtime_error(r.error);
+    co_return r.value;
+  }
+  co_return true;
+}
+
+// --- connection events
+
+void NetworkModule::OnConnected() {
+  if (isInLogin_ || isLogin_) return;
+  Client* client = Client::Ins();
+  bool autoLogin = client && client->Config && client->Config->CanAutoLogin;
+  if (!Token && !LoginData && autoLogin) {
+    isInLogin_ = true;
+    runtime::OwnerToken alive = life_.Token();
+    AskLogin(false, [this, alive](JObjectPtr info) {
+      if (alive.expired()) return;
+      isInLogin_ = false;
+      LoginData = info;
+      if (ws_ && ws_->IsConnected() && !isLogin_) Login();
+    });
+    return;
+  }
+  Login();
+}
+
+void NetworkModule::Login() {
+  isInLogin_ = true;
+  Client* client = Client::Ins();
+  bool tv = client && client->Config && client->Config->TVMode;
+  auto lang = [] {
+    return std::string(framework::LanguageName(framework::Localization::Language()));
+  };
+  JObjectPtr p = JObject::New();
+  std::string action;
+  p->Add("pkgType", NativeModule::GetPkgType());
+  if (Token) {
+    action = "User.Reconnect";
+    p->Add("id", Hooks.MyId ? Hooks.MyId() : lastId_);
+    p->Add("token", *Token);
+    p->Add("lang", lang());
+  } else if (LoginData) {
+    action = "User.Login";
+    p->Add("udid", NativeModule::GetDeviceID());
+    p->Put("data", LoginData);
+    p->Add("lang", lang());
+  } else {
+    action = "User.Online";
+    p->Add("udid", NativeModule::GetDeviceID());
+  }
+  p->Add("tv", tv);
+  p->Add("timezone", framework::TimeUtil::LocalZone());
+  p->Add("isNew", true);
+  if (action != "User.Online") p->Add("version", ProtocolVersion);
+  guestInFlight_ = action == "User.Online";
+  runtime::OwnerToken alive = life_.Token();
+  if (!ws_) return;
+  ws_->ReqNow(action, p, [this, alive](const RPCResp& resp) {
+    if (!alive.expired()) OnLoginAsync(resp);
+  });
+}
+
+void NetworkModule::OnClosed() {
+  SetIsLogin(false);
+  EvtDisconnect.Trigger();
+}
+
+void NetworkModule::OnServerKill(const std::optional<std::string>& reason) {
+  Token.reset();
+  runtime::OwnerToken alive = life_.Token();
+  Action confirm = [this, alive] {
+    if (!alive.expired()) Login();
+  };
+  Action cancel = [this] {
+    if (Hooks.BackToStart) Guard("back to start", Hooks.BackToStart);
+  };
+  const std::string text = reason.value_or(std::string());
+  if (Hooks.Confirm) {
+    Guard("kill dialog", [&] { Hooks.Confirm(text, confirm, cancel); });
+  } else {
+    Guard("kill dialog", [&] { framework::CommonDialog::Confirm(text, confirm, cancel, true); });
+  }
+}
+
+void NetworkModule::OnLogout() {
+  Token.reset();
+  isInLogin_ = false;
+  SetIsLogin(false);
+  if (ws_) ws_->Close();
+  if (Hooks.BackToStart) Guard("back to start", Hooks.BackToStart);
+}
+
+// --- the login reply
+
+void NetworkModule::OnLoginAsync(const RPCResp& resp) {
+  runtime::Spawn(OnLogin(resp), life_.Token());
+}
+
+void NetworkModule::Refused(const std::string& reason) {
+  LoginData = nullptr;
+  Token.reset();
+  std::string text = LocalizedUtil::t("MOD_NETWORK_LOGIN_4") + ": " + reason;
+  if (Hooks.Alert) {
+    Guard("alert", [&] { Hooks.Alert(text); });
+  } else {
+    Guard("alert", [&] { framework::CommonDialog::Alert(text); });
+  }
+  EvtLoginFail.Trigger();
+  CompleteSource({SourceResult::Kind::Done, false, {}});
+}
+
+Task<void> NetworkModule::OnLogin(RPCResp resp) {
+  isInLogin_ = false;
+  bool wasGuest = std::exchange(guestInFlight_, false);
+  std::optional<bool> after = std::exchange(loginAfterGuest_, std::nullopt);
+  if (!resp.Success()) {
+    if (!resp.IsNetErr) Refused(ErrorText(resp));
+    // A lost login call is repeated by the next open.
+    if (after) LoginGame(*after);
+    co_return;
+  }
+  std::string why;
+  std::optional<LoginReply> reply = LoginReply::Read(resp.Ret, &why);
+  if (!reply) {
+    // Nothing of a bad reply is applied: it counts as a refusal.
+    Log::Error("[Network] 登录回复无效: " + why);
+    Refused(why);
+    co_return;
+  }
+  LoginData = nullptr;
+  if (!reply->token) {
+    // Online without an account: not a login of the run.
+    SetIsLogin(false);
+    ForbidSpeak = reply->forbidSpeak;
+    if (after) {
+      LoginGame(*after);
+    } else if (wasGuest) {
+      CompleteSource({SourceResult::Kind::Done, false, {}});
+    }
+    co_return;
+  }
+  bool firstLogin = !ReConnect;
+  FirstLogin2 = firstLogin;
+  ReConnect = true;
+  co_await ApplyLogin(std::move(*reply), firstLogin);
+}
+
+void NetworkModule::ApplyPlayerState(const LoginReply& r) {
+  Client* client = Client::Ins();
+  if (Hooks.SetPlayer) Guard("player", [&] { Hooks.SetPlayer(r); });
+  Guard("ad-free count-down", [&] {
+    if (client) client->TurnDownAdsTime();
+  });
+  Guard("season", [&] {
+    if (client && client->Season) {
+      client->Season->LastSeason = r.lastSeason;
+      client->Season->CurSeason = r.curSeason;
+    }
+  });
+  if (Hooks.SetUnlockedEndGame) Guard("end games", [&] { Hooks.SetUnlockedEndGame(r.endGame); });
+  if (Hooks.BagInitInfo) Guard("bag", [&] { Hooks.BagInitInfo(r.bag); });
+  Guard("vip", [&] {
+    if (client && client->VIP) {
+      RPCResp whole(RPCReq::Make(-1, "User.Login", nullptr), std::nullopt, r.result, nullptr);
+      client->VIP->VipVo().RewardInfo(whole);
+    }
+  });
+  Guard("first pay", [&] {
+    if (client && client->FirstPay) client->FirstPay->FirstPayVo().InitFromLogin(*r.result);
+  });
+  if (Hooks.MeInitInfo) Guard("me", Hooks.MeInitInfo);
+  std::optional<int64_t> rewardCoin = r.rewardCoin;
+  runtime::OwnerToken alive = life_.Token();
+  auto merged = [this, alive, rewardCoin](bool ok) {
+    if (alive.expired() || !ok) return;
+    if (rewardCoin) {
+      Log::Info("额外补偿金币 " + std::to_string(*rewardCoin));
+      Req("User.ClearRewardCoin", nullptr, true, nullptr, false, true);
+    }
+    if (Hooks.MeInitInfo) Guard("me", Hooks.MeInitInfo);
+  };
+  Guard("item merge", [&] {
+    if (Hooks.MergeLocalItemInfo) {
+      Hooks.MergeLocalItemInfo(merged);
+    } else {
+      merged(true);
+    }
+  });
+  if (Hooks.SetMe) Guard("me", [&] { Hooks.SetMe(r); });
+  lastId_ = r.id;
+  ServerTime = r.serverTime;
+  RefreshServerTime = framework::TimeUtil::Timestamp();
+  if (Hooks.SaveMyInfo) Guard("save", Hooks.SaveMyInfo);
+  if (Hooks.MergeAccount) Guard("account merge", Hooks.MergeAccount);
+}
+
+Task<void> NetworkModule::ApplyLogin(LoginReply reply, bool firstLogin) {
+  SetIsLogin(true);
+  Token = reply.token;
+  ApplyPlayerState(reply);
+
+  if (Hooks.WatchBoardOpen && Hooks.WatchBoardOpen() && Hooks.BackToOnlineSelectOrMain) {
+    Guard("unwind", Hooks.BackToOnlineSelectOrMain);
+  }
+  ForbidSpeak = reply.forbidSpeak;
+  if (Hooks.SetLoginFlags) {
+    Guard("login flags", [&] { Hooks.SetLoginFlags(firstLogin, reply.desk != nullptr); });
+  }
+
+  runtime::OwnerToken alive = life_.Token();
+  if (Client* client = Client::Ins()) {
+    try {
+      co_await client->QueryModules();
+    } catch (const std::exception& e) {
+      Log::Error(std::string("[Network] module queries failed: ") + e.what());
+    }
+    if (alive.expired()) co_return;
+    if (Client* c = Client::Ins()) c->RegisteModulesRed();
+  }
+  if (Hooks.HideDisconnectDialog) Guard("disconnect dialog", Hooks.HideDisconnectDialog);
+  Log::Info("已登录到服务器");
+  ArmMidnight();
+
+  EvtConnect.Trigger();
+  CompleteSource({SourceResult::Kind::Done, true, {}});
+  if (Action cb = std::exchange(onConnect_, nullptr)) Guard("onConnect", cb);
+
+  co_await DoReconnectResume(std::move(reply), firstLogin);
+}
+
+void NetworkModule::ArmMidnight() {
+  Client* client = Client::Ins();
+  if (!client || !client->Timer) return;
+  int64_t next = framework::DateTimeExt::GetTodayStart(framework::TimeUtil::Timestamp()) + 86400;
+  if (midnight_ == next) return;
+  if (midnight_ != 0) client->Timer->RemoveTimer(midnight_, this);
+  midnight_ = next;
+  runtime::OwnerToken alive = life_.Token();
+  client->Timer->AddTimer(
+      next, this,
+      [this, alive] {
+        if (alive.expired()) return;
+        midnight_ = 0;
+        // The timer runs once: the next day's is armed each time it fires.
+        ArmMidnight();
+        if (!isLogin_) return;
+        if (Client* c = Client::Ins()) runtime::Spawn(c->QueryModules(), life_.Token());
+      },
+      alive);
+}
+
+// --- the resume
+
+void NetworkModule::GuideLast() {
+  Client* client = Client::Ins();
+  if (client && client->Config && client->Config->TVMode && Hooks.GuideCheck) {
+    Guard("guide", Hooks.GuideCheck);
+  }
+}
+
+Task<void> NetworkModule::DoReconnectResume(LoginReply reply, bool firstLogin) {
+  using Mode = NetworkHooks::BoardMode;
+  Mode board = Mode::None;
+  if (Hooks.GameBoard) Guard("game board", [&] { board = Hooks.GameBoard(); });
+  bool boardOpen = board != Mode::None;
+  auto fade = [this](double seconds, Action mid) {
+    if (Hooks.Fade) {
+      Guard("fade", [&] { Hooks.Fade(seconds, mid); });
+    } else {
+      Guard("fade",
+            [&] { framework::Black::FadeOutIn(static_cast<float>(seconds), std::move(mid)); });
+    }
+  };
+  auto leave = [this] {
+    Req("Desk.Leave", JObject::New(), true, nullptr, false, true);
+    Tip(LocalizedUtil::t("MOD_NETWORK_LOGIN_3"));
+  };
+  runtime::OwnerToken alive = life_.Token();
+  Client* client = Client::Ins();
+  IStallModel* stall = client ? client->Stall : nullptr;
+  auto passwdOf = [&](int32_t deskId) -> std::optional<std::string> {
+    if (Hooks.StallDeskPasswd) return Hooks.StallDeskPasswd(deskId);
+    if (stall && stall->HasDesk(deskId)) return std::string();
+    return std::nullopt;
+  };
+
+  if (reply.desk && reply.stallId) {
+    int32_t stallId = *reply.stallId;
+    int32_t deskId = *reply.stallDeskId;
+    if (firstLogin) {
+      if (stall) (void)co_await stall->EnterStall(stallId);
+      if (alive.expired()) co_return;
+      std::optional<std::string> passwd = passwdOf(deskId);
+      if (!passwd) co_return;
+      if (Hooks.ShowStallMainBoard) Guard("stall board", Hooks.ShowStallMainBoard);
+      if (stall) (void)co_await stall->JoinDesk(deskId, *passwd);
+      if (alive.expired()) co_return;
+      Req(
+          "Desk.Resume", nullptr, true,
+          [this, alive, deskId, fade](const RPCResp& r) {
+            if (alive.expired()) return;
+            if (!r.Success()) {
+              if (Hooks.BackToMain) Guard("unwind", Hooks.BackToMain);
+              return;
+            }
+            JObjectPtr desk = r.Ret ? r.Ret->GetObject() : nullptr;
+            if (Hooks.StoreStallDesk)
+              Guard("stall desk", [&] { Hooks.StoreStallDesk(deskId, desk); });
+            fade(1.0, [this, alive, deskId, desk] {
+              if (!alive.expired() && Hooks.ShowStallGame) {
+                Guard("game board", [&] { Hooks.ShowStallGame(deskId, desk); });
+              }
+            });
+          },
+          false, true);
+    } else if (boardOpen) {
+      std::optional<std::string> passwd = passwdOf(deskId);
+      if (!passwd) co_return;
+      if (stall) (void)co_await stall->JoinDesk(deskId, *passwd);
+      if (alive.expired()) co_return;
+      Req(
+          "Desk.Resume", nullptr, true,
+          [this, alive, deskId, fade](const RPCResp& r) {
+            if (alive.expired() || !r.Success()) return;
+            JObjectPtr desk = r.Ret ? r.Ret->GetObject() : nullptr;
+            if (Hooks.StoreStallDesk)
+              Guard("stall desk", [&] { Hooks.StoreStallDesk(deskId, desk); });
+            fade(0.6, [this, alive, desk] {
+              if (!alive.expired() && Hooks.RefreshOnline) {
+                Guard("refresh", [&] { Hooks.RefreshOnline(desk); });
+              }
+            });
+          },
+          false, true);
+    } else {
+      leave();
+    }
+  } else if (reply.desk) {
+    if (firstLogin) {
+      Req(
+          "Desk.Resume", nullptr, true,
+          [this, alive, fade](const RPCResp& r) {
+            if (alive.expired() || !r.Success()) return;
+            JObjectPtr desk = r.Ret ? r.Ret->GetObject() : nullptr;
+            if (desk && Hooks.MarkInvitedRoom) {
+              Guard("invited rooms", [&] { Hooks.MarkInvitedRoom(desk->Item("id")->OptLong(0)); });
+            }
+            fade(1.0, [this, alive, desk] {
+              if (alive.expired()) return;
+              if (Hooks.BackToMain) Guard("unwind", Hooks.BackToMain);
+              if (Hooks.ShowOnlineGame) Guard("game board", [&] { Hooks.ShowOnlineGame(desk); });
+            });
+          },
+          false, true);
+    } else if (boardOpen) {
+      Req(
+          "Desk.Resume", nullptr, true,
+          [this, alive, fade](const RPCResp& r) {
+            if (alive.expired() || !r.Success()) return;
+            JObjectPtr desk = r.Ret ? r.Ret->GetObject() : nullptr;
+            fade(0.6, [this, alive, desk] {
+              if (!alive.expired() && Hooks.RefreshOnline) {
+                Guard("refresh", [&] { Hooks.RefreshOnline(desk); });
+              }
+            });
+          },
+          false, true);
+    } else {
+      leave();
+    }
+  } else if (board == Mode::OnlinePvp) {
+    bool adOffer = false;
+    if (Hooks.BoardEndedWithAdOffer)
+      Guard("game over", [&] { adOffer = Hooks.BoardEndedWithAdOffer(); });
+    if (adOffer) co_return;
+    if (Hooks.BackToOnlineSelectOrMain) Guard("unwind", Hooks.BackToOnlineSelectOrMain);
+  } else if (board == Mode::StallGame) {
+    std::optional<int32_t> now = stall ? stall->NowStallID() : std::nullopt;
+    if (stall && now) (void)co_await stall->EnterStall(*now);
+    if (alive.expired()) co_return;
+    if (Hooks.BackToStallMainOrMain) Guard("unwind", Hooks.BackToStallMainOrMain);
+  }
+  GuideLast();
+}
+
+}  // namespace xq::core

@@ -1,9 +1,0 @@
-#include "game/WatchGameProxy.h"
-
-#include "game/WatchGameVo.h"
-
-namespace xq::game {
-
-core::BaseVO* WatchGameProxy::GetVo() { return vo_; }
-
-}  // namespace xq::game

@@ -1,0 +1,331 @@
+#include "game/board/GameBoard.h"
+
+#include "core/audio/StatEvent.h"
+#include "core/client/Client.h"
+#include "core/items/BagModule.h"
+#include "core/items/SkinModule.h"
+#include "core/links/PlayerHooks.h"
+#include "core/player/MeInfo.h"
+#include "core/player/PlayerModule.h"
+#include "core/shop/ShopModule.h"
+#include "framework/localisation/LocalizedUtil.h"
+#include "framework/localisation/TextLocalizedHelper.h"
+#include "framework/ui/UIMod.h"
+#include "framework/ui/fit/AdaptorManager.h"
+#include "framework/ui/focus/FocusManager.h"
+#include "game/board/LocalSelectBoard.h"
+#include "game/board/PlayerInfoItem.h"
+#include "json/JToken.h"
+#include "runtime/core/Log.h"
+#include "runtime/scene/ComponentRegistry.h"
+#include "runtime/scene/Graphic.h"
+
+namespace xq::game {
+
+using namespace xq::runtime;
+using board::CChess;
+using engine::GameMode;
+using engine::GameResult;
+using engine::GameState;
+
+namespace {
+
+// The item id of the skin of that kind in use; the kind's default without a
+// client.
+int SkinInUse(core::ItemType kind, int fallback) {
+  core::Client* c = core::Client::Ins();
+  core::ItemDataPtr skin = c && c->Skin ? c->Skin->GetCurrentSkin(kind) : nullptr;
+  return skin ? skin->ID : fallback;
+}
+
+}  // namespace
+
+void GameBoard::RegisterComponents() {
+  // The pieces are drawn from the atlas of the piece skin in use (the
+  // layout's atlas name is the skins' common prefix).
+  board::CChessRes::PieceSkin = [] {
+    return std::to_string(SkinInUse(core::ItemType::PieceSkin, core::SkinModule::DefaultPieceSkin));
+  };
+  framework::RegisterFocusComponents();
+  framework::RegisterLocalisationComponents();
+  ComponentRegistry::Register<board::CChess>();
+  ComponentRegistry::Register<board::CChessBoard>();
+  ComponentRegistry::Register<board::CChessPiece>();
+  ComponentRegistry::Register<GameBoard>();
+  ComponentRegistry::Register<LocalSelectBoard>();
+  ComponentRegistry::Register<PlayerInfoItem>();
+}
+
+GameBoard::GameBoard() { SetShowArgsHandler(&GameBoard::OnUIShowArgs); }
+
+GameBoard::GameBoard(const GameBoard& o)
+    : ComponentOf(o),
+      Chess(o.Chess),
+      UndoBtn(o.UndoBtn),
+      HintBtn(o.HintBtn),
+      LeaveBtn(o.LeaveBtn),
+      TopName(o.TopName),
+      BottomName(o.BottomName),
+      StatusText(o.StatusText),
+      VerdictPanel(o.VerdictPanel),
+      VerdictText(o.VerdictText),
+      AgainBtn(o.AgainBtn),
+      VerdictLeaveBtn(o.VerdictLeaveBtn) {
+  SetShowArgsHandler(&GameBoard::OnUIShowArgs);
+}
+
+void GameBoard::Show(const board::GameInfo& info, std::shared_ptr<board::DeskInfo> desk,
+                     std::optional<std::vector<int>> mvList) {
+  CChess::GameInfo = info;
+  framework::UIMod<>* menu = framework::AppStacks::Menu();
+  if (!menu) {
+    Log::Error("[UI] no screen stack to show the game board on");
+    return;
+  }
+  if (Ins() && Group) {
+    menu->BackTo(Group.get(), true);
+    menu->Back(true);
+  }
+  Group = menu->Overlay({kTemplate}, framework::MakeArgs(info, std::move(desk), std::move(mvList)));
+}
+
+bool GameBoard::IsLocal() const {
+  GameMode m = gameInfo.Mode;
+  return m != GameMode::OnlinePvp && m != GameMode::StallGame;
+}
+
+// The layout is drawn for a phone; on a landscape screen (television) the
+// seats and buttons move beside the board.
+void GameBoard::ApplyLandscape() {
+  if (!framework::AdaptorManager::IsLandscape()) return;
+  auto place = [this](const char* name, Vector2 at) {
+    if (RectTransform* t = transform().Find(name)) {
+      t->SetAnchorMin({0.5f, 0.5f});
+      t->SetAnchorMax({0.5f, 0.5f});
+      t->SetAnchoredPosition(at);
+    }
+  };
+  place("Board", {200, 0});
+  place("TopSeat", {-600, 200});
+  place("BottomSeat", {-600, -200});
+  place("Buttons", {-600, -440});
+  place("Status", {-600, 440});
+  place("Verdict/Panel", {200, 0});
+}
+
+void GameBoard::Start() {
+  if (wired_) return;
+  wired_ = true;
+  ApplyLandscape();
+  OwnerToken me = Token();
+  if (UndoBtn) UndoBtn->onClick.AddListener([this] { OnUndo(); }, me);
+  if (HintBtn) HintBtn->onClick.AddListener([this] { OnHint(); }, me);
+  if (LeaveBtn) LeaveBtn->onClick.AddListener([this] { OnLeave(); }, me);
+  if (VerdictLeaveBtn) VerdictLeaveBtn->onClick.AddListener([this] { OnLeave(); }, me);
+  if (AgainBtn)
+    AgainBtn->onClick.AddListener([this] { RefreshDialog(gameInfo, deskInfo, false, {}); }, me);
+  CChess::EvtGameEnd.Register([this](auto&, auto&) { OnGameEnd(); }, me);
+  CChess::EvtUndo.Register(
+      [this](auto&, auto&) {
+        if (VerdictPanel) VerdictPanel->SetActive(false);
+      },
+      me);
+}
+
+void GameBoard::OnUIShowArgs(board::GameInfo info, std::shared_ptr<board::DeskInfo> desk,
+                             std::optional<std::vector<int>> mvList) {
+  Start();
+  RefreshDialog(info, std::move(desk), false, std::move(mvList));
+}
+
+void GameBoard::RefreshDialog(const board::GameInfo& info, std::shared_ptr<board::DeskInfo> desk,
+                              bool, std::optional<std::vector<int>> mvList) {
+  gameInfo = info;
+  deskInfo = std::move(desk);
+  if (VerdictPanel) VerdictPanel->SetActive(false);
+  if (TopName) TopName->SetText(gameInfo.OppPlayer.Name);
+  if (BottomName) BottomName->SetText(gameInfo.MyPlayer.Name);
+  if (!Chess) return;
+  ShowBoardSkin();
+  Chess->Clean();
+  CChess::EvtEnter.Trigger();
+  if (IsLocal()) {
+    Chess->StartGame(gameInfo, std::move(mvList));
+  } else {
+    Log::Warning("[Game] an online game waits for the server's start");
+  }
+}
+
+void GameBoard::ShowBoardSkin() {
+  runtime::Image* image =
+      Chess->Board ? Chess->Board->gameObject().GetComponent<runtime::Image>() : nullptr;
+  if (!image) return;
+  const int id = SkinInUse(core::ItemType::ChessSkin, core::SkinModule::DefaultChessSkin);
+  image->SetSprite(core::SkinModule::BoardTexture(id), core::SkinModule::BoardSpriteName(id));
+}
+
+void GameBoard::OnUIClose() {
+  // A closed game stops the engine and drops its answer.
+  if (Chess) Chess->Clean();
+  if (Group && Group->Token().expired()) Group.reset();
+  SingleUiBehaviour<GameBoard>::OnUIClose();
+}
+
+namespace {
+
+// May the seat of `side` take back in an engine game or a puzzle? Only once
+// it has moved, so that no card is spent on a take-back that cannot happen;
+// not after a game against the engine has ended, nor after a solved puzzle.
+bool CardUndoAllowed(const CChess& chess, GameMode mode, int side) {
+  if (side < 0 || side > 1 || chess.Players[side].Step() < 1) return false;
+  if (chess.State == GameState::End) {
+    if (mode == GameMode::LocalAi) return false;
+    if (chess.WinSide == side) return false;
+  }
+  return chess.Result != GameResult::Timeout;
+}
+
+// Spends one undo card, then takes back for `side`; the screen may have
+// closed by the time the server answers.
+void SpendCardAndUndo(const core::ItemInfoPtr& card, Ref<CChess> chess, int side, bool stat) {
+  card->Use(1, {}, [card, chess, side, stat](bool ok) {
+    if (!ok || !chess) return;
+    chess->UndoMove(side);
+    if (stat && card->Data) {
+      json::JObjectPtr param = json::JObject::New();
+      param->Add("id", card->Data->ID);
+      core::StatEvent::道具_使用.Trigger(param);
+    }
+  });
+}
+
+}  // namespace
+
+void GameBoard::OnUndo() {
+  if (!Chess || Chess->Busy) return;
+  const GameMode mode = gameInfo.Mode;
+  if (mode == GameMode::LocalPvp) {
+    Chess->UndoLastMove();
+    return;
+  }
+  if (mode != GameMode::LocalAi && mode != GameMode::LocalEndGame) return;
+  // Against the engine and in a puzzle a take-back costs an undo card; one
+  // is bought from the prop shop when none is left.
+  const int side = gameInfo.MySide;
+  if (!CardUndoAllowed(*Chess, mode, side)) return;
+  core::Client* client = core::Client::Ins();
+  core::ItemInfoPtr card =
+      client && client->Bag ? client->Bag->AcquireItemInfo(core::ItemType::BackCard) : nullptr;
+  if (!card) {
+    Log::Warning("[Game] no undo card entry: the take-back is refused");
+    return;
+  }
+  Ref<CChess> chess(Chess.get());
+  if (card->Amount() >= 1) {
+    SpendCardAndUndo(card, chess, side, true);
+    return;
+  }
+  core::ShopItemDataPtr offer =
+      client->Shop ? client->Shop->GetPropByType(core::ItemType::BackCard) : nullptr;
+  if (!offer) {
+    Log::Warning("[Game] the prop shop sells no undo card");
+    return;
+  }
+  using framework::LocalizedUtil;
+  core::PlayerHooks::ShowConfirm(
+      LocalizedUtil::t("UNDO_BTN_ON_CLICK_1", {offer->CurrencyAmount}), [offer, card, chess, side] {
+        core::Client* c = core::Client::Ins();
+        const auto& me = c && c->Player ? c->Player->Me() : nullptr;
+        const int coins = me && me->Coin ? me->Coin->Amount() : 0;
+        if (coins < offer->CurrencyAmount) {
+          core::PlayerHooks::ShowTip(LocalizedUtil::t("UI_UNDOBTN_ONCLICK"));
+          core::PlayerHooks::OpenMall();
+          return;
+        }
+        offer->Buy([card, chess, side](bool ok) {
+          if (ok && chess) SpendCardAndUndo(card, chess, side, false);
+        });
+      });
+}
+
+void GameBoard::OnHint() {
+  if (!Chess) return;
+  Ref<CChess> chess(Chess.get());
+  Chess->SearchHint(HINT_DEPTH, [chess](int mv) {
+    if (chess && mv) chess->AddMove(mv & 255, mv >> 8, false);
+  });
+}
+
+void GameBoard::OnLeave() {
+  framework::UIMod<>* menu = framework::AppStacks::Menu();
+  if (!menu) return;
+  if (framework::UIGroup* g = Group.get()) {
+    menu->BackTo(g, true);
+    menu->Back(true);
+  }
+}
+
+std::string GameBoard::VerdictLine() const {
+  using framework::LocalizedUtil;
+  if (!Chess) return "";
+  GameResult r = Chess->Result;
+  int win = Chess->WinSide;
+  if (r == GameResult::Draw || win < 0) return LocalizedUtil::t("GAME_BOARD_VERDICT_LINE");
+  std::string why = r == GameResult::GiveUp ? LocalizedUtil::t("GAME_BOARD_VERDICT_LINE_5") : "";
+  if (gameInfo.Mode == GameMode::LocalPvp)
+    return LocalizedUtil::t(win == 0 ? "GAME_BOARD_VERDICT_LINE_1" : "GAME_BOARD_VERDICT_LINE_2") +
+           why;
+  return LocalizedUtil::t(win == gameInfo.MySide ? "GAME_BOARD_VERDICT_LINE_3"
+                                                 : "GAME_BOARD_VERDICT_LINE_4") +
+         why;
+}
+
+void GameBoard::OnGameEnd() {
+  if (VerdictText) VerdictText->SetText(VerdictLine());
+  if (VerdictPanel) VerdictPanel->SetActive(true);
+}
+
+void GameBoard::Update() {
+  if (!Chess || !StatusText) return;
+  std::string line;
+  if (Chess->State == GameState::Playing) {
+    if (Chess->Thinking())
+      line = framework::LocalizedUtil::t("GAME_BOARD_UPDATE_2");
+    else if (Chess->Pos.sdPlayer() == 0)
+      line = framework::LocalizedUtil::t("GAME_BOARD_UPDATE");
+    else
+      line = framework::LocalizedUtil::t("GAME_BOARD_UPDATE_1");
+  }
+  if (StatusText->text() != line) StatusText->SetText(line);
+}
+
+void GameBoard::Fields(FieldVisitor& v) {
+  ComponentOf::Fields(v);
+  v.Reference("Chess", SlotFor(Chess));
+  v.Reference("UndoBtn", SlotFor(UndoBtn));
+  v.Reference("HintBtn", SlotFor(HintBtn));
+  v.Reference("LeaveBtn", SlotFor(LeaveBtn));
+  v.Reference("TopName", SlotFor(TopName));
+  v.Reference("BottomName", SlotFor(BottomName));
+  v.Reference("StatusText", SlotFor(StatusText));
+  v.Reference("VerdictPanel", SlotFor(VerdictPanel));
+  v.Reference("VerdictText", SlotFor(VerdictText));
+  v.Reference("AgainBtn", SlotFor(AgainBtn));
+  v.Reference("VerdictLeaveBtn", SlotFor(VerdictLeaveBtn));
+}
+
+void GameBoard::RemapRefs(const CloneMap& m) {
+  m.Remap(Chess);
+  m.Remap(UndoBtn);
+  m.Remap(HintBtn);
+  m.Remap(LeaveBtn);
+  m.Remap(TopName);
+  m.Remap(BottomName);
+  m.Remap(StatusText);
+  m.Remap(VerdictPanel);
+  m.Remap(VerdictText);
+  m.Remap(AgainBtn);
+  m.Remap(VerdictLeaveBtn);
+}
+
+}  // namespace xq::game

@@ -1,0 +1,276 @@
+// The game screen's online desk: the join of a robot desk, the start push,
+// the rebuild from a desk state, the waiting indicator of an own move, the
+// online buttons (take-back and draw offers, give-up, leave) and the
+// server's end of the game.
+
+#include <string>
+#include <utility>
+
+#include "core/client/Client.h"
+#include "core/links/ClientLink.h"
+#include "core/links/INetworkReq.h"
+#include "core/network/NetworkModule.h"
+#include "framework/localisation/LocalizedUtil.h"
+#include "framework/rpc/RPCRouter.h"
+#include "framework/ui/dialogs/CommonDialog.h"
+#include "framework/ui/dialogs/CommonTip.h"
+#include "game/board/GameBoard.h"
+#include "runtime/core/Log.h"
+#include "runtime/scene/Graphic.h"
+
+namespace xq::game {
+
+using namespace xq::runtime;
+using board::CChess;
+using engine::GameMode;
+using engine::GameState;
+using framework::LocalizedUtil;
+using json::JObject;
+
+namespace {
+
+void Send(const std::string& action, std::function<void(const framework::RPCResp&)> done = {}) {
+  core::INetworkReq::Current().Req(action, nullptr, false, std::move(done), false, true);
+}
+
+void TipOnError(const framework::RPCResp& r) {
+  if (!r.Success() && !r.IsNetErr) framework::CommonTip::Show(r.Error.value_or(""));
+}
+
+}  // namespace
+
+// The network module's resume after a reconnect reads the open board's mode
+// and rebuilds an online board from the desk state; hooks set by others stay.
+void GameBoard::WireNetworkHooks() {
+  core::Client* client = core::Client::Ins();
+  core::NetworkModule* net = client ? client->Network : nullptr;
+  if (!net) return;
+  core::NetworkHooks& h = net->Hooks;
+  if (!h.GameBoard) {
+    h.GameBoard = [] {
+      using Mode = core::NetworkHooks::BoardMode;
+      GameBoard* b = GameBoard::Ins();
+      if (!b) return Mode::None;
+      switch (b->gameInfo.Mode) {
+        case GameMode::OnlinePvp:
+          return Mode::OnlinePvp;
+        case GameMode::StallGame:
+          return Mode::StallGame;
+        default:
+          return Mode::Other;
+      }
+    };
+  }
+  if (!h.RefreshOnline) {
+    h.RefreshOnline = [](const json::JObjectPtr& desk) {
+      GameBoard* b = GameBoard::Ins();
+      std::shared_ptr<board::DeskInfo> info = desk ? board::DeskInfo::FromJson(*desk) : nullptr;
+      if (b && b->Online() && info) b->RefreshOnline(std::move(info));
+    };
+  }
+  if (!h.ShowOnlineGame) {
+    h.ShowOnlineGame = [](const json::JObjectPtr& desk) {
+      std::shared_ptr<board::DeskInfo> info = desk ? board::DeskInfo::FromJson(*desk) : nullptr;
+      if (info) GameBoard::ShowOnline(info->mode, std::move(info));
+    };
+  }
+}
+
+void GameBoard::JoinRobotDesk(engine::OnlineGameMode mode) {
+  WireNetworkHooks();
+  json::JObjectPtr param = JObject::New();
+  param->Add("mode", static_cast<int>(mode));
+  param->Add("index", 0);
+  core::INetworkReq::Current().Req(
+      "Desk.Join", param, true,
+      [mode](const framework::RPCResp& r) {
+        if (!r.Success()) return;  // the request layer has shown the error
+        std::shared_ptr<board::DeskInfo> desk = r.Ret ? board::DeskInfo::FromJson(*r.Ret) : nullptr;
+        if (!desk) {
+          Log::Error("[Game] the joined desk cannot be read");
+          return;
+        }
+        ShowOnline(mode, std::move(desk));
+      },
+      false, true);
+}
+
+void GameBoard::ShowOnline(engine::OnlineGameMode mode, std::shared_ptr<board::DeskInfo> desk) {
+  Show(board::GameInfo::OnlinePvp(mode), desk);
+  GameBoard* screen = Ins();
+  if (!screen || !screen->Chess) {
+    Log::Error("[Game] no game board to play the online desk on");
+    return;
+  }
+  screen->OpenOnline();
+  if (desk && desk->myPlayer && screen->BottomName)
+    screen->BottomName->SetText(desk->myPlayer->Name);
+  if (desk && desk->oppPlayer && screen->TopName) screen->TopName->SetText(desk->oppPlayer->Name);
+  if (desk && desk->state == GameState::Playing) screen->RefreshOnline(desk);
+}
+
+void GameBoard::OpenOnline() {
+  onlineLife_.Reset();
+  board::CChessOnline::Screen screen;
+  OwnerToken me = onlineLife_.Token();
+  screen.ShowWaiting = [this, me] {
+    if (!me.expired()) ShowWaiting();
+  };
+  screen.HideWaiting = [this, me] {
+    if (!me.expired()) HideWaiting();
+  };
+  screen.RefreshOnline = [this, me](std::shared_ptr<board::DeskInfo> desk) {
+    if (!me.expired()) RefreshOnline(std::move(desk));
+  };
+  screen.ModeName = [this, me] {
+    if (me.expired() || !deskInfo) return std::string();
+    return std::string(board::CChessOnline::ModeNameOf(deskInfo->mode));
+  };
+  online_ = std::make_unique<board::CChessOnline>(*Chess, std::move(screen));
+  framework::RPCRouter& router = core::INetworkReq::Current().Router();
+  online_->Register(&router);
+  router.Register("Desk", me, {{"OnStart", [this, me](const framework::RPCReqPtr& req) {
+                                  if (!me.expired() && req->Param) OnStart(*req->Param);
+                                }}});
+  CChess::EvtGameEnd.Register(
+      [this, me](auto&, const core::EventArgs& args) {
+        if (!me.expired()) OnOnlineGameEnd(args);
+      },
+      me);
+
+  // The buttons of an online game; the local ones would move for the player.
+  if (UndoBtn) {
+    UndoBtn->onClick.RemoveAllListeners();
+    UndoBtn->onClick.AddListener([this] { OnlineUndo(); }, me);
+  }
+  if (HintBtn) {
+    HintBtn->onClick.RemoveAllListeners();
+    HintBtn->onClick.AddListener([this] { OnlineDraw(); }, me);
+    if (Text* label = HintBtn->transform().Find("Label")
+                          ? HintBtn->transform().Find("Label")->gameObject().GetComponent<Text>()
+                          : nullptr)
+      label->SetText(LocalizedUtil::t("GameBoard_Online_DrawBtn"));
+  }
+  for (Button* leave : {LeaveBtn.get(), VerdictLeaveBtn.get()}) {
+    if (!leave) continue;
+    leave->onClick.RemoveAllListeners();
+    leave->onClick.AddListener([this] { OnlineLeave(); }, me);
+  }
+  // Again: the server starts the next game with its start push.
+  if (AgainBtn) {
+    AgainBtn->onClick.RemoveAllListeners();
+    AgainBtn->onClick.AddListener(
+        [] {
+          json::JObjectPtr p = JObject::New();
+          p->Add("ready", true);
+          core::INetworkReq::Current().Req("Desk.ChangeReady", p, false, TipOnError, false, true);
+        },
+        me);
+  }
+}
+
+void GameBoard::OnStart(const json::JObject& param) {
+  int side = param.Item("side")->OptInt(-1);
+  if (!param.Item("side")->IsNumber() || side < 0 || side > 1) {
+    Log::Error("[Game] the start push names no side: " + param.ToString());
+    return;
+  }
+  gameInfo.MySide = side;
+  gameInfo.AiDepth0 = side == 0 ? 0 : -1;
+  gameInfo.AiDepth1 = side == 1 ? 0 : -1;
+  if (deskInfo) deskInfo->state = GameState::Playing;
+  if (VerdictPanel) VerdictPanel->SetActive(false);
+  HideWaiting();
+  if (Chess) Chess->StartGame(gameInfo, std::nullopt);
+}
+
+void GameBoard::RefreshOnline(std::shared_ptr<board::DeskInfo> desk) {
+  if (!desk || !Chess) return;
+  deskInfo = desk;
+  if (desk->myPlayer) {
+    gameInfo.MySide = desk->myPlayer->Side;
+    if (BottomName) BottomName->SetText(desk->myPlayer->Name);
+  }
+  if (desk->oppPlayer && TopName) TopName->SetText(desk->oppPlayer->Name);
+  if (VerdictPanel) VerdictPanel->SetActive(false);
+  HideWaiting();
+  board::CChessOnline::Rebuild(*Chess, gameInfo, *desk);
+  gameInfo = CChess::GameInfo;
+  if (desk->winner != engine::SIDE_NONE) OnGameEnd();
+}
+
+void GameBoard::ShowWaiting() {
+  if (!waiting_) {
+    // A dark strip over the board's middle with the text on it.
+    GameObject* o = GameObject::Create("OnlineWaiting", &gameObject());
+    o->transform().SetSizeDelta({420, 72});
+    o->transform().SetAnchoredPosition({0, 0});
+    auto* back = o->AddComponent<Image>();
+    back->SetColor(Color{0, 0, 0, 0.6f});
+    back->SetRaycastTarget(false);
+    GameObject* label = GameObject::Create("Text", o);
+    label->transform().SetSizeDelta({400, 64});
+    auto* text = label->AddComponent<Text>();
+    text->SetFontSize(30);
+    text->alignment = TextAnchor::MiddleCenter;
+    text->SetColor(Color{1, 1, 1, 0.9f});
+    text->SetRaycastTarget(false);
+    text->SetText(LocalizedUtil::t("GameBoard_Online_Waiting"));
+    waiting_ = Ref<GameObject>(o);
+  }
+  waiting_->SetActive(true);
+}
+
+void GameBoard::HideWaiting() {
+  if (waiting_) waiting_->SetActive(false);
+}
+
+bool GameBoard::IsWaiting() const { return waiting_ && waiting_->activeSelf(); }
+
+void GameBoard::OnOnlineGameEnd(const core::EventArgs& args) {
+  HideWaiting();
+  if (deskInfo) deskInfo->state = GameState::End;
+  // The own side's coins: new amount, unused, reward shown.
+  if (args.size() < 2) return;
+  const auto* coins = std::any_cast<std::vector<std::vector<int>>>(&args[1]);
+  int side = gameInfo.MySide;
+  if (!coins || side < 0 || side >= static_cast<int>(coins->size())) return;
+  const std::vector<int>& own = (*coins)[side];
+  if (own.size() >= 3 && own[2] != 0 && VerdictText)
+    VerdictText->SetText(VerdictLine() + "\n" + (own[2] > 0 ? "+" : "") + std::to_string(own[2]));
+}
+
+void GameBoard::OnlineUndo() {
+  if (!Chess || Chess->Busy || Chess->State != GameState::Playing || Chess->TotalMoves() <= 0)
+    return;
+  Send("Game.RequestUndo", TipOnError);
+}
+
+void GameBoard::OnlineDraw() {
+  if (!Chess || Chess->State != GameState::Playing) return;
+  framework::CommonDialog::Confirm(
+      LocalizedUtil::t("MakeSure_DrawGame"),
+      [] {
+        Send("Game.RequestDraw", [](const framework::RPCResp& r) {
+          if (r.Success())
+            framework::CommonTip::Show(LocalizedUtil::t("GAME_BOARD_ON_DRAW_CLICK"));
+          else
+            TipOnError(r);
+        });
+      },
+      nullptr);
+}
+
+// While the game runs leaving means giving up (its result comes with the
+// server's finish); after it the desk is left and the screen closes.
+void GameBoard::OnlineLeave() {
+  if (Chess && Chess->State == GameState::Playing) {
+    framework::CommonDialog::Confirm(
+        LocalizedUtil::t("GAME_BOARD_ON_GIVE_UP_CLICK"), [] { Send("Game.GiveUp"); }, nullptr);
+    return;
+  }
+  Send("Desk.Leave");
+  OnLeave();
+}
+
+}  // namespace xq::game

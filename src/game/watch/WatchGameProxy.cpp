@@ -1,0 +1,9 @@
+#include "game/watch/WatchGameProxy.h"
+
+#include "game/watch/WatchGameVo.h"
+
+namespace xq::game {
+
+core::BaseVO* WatchGameProxy::GetVo() { return vo_; }
+
+}  // namespace xq::game

@@ -1,0 +1,39 @@
+#include "lobby/main/LobbyScreens.h"
+
+#include "core/links/StartLinks.h"
+#include "core/start/UpgradeOldVersion.h"
+#include "lobby/main/MainBoard.h"
+#include "lobby/profile/ChangeNickDialog.h"
+#include "lobby/settings/AgeReminderDialog.h"
+#include "runtime/scene/LayoutFile.h"
+
+namespace xq::lobby {
+
+namespace {
+
+template <class T>
+void Once() {
+  if (!runtime::ComponentRegistry::Has(T::kTypeName)) runtime::ComponentRegistry::Register<T>();
+}
+
+}  // namespace
+
+void AddLobbyScreens() {
+  Once<MainBoard>();
+  Once<ChangeNickDialog>();
+  Once<AgeReminderDialog>();
+  core::StartLinks& links = core::StartLinks::Ins();
+  links.ShowMainBoard = [] { MainBoard::Show(); };
+  links.ShowChangeNick = [](const std::string& nick) { ChangeNickDialog::Show(nick); };
+  // The previous app version's nickname, offered to a new account. It comes
+  // with the login reply, before the start board opens the new account's
+  // dialog, so it is kept for that dialog rather than opening a second one.
+  core::UpgradeOldVersion::ShowChangeNick = [](const std::string& nick) {
+    ChangeNickDialog::Offer(nick);
+  };
+  links.ShowAgeReminder = [] { AgeReminderDialog::Show(); };
+  links.InMainBoard = [] { return MainBoard::InMainBoard; };
+  links.MainBoardGroup = [] { return MainBoard::Group.get(); };
+}
+
+}  // namespace xq::lobby

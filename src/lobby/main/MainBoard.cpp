@@ -1,0 +1,95 @@
+#include "lobby/main/MainBoard.h"
+
+#include <string>
+
+#include "core/audio/AudioManager.h"
+#include "core/links/StartLinks.h"
+#include "core/start/ModMenu.h"
+#include "game/board/GameBoard.h"
+#include "game/board/LocalSelectBoard.h"
+#include "lobby/profile/ChangeNickDialog.h"
+#include "shop/mall/MallBoard.h"
+
+namespace xq::lobby {
+
+using core::StartLinks;
+
+MainBoard::MainBoard(const MainBoard& o)
+    : ComponentOf(o),
+      txtName(o.txtName),
+      txtCoins(o.txtCoins),
+      btnNick(o.btnNick),
+      btnLocal(o.btnLocal),
+      btnMall(o.btnMall),
+      btnOnline(o.btnOnline) {}
+
+void MainBoard::Awake() {
+  ComponentOf::Awake();
+  if (btnNick) btnNick->onClick.AddListener([this] { OnNickClick(); }, Token());
+  if (btnLocal) btnLocal->onClick.AddListener([] { game::LocalSelectBoard::Show(); }, Token());
+  // The mall opens on its coin page.
+  if (btnMall) btnMall->onClick.AddListener([] { shop::MallBoard::Show(2, 0); }, Token());
+  if (btnOnline) btnOnline->onClick.AddListener([] { game::GameBoard::JoinRobotDesk(); }, Token());
+  game::GameBoard::WireNetworkHooks();
+}
+
+void MainBoard::Show() {
+  core::ModMenu* menu = core::ModMenu::Ins();
+  if (!menu) return;
+  Group = menu->Cover({kUIName});
+}
+
+void MainBoard::OnUIShow(const framework::UIArgs& args) {
+  ComponentOf::OnUIShow(args);
+  InMainBoard = true;
+  Refresh();
+  if (core::AudioManager* audio = core::AudioManager::Ins()) audio->PlayRandomMusic();
+}
+
+void MainBoard::OnUIPause(bool cover) {
+  ComponentOf::OnUIPause(cover);
+  if (cover) InMainBoard = false;
+}
+
+void MainBoard::OnUIResume(bool fromCover) {
+  ComponentOf::OnUIResume(fromCover);
+  InMainBoard = true;
+  Refresh();
+  if (core::ModMenu* menu = core::ModMenu::Ins()) menu->RestartIfUpdate();
+}
+
+void MainBoard::OnUIClose() {
+  InMainBoard = false;
+  ComponentOf::OnUIClose();
+}
+
+void MainBoard::Refresh() {
+  const StartLinks& links = StartLinks::Ins();
+  if (txtName) txtName->SetText(StartLinks::Ask(links.PlayerName, std::string()));
+  if (txtCoins) txtCoins->SetText(std::to_string(StartLinks::Ask(links.PlayerCoins, int64_t{0})));
+}
+
+void MainBoard::OnNickClick() {
+  ChangeNickDialog::Show(StartLinks::Ask(StartLinks::Ins().PlayerName, std::string()));
+}
+
+void MainBoard::Fields(runtime::FieldVisitor& v) {
+  ComponentOf::Fields(v);
+  v.Reference("txtName", runtime::SlotFor(txtName));
+  v.Reference("txtCoins", runtime::SlotFor(txtCoins));
+  v.Reference("btnNick", runtime::SlotFor(btnNick));
+  v.Reference("btnLocal", runtime::SlotFor(btnLocal));
+  v.Reference("btnMall", runtime::SlotFor(btnMall));
+  v.Reference("btnOnline", runtime::SlotFor(btnOnline));
+}
+
+void MainBoard::RemapRefs(const runtime::CloneMap& m) {
+  m.Remap(txtName);
+  m.Remap(txtCoins);
+  m.Remap(btnNick);
+  m.Remap(btnLocal);
+  m.Remap(btnMall);
+  m.Remap(btnOnline);
+}
+
+}  // namespace xq::lobby

@@ -1,0 +1,122 @@
+#include "lobby/profile/ChangeNickDialog.h"
+
+#include <utility>
+
+#include "core/links/StartLinks.h"
+#include "core/start/ModMenu.h"
+#include "framework/localisation/LocalizedUtil.h"
+#include "framework/ui/BannerAds.h"
+#include "framework/ui/dialogs/CommonTip.h"
+#include "lobby/main/MainBoard.h"
+
+namespace xq::lobby {
+
+using core::StartLinks;
+using framework::LocalizedUtil;
+
+ChangeNickDialog::ChangeNickDialog() { SetShowArgsHandler(&ChangeNickDialog::OnUIShowArgs); }
+
+ChangeNickDialog::ChangeNickDialog(const ChangeNickDialog& o)
+    : ComponentOf(o),
+      editBox(o.editBox),
+      title(o.title),
+      closeBtn(o.closeBtn),
+      btnConfirm(o.btnConfirm),
+      btnClose(o.btnClose) {
+  SetShowArgsHandler(&ChangeNickDialog::OnUIShowArgs);
+}
+
+void ChangeNickDialog::Awake() {
+  ComponentOf::Awake();
+  if (btnConfirm) btnConfirm->onClick.AddListener([this] { OnConfirmClick(); }, Token());
+  if (btnClose) btnClose->onClick.AddListener([this] { OnCloseClick(); }, Token());
+}
+
+void ChangeNickDialog::Show(const std::string& originNick) {
+  core::ModMenu* menu = core::ModMenu::Ins();
+  if (!menu || open_) return;
+  const bool isNew = StartLinks::Ask(StartLinks::Ins().NewAccount, false);
+  menu->Overlay({isNew ? "UI/AlphaBGBlock" : "UI/AlphaBG", kUIName},
+                framework::MakeArgs(originNick));
+}
+
+void ChangeNickDialog::Offer(const std::string& nick) {
+  if (open_ && open_->newAccount_) {
+    if (open_->editBox) open_->editBox->SetText(nick);
+    return;
+  }
+  offered_ = nick;
+}
+
+void ChangeNickDialog::OnUIShowArgs(std::string originNick) {
+  open_ = this;
+  newAccount_ = StartLinks::Ask(StartLinks::Ins().NewAccount, false);
+  std::string offered = std::exchange(offered_, std::string());
+  if (newAccount_ && !offered.empty()) originNick = std::move(offered);
+  if (editBox) editBox->SetText(originNick);
+  if (closeBtn) closeBtn->SetActive(!newAccount_);
+  if (title)
+    title->SetText(LocalizedUtil::t(newAccount_ ? "UI_CHANGENICKDICKDIALOG_INPUTNAME"
+                                                : "UI_CHANGENICKDICKDIALOG_CHANGENAME"));
+  framework::BannerAds::ShowBanner("", false);
+}
+
+void ChangeNickDialog::OnConfirmClick() {
+  const std::string name = editBox ? editBox->text() : std::string();
+  if (name.empty()) {
+    framework::CommonTip::Show(LocalizedUtil::t("CHANGE_NICK_DIALOG_ON_CONFIRM_CLICK"));
+    return;
+  }
+  // Renaming spends a rename card through the bag, which is not built yet:
+  // the dialog closes and a new account goes on to the main board.
+  if (newAccount_) {
+    StartLinks::Run(StartLinks::Ins().NewAccountNamed);
+    MainBoard::Show();
+    return;
+  }
+  if (core::ModMenu* menu = core::ModMenu::Ins()) menu->Back(true);
+}
+
+void ChangeNickDialog::OnCloseClick() {
+  if (newAccount_) return;
+  if (core::ModMenu* menu = core::ModMenu::Ins()) menu->Back(true);
+}
+
+void ChangeNickDialog::OnUIPause(bool cover) {
+  ComponentOf::OnUIPause(cover);
+  if (cover && open_ == this) open_ = nullptr;
+}
+
+void ChangeNickDialog::OnUIResume(bool fromCover) {
+  ComponentOf::OnUIResume(fromCover);
+  if (fromCover && !open_) open_ = this;
+}
+
+void ChangeNickDialog::OnUIClose() {
+  if (open_ == this) open_ = nullptr;
+  ComponentOf::OnUIClose();
+}
+
+void ChangeNickDialog::OnDestroy() {
+  if (open_ == this) open_ = nullptr;
+  ComponentOf::OnDestroy();
+}
+
+void ChangeNickDialog::Fields(runtime::FieldVisitor& v) {
+  ComponentOf::Fields(v);
+  v.Reference("editBox", runtime::SlotFor(editBox));
+  v.Reference("title", runtime::SlotFor(title));
+  v.Reference("closeBtn", runtime::SlotFor(closeBtn));
+  v.Reference("btnConfirm", runtime::SlotFor(btnConfirm));
+  v.Reference("btnClose", runtime::SlotFor(btnClose));
+}
+
+void ChangeNickDialog::RemapRefs(const runtime::CloneMap& m) {
+  m.Remap(editBox);
+  m.Remap(title);
+  m.Remap(closeBtn);
+  m.Remap(btnConfirm);
+  m.Remap(btnClose);
+}
+
+}  // namespace xq::lobby

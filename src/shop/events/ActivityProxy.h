@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/client/BaseProxy.h"
+
+namespace xq::shop {
+
+class ActivityConfig;
+class ActivityVo;
+
+// The activities feature's requests.
+class ActivityProxy : public core::BaseProxy {
+ public:
+  static constexpr const char* kQuery = "Activity.Query";
+
+  ActivityProxy(ActivityVo* vo, const ActivityConfig* config) : vo_(vo), config_(config) {}
+  core::BaseVO* GetVo() override;
+  // Sends the held activities {"list": [[ID, Version], ...]}, so that the
+  // server answers with the changes only; awaited after every login.
+  runtime::Task<void> LoginQuery() override;
+
+ private:
+  ActivityVo* vo_;
+  const ActivityConfig* config_;
+};
+
+}  // namespace xq::shop

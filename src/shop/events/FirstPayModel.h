@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/links/IFirstPayModel.h"
+#include "shop/events/FirstPayConfig.h"
+#include "shop/events/FirstPayProxy.h"
+#include "shop/events/FirstPayVo.h"
+
+namespace xq::shop {
+
+// The first-purchase feature's module (the client's "FirstPay").
+class FirstPayModel : public core::IFirstPayModel {
+ public:
+  FirstPayModel();
+
+  core::IFirstPayVo& FirstPayVo() override { return *vo_; }
+
+  shop::FirstPayVo& Vo() { return *vo_; }
+  FirstPayProxy& Proxy() { return *proxy_; }
+  FirstPayConfig& Config() { return *config_; }
+
+ private:
+  shop::FirstPayVo* vo_;
+  FirstPayProxy* proxy_;
+  FirstPayConfig* config_;
+};
+
+}  // namespace xq::shop

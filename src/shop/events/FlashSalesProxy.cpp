@@ -1,0 +1,11 @@
+#include "shop/events/FlashSalesProxy.h"
+
+#include "shop/events/FlashSalesVo.h"
+
+namespace xq::shop {
+
+core::BaseVO* FlashSalesProxy::GetVo() { return vo_; }
+
+runtime::Task<void> FlashSalesProxy::OpenQuery() { co_await Req(kQuery, nullptr); }
+
+}  // namespace xq::shop

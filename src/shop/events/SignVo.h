@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "core/client/BaseVO.h"
+
+namespace xq::shop {
+
+// The daily sign-in feature's state. Its replies are applied by the feature's
+// screens when they come; here every reply passes through unchanged.
+class SignVo : public core::BaseVO {
+ public:
+  using BaseVO::DispatchReq;
+  void DispatchReq(const std::string&, const framework::RPCResp&) override {}
+  // Fires Sign_DataChange after every reply.
+  void OnDataChangeEvent() override;
+};
+
+}  // namespace xq::shop
