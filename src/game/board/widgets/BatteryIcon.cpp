@@ -6,12 +6,16 @@
 
 namespace xq::game {
 
-float BatteryIcon::PlatformLevel() {
-  int percent = -1;
-  const SDL_PowerState state = SDL_GetPowerInfo(nullptr, &percent);
+float BatteryIcon::LevelFrom(SDL_PowerState state, int percent) {
   if (state == SDL_POWERSTATE_NO_BATTERY || state == SDL_POWERSTATE_UNKNOWN || percent < 0)
     return 1;
   return static_cast<float>(percent > 100 ? 100 : percent) / 100.0f;
+}
+
+float BatteryIcon::PlatformLevel() {
+  int percent = -1;
+  const SDL_PowerState state = SDL_GetPowerInfo(nullptr, &percent);
+  return LevelFrom(state, percent);
 }
 
 void BatteryIcon::Refresh() {

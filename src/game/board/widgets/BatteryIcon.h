@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SDL2/SDL_power.h>
+
 #include <functional>
 
 #include "runtime/core/FrameLoop.h"
@@ -19,6 +21,9 @@ class BatteryIcon : public runtime::ComponentOf<BatteryIcon> {
   // The charge from 0 to 1; by default the platform's power information.
   static inline std::function<float()> Level;
   static float PlatformLevel();
+  // The gauge for a power state and charge in percent (-1 when unknown):
+  // full without a battery or without a reading.
+  static float LevelFrom(SDL_PowerState state, int percent);
 
   runtime::Ref<runtime::Image> slider;
 

@@ -1,5 +1,8 @@
 #include "game/board/widgets/BoardWidgets.h"
 
+#include "core/audio/AutoAudioBtn.h"
+#include "framework/localisation/TextLocalizedHelper.h"
+#include "framework/ui/focus/FocusManager.h"
 #include "game/board/GameOverItem.h"
 #include "game/board/GameOverPlayerItem.h"
 #include "game/board/PlayerIconItem.h"
@@ -17,6 +20,9 @@ namespace xq::game {
 
 void RegisterBoardWidgets() {
   using runtime::ComponentRegistry;
+  framework::RegisterFocusComponents();
+  framework::RegisterLocalisationComponents();
+  core::AutoAudioBtn::RegisterType();
   ComponentRegistry::Register<TurnTimer>();
   ComponentRegistry::Register<BatteryIcon>();
   ComponentRegistry::Register<CChessWaitTip>();

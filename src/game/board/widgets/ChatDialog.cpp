@@ -14,6 +14,16 @@ void ChatDialog::Show() {
     menu->Overlay({"UI/AlphaBG", kUIName});
 }
 
+void ChatDialog::Awake() {
+  ComponentOf::Awake();
+  if (closeBtn)
+    closeBtn->onClick.AddListener(
+        [] {
+          if (framework::UIMod<>* menu = framework::AppStacks::Menu()) menu->Back(true);
+        },
+        Token());
+}
+
 void ChatDialog::OnUIShow(const framework::UIArgs& args) {
   ComponentOf::OnUIShow(args);
   if (inited) return;
@@ -35,11 +45,13 @@ void ChatDialog::Fields(runtime::FieldVisitor& v) {
   ComponentOf::Fields(v);
   v.Reference("template", runtime::SlotFor(template_));
   v.Reference("container", runtime::SlotFor(container));
+  v.Reference("closeBtn", runtime::SlotFor(closeBtn));
 }
 
 void ChatDialog::RemapRefs(const runtime::CloneMap& m) {
   m.Remap(template_);
   m.Remap(container);
+  m.Remap(closeBtn);
 }
 
 }  // namespace xq::game

@@ -2,6 +2,7 @@
 
 #include "framework/ui/UIBehaviour.h"
 #include "runtime/scene/GameObject.h"
+#include "runtime/scene/widgets/Button.h"
 
 namespace xq::game {
 
@@ -14,17 +15,25 @@ class ChatDialog final : public runtime::ComponentOf<ChatDialog, framework::UIBe
 
   runtime::Ref<runtime::GameObject> template_;
   runtime::Ref<runtime::RectTransform> container;
+  runtime::Ref<runtime::Button> closeBtn;
   bool inited = false;
 
   ChatDialog() = default;
   ChatDialog(const ChatDialog& o)
-      : ComponentOf(o), template_(o.template_), container(o.container), inited(o.inited) {}
+      : ComponentOf(o),
+        template_(o.template_),
+        container(o.container),
+        closeBtn(o.closeBtn),
+        inited(o.inited) {}
 
   static void Show();
   void OnUIShow(const framework::UIArgs& args) override;
 
   void Fields(runtime::FieldVisitor& v) override;
   void RemapRefs(const runtime::CloneMap& m) override;
+
+ protected:
+  void Awake() override;
 };
 
 }  // namespace xq::game

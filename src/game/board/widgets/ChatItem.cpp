@@ -28,7 +28,8 @@ void ChatItem::Set(int presetId, const std::string& text) {
 void ChatItem::OnPresetClick() {
   json::JObjectPtr param = json::JObject::New();
   param->Add("id", id);
-  core::INetworkReq::Current().Req(kSendAction, param, true, nullptr, false, true);
+  core::INetworkReq::Current().Req(
+      kSendAction, param, true, [](const framework::RPCResp&) {}, false, true);
 
   json::JObjectPtr stat = json::JObject::New();
   std::string mode;
