@@ -141,14 +141,18 @@ void PlayerInfoItem::SetReadyTimer(bool start) {
 }
 
 // Shows the number, then waits one second of real time: a paused or slowed
-// game clock does not hold the countdown back.
+// game clock does not hold it back. The steps keep their one-second cadence
+// from the start, however late a frame comes.
 void PlayerInfoItem::ReadyStep() {
-  readyTimer_ = 0;
-  if (readyLeft_ < 0) return;
+  if (readyLeft_ < 0) {
+    StopReadyTimer();
+    return;
+  }
   SetLine(readyTimerText.get(), std::to_string(readyLeft_));
   readyLeft_--;
-  readyTimer_ = FrameLoop::Ins().After(
-      1.0, [this] { ReadyStep(); }, Token(), /*unscaled=*/true);
+  if (!readyTimer_)
+    readyTimer_ = FrameLoop::Ins().Every(
+        1.0, [this] { ReadyStep(); }, Token(), /*unscaled=*/true);
 }
 
 // --- chat
