@@ -10,6 +10,7 @@
 #include "core/links/ClientLink.h"
 #include "framework/localisation/LString.h"
 #include "framework/localisation/Localization.h"
+#include "framework/localisation/LocalizedDict.h"
 #include "framework/ui/UiComponents.h"
 #include "framework/ui/UiFixture.h"
 #include "game/board/AvatarManager.h"
