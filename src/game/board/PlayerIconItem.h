@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "core/client/ClientEvent.h"
+#include "core/links/ClientEvent.h"
 #include "core/player/FullPlayerInfo.h"
 #include "core/player/PlayerInfo.h"
 #include "runtime/scene/GameObject.h"

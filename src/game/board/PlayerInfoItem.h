@@ -5,7 +5,7 @@
 
 #include "board/CChessPlayer.h"
 #include "board/DeskPlayerInfo.h"
-#include "core/client/ClientEvent.h"
+#include "core/links/ClientEvent.h"
 #include "game/board/PlayerIconItem.h"
 #include "game/board/widgets/TurnTimer.h"
 #include "runtime/core/FrameLoop.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/client/BaseVO.h"
+#include "core/links/BaseVO.h"
 #include "json/JToken.h"
 
 namespace xq::game {
