@@ -17,9 +17,11 @@
 #include "framework/platform/BookResource.h"
 #include "game/GameModules.h"
 #include "game/board/GameBoard.h"
+#include "game/board/widgets/BoardWidgets.h"
 #include "lobby/LobbyModules.h"
 #include "lobby/friends/BattleDialog.h"
 #include "lobby/main/LobbyScreens.h"
+#include "lobby/profile/ChangeAvatarDialog.h"
 #include "runtime/res/ResManager.h"
 #include "runtime/scene/Scene.h"
 #include "shop/ShopModules.h"
@@ -77,6 +79,8 @@ void Assemble(const ClientParts& parts) {
     game::GameBoard::RegisterComponents();
     shop::MallBoard::Register();
     lobby::BattleDialog::Register();
+    game::RegisterBoardWidgets();
+    lobby::ChangeAvatarDialog::Register();
   }
   if (parts.audio) {
     core::AudioManager::RegisterType();

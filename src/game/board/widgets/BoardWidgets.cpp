@@ -18,22 +18,30 @@
 
 namespace xq::game {
 
+namespace {
+
+template <class T>
+void Once() {
+  if (!runtime::ComponentRegistry::Has(T::kTypeName)) runtime::ComponentRegistry::Register<T>();
+}
+
+}  // namespace
+
 void RegisterBoardWidgets() {
-  using runtime::ComponentRegistry;
   framework::RegisterFocusComponents();
   framework::RegisterLocalisationComponents();
   core::AutoAudioBtn::RegisterType();
-  ComponentRegistry::Register<TurnTimer>();
-  ComponentRegistry::Register<BatteryIcon>();
-  ComponentRegistry::Register<CChessWaitTip>();
-  ComponentRegistry::Register<ChatDialog>();
-  ComponentRegistry::Register<ChatItem>();
-  ComponentRegistry::Register<HintBtn>();
-  ComponentRegistry::Register<ShowByMode>();
-  ComponentRegistry::Register<PlayerIconItem>();
-  ComponentRegistry::Register<PlayerInfoItem>();
-  ComponentRegistry::Register<GameOverItem>();
-  ComponentRegistry::Register<GameOverPlayerItem>();
+  Once<TurnTimer>();
+  Once<BatteryIcon>();
+  Once<CChessWaitTip>();
+  Once<ChatDialog>();
+  Once<ChatItem>();
+  Once<HintBtn>();
+  Once<ShowByMode>();
+  Once<PlayerIconItem>();
+  Once<PlayerInfoItem>();
+  Once<GameOverItem>();
+  Once<GameOverPlayerItem>();
 }
 
 }  // namespace xq::game
