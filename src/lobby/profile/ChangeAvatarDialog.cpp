@@ -7,6 +7,7 @@
 #include "core/client/Client.h"
 #include "core/client/Defines.h"
 #include "core/client/EventManager.h"
+#include "core/client/SystemModule.h"
 #include "core/items/ItemModule.h"
 #include "core/items/SkinModule.h"
 #include "core/links/INetworkReq.h"
@@ -42,6 +43,12 @@ int FrameIdOf(const core::EventArgs& args) {
   if (args.empty()) return 0;
   if (const int* id = std::any_cast<int>(&args[0])) return *id;
   return 0;
+}
+
+// A text of the config tables' own localisation (item names, frame texts).
+std::string TableText(const std::string& key) {
+  core::Client* c = core::Client::Ins();
+  return c && c->System ? c->System->GetLocalization(key) : key;
 }
 
 void Shown(runtime::Component* c, bool on) {
@@ -334,11 +341,11 @@ void ChangeAvatarDialog::SetAvatarFrameData(int frameId) {
     framework::UiGrey::SetGreyMaterail(userBtn->targetGraphic(), me && me->Ring == d.ID);
   }
   Shown(buyBtn.get(), !d.isGet && forSale);
-  if (NameText) NameText->SetText(d.item ? LocalizedUtil::t(d.item->Name) : std::string());
-  if (GetDesc) GetDesc->SetText(LocalizedUtil::t(d.Desc));
+  if (NameText) NameText->SetText(d.item ? TableText(d.item->Name) : std::string());
+  if (GetDesc) GetDesc->SetText(TableText(d.Desc));
   if (buyCoin && forSale && !d.isGet) {
     const std::string currency =
-        d.shopItemData->Currency ? LocalizedUtil::t(d.shopItemData->Currency->Name) : "";
+        d.shopItemData->Currency ? TableText(d.shopItemData->Currency->Name) : "";
     buyCoin->SetText(std::to_string(d.Amount) + currency);
   }
   StopCountdown();
