@@ -6,6 +6,7 @@
 #include "core/client/EventManager.h"
 #include "core/items/ItemType.h"
 #include "core/items/SkinModule.h"
+#include "core/network/ConnectDialog.h"
 #include "core/player/PlayerModule.h"
 #include "framework/localisation/LocalizedUtil.h"
 #include "game/board/AvatarManager.h"
@@ -122,7 +123,7 @@ void PlayerIconItem::Click() {
     if (OpenConnect)
       OpenConnect(then);
     else
-      then();
+      core::ConnectDialog::Show(then);
     return;
   }
   if (PlayerInfo && PlayerInfo->ID >= 0) open(*PlayerInfo);
