@@ -282,3 +282,181 @@ TEST_F(StallLoopback, AReconnectEntersTheStallAgain) {
 
 }  // namespace
 }  // namespace xq::stall::test
+
+namespace xq::stall::test {
+namespace {
+
+// The server's rights and limits, each asked by A, B (the master) or C.
+class StallServerRules : public StallLoopback {
+ protected:
+  void SetUp() override {
+    StallLoopback::SetUp();
+    c = Connect();
+    cId = Login(*c, "acc-c");
+  }
+  void TearDown() override {
+    c.reset();
+    StallLoopback::TearDown();
+  }
+  RPCResp As(WsClient& ws, const std::string& action, const std::string& param) {
+    std::optional<RPCResp> reply;
+    ws.Req(action, JObject::Parse(param), [&](const RPCResp& r) { reply = r; });
+    EXPECT_TRUE(StepUntil([&] { return reply.has_value(); }));
+    return reply.value_or(RPCResp());
+  }
+  std::unique_ptr<WsClient> c;
+  int64_t cId = 0;
+};
+
+TEST_F(StallServerRules, RightsBelongToTheMasterManagersAndTheHost) {
+  StallSeed seed;
+  seed.owner = bId;
+  seed.ownerName = "B";
+  seed.title = "B";
+  seed.desks = {{}, {std::nullopt, "", 300, 0, 0, false}};
+  int stall = server.Stalls().AddStall(seed);
+  std::vector<int> desks = server.Stalls().DeskIds(stall);
+  const std::string s = std::to_string(stall), d0 = std::to_string(desks[0]),
+                    d1 = std::to_string(desks[1]), a = std::to_string(aId),
+                    cc = std::to_string(cId);
+  for (WsClient* ws : {this->a.get(), b.get(), c.get()}) {
+    ASSERT_TRUE(As(*ws, "ChessStall.Enter", R"({"id": )" + s + "}").Success());
+  }
+  struct Step {
+    const char* name;
+    WsClient* who;
+    std::string action;
+    std::string param;
+    bool ok;
+  };
+  WsClient* A = this->a.get();
+  WsClient* B = b.get();
+  WsClient* C = c.get();
+  const std::string title15 = "一二三四五六七八九十一二三四五";
+  const std::string title14 = "一二三四五六七八九十一二三四";
+  const Step steps[] = {
+      {"a member may not retitle", A, "ChessStall.ChangeTitleAndNotice",
+       R"({"id": )" + s + R"(, "title": "x", "notice": "y"})", false},
+      {"fifteen characters are too many", B, "ChessStall.ChangeTitleAndNotice",
+       R"({"id": )" + s + R"(, "title": ")" + title15 + R"(", "notice": "y"})", false},
+      {"fourteen are fine", B, "ChessStall.ChangeTitleAndNotice",
+       R"({"id": )" + s + R"(, "title": ")" + title14 + R"(", "notice": "y"})", true},
+      {"notice over 150", B, "ChessStall.ChangeTitleAndNotice",
+       R"({"id": )" + s + R"(, "title": "t", "notice": ")" + std::string(151, 'n') + R"("})",
+       false},
+      {"a member may not ban", A, "ChessStall.SpeakForbid",
+       R"({"id": )" + s + R"(, "uid": )" + cc + R"(, "forbid": true})", false},
+      {"the master names a manager", B, "ChessStall.ChangeDuty",
+       R"({"id": )" + s + R"(, "uid": )" + a + R"(, "duty": 9})", true},
+      {"a manager may not name managers", A, "ChessStall.ChangeDuty",
+       R"({"id": )" + s + R"(, "uid": )" + cc + R"(, "duty": 9})", false},
+      {"a manager bans a member", A, "ChessStall.SpeakForbid",
+       R"({"id": )" + s + R"(, "uid": )" + cc + R"(, "forbid": true})", true},
+      {"a member may not touch a manager", C, "ChessStall.Black",
+       R"({"id": )" + s + R"(, "uid": )" + a + R"(, "black": true})", false},
+      {"A sits and hosts", A, "StallDesk.Enter", R"({"id": )" + d0 + R"(, "passwd": null})", true},
+      {"C sits as guest", C, "StallDesk.Enter", R"({"id": )" + d0 + R"(, "passwd": null})", true},
+      {"a full desk", B, "StallDesk.Enter", R"({"id": )" + d0 + R"(, "passwd": null})", false},
+      {"the guest may not set the stake", C, "StallDesk.ChangeCoin",
+       R"({"id": )" + d0 + R"(, "coin": 10})", false},
+      {"the host sets it", A, "StallDesk.ChangeCoin", R"({"id": )" + d0 + R"(, "coin": 10})", true},
+      {"not above a seated player's coins", A, "StallDesk.ChangeCoin",
+       R"({"id": )" + d0 + R"(, "coin": 999999})", false},
+      {"the host sets the rule", A, "StallDesk.ChangeSetting",
+       R"({"id": )" + d0 + R"(, "totalTime": 300, "stepTime": 30, "countDown": 20})", true},
+      {"A ready", A, "Desk.ChangeReady", R"({"ready": true})", true},
+      {"C ready starts the game", C, "Desk.ChangeReady", R"({"ready": true})", true},
+      {"no stake during a game", A, "StallDesk.ChangeCoin", R"({"id": )" + d0 + R"(, "coin": 5})",
+       false},
+      {"no kick during a game", A, "StallDesk.KickPlayer",
+       R"({"id": )" + d0 + R"(, "uid": )" + cc + "}", false},
+      {"B watches", B, "Desk.EnterWatch", R"({"deskid": )" + d0 + R"(, "passwd": null})", true},
+      {"the host leaves", A, "Desk.Leave", "{}", true},
+      {"the host role passed to C", C, "StallDesk.ChangeCoin",
+       R"({"id": )" + d0 + R"(, "coin": 0})", true},
+      {"only the master buys desks", C, "ChessStall.BuyDesk",
+       R"({"id": )" + s + R"(, "amount": 1, "day": 7})", false},
+      {"only the master changes descriptions", C, "StallDesk.ChangeDesc",
+       R"({"id": )" + d1 + R"(, "desc": "x"})", false},
+      {"the master does", B, "StallDesk.ChangePasswd", R"({"id": )" + d1 + R"(, "passwd": "9"})",
+       true},
+      {"the stake must be covered to sit", A, "StallDesk.Enter",
+       R"({"id": )" + d1 + R"(, "passwd": "9"})", true},
+      {"the master black-lists C", B, "ChessStall.Black",
+       R"({"id": )" + s + R"(, "uid": )" + cc + R"(, "black": true})", true},
+      {"a black-listed player may not watch", C, "Desk.EnterWatch",
+       R"({"deskid": )" + d1 + R"(, "passwd": "9"})", false},
+      {"nor enter", C, "ChessStall.Enter", R"({"id": )" + s + "}", false},
+      {"the friend row finds a live stall desk", C, "StallDesk.GetStallDeskInfo",
+       R"({"deskid": )" + d1 + "}", true},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.name);
+    RPCResp r = As(*st.who, st.action, st.param);
+    EXPECT_EQ(r.Success(), st.ok) << r.Error.value_or("");
+  }
+}
+
+TEST_F(StallServerRules, EveryChangeIsPushedToThoseInTheStall) {
+  int stall = SeedStall();
+  std::vector<std::string> got;
+  for (const char* m :
+       {"OnMemberEnter", "OnMemberLeave", "OnMemberStateChange", "OnPlayerJoinDesk",
+        "OnPlayerLeaveDesk", "OnStart", "OnWatcherChange", "OnChangeCoin", "OnChangeSetting",
+        "OnStallDeskChange", "OnStallTitleChange", "OnBuyDesk"}) {
+    c->Router.Register("Stall", m, [&got, m](const framework::RPCReqPtr&) { got.push_back(m); });
+  }
+  const std::string s = std::to_string(stall);
+  ASSERT_TRUE(As(*c, "ChessStall.Enter", R"({"id": )" + s + "}").Success());
+  int desk = server.Stalls().DeskIds(stall)[1];
+  const std::string d = std::to_string(desk);
+  struct Step {
+    WsClient* who;
+    std::string action;
+    std::string param;
+    std::vector<std::string> pushed;
+  };
+  const Step steps[] = {
+      {b.get(), "ChessStall.Enter", R"({"id": )" + s + "}", {"OnMemberEnter"}},
+      {b.get(),
+       "StallDesk.Enter",
+       R"({"id": )" + d + R"(, "passwd": null})",
+       {"OnPlayerJoinDesk", "OnMemberStateChange"}},
+      {b.get(), "StallDesk.ChangeCoin", R"({"id": )" + d + R"(, "coin": 5})", {"OnChangeCoin"}},
+      {b.get(),
+       "StallDesk.ChangeSetting",
+       R"({"id": )" + d + R"(, "totalTime": 60, "stepTime": 10, "countDown": 10})",
+       {"OnChangeSetting"}},
+      {b.get(),
+       "StallDesk.ChangeDesc",
+       R"({"id": )" + d + R"(, "desc": "x"})",
+       {"OnStallDeskChange"}},
+      {b.get(),
+       "ChessStall.ChangeTitleAndNotice",
+       R"({"id": )" + s + R"(, "title": "t", "notice": "n"})",
+       {"OnStallTitleChange"}},
+      {b.get(),
+       "ChessStall.BuyDesk",
+       R"({"id": )" + s + R"(, "amount": 1, "day": 1})",
+       {"OnBuyDesk"}},
+      {c.get(),
+       "Desk.EnterWatch",
+       R"({"deskid": )" + d + R"(, "passwd": null})",
+       {"OnWatcherChange", "OnMemberStateChange"}},
+      {c.get(), "Desk.LeaveWatch", "{}", {"OnWatcherChange", "OnMemberStateChange"}},
+      {b.get(), "Desk.Leave", "{}", {"OnPlayerLeaveDesk", "OnMemberStateChange"}},
+      {b.get(), "ChessStall.Leave", R"({"id": )" + s + "}", {"OnMemberLeave"}},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.action);
+    got.clear();
+    RPCResp r = As(*st.who, st.action, st.param);
+    ASSERT_TRUE(r.Success()) << r.Error.value_or("");
+    // A ping round trip on C's connection: every push sent before it has arrived.
+    As(*c, "ChessStall.GetStallsHot", R"({"ids": []})");
+    EXPECT_EQ(got, st.pushed);
+  }
+}
+
+}  // namespace
+}  // namespace xq::stall::test
