@@ -8,8 +8,8 @@
 #include "core/links/INetworkReq.h"
 #include "core/player/PlayerModule.h"
 #include "framework/localisation/LocalizedUtil.h"
+#include "framework/localisation/TimeUtil.h"
 #include "framework/rpc/RPCRouter.h"
-#include "framework/util/TimeUtil.h"
 #include "runtime/core/Log.h"
 #include "stall/StallHooks.h"
 

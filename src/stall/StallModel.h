@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "board/StallDeskInfo.h"
-#include "core/client/ClientEvent.h"
+#include "core/links/ClientEvent.h"
 #include "core/links/IStallModel.h"
 #include "json/JToken.h"
 #include "runtime/core/Lifetime.h"

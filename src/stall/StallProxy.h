@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/client/BaseProxy.h"
+#include "core/links/BaseProxy.h"
 #include "stall/StallConst.h"
 
 namespace xq::stall {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "core/client/BaseVO.h"
+#include "core/links/BaseVO.h"
 #include "framework/rpc/RPCReq.h"
 #include "framework/rpc/RPCRouter.h"
 #include "runtime/core/Lifetime.h"
