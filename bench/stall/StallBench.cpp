@@ -3,7 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include "framework/rpc/RPCReq.h"
 #include "framework/rpc/RPCResp.h"
@@ -19,6 +22,25 @@ using xq::json::JTokenPtr;
 using xq::stall::StallModel;
 
 constexpr int kStalls = 2000;
+constexpr double kFrameMs = 16.0;
+
+// Times each run of the body and reports the median in milliseconds and as
+// a share of one frame.
+template <typename F>
+void Measure(benchmark::State& state, F&& body) {
+  std::vector<double> ms;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    body();
+    ms.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  if (ms.empty()) return;
+  std::nth_element(ms.begin(), ms.begin() + ms.size() / 2, ms.end());
+  double median = ms[ms.size() / 2];
+  state.counters["median_ms"] = median;
+  state.counters["of_16ms_frame"] = median / kFrameMs;
+}
 
 JObjectPtr Stall(int id) {
   JObjectPtr s = JObject::New();
@@ -72,7 +94,7 @@ JTokenPtr HotPage() {
 void BM_StallHotSort(benchmark::State& state) {
   StallModel model;
   model.Vo().DispatchReq("ChessStall.ReflshStall", Reply("ChessStall.ReflshStall", HotPage()));
-  for (auto _ : state) benchmark::DoNotOptimize(model.StallHotSort(2));
+  Measure(state, [&] { benchmark::DoNotOptimize(model.StallHotSort(2)); });
   state.counters["stalls"] = static_cast<double>(model.Vo().HotStalls.size());
 }
 BENCHMARK(BM_StallHotSort)->Unit(benchmark::kMillisecond);
@@ -81,7 +103,7 @@ BENCHMARK(BM_StallHotSort)->Unit(benchmark::kMillisecond);
 void BM_ApplyGetMyStall(benchmark::State& state) {
   StallModel model;
   xq::framework::RPCResp resp = Reply("ChessStall.GetMyStall", MyStalls());
-  for (auto _ : state) model.Vo().DispatchReq("ChessStall.GetMyStall", resp);
+  Measure(state, [&] { model.Vo().DispatchReq("ChessStall.GetMyStall", resp); });
 }
 BENCHMARK(BM_ApplyGetMyStall)->Unit(benchmark::kMillisecond);
 
@@ -89,10 +111,10 @@ BENCHMARK(BM_ApplyGetMyStall)->Unit(benchmark::kMillisecond);
 void BM_ApplyReflshStall(benchmark::State& state) {
   StallModel model;
   xq::framework::RPCResp resp = Reply("ChessStall.ReflshStall", HotPage());
-  for (auto _ : state) {
+  Measure(state, [&] {
     model.Vo().HotStalls.clear();
     model.Vo().DispatchReq("ChessStall.ReflshStall", resp);
-  }
+  });
 }
 BENCHMARK(BM_ApplyReflshStall)->Unit(benchmark::kMillisecond);
 
