@@ -265,6 +265,18 @@ TEST_F(StallLoopback, TheHotListPagesFifteenAtATime) {
   ASSERT_TRUE(A(proxy().GetStallsHot(2)).Success());
 }
 
+TEST_F(StallLoopback, ATestScriptsAnyPushToAPlayer) {
+  int stall = SeedStall();
+  ASSERT_TRUE(A(proxy().EnterStall(stall)).Success());
+  int desk = server.Stalls().DeskIds(stall)[1];
+  std::optional<gameserver::ConnId> conn = server.Stalls().ConnOf(aId);
+  ASSERT_TRUE(conn);
+  server.Push(*conn, "Stall.OnChangeCoin",
+              JObject::Parse(R"({"id": )" + std::to_string(stall) + R"(, "deskId": )" +
+                             std::to_string(desk) + R"(, "coin": 77})"));
+  EXPECT_TRUE(StepUntil([&] { return model->DeskByID(desk)->Coin == 77; }));
+}
+
 TEST_F(StallLoopback, AReconnectEntersTheStallAgain) {
   int stall = SeedStall();
   ASSERT_TRUE(A(proxy().EnterStall(stall)).Success());

@@ -483,3 +483,73 @@ TEST_F(StallReplies, CleanKeepsTheStallToReEnter) {
 
 }  // namespace
 }  // namespace xq::stall::test
+
+namespace xq::stall::test {
+namespace {
+
+// Replies about a stall, desk or member the state does not hold skip that
+// part and run the rest.
+TEST_F(StallReplies, WhatTheStateDoesNotHoldIsSkipped) {
+  struct Row {
+    const char* action;
+    const char* param;
+    const char* ret;
+    Trace events;
+    Trace ui;
+  };
+  const Row rows[] = {
+      {"ChessStall.Collect", R"({"id": 7})", "", {}, {"tip GAMECLIENT_STALLMODULE_SETDATA"}},
+      {"ChessStall.ClearAllDesc", R"({"id": 7})", "", {}, {}},
+      {"ChessStall.ChangeTitleAndNotice", R"({"id": 7, "title": "a", "notice": "b"})", "", {}, {}},
+      {"ChessStall.GetUserList", R"({"id": 7})", R"({"normal": []})", {}, {}},
+      {"ChessStall.Leave", R"({"id": 7})", "", {}, {}},
+      {"ChessStall.BuyDesk", R"({"id": 7, "amount": 1, "day": 1})", R"({"desks": []})", {}, {}},
+      {"ChessStall.GetUserState", R"({"id": 7, "uid": 3})", R"({"state": 1})", {}, {}},
+      {"StallDesk.Enter", R"({"id": 5, "passwd": null})", R"({"id": 5})", {}, {}},
+      {"Desk.Leave", "", "", {}, {"back main"}},
+      {"Desk.ChangeReady", R"({"ready": true})", "", {"EventOwnerReady false"}, {}},
+      {"StallDesk.ChangeDesc", R"({"id": 5, "desc": "d"})", "", {}, {}},
+      {"StallDesk.ChangePasswd", R"({"id": 5, "passwd": "p"})", "", {}, {}},
+      {"StallDesk.ChangeCoin", R"({"id": 5, "coin": 0})", "", {}, {}},
+      {"StallDesk.ChangeSetting",
+       R"({"id": 5, "totalTime": 1, "stepTime": 1, "countDown": 1})",
+       "",
+       {},
+       {}},
+      {"Desk.EnterWatch", R"({"deskid": 5, "passwd": null})", R"({"id": 5})", {}, {}},
+      {"StallDesk.KickPlayer", R"({"id": 5, "uid": 3})", "", {}, {}},
+      {"ChessStall.ChangeDuty", R"({"id": 7, "uid": 3, "duty": 9})", "", {}, {}},
+      {"ChessStall.SpeakForbid", R"({"id": 7, "uid": 3, "forbid": true})", "", {}, {}},
+      {"ChessStall.Black", R"({"id": 7, "uid": 3, "black": true})", "", {}, {}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.action);
+    ClearRecords();
+    EXPECT_NO_THROW(Reply(r.action, r.param, r.ret));
+    EXPECT_EQ(events, r.events);
+    // "Desk.Leave" goes back whatever it held; the others show only their tips.
+    EXPECT_EQ(ui, r.ui);
+    EXPECT_FALSE(vo().NowStall);
+    EXPECT_TRUE(vo().Stalls.empty());
+  }
+}
+
+TEST_F(StallReplies, ABlackListOnAndOffLeavesTheMemberOutOfTheList) {
+  Enter();
+  auto m = std::make_shared<StallMemberInfo>(*JToken::Parse(MemberJson(3)));
+  vo().NowStall->Members[3] = m;
+  Reply("ChessStall.Black", R"({"id": 7, "uid": 3, "black": true})", "");
+  EXPECT_TRUE(m->Blacked);
+  EXPECT_EQ(model->MemberInfoByID(3), m);  // found on the black list
+  Reply("ChessStall.Black", R"({"id": 7, "uid": 3, "black": false})", "");
+  EXPECT_FALSE(m->Blacked);
+  EXPECT_TRUE(vo().NowStall->BlackedMembers.empty());
+  EXPECT_FALSE(vo().NowStall->Members.count(3));
+  EXPECT_EQ(model->MemberInfoByID(3), nullptr);
+  // Now unknown: a further change skips it.
+  Reply("ChessStall.SpeakForbid", R"({"id": 7, "uid": 3, "forbid": true})", "");
+  EXPECT_FALSE(m->BanSpeak);
+}
+
+}  // namespace
+}  // namespace xq::stall::test
