@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/rpc/RPCReq.h"
@@ -26,10 +27,13 @@ constexpr double kFrameMs = 16.0;
 
 // Times each run of the body and reports the median in milliseconds and as
 // a share of one frame.
-template <typename F>
-void Measure(benchmark::State& state, F&& body) {
+template <typename F, typename S>
+void Measure(benchmark::State& state, F&& body, S&& setup) {
   std::vector<double> ms;
   for (auto _ : state) {
+    state.PauseTiming();
+    setup();
+    state.ResumeTiming();
     auto t0 = std::chrono::steady_clock::now();
     body();
     ms.push_back(
@@ -40,6 +44,11 @@ void Measure(benchmark::State& state, F&& body) {
   double median = ms[ms.size() / 2];
   state.counters["median_ms"] = median;
   state.counters["of_16ms_frame"] = median / kFrameMs;
+}
+
+template <typename F>
+void Measure(benchmark::State& state, F&& body) {
+  Measure(state, std::forward<F>(body), [] {});
 }
 
 JObjectPtr Stall(int id) {
@@ -111,10 +120,9 @@ BENCHMARK(BM_ApplyGetMyStall)->Unit(benchmark::kMillisecond);
 void BM_ApplyReflshStall(benchmark::State& state) {
   StallModel model;
   xq::framework::RPCResp resp = Reply("ChessStall.ReflshStall", HotPage());
-  Measure(state, [&] {
-    model.Vo().HotStalls.clear();
-    model.Vo().DispatchReq("ChessStall.ReflshStall", resp);
-  });
+  Measure(
+      state, [&] { model.Vo().DispatchReq("ChessStall.ReflshStall", resp); },
+      [&] { model.Vo().HotStalls.clear(); });
 }
 BENCHMARK(BM_ApplyReflshStall)->Unit(benchmark::kMillisecond);
 
