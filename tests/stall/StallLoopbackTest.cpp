@@ -164,6 +164,11 @@ TEST_F(StallLoopback, DeskPasswordsAdmitOnlyTheRightOne) {
   int stall = SeedStall();
   ASSERT_TRUE(A(proxy().EnterStall(stall)).Success());
   int desk = server.Stalls().DeskIds(stall)[0];
+  // Only the master learns the password; others that there is one.
+  EXPECT_EQ(model->DeskByID(desk)->Passwd, std::optional<std::string>("******"));
+  RPCResp master = B("ChessStall.Enter", R"({"id": )" + std::to_string(stall) + "}");
+  ASSERT_TRUE(master.Success());
+  EXPECT_EQ(master.Ret->Item("desks")->Item(0)->Item("passwd")->OptString(), "1234");
   for (std::optional<std::string> wrong :
        {std::optional<std::string>("x"), std::optional<std::string>()}) {
     RPCResp r = A(proxy().JoinDesk(desk, wrong));
@@ -176,10 +181,17 @@ TEST_F(StallLoopback, DeskPasswordsAdmitOnlyTheRightOne) {
   EXPECT_EQ(vo().DeskInfo->DeskInfo->myPlayer->ID, aId);
 
   // Watching a password desk asks the same password.
-  ASSERT_TRUE(B("ChessStall.Enter", R"({"id": )" + std::to_string(stall) + "}").Success());
   std::string watch = R"({"deskid": )" + std::to_string(desk);
   EXPECT_FALSE(B("Desk.EnterWatch", watch + R"(, "passwd": "no"})").Success());
   EXPECT_TRUE(B("Desk.EnterWatch", watch + R"(, "passwd": "1234"})").Success());
+
+  // A new password reaches A's record as a mark, never as the password.
+  int open = server.Stalls().DeskIds(stall)[1];
+  ASSERT_TRUE(
+      B("StallDesk.ChangePasswd", R"({"id": )" + std::to_string(open) + R"(, "passwd": "77"})")
+          .Success());
+  EXPECT_TRUE(StepUntil([&] { return model->DeskByID(open)->Passwd.has_value(); }));
+  EXPECT_EQ(model->DeskByID(open)->Passwd, std::optional<std::string>("******"));
 }
 
 TEST_F(StallLoopback, TheMasterBlackListsAAndAIsTakenOut) {

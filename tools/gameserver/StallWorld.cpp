@@ -289,7 +289,14 @@ JObjectPtr StallWorld::LiveJson(const Desk& d, Session& s) const {
   return live;
 }
 
-JObjectPtr StallWorld::DeskJson(const Desk& d, Session& s) const {
+std::string StallWorld::PasswdFor(const Desk& d, int64_t viewer) const {
+  if (!d.passwd || d.passwd->empty()) return std::string();
+  auto st = stalls_.find(d.stallId);
+  if (st != stalls_.end() && st->second.owner == viewer) return *d.passwd;
+  return "******";
+}
+
+JObjectPtr StallWorld::DeskJson(const Desk& d, int64_t viewer, Session& s) const {
   JObjectPtr o = JObject::New();
   o->Add("index", d.index);
   o->Add("id", d.id);
@@ -297,7 +304,7 @@ JObjectPtr StallWorld::DeskJson(const Desk& d, Session& s) const {
   o->Add("owner", d.host ? d.host : -1);
   o->Add("ownerName", d.host ? NameOf(d.host, s) : std::string());
   o->Add("desc", d.desc);
-  if (d.passwd) o->Add("passwd", *d.passwd);
+  if (d.passwd) o->Add("passwd", PasswdFor(d, viewer));
   o->Add("validTime", d.validTime);
   o->Add("isGmStall", d.stallId == kOfficial);
   o->Add("coin", d.coin);
@@ -323,7 +330,7 @@ JObjectPtr StallWorld::StallJson(const Stall& st, int64_t viewer, Session& s) co
   auto m = st.members.find(viewer);
   o->Add("duty", m == st.members.end() ? kMember : m->second.duty);
   JArrayPtr desks = JArray::New();
-  for (const auto& [id, d] : st.desks) desks->Append(DeskJson(d, s));
+  for (const auto& [id, d] : st.desks) desks->Append(DeskJson(d, viewer, s));
   o->Put("desks", desks);
   return o;
 }
@@ -357,6 +364,21 @@ void StallWorld::ToMembers(const Stall& st, const std::string& method, const JOb
   for (const auto& [uid, m] : st.members) to.insert(uid);
   for (int64_t uid : to) {
     if (uid != except) out_.push_back({uid, method, param});
+  }
+}
+
+void StallWorld::DescChange(const Stall& st, const std::vector<int>& deskIds, int64_t except) {
+  for (int64_t to : st.present) {
+    if (to == except) continue;
+    JObjectPtr q = JObject::New();
+    for (int id : deskIds) {
+      const Desk& d = st.desks.at(id);
+      JObjectPtr e = JObject::New();
+      e->Add("desc", d.desc);
+      e->Add("passwd", PasswdFor(d, to));
+      q->Put(std::to_string(id), e);
+    }
+    out_.push_back({to, "OnStallDeskChange", q});
   }
 }
 
@@ -588,15 +610,12 @@ Reply StallWorld::Dispatch(const Call& call, Session& s) {
     Stall* st = stallParam();
     if (!st) return Reply::Error("棋摊不存在");
     if (!isMaster(*st)) return Reply::Error("只有摊主可以修改");
-    JObjectPtr q = JObject::New();
+    std::vector<int> ids;
     for (auto& [did, d] : st->desks) {
       d.desc.clear();
-      JObjectPtr e = JObject::New();
-      e->Add("desc", "");
-      e->Add("passwd", d.passwd.value_or(""));
-      q->Put(std::to_string(did), e);
+      ids.push_back(did);
     }
-    ToStall(*st, "OnStallDeskChange", q, uid);
+    DescChange(*st, ids, uid);
     return Reply::Ok(JObject::New());
   }
   if (a == "ChessStall.BuyDesk") {
@@ -615,7 +634,7 @@ Reply StallWorld::Dispatch(const Call& call, Session& s) {
     for (int i = 0; i < amount; i++) {
       int id = AddDeskLocked(*st, {});
       st->desks.at(id).validTime = GameServer::NowUnixSeconds() + int64_t{price->first} * 86400;
-      desks->Append(DeskJson(st->desks.at(id), s));
+      desks->Append(DeskJson(st->desks.at(id), 0, s));
     }
     JObjectPtr q = JObject::New();
     q->Add("id", st->id);
@@ -697,7 +716,7 @@ Reply StallWorld::Dispatch(const Call& call, Session& s) {
     int deskId = p.Item("deskid")->OptInt(0);
     Desk* d = DeskOf(deskId);
     if (!d || (!d->seats[0] && !d->seats[1])) return Reply::Error("棋桌不存在");
-    return Reply::Ok(DeskJson(*d, s));
+    return Reply::Ok(DeskJson(*d, uid, s));
   }
   if (a == "StallDesk.Enter") {
     Stall* st = nullptr;
@@ -713,7 +732,8 @@ Reply StallWorld::Dispatch(const Call& call, Session& s) {
       if (Desk* other = SeatOf(uid))
         return Reply::Error(other->id == d->id ? "已在棋桌" : "已在其他棋桌");
       if (d->seats[0] && d->seats[1]) return Reply::Error("棋桌已满");
-      if (me.coins < d->coin) return Reply::Error("铜币不足");
+      bool someone = d->seats[0] || d->seats[1];
+      if (someone && me.coins < d->coin) return Reply::Error("铜币不足");
       if (Desk* w = WatchOf(uid)) StopWatching(*st, *w, uid);
       int seat = d->seats[0] ? 1 : 0;
       d->seats[seat] = uid;
@@ -823,12 +843,7 @@ Reply StallWorld::Dispatch(const Call& call, Session& s) {
       if (pw.size() > 16) return Reply::Error("密码太长");
       d->passwd = pw;
     }
-    JObjectPtr e = JObject::New();
-    e->Add("desc", d->desc);
-    e->Add("passwd", d->passwd.value_or(""));
-    JObjectPtr q = JObject::New();
-    q->Put(std::to_string(d->id), e);
-    ToStall(*st, "OnStallDeskChange", q, uid);
+    DescChange(*st, {d->id}, uid);
     return Reply::Ok(JObject::New());
   }
   if (d->host != uid) return Reply::Error("只有桌主可以操作");

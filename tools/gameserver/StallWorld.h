@@ -132,7 +132,13 @@ class StallWorld {
   int MemberState(const Stall& st, int64_t uid) const;
   int DeskOfMember(const Stall& st, int64_t uid) const;
   JObjectPtr StallJson(const Stall& st, int64_t viewer, Session& s) const;
-  JObjectPtr DeskJson(const Desk& d, Session& s) const;
+  // A desk's password goes only to its stall's master; others learn only
+  // that there is one.
+  std::string PasswdFor(const Desk& d, int64_t viewer) const;
+  JObjectPtr DeskJson(const Desk& d, int64_t viewer, Session& s) const;
+  // Pushes the desks' descriptions and passwords to the stall, each
+  // password as PasswdFor gives it to the one who receives it.
+  void DescChange(const Stall& st, const std::vector<int>& deskIds, int64_t except);
   JObjectPtr LiveJson(const Desk& d, Session& s) const;
   JObjectPtr MemberJson(const Stall& st, const Member& m, Session& s) const;
   // Queues a push to every present player of the stall but one.
