@@ -28,6 +28,7 @@
 #include "core/network/NetworkStateIcon.h"
 #include "core/player/PlayerModule.h"
 #include "core/start/MenuScene.h"
+#include "core/start/Services.h"
 #include "framework/platform/BookResource.h"
 #include "framework/platform/OrrinCenter.h"
 #include "framework/ui/QRGenerator.h"
@@ -129,6 +130,7 @@ int onWindowEvent(void*, SDL_Event* e) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:
+      xq::core::Services::SaveServices();
       client->SetAppPaused(true);
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -287,6 +289,7 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_until(next);
   }
 
+  xq::core::Services::SaveServices();
   int status = 0;
   if (headless) {
     if (offscreen->SavePng(screenshot)) {
