@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/client/ClientEvent.h"
+#include "core/links/ClientEvent.h"
 #include "framework/ui/UIMod.h"
 #include "runtime/core/FrameLoop.h"
 
