@@ -13,9 +13,9 @@
 #include "core/start/Services.h"
 #include "core/start/StartBoard.h"
 #include "core/start/UpgradeOldVersion.h"
+#include "framework/localisation/TimeUtil.h"
 #include "framework/storage/CryptoUtil.h"
 #include "framework/storage/PlayerPrefsAES.h"
-#include "framework/util/TimeUtil.h"
 #include "runtime/crypto/Base64.h"
 
 namespace xq::core::testing {

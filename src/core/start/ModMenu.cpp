@@ -20,13 +20,13 @@
 #include "framework/localisation/LocalizedDict.h"
 #include "framework/localisation/LocalizedFont.h"
 #include "framework/localisation/LocalizedUtil.h"
+#include "framework/localisation/TimeUtil.h"
 #include "framework/platform/OrrinCenter.h"
 #include "framework/platform/UpdateManager.h"
 #include "framework/rebind/TextFontReassign.h"
 #include "framework/ui/dialogs/CommonDialog.h"
 #include "framework/ui/focus/FocusManager.h"
 #include "framework/ui/focus/FocusRoot.h"
-#include "framework/util/TimeUtil.h"
 #include "runtime/core/Log.h"
 
 namespace xq::core {
