@@ -343,6 +343,7 @@ void NetworkModule::Login() {
   p->Add("isNew", true);
   if (action != "User.Online") p->Add("version", ProtocolVersion);
   guestInFlight_ = action == "User.Online";
+  reconnectInFlight_ = action == "User.Reconnect";
   runtime::OwnerToken alive = life_.Token();
   if (!ws_) return;
   ws_->ReqNow(action, p, [this, alive](const RPCResp& resp) {
@@ -352,7 +353,49 @@ void NetworkModule::Login() {
 
 void NetworkModule::OnClosed() {
   SetIsLogin(false);
+  // A resume still waiting in the queue belongs to the login that is gone;
+  // the next login resumes anew, so one resume goes out per reconnect.
+  if (resumeId_ != 0 && ws_ && ws_->Cancel(resumeId_)) {
+    resumeId_ = 0;
+    resumeDone_ = nullptr;
+    if (Hooks.HideWait) {
+      Guard("wait overlay", Hooks.HideWait);
+    } else {
+      Guard("wait overlay", [] { framework::WaitTip::Hide(); });
+    }
+  }
   EvtDisconnect.Trigger();
+}
+
+void NetworkModule::DropLine(const char* why) {
+  if (!ws_ || !ws_->IsConnected()) return;
+  Log::Error(std::string("[Network] ") + why + "; reconnecting");
+  ws_->Reconnect();
+}
+
+void NetworkModule::StartOver() {
+  if (!ws_ || !ws_->IsConnected()) return;
+  Log::Info("[Network] 重新登录");
+  OnConnected();
+}
+
+void NetworkModule::Resume(OnDone onDone) {
+  // A resume asked while one is still under way is the same question: the
+  // newest caller takes its answer, and nothing more goes on the wire.
+  resumeDone_ = std::move(onDone);
+  if (resumeId_ != 0) return;
+  runtime::OwnerToken alive = life_.Token();
+  resumeId_ = -1;
+  Req(
+      "Desk.Resume", nullptr, true,
+      [this, alive](const RPCResp& r) {
+        if (alive.expired()) return;
+        resumeId_ = 0;
+        if (OnDone done = std::exchange(resumeDone_, nullptr)) done(r);
+      },
+      false, true);
+  // The call's id, while it waits in the queue or on the wire.
+  if (resumeId_ == -1) resumeId_ = ws_ && isLogin_ ? ws_->LastId() : 0;
 }
 
 void NetworkModule::OnServerKill(const std::optional<std::string>& reason) {
@@ -402,9 +445,23 @@ void NetworkModule::Refused(const std::string& reason) {
 Task<void> NetworkModule::OnLogin(RPCResp resp) {
   isInLogin_ = false;
   bool wasGuest = std::exchange(guestInFlight_, false);
+  bool wasReconnect = std::exchange(reconnectInFlight_, false);
   std::optional<bool> after = std::exchange(loginAfterGuest_, std::nullopt);
   if (!resp.Success()) {
-    if (!resp.IsNetErr) Refused(ErrorText(resp));
+    if (!resp.IsNetErr) {
+      Refused(ErrorText(resp));
+      // A refused reconnect dropped the token and the login data: the next
+      // attempt starts from the account login, on this connection.
+      if (wasReconnect && !after) {
+        StartOver();
+        co_return;
+      }
+    } else if (resp.Error == WsClient::ERR_TIMEOUT) {
+      // No usable answer on a line that stays up (the reply never came, or
+      // came in a frame that could not be read): the line is dropped so that
+      // the reconnect repeats the login.
+      DropLine("the login call timed out");
+    }
     // A lost login call is repeated by the next open.
     if (after) LoginGame(*after);
     co_return;
@@ -415,6 +472,13 @@ Task<void> NetworkModule::OnLogin(RPCResp resp) {
     // Nothing of a bad reply is applied: it counts as a refusal.
     Log::Error("[Network] 登录回复无效: " + why);
     Refused(why);
+    co_return;
+  }
+  if (!reply->token && !wasGuest) {
+    // An account login answered without a text token logs nobody in; the
+    // line is dropped so that the reconnect tries again.
+    Log::Error("[Network] 登录回复没有文本 token，重新连接");
+    DropLine("the login reply has no token");
     co_return;
   }
   LoginData = nullptr;
@@ -585,8 +649,7 @@ Task<void> NetworkModule::DoReconnectResume(LoginReply reply, bool firstLogin) {
       if (Hooks.ShowStallMainBoard) Guard("stall board", Hooks.ShowStallMainBoard);
       if (stall) (void)co_await stall->JoinDesk(deskId, *passwd);
       if (alive.expired()) co_return;
-      Req(
-          "Desk.Resume", nullptr, true,
+      Resume(
           [this, alive, deskId, fade](const RPCResp& r) {
             if (alive.expired()) return;
             if (!r.Success()) {
@@ -601,15 +664,13 @@ Task<void> NetworkModule::DoReconnectResume(LoginReply reply, bool firstLogin) {
                 Guard("game board", [&] { Hooks.ShowStallGame(deskId, desk); });
               }
             });
-          },
-          false, true);
+          });
     } else if (boardOpen) {
       std::optional<std::string> passwd = passwdOf(deskId);
       if (!passwd) co_return;
       if (stall) (void)co_await stall->JoinDesk(deskId, *passwd);
       if (alive.expired()) co_return;
-      Req(
-          "Desk.Resume", nullptr, true,
+      Resume(
           [this, alive, deskId, fade](const RPCResp& r) {
             if (alive.expired() || !r.Success()) return;
             JObjectPtr desk = r.Ret ? r.Ret->GetObject() : nullptr;
@@ -620,15 +681,13 @@ Task<void> NetworkModule::DoReconnectResume(LoginReply reply, bool firstLogin) {
                 Guard("refresh", [&] { Hooks.RefreshOnline(desk); });
               }
             });
-          },
-          false, true);
+          });
     } else {
       leave();
     }
   } else if (reply.desk) {
     if (firstLogin) {
-      Req(
-          "Desk.Resume", nullptr, true,
+      Resume(
           [this, alive, fade](const RPCResp& r) {
             if (alive.expired() || !r.Success()) return;
             JObjectPtr desk = r.Ret ? r.Ret->GetObject() : nullptr;
@@ -640,11 +699,9 @@ Task<void> NetworkModule::DoReconnectResume(LoginReply reply, bool firstLogin) {
               if (Hooks.BackToMain) Guard("unwind", Hooks.BackToMain);
               if (Hooks.ShowOnlineGame) Guard("game board", [&] { Hooks.ShowOnlineGame(desk); });
             });
-          },
-          false, true);
+          });
     } else if (boardOpen) {
-      Req(
-          "Desk.Resume", nullptr, true,
+      Resume(
           [this, alive, fade](const RPCResp& r) {
             if (alive.expired() || !r.Success()) return;
             JObjectPtr desk = r.Ret ? r.Ret->GetObject() : nullptr;
@@ -653,8 +710,7 @@ Task<void> NetworkModule::DoReconnectResume(LoginReply reply, bool firstLogin) {
                 Guard("refresh", [&] { Hooks.RefreshOnline(desk); });
               }
             });
-          },
-          false, true);
+          });
     } else {
       leave();
     }
