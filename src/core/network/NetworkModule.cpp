@@ -26,6 +26,7 @@
 #include "framework/util/DateTimeExt.h"
 #include "framework/util/TimeUtil.h"
 #include "runtime/core/Log.h"
+#include "runtime/scene/Text.h"
 #include "runtime/ws/WsAddress.h"
 
 #ifndef XQ_PLAIN_WS_HOSTS
@@ -151,7 +152,9 @@ void NetworkModule::SetIsLogin(bool on) {
   ClientLink::SetLoggedIn(on);
 }
 
-void NetworkModule::Tip(const std::string& text) {
+void NetworkModule::Tip(const std::string& whole) {
+  // Server texts are shown on one label: as much as one can hold.
+  std::string text = runtime::Text::Capped(whole, runtime::Text::kMaxMessageShown);
   if (Hooks.Tip) {
     Guard("tip", [&] { Hooks.Tip(text); });
   } else {
@@ -432,7 +435,8 @@ void NetworkModule::OnLoginAsync(const RPCResp& resp) {
 void NetworkModule::Refused(const std::string& reason) {
   LoginData = nullptr;
   Token.reset();
-  std::string text = LocalizedUtil::t("MOD_NETWORK_LOGIN_4") + ": " + reason;
+  std::string text = LocalizedUtil::t("MOD_NETWORK_LOGIN_4") + ": " +
+                     runtime::Text::Capped(reason, runtime::Text::kMaxMessageShown);
   if (Hooks.Alert) {
     Guard("alert", [&] { Hooks.Alert(text); });
   } else {
@@ -649,68 +653,62 @@ Task<void> NetworkModule::DoReconnectResume(LoginReply reply, bool firstLogin) {
       if (Hooks.ShowStallMainBoard) Guard("stall board", Hooks.ShowStallMainBoard);
       if (stall) (void)co_await stall->JoinDesk(deskId, *passwd);
       if (alive.expired()) co_return;
-      Resume(
-          [this, alive, deskId, fade](const RPCResp& r) {
-            if (alive.expired()) return;
-            if (!r.Success()) {
-              if (Hooks.BackToMain) Guard("unwind", Hooks.BackToMain);
-              return;
-            }
-            JObjectPtr desk = r.Ret ? r.Ret->GetObject() : nullptr;
-            if (Hooks.StoreStallDesk)
-              Guard("stall desk", [&] { Hooks.StoreStallDesk(deskId, desk); });
-            fade(1.0, [this, alive, deskId, desk] {
-              if (!alive.expired() && Hooks.ShowStallGame) {
-                Guard("game board", [&] { Hooks.ShowStallGame(deskId, desk); });
-              }
-            });
-          });
+      Resume([this, alive, deskId, fade](const RPCResp& r) {
+        if (alive.expired()) return;
+        if (!r.Success()) {
+          if (Hooks.BackToMain) Guard("unwind", Hooks.BackToMain);
+          return;
+        }
+        JObjectPtr desk = r.Ret ? r.Ret->GetObject() : nullptr;
+        if (Hooks.StoreStallDesk) Guard("stall desk", [&] { Hooks.StoreStallDesk(deskId, desk); });
+        fade(1.0, [this, alive, deskId, desk] {
+          if (!alive.expired() && Hooks.ShowStallGame) {
+            Guard("game board", [&] { Hooks.ShowStallGame(deskId, desk); });
+          }
+        });
+      });
     } else if (boardOpen) {
       std::optional<std::string> passwd = passwdOf(deskId);
       if (!passwd) co_return;
       if (stall) (void)co_await stall->JoinDesk(deskId, *passwd);
       if (alive.expired()) co_return;
-      Resume(
-          [this, alive, deskId, fade](const RPCResp& r) {
-            if (alive.expired() || !r.Success()) return;
-            JObjectPtr desk = r.Ret ? r.Ret->GetObject() : nullptr;
-            if (Hooks.StoreStallDesk)
-              Guard("stall desk", [&] { Hooks.StoreStallDesk(deskId, desk); });
-            fade(0.6, [this, alive, desk] {
-              if (!alive.expired() && Hooks.RefreshOnline) {
-                Guard("refresh", [&] { Hooks.RefreshOnline(desk); });
-              }
-            });
-          });
+      Resume([this, alive, deskId, fade](const RPCResp& r) {
+        if (alive.expired() || !r.Success()) return;
+        JObjectPtr desk = r.Ret ? r.Ret->GetObject() : nullptr;
+        if (Hooks.StoreStallDesk) Guard("stall desk", [&] { Hooks.StoreStallDesk(deskId, desk); });
+        fade(0.6, [this, alive, desk] {
+          if (!alive.expired() && Hooks.RefreshOnline) {
+            Guard("refresh", [&] { Hooks.RefreshOnline(desk); });
+          }
+        });
+      });
     } else {
       leave();
     }
   } else if (reply.desk) {
     if (firstLogin) {
-      Resume(
-          [this, alive, fade](const RPCResp& r) {
-            if (alive.expired() || !r.Success()) return;
-            JObjectPtr desk = r.Ret ? r.Ret->GetObject() : nullptr;
-            if (desk && Hooks.MarkInvitedRoom) {
-              Guard("invited rooms", [&] { Hooks.MarkInvitedRoom(desk->Item("id")->OptLong(0)); });
-            }
-            fade(1.0, [this, alive, desk] {
-              if (alive.expired()) return;
-              if (Hooks.BackToMain) Guard("unwind", Hooks.BackToMain);
-              if (Hooks.ShowOnlineGame) Guard("game board", [&] { Hooks.ShowOnlineGame(desk); });
-            });
-          });
+      Resume([this, alive, fade](const RPCResp& r) {
+        if (alive.expired() || !r.Success()) return;
+        JObjectPtr desk = r.Ret ? r.Ret->GetObject() : nullptr;
+        if (desk && Hooks.MarkInvitedRoom) {
+          Guard("invited rooms", [&] { Hooks.MarkInvitedRoom(desk->Item("id")->OptLong(0)); });
+        }
+        fade(1.0, [this, alive, desk] {
+          if (alive.expired()) return;
+          if (Hooks.BackToMain) Guard("unwind", Hooks.BackToMain);
+          if (Hooks.ShowOnlineGame) Guard("game board", [&] { Hooks.ShowOnlineGame(desk); });
+        });
+      });
     } else if (boardOpen) {
-      Resume(
-          [this, alive, fade](const RPCResp& r) {
-            if (alive.expired() || !r.Success()) return;
-            JObjectPtr desk = r.Ret ? r.Ret->GetObject() : nullptr;
-            fade(0.6, [this, alive, desk] {
-              if (!alive.expired() && Hooks.RefreshOnline) {
-                Guard("refresh", [&] { Hooks.RefreshOnline(desk); });
-              }
-            });
-          });
+      Resume([this, alive, fade](const RPCResp& r) {
+        if (alive.expired() || !r.Success()) return;
+        JObjectPtr desk = r.Ret ? r.Ret->GetObject() : nullptr;
+        fade(0.6, [this, alive, desk] {
+          if (!alive.expired() && Hooks.RefreshOnline) {
+            Guard("refresh", [&] { Hooks.RefreshOnline(desk); });
+          }
+        });
+      });
     } else {
       leave();
     }

@@ -121,8 +121,9 @@ void GameBoard::ShowOnline(engine::OnlineGameMode mode, std::shared_ptr<board::D
   }
   screen->OpenOnline();
   if (desk && desk->myPlayer && screen->BottomName)
-    screen->BottomName->SetText(desk->myPlayer->Name);
-  if (desk && desk->oppPlayer && screen->TopName) screen->TopName->SetText(desk->oppPlayer->Name);
+    screen->BottomName->SetText(Text::Capped(desk->myPlayer->Name, Text::kMaxNameShown));
+  if (desk && desk->oppPlayer && screen->TopName)
+    screen->TopName->SetText(Text::Capped(desk->oppPlayer->Name, Text::kMaxNameShown));
   if (desk && desk->state == GameState::Playing) screen->RefreshOnline(desk);
 }
 
@@ -206,9 +207,10 @@ void GameBoard::RefreshOnline(std::shared_ptr<board::DeskInfo> desk) {
   deskInfo = desk;
   if (desk->myPlayer) {
     gameInfo.MySide = desk->myPlayer->Side;
-    if (BottomName) BottomName->SetText(desk->myPlayer->Name);
+    if (BottomName) BottomName->SetText(Text::Capped(desk->myPlayer->Name, Text::kMaxNameShown));
   }
-  if (desk->oppPlayer && TopName) TopName->SetText(desk->oppPlayer->Name);
+  if (desk->oppPlayer && TopName)
+    TopName->SetText(Text::Capped(desk->oppPlayer->Name, Text::kMaxNameShown));
   if (VerdictPanel) VerdictPanel->SetActive(false);
   HideWaiting();
   board::CChessOnline::Rebuild(*Chess, gameInfo, *desk);
