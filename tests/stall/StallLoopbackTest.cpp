@@ -430,6 +430,11 @@ TEST_F(StallServerRules, EveryChangeIsPushedToThoseInTheStall) {
         "OnStallDeskChange", "OnStallTitleChange", "OnBuyDesk"}) {
     c->Router.Register("Stall", m, [&got, m](const framework::RPCReqPtr&) { got.push_back(m); });
   }
+  // The host hears of its own stake and rule too (its board shows them).
+  std::vector<std::string> host;
+  for (const char* m : {"OnChangeCoin", "OnChangeSetting", "OnPlayerJoinDesk"}) {
+    b->Router.Register("Stall", m, [&host, m](const framework::RPCReqPtr&) { host.push_back(m); });
+  }
   const std::string s = std::to_string(stall);
   ASSERT_TRUE(As(*c, "ChessStall.Enter", R"({"id": )" + s + "}").Success());
   int desk = server.Stalls().DeskIds(stall)[1];
@@ -480,6 +485,8 @@ TEST_F(StallServerRules, EveryChangeIsPushedToThoseInTheStall) {
     As(*c, "ChessStall.GetStallsHot", R"({"ids": []})");
     EXPECT_EQ(got, st.pushed);
   }
+  As(*b, "ChessStall.GetStallsHot", R"({"ids": []})");
+  EXPECT_EQ(host, (std::vector<std::string>{"OnChangeCoin", "OnChangeSetting"}));
 }
 
 }  // namespace

@@ -541,6 +541,7 @@ Reply StallWorld::Dispatch(const Call& call, Session& s) {
     st->present.insert(uid);
     JObjectPtr entry = MemberJson(*st, m, s);
     entry->Add("stallId", st->id);
+    // The one who enters has the stall from the reply.
     ToMembers(*st, "OnMemberEnter", entry, uid);
     return Reply::Ok(StallJson(*st, uid, s));
   }
@@ -603,7 +604,7 @@ Reply StallWorld::Dispatch(const Call& call, Session& s) {
     JObjectPtr q = JObject::New();
     q->Add("title", title);
     q->Add("notice", notice);
-    ToStall(*st, "OnStallTitleChange", q, uid);
+    ToStall(*st, "OnStallTitleChange", q);
     return Reply::Ok(JObject::New());
   }
   if (a == "ChessStall.ClearAllDesc") {
@@ -615,7 +616,7 @@ Reply StallWorld::Dispatch(const Call& call, Session& s) {
       d.desc.clear();
       ids.push_back(did);
     }
-    DescChange(*st, ids, uid);
+    DescChange(*st, ids, 0);
     return Reply::Ok(JObject::New());
   }
   if (a == "ChessStall.BuyDesk") {
@@ -639,7 +640,7 @@ Reply StallWorld::Dispatch(const Call& call, Session& s) {
     JObjectPtr q = JObject::New();
     q->Add("id", st->id);
     q->Put("desks", desks);
-    ToMembers(*st, "OnBuyDesk", q, uid);
+    ToMembers(*st, "OnBuyDesk", q);
     JObjectPtr r = JObject::New();
     r->Put("item", CoinItem(me));
     r->Put("desks", desks);
@@ -694,7 +695,7 @@ Reply StallWorld::Dispatch(const Call& call, Session& s) {
       q->Add("id", st->id);
       q->Add("duty", duty);
       q->Add("uid", target);
-      ToStall(*st, "OnChangeDuty", q, uid);
+      ToStall(*st, "OnChangeDuty", q);
     } else if (a == "ChessStall.SpeakForbid") {
       bool forbid = p.Item("forbid")->OptBool(false);
       m->second.speak = forbid;
@@ -743,6 +744,7 @@ Reply StallWorld::Dispatch(const Call& call, Session& s) {
       q->Add("stallDeskId", d->id);
       q->Add("uid", uid);
       q->Add("owner", d->host);
+      // The one who sits has the desk from the reply.
       ToStall(*st, "OnPlayerJoinDesk", q, uid);
       StateChange(*st, uid);
     }
@@ -843,7 +845,7 @@ Reply StallWorld::Dispatch(const Call& call, Session& s) {
       if (pw.size() > 16) return Reply::Error("密码太长");
       d->passwd = pw;
     }
-    DescChange(*st, {d->id}, uid);
+    DescChange(*st, {d->id}, 0);
     return Reply::Ok(JObject::New());
   }
   if (d->host != uid) return Reply::Error("只有桌主可以操作");
@@ -860,7 +862,7 @@ Reply StallWorld::Dispatch(const Call& call, Session& s) {
     q->Add("id", st->id);
     q->Add("deskId", d->id);
     q->Add("coin", coin);
-    ToStall(*st, "OnChangeCoin", q, uid);
+    ToStall(*st, "OnChangeCoin", q);
     return Reply::Ok(JObject::New());
   }
   if (a == "StallDesk.ChangeSetting") {
@@ -879,7 +881,7 @@ Reply StallWorld::Dispatch(const Call& call, Session& s) {
     q->Add("stepTime", step);
     q->Add("countDown", count);
     q->Add("stepAdd", d->stepAdd);
-    ToStall(*st, "OnChangeSetting", q, uid);
+    ToStall(*st, "OnChangeSetting", q);
     return Reply::Ok(JObject::New());
   }
   if (a == "StallDesk.KickPlayer") {
