@@ -16,6 +16,7 @@
 #include "core/player/PlayerModule.h"
 #include "core/support/TestClient.h"
 #include "core/support/WsNetwork.h"
+#include "engine/CChessPosition.h"
 #include "framework/rpc/WsClient.h"
 #include "framework/storage/SecurityKeys.h"
 #include "gameserver/GameServer.h"
@@ -487,6 +488,39 @@ TEST_F(StallServerRules, EveryChangeIsPushedToThoseInTheStall) {
   }
   As(*b, "ChessStall.GetStallsHot", R"({"ids": []})");
   EXPECT_EQ(host, (std::vector<std::string>{"OnChangeCoin", "OnChangeSetting"}));
+}
+
+}  // namespace
+}  // namespace xq::stall::test
+
+namespace xq::stall::test {
+namespace {
+
+TEST_F(StallServerRules, AStallGameIsRefereedBetweenItsTwoPlayers) {
+  int stall = SeedStall();
+  int desk = server.Stalls().DeskIds(stall)[1];
+  const std::string s = std::to_string(stall), d = std::to_string(desk);
+  std::vector<int> moves;
+  c->Router.Register("Game", "OnAddMove", [&](const framework::RPCReqPtr& r) {
+    moves.push_back(r->Param->Item("mv")->OptInt(0));
+  });
+  for (WsClient* ws : {a.get(), c.get()}) {
+    ASSERT_TRUE(As(*ws, "ChessStall.Enter", R"({"id": )" + s + "}").Success());
+    ASSERT_TRUE(As(*ws, "StallDesk.Enter", R"({"id": )" + d + R"(, "passwd": null})").Success());
+  }
+  engine::CChessPosition pos;
+  pos.ParseFen("rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR w");
+  const int first = pos.GenerateMoves().front();
+  const std::string move = R"({"mv": )" + std::to_string(first) + "}";
+  EXPECT_FALSE(As(*a, "Game.AddMove", move).Success());  // no game yet
+  ASSERT_TRUE(As(*a, "Desk.ChangeReady", R"({"ready": true})").Success());
+  ASSERT_TRUE(As(*c, "Desk.ChangeReady", R"({"ready": true})").Success());
+  EXPECT_FALSE(As(*c, "Game.AddMove", move).Success());  // black does not open
+  EXPECT_FALSE(As(*a, "Game.AddMove", R"({"mv": 1})").Success());
+  EXPECT_TRUE(As(*a, "Game.AddMove", move).Success());
+  EXPECT_FALSE(As(*a, "Game.AddMove", move).Success());  // not A's turn again
+  As(*c, "ChessStall.GetStallsHot", R"({"ids": []})");
+  EXPECT_EQ(moves, std::vector<int>{first});
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/CChessPosition.h"
+#include "engine/CChessUtil.h"
+
 namespace xq::gameserver {
 
 using json::JArray;
@@ -17,6 +20,7 @@ namespace {
 
 constexpr int kMember = 1, kManager = 9, kMaster = 10;
 constexpr int kOfficial = -1;
+constexpr const char* kStartFen = "rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR w";
 
 Reply NeedsLogin() { return Reply::Error("请先登录"); }
 
@@ -397,6 +401,7 @@ void StallWorld::Vacate(Stall& st, Desk& d, int64_t uid, Session&) {
     d.ready[i] = false;
   }
   d.playing = false;
+  d.pos.reset();
   if (d.host == uid) d.host = d.seats[0] ? d.seats[0] : d.seats[1];
   if (!d.seats[0] && !d.seats[1]) {
     d.coin = 0;
@@ -780,6 +785,8 @@ Reply StallWorld::Dispatch(const Call& call, Session& s) {
         }
       }
       d->playing = true;
+      d->pos = std::make_shared<engine::CChessPosition>();
+      d->pos->ParseFen(kStartFen);
       JObjectPtr q = JObject::New();
       q->Add("id", st->id);
       q->Add("deskId", d->id);
@@ -820,11 +827,19 @@ Reply StallWorld::Dispatch(const Call& call, Session& s) {
     // A stall game is between two players: the move goes to the other seat.
     Stall* st = nullptr;
     Desk* d = SeatOf(uid, &st);
-    if (!d || !d->playing) return Reply::Error("对局未开始");
-    int64_t other = d->seats[0] == uid ? d->seats[1] : d->seats[0];
-    if (auto c = conns_.find(other); c != conns_.end()) {
+    if (!d || !d->playing || !d->pos) return Reply::Error("对局未开始");
+    int seat = d->seats[0] == uid ? 0 : 1;
+    if (d->pos->sdPlayer() != seat) return Reply::Error("不是你的回合");
+    json::JTokenPtr node = p.Item("mv");
+    int mv = node->IsNumber() ? node->OptInt(0) : 0;
+    if (mv <= 0 || mv > 0xFFFF || !engine::CChessUtil::IN_BOARD(mv & 255) ||
+        !engine::CChessUtil::IN_BOARD(mv >> 8) || !d->pos->legalMove(mv) || !d->pos->makeMove(mv)) {
+      return Reply::Error("走法无效");
+    }
+    if (auto c = conns_.find(d->seats[1 - seat]); c != conns_.end()) {
       JObjectPtr q = JObject::New();
-      q->Add("mv", p.Item("mv")->OptInt(0));
+      q->Add("mv", mv);
+      q->Add("timeUsed", 0);
       s.server.Push(c->second, "Game.OnAddMove", q);
     }
     return Reply::Ok(JObject::New());
