@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "core/client/Client.h"
@@ -521,6 +522,46 @@ TEST_F(StallServerRules, AStallGameIsRefereedBetweenItsTwoPlayers) {
   EXPECT_FALSE(As(*a, "Game.AddMove", move).Success());  // not A's turn again
   As(*c, "ChessStall.GetStallsHot", R"({"ids": []})");
   EXPECT_EQ(moves, std::vector<int>{first});
+}
+
+}  // namespace
+}  // namespace xq::stall::test
+
+namespace xq::stall::test {
+namespace {
+
+// The seeded world: three full hot pages and desks in every state, each
+// record complete.
+TEST_F(StallLoopback, TheSeededStallsHaveDesksInEveryState) {
+  std::set<std::string> kinds;
+  int stalls = 0;
+  for (int page = 1; page <= 4; page++) {
+    RPCResp r = B("ChessStall.ReflshStall", R"({"num": )" + std::to_string(page) + "}");
+    ASSERT_TRUE(r.Success());
+    for (const json::JTokenPtr& st : *r.Ret->AsArray()) {
+      stalls++;
+      EXPECT_NO_THROW(StallInfo{*st});
+      EXPECT_FALSE(st->Item("ownerName")->AsString().empty());
+      EXPECT_FALSE(st->Item("notice")->AsString().empty());
+      for (const json::JTokenPtr& d : *st->Item("desks")->AsArray()) {
+        EXPECT_NO_THROW(board::StallDeskInfo(*d, true));  // "coin" always there
+        JObjectPtr live = d->Item("desk")->GetObject();
+        if (!live) kinds.insert("empty");
+        if (live && live->Item("state")->OptInt(0) == 2) kinds.insert("playing");
+        if (live && (live->Item("myPlayer")->IsObject() != live->Item("oppPlayer")->IsObject())) {
+          kinds.insert("one seated");
+        }
+        if (!d->Item("passwd")->OptString().empty()) kinds.insert("password");
+        if (d->Item("coin")->OptInt(0) > 0) kinds.insert("stake");
+      }
+    }
+  }
+  EXPECT_GE(stalls, 45);
+  EXPECT_EQ(kinds, (std::set<std::string>{"empty", "one seated", "playing", "password", "stake"}));
+  RPCResp gm = B("ChessStall.GetGmStall", "{}");
+  ASSERT_TRUE(gm.Success());
+  EXPECT_EQ(gm.Ret->Item("GmStall")->Item("id")->OptInt(0), -1);
+  EXPECT_TRUE(gm.Ret->Item("GmStall")->Item("desks")->Item(0)->Item("isGmStall")->OptBool(false));
 }
 
 }  // namespace
