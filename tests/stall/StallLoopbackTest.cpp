@@ -277,6 +277,14 @@ TEST_F(StallLoopback, TheHotListPagesFifteenAtATime) {
   EXPECT_EQ(vo().GmStall->ID, -1);
   EXPECT_EQ(model->StallHotSort(2).front()->ID, -1);
   ASSERT_TRUE(A(proxy().GetStallsHot(2)).Success());
+
+  // On the wire: no "P" without parameters, the page counter as "num".
+  std::vector<gameserver::FrameRecord> gm = server.Received("ChessStall.GetGmStall");
+  ASSERT_EQ(gm.size(), 1u);
+  EXPECT_EQ(gm[0].text.find("\"P\""), std::string::npos) << gm[0].text;
+  std::vector<gameserver::FrameRecord> pages = server.Received("ChessStall.ReflshStall");
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_NE(pages[2].text.find(R"("P":{"num":3})"), std::string::npos) << pages[2].text;
 }
 
 TEST_F(StallLoopback, ATestScriptsAnyPushToAPlayer) {
