@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "gameserver/AdOrderServices.h"
 #include "gameserver/GameServer.h"
 #include "gameserver/HttpServices.h"
 #include "gameserver/WsTestClient.h"
@@ -89,6 +90,29 @@ TEST(HostileClients, MergeOfManyEntriesIsRefusedAndNothingOverflows) {
   // The client sends the same counts after every login: they are not added again.
   ASSERT_TRUE(c.Call("User.MergeLocalItem", R"({"param":[{"id":10,"amount":100000}]})"));
   EXPECT_EQ(BagCoins(f.server.Port(), "merge"), 105000);
+}
+
+// Paid goods whose amount times count would pass 2^63 grant nothing, and
+// many orders together stop at the most a player may hold.
+TEST(HostileClients, PaidOrderSumsCannotOverflow) {
+  Fixture f;
+  ASSERT_TRUE(f.started);
+  f.server.On("COrder.GetPayOrderResult", PayOrderResult([](int64_t) {
+                std::vector<PaidGoods> orders = {{R"([{"coin":4000000000000000000}])", 3},
+                                                 {R"([{"bamboo":1000000}])", 2147483647}};
+                for (int i = 0; i < 3000; i++) orders.push_back({R"([{"coin":1000000}])", 1});
+                return orders;
+              }));
+  WsTestClient c(f.server.Port());
+  ASSERT_TRUE(c.Handshake());
+  ASSERT_TRUE(LogIn(c, "orders"));
+  json::JObjectPtr r = c.Call("COrder.GetPayOrderResult", R"({"uid":100001})");
+  ASSERT_TRUE(r && r->Item("E")->IsNone()) << ErrorOf(r);
+  json::JArrayPtr rewards = r->Item("P")->Item("rewards")->GetArray();
+  ASSERT_TRUE(rewards);
+  ASSERT_EQ(rewards->Count(), 1) << r->ToString();
+  EXPECT_EQ(rewards->Item(0)->Item("id")->OptInt(0), 10);
+  EXPECT_EQ(rewards->Item(0)->Item("amount")->OptLong(0), 1000000000);
 }
 
 TEST(HostileClients, RewardsAreBoundedByTheirRules) {
