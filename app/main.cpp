@@ -22,6 +22,7 @@
 #include "assembly/ClientAssembly.h"
 #include "core/client/Client.h"
 #include "core/start/MenuScene.h"
+#include "core/start/Services.h"
 #include "framework/platform/OrrinCenter.h"
 #include "framework/ui/QRGenerator.h"
 #include "runtime/core/Clock.h"
@@ -114,6 +115,7 @@ int onWindowEvent(void*, SDL_Event* e) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:
+      xq::core::Services::SaveServices();
       client->SetAppPaused(true);
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -249,6 +251,7 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_until(next);
   }
 
+  xq::core::Services::SaveServices();
   int status = 0;
   if (headless) {
     if (offscreen->SavePng(screenshot)) {

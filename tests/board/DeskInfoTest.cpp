@@ -163,7 +163,8 @@ TEST(DeskInfoTest, IntsReadAsLow32BitsAndTruncated) {
 }
 
 TEST(DeskInfoTest, StallDeskReadsItsRuleAndDesk) {
-  auto json = Parse(std::string(R"({"id": 4, "passwd": "x", "totalTime": 600, "stepTime": 60,
+  auto json = Parse(std::string(R"({"index": 1, "id": 4, "stallId": 2, "validTime": 0,
+      "passwd": "x", "totalTime": 600, "stepTime": 60,
       "countDown": 20, "stepAdd": 3, "desk": {)") +
                     kBase + "}}");
   StallDeskInfo stall(*json);
@@ -172,7 +173,8 @@ TEST(DeskInfoTest, StallDeskReadsItsRuleAndDesk) {
   EXPECT_EQ(stall.TimeOption, engine::TimeOption(600, 60, 20, 3));
   ASSERT_TRUE(stall.DeskInfo);
   EXPECT_EQ(stall.DeskInfo->id, 5);
-  EXPECT_THROW(StallDeskInfo{*Parse(R"({"id": 4, "totalTime": 600})")},
+  EXPECT_THROW(StallDeskInfo{*Parse(R"({"index": 1, "id": 4, "stallId": 2, "validTime": 0,
+                                        "totalTime": 600})")},
                json::JInvalidTypeException);
 }
 

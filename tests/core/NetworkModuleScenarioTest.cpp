@@ -105,10 +105,10 @@ class FakeStall final : public IStallModel {
     }
     co_return r;
   }
-  runtime::Task<RPCResp> JoinDesk(int32_t id, std::string passwd) override {
+  runtime::Task<RPCResp> JoinDesk(int32_t id, std::optional<std::string> passwd) override {
     JObjectPtr p = JObject::New();
     p->Add("id", id);
-    p->Add("passwd", passwd);
+    p->Add("passwd", passwd.value_or(""));
     co_return co_await Call("StallDesk.Enter", p);
   }
 
