@@ -36,6 +36,7 @@
 #include "lobby/LobbyModules.h"
 #include "lobby/friends/BattleDialog.h"
 #include "lobby/main/LobbyScreens.h"
+#include "lobby/main/MainBoard.h"
 #include "runtime/core/Clock.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/Log.h"
@@ -61,6 +62,26 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace {
 
 std::atomic<bool> quitRequested{false};
+const auto processStart = std::chrono::steady_clock::now();
+
+// With XQ_REPORT_MAIN_BOARD set, a line on standard output after the first
+// frame, and one after the first frame that drew the logged-in main board,
+// for start-up measurements.
+void reportStartup(long frame) {
+  static const bool wanted = std::getenv("XQ_REPORT_MAIN_BOARD") != nullptr;
+  static bool mainBoardSeen = false;
+  if (!wanted || mainBoardSeen) return;
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart)
+          .count();
+  if (frame == 0) std::printf("xiangqi: first frame drawn, %.1f ms after main\n", ms);
+  xq::core::Client* c = xq::core::Client::Ins();
+  if (xq::lobby::MainBoard::InMainBoard && c && c->Network && c->Network->IsLogin()) {
+    mainBoardSeen = true;
+    std::printf("xiangqi: main board drawn in frame %ld, %.1f ms after main\n", frame + 1, ms);
+  }
+  std::fflush(stdout);
+}
 
 void onSignal(int) { quitRequested = true; }
 
@@ -267,6 +288,9 @@ int main(int argc, char** argv) {
     c->Player->GetAdCoinReward(amount, showTip, std::move(onDone));
   };
   xq::core::StartLinks::Ins().QuitApp = [] { quitRequested = true; };
+  // Another game server than the configured one (benchmarks, a second server).
+  if (const char* url = std::getenv("XQ_SERVER_URL"); url && *url)
+    xq::core::MenuScene::SetServerUrl(url);
   xq::core::MenuScene::Register(neighbours);
   scene.LoadScene(xq::core::MenuScene::kSceneName);
 
@@ -278,9 +302,11 @@ int main(int argc, char** argv) {
     if (headless) {
       fixedClock->Advance(1.0 / 60);
       loop.Frame(1.0 / 60);
+      reportStartup(n);
       continue;
     }
     loop.Frame();
+    reportStartup(n);
     next += frameLength;
     auto now = std::chrono::steady_clock::now();
     if (next < now) next = now;  // a slow frame does not make the next ones rush
