@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/audio/AudioManager.h"
@@ -228,7 +227,6 @@ int main(int argc, char** argv) {
   } else {
     window = SdlWindow::Open("象棋 Xiangqi", width, height, optionsFor(width, height));
     if (window) backend = &window->backend();
-    AudioDevice::Ins().Open();
     SDL_AddEventWatch(onWindowEvent, nullptr);
   }
   if (!backend) {
@@ -307,10 +305,15 @@ int main(int argc, char** argv) {
     }
     loop.Frame();
     reportStartup(n);
+    // The sound device (and its libraries) opens after the first frame, beside
+    // the frames that follow; music starts with the main board.
+    if (n == 0) AudioDevice::Ins().OpenInBackground();
     next += frameLength;
     auto now = std::chrono::steady_clock::now();
     if (next < now) next = now;  // a slow frame does not make the next ones rush
-    std::this_thread::sleep_until(next);
+    // A socket message or posted work that arrives before the next frame is
+    // handled at once, in a frame without drawing.
+    while (FrameLoop::WaitForWork(next)) loop.Tick();
   }
 
   int status = 0;
