@@ -18,23 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "core/audio/AudioManager.h"
-#include "core/audio/AutoAudioBtn.h"
+#include "assembly/ClientAssembly.h"
 #include "core/client/Client.h"
-#include "core/links/StartLinks.h"
-#include "core/login/SarroModule.h"
 #include "core/network/NetworkModule.h"
-#include "core/network/NetworkStateIcon.h"
-#include "core/player/PlayerModule.h"
 #include "core/start/MenuScene.h"
-#include "framework/platform/BookResource.h"
+#include "core/start/Services.h"
 #include "framework/platform/OrrinCenter.h"
 #include "framework/ui/QRGenerator.h"
-#include "game/GameModules.h"
-#include "game/board/GameBoard.h"
-#include "lobby/LobbyModules.h"
-#include "lobby/friends/BattleDialog.h"
-#include "lobby/main/LobbyScreens.h"
 #include "lobby/main/MainBoard.h"
 #include "runtime/core/Clock.h"
 #include "runtime/core/FrameLoop.h"
@@ -48,9 +38,6 @@
 #include "runtime/scene/Canvas.h"
 #include "runtime/scene/EventSystem.h"
 #include "runtime/scene/Scene.h"
-#include "shop/ShopModules.h"
-#include "shop/mall/MallBoard.h"
-#include "stall/StallModules.h"
 
 // In sanitizer builds: the display and sound libraries that SDL loads keep
 // some allocations until the process ends; they are not ours to free.
@@ -149,6 +136,7 @@ int onWindowEvent(void*, SDL_Event* e) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:
+      xq::core::Services::SaveServices();
       client->SetAppPaused(true);
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -192,10 +180,6 @@ int main(int argc, char** argv) {
     }
   }
 
-  // The engine reads its opening book through the resource loader; this must
-  // come before the first position is made.
-  xq::framework::BookResource::Register();
-
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
   bool headless = !screenshot.empty();
@@ -229,18 +213,20 @@ int main(int argc, char** argv) {
     if (window) backend = &window->backend();
     SDL_AddEventWatch(onWindowEvent, nullptr);
   }
-  if (!backend) {
-    std::fprintf(stderr, "xiangqi: no display to draw on (try --screenshot PATH)\n");
+  // A start that cannot go on lets go of what it opened before SDL itself.
+  auto quitEarly = [&](const char* message) {
+    std::fprintf(stderr, "xiangqi: %s\n", message);
+    if (window) SDL_DelEventWatch(onWindowEvent, nullptr);
+    AudioDevice::Ins().Close();
+    window.reset();
+    offscreen.reset();
     SDL_Quit();
     return 1;
-  }
+  };
+  if (!backend) return quitEarly("no display to draw on (try --screenshot PATH)");
 
   std::string assets = findAssets();
-  if (assets.empty()) {
-    std::fprintf(stderr, "xiangqi: cannot find the assets folder beside the program\n");
-    SDL_Quit();
-    return 1;
-  }
+  if (assets.empty()) return quitEarly("cannot find the assets folder beside the program");
   ResPaths paths = ResPaths::FromEnvironment();
   paths.assetsDir = assets;
   paths.streamingAssetsDir = assets + "/StreamingAssets";
@@ -257,39 +243,18 @@ int main(int argc, char** argv) {
   });
   Scene& scene = Scene::Ins();
   scene.SetBackend(backend);
-  ResManager::FollowSceneLoads(scene);
 
   // The host answers the native bridge from the first module's Init on; its
   // quit (and a confirmed quit question) ends the loop.
   auto host = InstallDesktopHost([] { quitRequested = true; });
-  xq::core::NeighbourFactories neighbours;
-  xq::game::AddGameModules(neighbours);
-  xq::lobby::AddLobbyModules(neighbours);
-  xq::stall::AddStallModules(neighbours, &xq::core::NetworkModule::EvtConnect);
-  xq::shop::AddShopModules(neighbours);
-  xq::lobby::AddLobbyScreens();
-  // The screens and components that layouts name, and their links to the client.
-  xq::game::GameBoard::RegisterComponents();
-  xq::shop::MallBoard::Register();
-  xq::lobby::BattleDialog::Register();
-  xq::core::AudioManager::RegisterType();
-  xq::core::AutoAudioBtn::RegisterType();
-  xq::core::NetworkStateIcon::RegisterType();
-  xq::core::AudioManager::Create();
-  // The store channel's daily gift is granted through the player module.
-  xq::core::SarroModule::RequestCoinReward = [](int amount, bool showTip, auto onDone) {
-    xq::core::Client* c = xq::core::Client::Ins();
-    if (!c || !c->Player) {
-      if (onDone) onDone(false);
-      return;
-    }
-    c->Player->GetAdCoinReward(amount, showTip, std::move(onDone));
-  };
-  xq::core::StartLinks::Ins().QuitApp = [] { quitRequested = true; };
+  // The client put together, the opening book's reader first (before the
+  // first position is made).
+  xq::assembly::ClientParts parts;
+  parts.quitApp = [] { quitRequested = true; };
+  xq::assembly::Assemble(parts);
   // Another game server than the configured one (benchmarks, a second server).
   if (const char* url = std::getenv("XQ_SERVER_URL"); url && *url)
     xq::core::MenuScene::SetServerUrl(url);
-  xq::core::MenuScene::Register(neighbours);
   scene.LoadScene(xq::core::MenuScene::kSceneName);
 
   Log::Info("client started");
@@ -316,6 +281,7 @@ int main(int argc, char** argv) {
     while (FrameLoop::WaitForWork(next)) loop.Tick();
   }
 
+  xq::core::Services::SaveServices();
   int status = 0;
   if (headless) {
     if (offscreen->SavePng(screenshot)) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "assembly/ClientAssembly.h"
 #include "board/CChess.h"
 #include "board/CChessRecord.h"
 #include "board/GameInfo.h"
@@ -46,7 +47,6 @@
 #include "game/board/LocalSelectBoard.h"
 #include "json/JToken.h"
 #include "lobby/friends/BattleDialog.h"
-#include "lobby/main/LobbyScreens.h"
 #include "lobby/main/MainBoard.h"
 #include "lobby/profile/ChangeNickDialog.h"
 #include "lobby/settings/AgeReminderDialog.h"
@@ -441,18 +441,20 @@ int main(int argc, char** argv) {
   runtime::Log::SetMinLevel(runtime::LogLevel::Error);
   runtime::ScopedMemoryPrefs prefs;
   runtime::UseResourceSpriteSheets();
-  lobby::AddLobbyScreens();
-  game::GameBoard::RegisterComponents();
-  shop::MallBoard::Register();
-  lobby::BattleDialog::Register();
-  core::MenuScene::Register({});
+  // The app's screens over the core's own modules; each drawing replaces the
+  // player and network modules with sample data, on a scene of its own.
+  assembly::ClientParts parts;
+  parts.neighbourModules = false;
+  parts.audio = false;
+  parts.followSceneLoads = false;
+  assembly::Assemble(parts);
 
   std::vector<fs::path> written;
   bool ok = DrawAll(folder, written);
   if (check)
     for (const fs::path& f : written) ok = Check(f) && ok;
   std::printf("gallery: %zu pictures in %s\n", written.size(), folder.c_str());
-  core::StartLinks::Ins() = core::StartLinks{};
+  assembly::Disassemble();
   SDL_Quit();
   return ok ? 0 : 1;
 }

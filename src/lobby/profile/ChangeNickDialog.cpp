@@ -7,7 +7,6 @@
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/ui/BannerAds.h"
 #include "framework/ui/dialogs/CommonTip.h"
-#include "lobby/main/MainBoard.h"
 
 namespace xq::lobby {
 
@@ -71,7 +70,7 @@ void ChangeNickDialog::OnConfirmClick() {
   // the dialog closes and a new account goes on to the main board.
   if (newAccount_) {
     StartLinks::Run(StartLinks::Ins().NewAccountNamed);
-    MainBoard::Show();
+    StartLinks::Run(StartLinks::Ins().ShowMainBoard);
     return;
   }
   if (core::ModMenu* menu = core::ModMenu::Ins()) menu->Back(true);
