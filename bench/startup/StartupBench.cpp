@@ -1,7 +1,8 @@
 // Start-up of the real app process, measured from outside: the time from
 // starting the process to its first frame and to the first frame of the
-// logged-in main board, and the process's peak memory (resident set) on the
-// main board. Headless (offscreen surface, software drawing, the app's
+// logged-in main board, and the process's peak memory (resident set, VmHWM)
+// up to the main board (and, apart, up to its exit, which adds the
+// screenshot written headless). Headless (offscreen surface, software drawing, the app's
 // fixed 60 Hz clock) and in a window on a private Xvfb display, at 720x1280
 // and 1920x1080, against a local game server that this program starts on a
 // free loopback port. Beside it the anchor, startup_minimal_sdl, a program
@@ -114,6 +115,18 @@ double Finish(Child& c, bool terminate) {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// The child's peak resident set so far (VmHWM) in MiB, 0 when unreadable.
+double PeakSoFar(pid_t pid) {
+  std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+  if (!f) return 0;
+  char line[256];
+  double kb = 0;
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1) break;
+  std::fclose(f);
+  return kb / 1024.0;
+}
+
 double Ms(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
 }
@@ -197,11 +210,14 @@ void App(benchmark::State& state, Case k) {
     if (!first) return Fail(state, c, "no first frame");
     auto board = WaitLine(c, "xiangqi: main board");
     if (!board) return Fail(state, c, "no main board");
-    double rss = Finish(c, true);
+    // The peak up to the main board, read while the app stands on it.
+    double onBoard = PeakSoFar(c.pid);
+    double atExit = Finish(c, true);
     state.SetIterationTime(Ms(c.start, *board) / 1000);
     state.counters["first_frame_ms"] = Ms(c.start, *first);
     state.counters["main_board_ms"] = Ms(c.start, *board);
-    state.counters["peak_MiB"] = rss;
+    state.counters["peak_MiB"] = onBoard;
+    state.counters["exit_peak_MiB"] = atExit;
   }
 }
 
