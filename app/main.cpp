@@ -7,6 +7,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -266,6 +267,15 @@ int main(int argc, char** argv) {
       fixedClock->Advance(1.0 / 60);
       loop.Frame(1.0 / 60);
       reportStartup(n);
+      // Replies that follow within a millisecond of each other (a chain of
+      // requests on loopback) are handled before the next frame, in frames
+      // without drawing and without game time, as in a window.
+      const auto cap = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+      auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+      while (FrameLoop::WaitForWork(std::min(until, cap))) {
+        loop.Tick();
+        until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+      }
       continue;
     }
     loop.Frame();
