@@ -12,6 +12,7 @@
 #include "board/CChess.h"
 #include "board/CChessHintMark.h"
 #include "board/CChessPiece.h"
+#include "board/CChessRecord.h"
 #include "core/client/Client.h"
 #include "core/client/CoreModules.h"
 #include "core/links/ClientLink.h"
@@ -44,6 +45,9 @@ using board::CChess;
 using engine::GameMode;
 using engine::GameState;
 using runtime::GameObject;
+
+// A square from its file (0..8 from red's left) and rank (0..9 from red's side).
+int Sq(int file, int rank) { return (12 - rank) * 16 + 3 + file; }
 
 class TestStack final : public runtime::ComponentOf<TestStack, framework::UIMod<TestStack>> {
  public:
@@ -283,6 +287,108 @@ TEST_F(GameScreenTest, UndoAndHintButtonsDriveTheBoard) {
   ASSERT_TRUE(Settle());
   EXPECT_EQ(chess->TotalMoves(), 0);
   Shoot("two-players");
+}
+
+// The last-move marks follow the move that is last after moves and
+// take-backs: the ring on the piece that made it and the dot on the square it
+// came from, on the mover's seat only; none once every move is taken back.
+TEST_F(GameScreenTest, MarksShowTheMoveNowLastAfterTakeBacks) {
+  LocalSelectBoard::Show();
+  driver.Step();
+  LocalSelectBoard::Ins()->EnterBattle();
+  driver.Step();
+  CChess* chess = CChess::Ins();
+  ASSERT_NE(chess, nullptr);
+  // Red's cannon to the centre, black's horse out, red's horse out.
+  const int moves[] = {Sq(7, 2) + 256 * Sq(4, 2), Sq(7, 9) + 256 * Sq(6, 7),
+                       Sq(1, 0) + 256 * Sq(2, 2)};
+  auto expectMarks = [&](const char* when) {
+    SCOPED_TRACE(when);
+    if (chess->TotalMoves() == 0) {
+      for (auto& seat : chess->Players) {
+        EXPECT_FALSE(seat.SelectMark1->activeSelf());
+        EXPECT_FALSE(seat.SelectMark2->activeSelf());
+      }
+      return;
+    }
+    int last = chess->PlayedMoves().back();
+    auto& mover = chess->Players[1 - chess->Pos.sdPlayer()];
+    auto& other = chess->Players[chess->Pos.sdPlayer()];
+    ASSERT_TRUE(mover.SelectMark1->activeSelf());
+    EXPECT_EQ(mover.SelectMark1->transform().parent(), &chess->PieceAt(last >> 8)->transform());
+    ASSERT_TRUE(mover.SelectMark2->activeSelf());
+    runtime::Vector2 from = chess->Board->SqToPos(last & 255);
+    runtime::Vector3 dot = mover.SelectMark2->transform().localPosition();
+    EXPECT_NEAR(dot.x, from.x, 0.5);
+    EXPECT_NEAR(dot.y, from.y, 0.5);
+    EXPECT_FALSE(other.SelectMark1->activeSelf());
+    EXPECT_FALSE(other.SelectMark2->activeSelf());
+  };
+  for (int mv : moves) {
+    ASSERT_TRUE(chess->AddMove(mv & 255, mv >> 8, false));
+    ASSERT_TRUE(Settle());
+    expectMarks("after a move");
+  }
+  struct Step {
+    const char* name;
+    int side;  // whose take-back
+    int movesLeft;
+  } steps[] = {
+      {"one ply taken back by its mover", 0, 2},
+      {"two plies taken back for the side to move", 0, 0},
+  };
+  for (const Step& st : steps) {
+    ASSERT_TRUE(chess->UndoMove(st.side)) << st.name;
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(chess->TotalMoves(), st.movesLeft) << st.name;
+    expectMarks(st.name);
+  }
+  Shoot("marks-after-undo");
+}
+
+// A check is shown on the board: for a direct check, for a discovered one,
+// still there 0.15 s after the move has landed, and gone a while later.
+TEST_F(GameScreenTest, CheckIsShownAfterDirectAndDiscoveredChecks) {
+  struct Case {
+    const char* name;
+    const char* fen;
+    int mv;
+    bool check;
+  } cases[] = {
+      {"discovered check: the horse steps off the rook's file", "4k4/9/9/9/9/9/4N4/9/4R4/3K5 w",
+       Sq(4, 3) + 256 * Sq(5, 5), true},
+      {"direct check by the rook along the back rank", "4k4/9/9/9/9/9/9/9/R8/3K5 w",
+       Sq(0, 1) + 256 * Sq(0, 9), true},
+      {"a quiet move", "4k4/9/9/9/9/9/9/9/R8/3K5 w", Sq(0, 1) + 256 * Sq(0, 2), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    board::GameInfo info = board::GameInfo::LocalPvp();
+    info.Record = std::make_shared<board::CChessRecord>(
+        c.fen, std::nullopt, engine::GameResult::None, engine::SIDE_NONE);
+    GameBoard::Show(info);
+    driver.Step();
+    CChess* chess = CChess::Ins();
+    ASSERT_NE(chess, nullptr);
+    ASSERT_TRUE(chess->AddMove(c.mv & 255, c.mv >> 8, false));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(chess->Pos.inCheck(), c.check);
+    driver.Steps(3);  // 0.15 s
+    runtime::RectTransform* fx = chess->transform().Find("Check");
+    if (!c.check) {
+      EXPECT_TRUE(!fx || !fx->gameObject().activeInHierarchy());
+      continue;
+    }
+    ASSERT_NE(fx, nullptr);
+    EXPECT_TRUE(fx->gameObject().activeInHierarchy());
+    auto* label = fx->gameObject().GetComponentInChildren<runtime::Text>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->text().empty());
+    Shoot("check");
+    driver.Steps(40);  // 2 s
+    fx = chess->transform().Find("Check");
+    EXPECT_TRUE(!fx || !fx->gameObject().activeInHierarchy());
+  }
 }
 
 // A smaller phone screen: the same layout scaled to 540x960.

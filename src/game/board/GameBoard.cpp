@@ -16,9 +16,11 @@
 #include "game/board/LocalSelectBoard.h"
 #include "game/board/PlayerInfoItem.h"
 #include "json/JToken.h"
+#include "runtime/core/FrameLoop.h"
 #include "runtime/core/Log.h"
 #include "runtime/scene/ComponentRegistry.h"
 #include "runtime/scene/Graphic.h"
+#include "runtime/scene/LayoutFile.h"
 
 namespace xq::game {
 
@@ -38,6 +40,33 @@ int SkinInUse(core::ItemType kind, int fallback) {
   return skin ? skin->ID : fallback;
 }
 
+// How long a board effect (check, mate, start) stays on the board.
+constexpr double kFxSeconds = 1.2;
+
+// A board effect is a layout under the live controller, at its centre, that
+// removes itself after a while; a missing layout only logs.
+void SpawnBoardFx(const std::string& path) {
+  CChess* chess = CChess::Ins();
+  if (!chess) return;
+  LayoutResult made = LayoutLoader::Load(path, &chess->gameObject());
+  if (!made.ok() || !made.root) {
+    Log::Warning("[Game] no board effect " + path);
+    return;
+  }
+  Ref<GameObject> fx(made.root);
+  made.root->transform().SetLocalPosition({0, 0, 0});
+  made.root->SetActive(true);
+  FrameLoop::Ins().After(
+      kFxSeconds,
+      [fx] {
+        if (GameObject* o = fx.get(); o && !o->destroyed()) {
+          o->SetActive(false);
+          GameObject::Destroy(o);
+        }
+      },
+      made.root->Token());
+}
+
 }  // namespace
 
 void GameBoard::RegisterComponents() {
@@ -46,6 +75,7 @@ void GameBoard::RegisterComponents() {
   board::CChessRes::PieceSkin = [] {
     return std::to_string(SkinInUse(core::ItemType::PieceSkin, core::SkinModule::DefaultPieceSkin));
   };
+  board::CChessRes::Fx = SpawnBoardFx;
   framework::RegisterFocusComponents();
   framework::RegisterLocalisationComponents();
   ComponentRegistry::Register<board::CChess>();
@@ -271,13 +301,33 @@ std::string GameBoard::VerdictLine() const {
   GameResult r = Chess->Result;
   int win = Chess->WinSide;
   if (r == GameResult::Draw || win < 0) return LocalizedUtil::t("GAME_BOARD_VERDICT_LINE");
-  std::string why = r == GameResult::GiveUp ? LocalizedUtil::t("GAME_BOARD_VERDICT_LINE_5") : "";
-  if (gameInfo.Mode == GameMode::LocalPvp)
-    return LocalizedUtil::t(win == 0 ? "GAME_BOARD_VERDICT_LINE_1" : "GAME_BOARD_VERDICT_LINE_2") +
-           why;
-  return LocalizedUtil::t(win == gameInfo.MySide ? "GAME_BOARD_VERDICT_LINE_3"
-                                                 : "GAME_BOARD_VERDICT_LINE_4") +
-         why;
+  // The reason goes on a line of its own under who won, so that the longest
+  // of them still fits the panel.
+  const char* why = nullptr;
+  switch (r) {
+    case GameResult::Mate:
+      why = "GAME_BOARD_VERDICT_LINE_6";
+      break;
+    case GameResult::GiveUp:
+      why =
+          Chess->LostByPerpetualCheck() ? "GAME_BOARD_VERDICT_LINE_5" : "GAME_BOARD_VERDICT_LINE_7";
+      break;
+    case GameResult::Timeout:
+      why = "GAME_BOARD_VERDICT_LINE_8";
+      break;
+    case GameResult::Leave:
+      why = "GAME_BOARD_VERDICT_LINE_9";
+      break;
+    default:
+      break;
+  }
+  const char* who =
+      gameInfo.Mode == GameMode::LocalPvp
+          ? (win == 0 ? "GAME_BOARD_VERDICT_LINE_1" : "GAME_BOARD_VERDICT_LINE_2")
+          : (win == gameInfo.MySide ? "GAME_BOARD_VERDICT_LINE_3" : "GAME_BOARD_VERDICT_LINE_4");
+  std::string line = LocalizedUtil::t(who);
+  if (why) line += "\n" + LocalizedUtil::t(why);
+  return line;
 }
 
 void GameBoard::OnGameEnd() {
