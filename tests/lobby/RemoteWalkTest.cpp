@@ -1,17 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "../core/support/RecordingNetwork.h"
 #include "core/StartUpFixture.h"
+#include "core/client/Client.h"
+#include "core/player/MeInfo.h"
+#include "core/player/PlayerModule.h"
 #include "core/start/StartBoard.h"
 #include "framework/storage/SecurityKeys.h"
+#include "framework/ui/dialogs/CommonDialog.h"
 #include "framework/ui/focus/FocusItem.h"
 #include "framework/ui/focus/FocusManager.h"
 #include "game/board/GameBoard.h"
+#include "game/board/LocalSelectBoard.h"
 #include "lobby/friends/BattleDialog.h"
 #include "lobby/main/LobbyScreens.h"
 #include "lobby/main/MainBoard.h"
@@ -114,6 +121,149 @@ class RemoteWalk : public core::testing::StartUpFixture {
     return true;
   }
 };
+
+// The back key leads one step back from every screen and dialog: Escape on
+// a phone, the remote's back key through the cancel items on a television;
+// on the main board it asks before quitting and quits nothing by itself.
+TEST_F(RemoteWalk, BackKeyLeadsOneStepBackFromEveryScreen) {
+  int confirmed = 0, cancelled = 0;
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    std::vector<std::string> tops;  // the top screen once open, then after each back
+  };
+  const Case cases[] = {
+      {"opponent choice",
+       [] { game::LocalSelectBoard::Show(); },
+       {"LocalSelectBoard", "MainBoard"}},
+      {"a game against the engine",
+       [] {
+         game::LocalSelectBoard::Show();
+         game::LocalSelectBoard::Ins()->EnterLocal("0");
+       },
+       {"GameBoard", "LocalSelectBoard", "MainBoard"}},
+      {"a game of two players",
+       [] {
+         game::LocalSelectBoard::Show();
+         game::LocalSelectBoard::Ins()->EnterBattle();
+       },
+       {"GameBoard", "LocalSelectBoard", "MainBoard"}},
+      {"the mall",
+       [] { shop::MallBoard::Show(shop::MallBoard::kCoinTab, 0); },
+       {"MallBoard", "MainBoard"}},
+      {"the nickname dialog",
+       [] { ChangeNickDialog::Show("棋手"); },
+       {"ChangeNickDialog", "MainBoard"}},
+      {"the age reminder", [] { AgeReminderDialog::Show(); }, {"AgeReminderDialog", "MainBoard"}},
+      {"a confirm dialog",
+       [&] {
+         framework::CommonDialog::Confirm(
+             "?", [&] { confirmed++; }, [&] { cancelled++; });
+       },
+       {"CommonDialog", "MainBoard"}},
+      {"the main board asks to quit", [] {}, {"MainBoard", "CommonDialog", "MainBoard"}},
+  };
+  for (bool tv : {false, true}) {
+    SCOPED_TRACE(tv ? "television" : "phone");
+    if (tv) {
+      StartOnTv();
+    } else {
+      Start();
+      ASSERT_EQ(Top(), "MainBoard");
+    }
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      confirmed = cancelled = 0;
+      c.open();
+      ui.Steps(3);
+      ASSERT_EQ(Top(), c.tops[0]);
+      for (size_t i = 1; i < c.tops.size(); i++) {
+        Key(KeyCode::Escape);
+        ui.Step();
+        EXPECT_EQ(Top(), c.tops[i]) << "after back " << i;
+      }
+      EXPECT_EQ(confirmed, 0);
+      EXPECT_EQ(std::count(trace.begin(), trace.end(), "quit app"), 0);
+      // What was left is gone whole: no screen of it is still drawn.
+      if (menu && menu->TopGroup()) {
+        int shown = 0;
+        for (const auto& page : menu->Pages())
+          for (const auto& group : page->groups)
+            for (const auto& item : group->items)
+              if (item.Instance && item.Instance->activeInHierarchy()) shown++;
+        EXPECT_EQ(shown, static_cast<int>(menu->TopGroup()->items.size()));
+      }
+    }
+    EXPECT_EQ(cancelled, 0) << "the last case opens no confirm dialog of its own";
+    runtime::GameObject::Destroy(&menu->gameObject());
+    ui.Step();
+    core::Client::Destroy();
+    FocusManager::TVMode = false;
+  }
+}
+
+// Every counter shows the player's amounts when it is shown and follows each
+// change, on the main board, the opponent choice screen and the mall alike.
+TEST_F(RemoteWalk, CountersShowThePlayersAmountsAndFollowEachChange) {
+  Start();
+  ASSERT_EQ(Top(), "MainBoard");
+  core::Client* client = core::Client::Ins();
+  ASSERT_TRUE(client && client->Player);
+  auto me = std::make_shared<core::MeInfo>();
+  me->Coin = std::make_shared<core::ItemInfo>(nullptr, 5000, 0, -1);
+  me->Bamboo = std::make_shared<core::ItemInfo>(nullptr, 12, 0, -1);
+  client->Player->SetMe(me);
+  core::StartLinks::Ins().PlayerCoins = [me]() -> int64_t { return me->Coin->Amount(); };
+  ui.Step();
+  auto counter = [this](const char* path) -> std::string {
+    for (const auto& item : menu->TopGroup()->items) {
+      if (!item.Instance) continue;
+      if (auto* t = item.Instance->transform().Find(path))
+        if (auto* text = t->gameObject().GetComponent<runtime::Text>()) return text->text();
+    }
+    return "no " + std::string(path);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> open;  // null: the main board itself
+    const char* coins;           // the coin counter's path in the screen
+    const char* bamboo;          // the bamboo counter's path, or null
+  } cases[] = {
+      {"main board", nullptr, "Top/Coins/Value", nullptr},
+      {"opponent choice", [] { game::LocalSelectBoard::Show(); }, "Coin/Value", "Bamboo/Value"},
+      {"mall", [] { shop::MallBoard::Show(shop::MallBoard::kCoinTab, 0); }, "Coin/Value",
+       "Bamboo/Value"},
+  };
+  int coins = 5000, bamboo = 12;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.open) c.open();
+    ui.Steps(2);
+    EXPECT_EQ(counter(c.coins), std::to_string(coins)) << "shown";
+    if (c.bamboo) {
+      EXPECT_EQ(counter(c.bamboo), std::to_string(bamboo));
+    }
+    // A purchase, a reward, a plain store by a reply: each is followed.
+    coins -= 300;
+    me->Coin->SetAmount(coins);
+    ui.Step();
+    EXPECT_EQ(counter(c.coins), std::to_string(coins)) << "after a spend";
+    coins += 1200;
+    me->Coin->SetPlainAmount(coins);
+    bamboo += 3;
+    me->Bamboo->SetPlainAmount(bamboo);
+    ui.Step();
+    EXPECT_EQ(counter(c.coins), std::to_string(coins)) << "after a grant";
+    if (c.bamboo) {
+      EXPECT_EQ(counter(c.bamboo), std::to_string(bamboo));
+    }
+    if (c.open) {
+      Key(KeyCode::Escape);
+      ASSERT_EQ(Top(), "MainBoard");
+      EXPECT_EQ(counter("Top/Coins/Value"), std::to_string(coins)) << "back on the main board";
+    }
+  }
+}
 
 TEST_F(RemoteWalk, MainBoardEntriesAreReachedPressedAndLeftByKeys) {
   StartOnTv();

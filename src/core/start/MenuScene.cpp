@@ -9,6 +9,7 @@
 #include "core/links/StartLinks.h"
 #include "core/network/DisconnectDialog.h"
 #include "core/network/NetworkModule.h"
+#include "core/player/PlayerCounter.h"
 #include "core/player/PlayerModule.h"
 #include "core/start/ModMenu.h"
 #include "core/start/ModTip.h"
@@ -64,6 +65,7 @@ void MenuScene::Register(const NeighbourFactories& neighbours) {
   framework::RegisterUiComponents();
   framework::RegisterLocalisationComponents();
   RegisterStartComponents();
+  PlayerCounter::Register();
   runtime::LayoutLoader::SetRootDirectory(runtime::ResManager::Ins().paths().assetsDir);
   // Layouts come from the interface language's folder, through the resources.
   framework::LocalizedLayouts::Install();

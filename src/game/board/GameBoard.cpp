@@ -6,6 +6,7 @@
 #include "core/items/SkinModule.h"
 #include "core/links/PlayerHooks.h"
 #include "core/player/MeInfo.h"
+#include "core/player/PlayerCounter.h"
 #include "core/player/PlayerModule.h"
 #include "core/shop/ShopModule.h"
 #include "framework/localisation/LocalizedUtil.h"
@@ -78,6 +79,7 @@ void GameBoard::RegisterComponents() {
   board::CChessRes::Fx = SpawnBoardFx;
   framework::RegisterFocusComponents();
   framework::RegisterLocalisationComponents();
+  core::PlayerCounter::Register();
   ComponentRegistry::Register<board::CChess>();
   ComponentRegistry::Register<board::CChessBoard>();
   ComponentRegistry::Register<board::CChessPiece>();

@@ -6,6 +6,7 @@
 #include "core/client/SystemModule.h"
 #include "core/links/PlayerHooks.h"
 #include "core/player/MeInfo.h"
+#include "core/player/PlayerCounter.h"
 #include "core/player/PlayerModule.h"
 #include "core/shop/ShopModule.h"
 #include "framework/localisation/TextLocalizedHelper.h"
@@ -56,6 +57,7 @@ void MallBoard::Show(int index, int childIndex) {
 void MallBoard::Register() {
   if (!runtime::ComponentRegistry::Has(kTypeName))
     runtime::ComponentRegistry::Register<MallBoard>();
+  core::PlayerCounter::Register();
   // The top panel's labels come from the text tables.
   framework::RegisterLocalisationComponents();
   RegisterSkinListener();
@@ -146,10 +148,6 @@ void MallBoard::refreshTopPanel() {
   }
   if (auto* bamboo = Part<runtime::Text>(top, "Bamboo/Value")) {
     bamboo->SetText(std::to_string(me.Bamboo ? me.Bamboo->Amount() : 0));
-  }
-  if (auto* back = Part<runtime::Button>(top, "BtnBack")) {
-    back->onClick.RemoveAllListeners();
-    back->onClick.AddListener([] { framework::DialogButtons::CloseTop(); });
   }
 }
 
