@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "../core/support/RecordingNetwork.h"
+#include "board/CChess.h"
 #include "core/StartUpFixture.h"
 #include "core/client/Client.h"
 #include "core/player/MeInfo.h"
@@ -15,6 +17,7 @@
 #include "core/start/StartBoard.h"
 #include "framework/storage/SecurityKeys.h"
 #include "framework/ui/dialogs/CommonDialog.h"
+#include "framework/ui/focus/FocusFinger.h"
 #include "framework/ui/focus/FocusItem.h"
 #include "framework/ui/focus/FocusManager.h"
 #include "game/board/GameBoard.h"
@@ -263,6 +266,66 @@ TEST_F(RemoteWalk, CountersShowThePlayersAmountsAndFollowEachChange) {
       EXPECT_EQ(counter("Top/Coins/Value"), std::to_string(coins)) << "back on the main board";
     }
   }
+}
+
+// The focus highlight in the screen root shows where the remote is: on the
+// focused control's rectangle, gliding to the next one after an arrow key,
+// and shown again by the board after a move.
+TEST_F(RemoteWalk, TheHighlightSitsOnTheFocusedControlAndFollowsIt) {
+  StartOnTv();
+  framework::FocusFinger* finger = framework::FocusFinger::Ins();
+  ASSERT_NE(finger, nullptr);
+  auto rectOf = [](const runtime::RectTransform& t) {
+    runtime::Vector3 c[4];
+    t.GetWorldCorners(c);
+    return std::array<float, 4>{c[0].x, c[0].y, c[2].x, c[2].y};
+  };
+  // The highlight stands around the item: centres agree, and it is a little
+  // larger on every side.
+  auto expectOn = [&](FocusItem* item, const char* when) {
+    SCOPED_TRACE(when);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(finger->gameObject().activeInHierarchy());
+    EXPECT_EQ(finger->item(), item);
+    auto f = rectOf(finger->transform()), i = rectOf(item->transform());
+    EXPECT_NEAR((f[0] + f[2]) / 2, (i[0] + i[2]) / 2, 1.0);
+    EXPECT_NEAR((f[1] + f[3]) / 2, (i[1] + i[3]) / 2, 1.0);
+    EXPECT_LT(f[0], i[0]);
+    EXPECT_LT(f[1], i[1]);
+    EXPECT_GT(f[2], i[2]);
+    EXPECT_GT(f[3], i[3]);
+  };
+  ui.Steps(10);
+  expectOn(Focused(), "first focus");
+  // An arrow key: the highlight glides (it is between the two items at first).
+  MainBoard* board = TopScreen<MainBoard>();
+  FocusItem* from = Focused();
+  FocusItem* to = ItemOf(board->btnMall.get());
+  ASSERT_NE(from, to);
+  runtime::Vector2 start = finger->transform().position().xy();
+  ASSERT_TRUE(FocusOn(to));
+  runtime::Vector2 mid = finger->transform().position().xy();
+  EXPECT_NE(mid.x + mid.y, start.x + start.y) << "the highlight moved";
+  ui.Steps(30);
+  expectOn(to, "after the arrow keys");
+  // Every usable control of the main board has a focus item.
+  for (runtime::Button* b : {board->btnNick.get(), board->btnLocal.get(), board->btnMall.get(),
+                             board->btnOnline.get()}) {
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(ItemOf(b), nullptr) << b->gameObject().name();
+  }
+  // On the board: a move hides nothing for long; the board shows the
+  // highlight again on whatever holds the focus.
+  game::LocalSelectBoard::Show();
+  ui.Steps(3);
+  game::LocalSelectBoard::Ins()->EnterBattle();
+  ui.Steps(5);
+  board::CChess* chess = board::CChess::Ins();
+  ASSERT_NE(chess, nullptr);
+  finger->gameObject().SetActive(false);
+  chess->ResetFingerState();
+  ui.Steps(30);
+  expectOn(Focused(), "after the board reset it");
 }
 
 TEST_F(RemoteWalk, MainBoardEntriesAreReachedPressedAndLeftByKeys) {
