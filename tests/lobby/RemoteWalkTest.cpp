@@ -12,6 +12,8 @@
 #include "board/CChess.h"
 #include "core/StartUpFixture.h"
 #include "core/client/Client.h"
+#include "core/items/BagModule.h"
+#include "core/items/ItemType.h"
 #include "core/player/MeInfo.h"
 #include "core/player/PlayerModule.h"
 #include "core/start/StartBoard.h"
@@ -83,6 +85,20 @@ class RemoteWalk : public core::testing::StartUpFixture {
     events.InjectKey(k, false);
     ui.Steps(2);
   }
+  // The player holds one rename card and the server stores the name sent
+  // (the rename's own cases are the lobby screens' test).
+  void ServeRenameOf(const std::string& name) {
+    core::Client* c = core::Client::Ins();
+    ASSERT_TRUE(c && c->Player && c->Bag);
+    if (!c->Player->Me()) c->Player->SetMe(std::make_shared<core::MeInfo>());
+    core::ItemInfoPtr card = c->Bag->AcquireItemInfo(core::ItemType::ChangeNameCard);
+    ASSERT_TRUE(card && card->Data);
+    card->SetPlainAmount(1);
+    rpc.results["Item.UseChangeName"] =
+        json::JObject::Parse(R"({"name":")" + name + R"(","amount":0})");
+  }
+  RecordingNetwork rpc;
+
   static FocusItem* Focused() { return FocusManager::Ins().Current(); }
   static FocusItem* ItemOf(const runtime::Component* c) {
     return c ? c->GetComponent<FocusItem>() : nullptr;
@@ -359,6 +375,7 @@ TEST_F(RemoteWalk, NicknameDialogByKeysAndTypedText) {
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(Focused(), ItemOf(d->btnConfirm.get()));
   // The field: reached, opened with Enter, typed into.
+  ServeRenameOf("新名字");
   ASSERT_TRUE(Press(ItemOf(d->editBox.get())));
   d->editBox->SetText("");
   ui.Type("新名字");
@@ -383,6 +400,7 @@ TEST_F(RemoteWalk, ANewAccountCannotLeaveTheNicknameDialogByEscape) {
   ASSERT_NE(d, nullptr);
   Key(KeyCode::Escape);
   EXPECT_EQ(Top(), "ChangeNickDialog") << "a new account must choose a name";
+  ServeRenameOf("江边客");
   ASSERT_TRUE(Press(ItemOf(d->editBox.get())));
   ui.Type("江边客");
   core::StartLinks::Ins().NewAccountNamed = [this] { newAccount = false; };

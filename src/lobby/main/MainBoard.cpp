@@ -4,6 +4,7 @@
 
 #include "core/audio/AudioManager.h"
 #include "core/links/StartLinks.h"
+#include "core/player/PlayerModule.h"
 #include "core/start/ModMenu.h"
 #include "game/board/GameBoard.h"
 #include "game/board/LocalSelectBoard.h"
@@ -31,6 +32,8 @@ void MainBoard::Awake() {
   if (btnMall) btnMall->onClick.AddListener([] { shop::MallBoard::Show(2, 0); }, Token());
   if (btnOnline) btnOnline->onClick.AddListener([] { game::GameBoard::JoinRobotDesk(); }, Token());
   game::GameBoard::WireNetworkHooks();
+  // A rename shows at once, also while a dialog is still above the board.
+  core::PlayerModule::EventChangeName.Register([this](auto&, auto&) { Refresh(); }, Token());
 }
 
 void MainBoard::Show() {
