@@ -19,24 +19,12 @@
 #include <thread>
 #include <vector>
 
-#include "core/audio/AudioManager.h"
-#include "core/audio/AutoAudioBtn.h"
+#include "assembly/ClientAssembly.h"
 #include "core/client/Client.h"
 #include "core/client/ClientConfig.h"
-#include "core/links/StartLinks.h"
-#include "core/login/SarroModule.h"
-#include "core/network/NetworkModule.h"
-#include "core/network/NetworkStateIcon.h"
-#include "core/player/PlayerModule.h"
 #include "core/start/MenuScene.h"
-#include "framework/platform/BookResource.h"
 #include "framework/platform/OrrinCenter.h"
 #include "framework/ui/QRGenerator.h"
-#include "game/GameModules.h"
-#include "game/board/GameBoard.h"
-#include "lobby/LobbyModules.h"
-#include "lobby/friends/BattleDialog.h"
-#include "lobby/main/LobbyScreens.h"
 #include "runtime/core/Clock.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/Log.h"
@@ -49,9 +37,6 @@
 #include "runtime/scene/Canvas.h"
 #include "runtime/scene/EventSystem.h"
 #include "runtime/scene/Scene.h"
-#include "shop/ShopModules.h"
-#include "shop/mall/MallBoard.h"
-#include "stall/StallModules.h"
 
 // In sanitizer builds: the display and sound libraries that SDL loads keep
 // some allocations until the process ends; they are not ours to free.
@@ -183,10 +168,6 @@ int main(int argc, char** argv) {
     if (!sized) width = 1920, height = 1080;
   }
 
-  // The engine reads its opening book through the resource loader; this must
-  // come before the first position is made.
-  xq::framework::BookResource::Register();
-
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
   bool headless = !screenshot.empty();
@@ -249,36 +230,15 @@ int main(int argc, char** argv) {
   });
   Scene& scene = Scene::Ins();
   scene.SetBackend(backend);
-  ResManager::FollowSceneLoads(scene);
 
   // The host answers the native bridge from the first module's Init on; its
   // quit (and a confirmed quit question) ends the loop.
   auto host = InstallDesktopHost([] { quitRequested = true; });
-  xq::core::NeighbourFactories neighbours;
-  xq::game::AddGameModules(neighbours);
-  xq::lobby::AddLobbyModules(neighbours);
-  xq::stall::AddStallModules(neighbours, &xq::core::NetworkModule::EvtConnect);
-  xq::shop::AddShopModules(neighbours);
-  xq::lobby::AddLobbyScreens();
-  // The screens and components that layouts name, and their links to the client.
-  xq::game::GameBoard::RegisterComponents();
-  xq::shop::MallBoard::Register();
-  xq::lobby::BattleDialog::Register();
-  xq::core::AudioManager::RegisterType();
-  xq::core::AutoAudioBtn::RegisterType();
-  xq::core::NetworkStateIcon::RegisterType();
-  xq::core::AudioManager::Create();
-  // The store channel's daily gift is granted through the player module.
-  xq::core::SarroModule::RequestCoinReward = [](int amount, bool showTip, auto onDone) {
-    xq::core::Client* c = xq::core::Client::Ins();
-    if (!c || !c->Player) {
-      if (onDone) onDone(false);
-      return;
-    }
-    c->Player->GetAdCoinReward(amount, showTip, std::move(onDone));
-  };
-  xq::core::StartLinks::Ins().QuitApp = [] { quitRequested = true; };
-  xq::core::MenuScene::Register(neighbours);
+  // The client put together, the opening book's reader first (before the
+  // first position is made).
+  xq::assembly::ClientParts parts;
+  parts.quitApp = [] { quitRequested = true; };
+  xq::assembly::Assemble(parts);
   scene.LoadScene(xq::core::MenuScene::kSceneName);
 
   Log::Info("client started");

@@ -11,27 +11,22 @@
 #include <string>
 #include <thread>
 
+#include "assembly/ClientAssembly.h"
 #include "core/client/Client.h"
 #include "core/links/StartLinks.h"
 #include "core/native/NativeModule.h"
-#include "core/network/NetworkModule.h"
 #include "core/start/MenuScene.h"
 #include "core/start/ModMenu.h"
 #include "framework/localisation/Localization.h"
 #include "framework/storage/SecurityKeys.h"
 #include "framework/ui/UIMod.h"
-#include "game/GameModules.h"
 #include "gameserver/GameServer.h"
-#include "lobby/LobbyModules.h"
-#include "lobby/main/LobbyScreens.h"
 #include "lobby/main/MainBoard.h"
 #include "runtime/core/Log.h"
 #include "runtime/host/ScriptedHost.h"
 #include "runtime/prefs/PlayerPrefs.h"
 #include "runtime/res/ResManager.h"
 #include "runtime/scene/UiTestDriver.h"
-#include "shop/ShopModules.h"
-#include "stall/StallModules.h"
 
 namespace {
 
@@ -43,7 +38,6 @@ struct World {
   gameserver::GameServer server;
   std::shared_ptr<runtime::ScriptedHost> host = std::make_shared<runtime::ScriptedHost>();
   runtime::ScopedMemoryPrefs prefs;
-  core::NeighbourFactories neighbours;
 
   World() {
     runtime::Log::SetMinLevel(runtime::LogLevel::Error);
@@ -60,15 +54,13 @@ struct World {
                    R"({"openid":"bench-player","platform":"desktop"})");
     core::NativeModule::ResetHost();
     runtime::InstallHost(host);
-    game::AddGameModules(neighbours);
-    lobby::AddLobbyModules(neighbours);
-    stall::AddStallModules(neighbours, &core::NetworkModule::EvtConnect);
-    shop::AddShopModules(neighbours);
-    lobby::AddLobbyScreens();
-    core::MenuScene::SetServerUrl(server.Url());
   }
-  // A fresh scene knows no scenes yet: the menu scene is registered on it.
-  void Register() const { core::MenuScene::Register(neighbours); }
+  // A fresh scene knows no scenes yet: the client is put together on it.
+  void Register() const {
+    assembly::ClientParts parts;
+    parts.serverUrl = server.Url();
+    assembly::Assemble(parts);
+  }
   ~World() { server.Stop(); }
 };
 

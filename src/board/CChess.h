@@ -15,7 +15,7 @@
 #include "board/CChessPlayer.h"
 #include "board/CChessRes.h"
 #include "board/GameInfo.h"
-#include "core/client/ClientEvent.h"
+#include "core/links/ClientEvent.h"
 #include "engine/CChessPosition.h"
 #include "engine/CChessSearch.h"
 #include "engine/GameVerdict.h"

@@ -1,7 +1,7 @@
 #include "board/CChessPiece.h"
 
 #include "board/CChess.h"
-#include "core/client/ClientEvent.h"
+#include "core/links/ClientEvent.h"
 #include "framework/ui/focus/FocusItem.h"
 #include "runtime/tween/Tweens.h"
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/client/BaseConfig.h"
+#include "core/links/BaseConfig.h"
 
 namespace xq::shop {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "board/StallDeskInfo.h"
-#include "core/client/ClientEvent.h"
+#include "core/links/ClientEvent.h"
 #include "core/links/IStallModel.h"
 #include "runtime/core/Lifetime.h"
 #include "stall/StallConfig.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/client/ClientEvent.h"
+#include "core/links/ClientEvent.h"
 #include "core/links/ModuleFactories.h"
 
 namespace xq::stall {

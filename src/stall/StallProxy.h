@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/client/BaseProxy.h"
+#include "core/links/BaseProxy.h"
 
 namespace xq::stall {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/client/BaseVO.h"
+#include "core/links/BaseVO.h"
 #include "stall/StallInfo.h"
 
 namespace xq::stall {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/client/EventManager.h"
-#include "core/client/Events.h"
 #include "core/links/ClientLink.h"
+#include "core/links/Events.h"
 #include "runtime/core/Log.h"
 
 using namespace xq::core;

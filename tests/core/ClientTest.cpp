@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "core/client/BaseModel.h"
 #include "core/client/Client.h"
 #include "core/client/CoreModules.h"
 #include "core/client/EventManager.h"
 #include "core/client/RedPointSystem.h"
 #include "core/client/StandInModules.h"
 #include "core/client/SystemModule.h"
+#include "core/links/BaseModel.h"
 #include "core/links/ClientLink.h"
 #include "core/links/IVipModel.h"
 #include "core/native/NativeModule.h"

@@ -11,8 +11,8 @@
 #include "core/network/NetworkModule.h"
 #include "core/player/FriendModule.h"
 #include "framework/localisation/LocalizedUtil.h"
+#include "framework/localisation/TimeUtil.h"
 #include "framework/rpc/RPCRouter.h"
-#include "framework/util/TimeUtil.h"
 
 namespace xq::core::test {
 namespace {

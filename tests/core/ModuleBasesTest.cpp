@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/client/BaseModel.h"
 #include "core/client/RedPointSystem.h"
+#include "core/links/BaseModel.h"
 #include "core/links/INetworkReq.h"
 #include "framework/configdb/JsonLiteDB.h"
 #include "framework/localisation/LocalizedUtil.h"

@@ -16,12 +16,12 @@
 #include <thread>
 #include <vector>
 
-#include "core/client/BaseModel.h"
-#include "core/client/BaseProxy.h"
-#include "core/client/BaseVO.h"
 #include "core/client/Client.h"
 #include "core/client/StandInModules.h"
 #include "core/client/TimerModule.h"
+#include "core/links/BaseModel.h"
+#include "core/links/BaseProxy.h"
+#include "core/links/BaseVO.h"
 #include "core/links/ClientLink.h"
 #include "core/links/IStallModel.h"
 #include "core/links/ModuleFactories.h"

@@ -18,8 +18,8 @@
 #include "core/links/ISeasonModule.h"
 #include "core/shop/ShopModule.h"
 #include "core/support/TestClient.h"
+#include "framework/localisation/TimeUtil.h"
 #include "framework/util/DateTimeExt.h"
-#include "framework/util/TimeUtil.h"
 #include "runtime/scene/Graphic.h"
 
 namespace xq::core::test {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/client/Client.h"
-#include "core/client/ClientEvent.h"
 #include "core/client/CoreModules.h"
 #include "core/client/StandInModules.h"
+#include "core/links/ClientEvent.h"
 #include "core/links/StartLinks.h"
 #include "core/native/NativeModule.h"
 #include "core/network/DisconnectDialog.h"

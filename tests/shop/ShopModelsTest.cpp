@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/client/ClientEvent.h"
 #include "core/client/EventManager.h"
 #include "core/client/RedPointSystem.h"
+#include "core/links/ClientEvent.h"
 #include "core/links/ClientLink.h"
 #include "core/links/IFirstPayModel.h"
 #include "core/links/INewYearSignModel.h"

@@ -6,8 +6,8 @@
 
 #include "board/GameInfo.h"
 #include "core/client/EventManager.h"
-#include "core/client/Events.h"
 #include "core/links/ClientLink.h"
+#include "core/links/Events.h"
 #include "core/links/IStallModel.h"
 #include "core/support/RecordingNetwork.h"
 #include "engine/GameEnums.h"

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "assembly/ClientAssembly.h"
 #include "board/CChess.h"
 #include "board/CChessRecord.h"
 #include "board/GameInfo.h"
@@ -39,7 +40,6 @@
 #include "core/start/ModMenu.h"
 #include "core/start/StartBoard.h"
 #include "framework/localisation/LocalizedUtil.h"
-#include "framework/platform/BookResource.h"
 #include "framework/storage/PlayerPrefsAES.h"
 #include "framework/ui/QRGenerator.h"
 #include "framework/ui/dialogs/BigCommonDialog.h"
@@ -51,7 +51,6 @@
 #include "game/board/LocalSelectBoard.h"
 #include "json/JToken.h"
 #include "lobby/friends/BattleDialog.h"
-#include "lobby/main/LobbyScreens.h"
 #include "lobby/main/MainBoard.h"
 #include "lobby/profile/ChangeNickDialog.h"
 #include "lobby/settings/AgeReminderDialog.h"
@@ -492,11 +491,10 @@ int main(int argc, char** argv) {
       errors.total++;
   });
   // The host answers as the desktop's does, with its default answers (no
-  // answers file), and the engine reads its opening book as in the app.
+  // answers file).
   runtime::DesktopHostOptions hostOptions;
   auto host = std::make_shared<runtime::DesktopHost>(hostOptions);
   runtime::InstallHost(host);
-  framework::BookResource::Register();
   const std::string assets = tools::FindToolAssets(XQ_BUILD_TREE_ASSETS);
   if (assets.empty()) {
     std::fprintf(stderr, "gallery: cannot find the assets folder from the executable\n");
@@ -509,11 +507,13 @@ int main(int argc, char** argv) {
   runtime::ResManager::Reset(paths);
   runtime::ScopedMemoryPrefs prefs;
   runtime::UseResourceSpriteSheets();
-  lobby::AddLobbyScreens();
-  game::GameBoard::RegisterComponents();
-  shop::MallBoard::Register();
-  lobby::BattleDialog::Register();
-  core::MenuScene::Register({});
+  // The app's screens over the core's own modules; each drawing replaces the
+  // player and network modules with sample data, on a scene of its own.
+  assembly::ClientParts parts;
+  parts.neighbourModules = false;
+  parts.audio = false;
+  parts.followSceneLoads = false;
+  assembly::Assemble(parts);
 
   std::vector<fs::path> written;
   bool ok = DrawAll(folder, written, errors);
@@ -527,7 +527,7 @@ int main(int argc, char** argv) {
     }
   }
   std::printf("gallery: %zu pictures in %s\n", written.size(), folder.c_str());
-  core::StartLinks::Ins() = core::StartLinks{};
+  assembly::Disassemble();
   SDL_Quit();
   return ok ? 0 : 1;
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/ads/AdService.h"
-#include "core/client/BaseModule.h"
+#include "core/links/BaseModule.h"
 #include "core/native/NativeDelegate.h"
 #include "runtime/core/Lifetime.h"
 

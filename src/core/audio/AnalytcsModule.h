@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/client/BaseModule.h"
+#include "core/links/BaseModule.h"
 #include "framework/platform/OrrinConfig.h"
 #include "json/JToken.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/client/ClientEvent.h"
+#include "core/links/ClientEvent.h"
 
 namespace xq::core {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/client/SeasonRankData.h"
+#include "core/links/SeasonRankData.h"
 
 namespace xq::framework {
 class JsonLiteDB;

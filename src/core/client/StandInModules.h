@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/client/BaseModule.h"
+#include "core/links/BaseModule.h"
 
 namespace xq::core {
 

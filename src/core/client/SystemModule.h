@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/client/BaseModule.h"
+#include "core/links/BaseModule.h"
 #include "framework/localisation/Localization.h"
 
 namespace xq::core {

@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "core/client/BaseModule.h"
+#include "core/links/BaseModule.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/Lifetime.h"
 

@@ -4,8 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/client/BaseModule.h"
 #include "core/items/ItemInfo.h"
+#include "core/links/BaseModule.h"
 
 namespace xq::core {
 

@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "core/client/BaseModule.h"
 #include "core/items/SpriteData.h"
+#include "core/links/BaseModule.h"
 
 namespace xq::core {
 

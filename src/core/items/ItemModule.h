@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "core/client/BaseModule.h"
 #include "core/items/ItemData.h"
 #include "core/items/ItemInfo.h"
+#include "core/links/BaseModule.h"
 
 namespace xq::core {
 

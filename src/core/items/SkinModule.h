@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "core/client/BaseModule.h"
-#include "core/client/ClientEvent.h"
 #include "core/items/ItemData.h"
 #include "core/items/ItemInfo.h"
+#include "core/links/BaseModule.h"
+#include "core/links/ClientEvent.h"
 #include "runtime/scene/SpriteSheet.h"
 
 namespace xq::runtime {

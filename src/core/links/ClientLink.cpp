@@ -1,6 +1,6 @@
 #include "core/links/ClientLink.h"
 
-#include "core/client/Events.h"
+#include "core/links/Events.h"
 
 namespace xq::core {
 

@@ -1,8 +1,8 @@
 #include "core/links/FriendHooks.h"
 
+#include "framework/localisation/TimeUtil.h"
 #include "framework/ui/dialogs/CommonDialog.h"
 #include "framework/ui/dialogs/CommonTip.h"
-#include "framework/util/TimeUtil.h"
 
 namespace xq::core {
 

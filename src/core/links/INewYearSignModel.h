@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "core/client/BaseModel.h"
+#include "core/links/BaseModel.h"
 
 namespace xq::core {
 

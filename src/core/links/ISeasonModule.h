@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/client/BaseModule.h"
-#include "core/client/SeasonRankData.h"
+#include "core/links/BaseModule.h"
+#include "core/links/SeasonRankData.h"
 
 namespace xq::core {
 

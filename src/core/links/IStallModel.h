@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/client/BaseModel.h"
+#include "core/links/BaseModel.h"
 #include "framework/rpc/RPCResp.h"
 #include "runtime/core/Task.h"
 

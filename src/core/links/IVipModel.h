@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/client/BaseModel.h"
+#include "core/links/BaseModel.h"
 #include "core/links/IVipVo.h"
 
 namespace xq::core {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/client/BaseVO.h"
+#include "core/links/BaseVO.h"
 
 namespace xq::core {
 

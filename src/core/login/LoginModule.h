@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "core/client/BaseModule.h"
-#include "core/client/ClientEvent.h"
+#include "core/links/BaseModule.h"
+#include "core/links/ClientEvent.h"
 #include "core/login/RVPassUIType.h"
 #include "core/native/NativeDelegate.h"
 #include "json/JToken.h"

@@ -6,9 +6,9 @@
 
 #include "core/client/Client.h"
 #include "core/client/Defines.h"
+#include "framework/localisation/TimeUtil.h"
 #include "framework/storage/PlayerPrefsAES.h"
 #include "framework/util/DateTimeExt.h"
-#include "framework/util/TimeUtil.h"
 #include "runtime/core/Log.h"
 
 namespace xq::core {

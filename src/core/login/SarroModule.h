@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/client/BaseModule.h"
+#include "core/links/BaseModule.h"
 #include "runtime/core/Lifetime.h"
 
 namespace xq::core {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/client/BaseModule.h"
+#include "core/links/BaseModule.h"
 #include "core/native/NativeDelegate.h"
 #include "json/JToken.h"
 #include "runtime/core/Lifetime.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/client/ClientEvent.h"
+#include "core/links/ClientEvent.h"
 #include "framework/ui/UIBehaviour.h"
 
 namespace xq::core {

@@ -19,12 +19,12 @@
 #include "core/native/NativeModule.h"
 #include "framework/localisation/Localization.h"
 #include "framework/localisation/LocalizedUtil.h"
+#include "framework/localisation/TimeUtil.h"
 #include "framework/ui/dialogs/Black.h"
 #include "framework/ui/dialogs/CommonDialog.h"
 #include "framework/ui/dialogs/CommonTip.h"
 #include "framework/ui/dialogs/WaitTip.h"
 #include "framework/util/DateTimeExt.h"
-#include "framework/util/TimeUtil.h"
 #include "runtime/core/Log.h"
 #include "runtime/ws/WsAddress.h"
 

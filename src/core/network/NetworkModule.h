@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/client/BaseModule.h"
-#include "core/client/ClientEvent.h"
+#include "core/links/BaseModule.h"
+#include "core/links/ClientEvent.h"
 #include "core/links/INetworkReq.h"
 #include "core/links/NetworkHooks.h"
 #include "framework/rpc/WsClient.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/client/BaseModule.h"
+#include "core/links/BaseModule.h"
 #include "core/notify/NotificationInfo.h"
 
 namespace xq::core {

@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include "core/client/BaseModule.h"
-#include "core/client/ClientEvent.h"
+#include "core/links/BaseModule.h"
+#include "core/links/ClientEvent.h"
 #include "framework/rpc/RPCReq.h"
 #include "framework/rpc/RPCResp.h"
 #include "runtime/core/Lifetime.h"

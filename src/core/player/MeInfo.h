@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/client/ClientEvent.h"
 #include "core/items/ItemInfo.h"
+#include "core/links/ClientEvent.h"
 #include "core/player/PlayerInfo.h"
 
 namespace xq::core {

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "core/client/BaseModule.h"
-#include "core/client/ClientEvent.h"
 #include "core/client/Today.h"
 #include "core/items/ItemInfo.h"
+#include "core/links/BaseModule.h"
+#include "core/links/ClientEvent.h"
 #include "core/player/MeInfo.h"
 #include "json/JToken.h"
 #include "runtime/core/Lifetime.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/client/BaseModule.h"
-#include "core/client/ClientEvent.h"
+#include "core/links/BaseModule.h"
+#include "core/links/ClientEvent.h"
 #include "core/native/NativeDelegate.h"
 #include "core/shop/IAPProduct.h"
 #include "json/JToken.h"

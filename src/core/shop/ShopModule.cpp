@@ -11,8 +11,8 @@
 #include "core/items/IconModule.h"
 #include "core/items/ItemModule.h"
 #include "core/links/ISeasonModule.h"
+#include "framework/localisation/TimeUtil.h"
 #include "framework/util/DateTimeExt.h"
-#include "framework/util/TimeUtil.h"
 #include "runtime/core/Log.h"
 
 namespace xq::core {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/client/BaseModule.h"
 #include "core/items/ItemType.h"
+#include "core/links/BaseModule.h"
 #include "core/notify/NotifyMark.h"
 #include "core/shop/ShopItemData.h"
 #include "runtime/core/Lifetime.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/client/ClientEvent.h"
+#include "core/links/ClientEvent.h"
 #include "framework/ui/UIMod.h"
 #include "runtime/core/FrameLoop.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/client/ClientEvent.h"
+#include "core/links/ClientEvent.h"
 #include "framework/ui/UIBehaviour.h"
 #include "runtime/scene/Text.h"
 #include "runtime/scene/widgets/Button.h"

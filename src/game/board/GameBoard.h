@@ -8,7 +8,7 @@
 #include "board/CChessOnline.h"
 #include "board/DeskInfo.h"
 #include "board/GameInfo.h"
-#include "core/client/ClientEvent.h"
+#include "core/links/ClientEvent.h"
 #include "framework/ui/UIBehaviour.h"
 #include "runtime/core/Lifetime.h"
 #include "runtime/scene/Text.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "board/CChessPlayer.h"
-#include "core/client/ClientEvent.h"
+#include "core/links/ClientEvent.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/Text.h"
 

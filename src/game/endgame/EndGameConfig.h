@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/client/BaseConfig.h"
+#include "core/links/BaseConfig.h"
 
 namespace xq::game {
 

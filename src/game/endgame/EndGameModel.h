@@ -1,7 +1,7 @@
 #pragma once
 
 #include "board/endgame/EndGameBook.h"
-#include "core/client/BaseModel.h"
+#include "core/links/BaseModel.h"
 #include "game/endgame/EndGameConfig.h"
 #include "game/endgame/EndGameProxy.h"
 #include "game/endgame/EndGameVo.h"

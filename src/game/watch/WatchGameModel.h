@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/client/BaseModel.h"
+#include "core/links/BaseModel.h"
 #include "game/watch/WatchGameConfig.h"
 #include "game/watch/WatchGameProxy.h"
 #include "game/watch/WatchGameVo.h"

@@ -10,7 +10,6 @@
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/ui/BannerAds.h"
 #include "framework/ui/dialogs/CommonTip.h"
-#include "lobby/main/MainBoard.h"
 
 namespace xq::lobby {
 
@@ -92,7 +91,7 @@ void ChangeNickDialog::OnConfirmClick() {
     if (!ok || !self) return;
     if (self->newAccount_) {
       StartLinks::Run(StartLinks::Ins().NewAccountNamed);
-      MainBoard::Show();
+      StartLinks::Run(StartLinks::Ins().ShowMainBoard);
       return;
     }
     if (core::ModMenu* menu = core::ModMenu::Ins()) menu->Back(true);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/client/BaseModel.h"
+#include "core/links/BaseModel.h"
 #include "lobby/rank/RankProxy.h"
 #include "lobby/rank/RankVo.h"
 

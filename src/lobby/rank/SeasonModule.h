@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/client/SeasonRankData.h"
 #include "core/links/ISeasonModule.h"
+#include "core/links/SeasonRankData.h"
 
 namespace xq::lobby {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/client/BaseConfig.h"
+#include "core/links/BaseConfig.h"
 #include "json/JToken.h"
 
 namespace xq::shop {

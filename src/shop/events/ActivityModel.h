@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/client/BaseModel.h"
+#include "core/links/BaseModel.h"
 #include "shop/events/ActivityConfig.h"
 #include "shop/events/ActivityProxy.h"
 #include "shop/events/ActivityVo.h"

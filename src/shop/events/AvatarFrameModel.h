@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/client/BaseModule.h"
+#include "core/links/BaseModule.h"
 
 namespace xq::shop {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/client/BaseModel.h"
+#include "core/links/BaseModel.h"
 #include "shop/events/FlashSalesConfig.h"
 #include "shop/events/FlashSalesProxy.h"
 #include "shop/events/FlashSalesVo.h"

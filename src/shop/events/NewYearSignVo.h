@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/client/BaseVO.h"
+#include "core/links/BaseVO.h"
 #include "shop/events/NewYearSignInfo.h"
 
 namespace xq::shop {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/client/BaseModel.h"
+#include "core/links/BaseModel.h"
 #include "runtime/core/Lifetime.h"
 #include "shop/events/OnlineGiftProxy.h"
 #include "shop/events/OnlineGiftVo.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/client/BaseProxy.h"
+#include "core/links/BaseProxy.h"
 
 namespace xq::shop {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/client/BaseModel.h"
+#include "core/links/BaseModel.h"
 #include "runtime/core/Lifetime.h"
 #include "shop/events/SignProxy.h"
 #include "shop/events/SignVo.h"

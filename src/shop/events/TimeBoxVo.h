@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/client/BaseVO.h"
+#include "core/links/BaseVO.h"
 
 namespace xq::shop {
 

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "framework/util/TimeUtil.h"
+#include "framework/localisation/TimeUtil.h"
 
 namespace xq::shop {
 

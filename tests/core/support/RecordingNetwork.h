@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/client/BaseProxy.h"
+#include "core/links/BaseProxy.h"
 #include "core/links/INetworkReq.h"
 #include "framework/rpc/RPCReq.h"
 #include "framework/rpc/RPCResp.h"

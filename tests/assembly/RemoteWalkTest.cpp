@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../core/support/RecordingNetwork.h"
+#include "assembly/ClientAssembly.h"
 #include "board/CChess.h"
 #include "core/StartUpFixture.h"
 #include "core/client/Client.h"
@@ -48,10 +49,14 @@ class RemoteWalk : public core::testing::StartUpFixture {
  protected:
   RemoteWalk() {
     framework::ResetSecurityKeys();
-    AddLobbyScreens();
-    game::GameBoard::RegisterComponents();
-    shop::MallBoard::Register();
-    BattleDialog::Register();
+    // The screens alone: the fixture stands in for the modules and the links.
+    assembly::ClientParts parts;
+    parts.book = false;
+    parts.menuScene = false;
+    parts.neighbourModules = false;
+    parts.audio = false;
+    parts.followSceneLoads = false;
+    assembly::Assemble(parts);
     core::StartLinks::Ins().PlayerCoins = [] { return int64_t{4200}; };
     hasLoginData = true;
     net.isLogin = true;
@@ -60,6 +65,7 @@ class RemoteWalk : public core::testing::StartUpFixture {
     FocusManager::TVMode = false;
     if (FocusManager* f = FocusManager::Existing()) f->SetEnable(false);
     framework::ResetSecurityKeys();
+    assembly::Disassemble();
   }
 
   // Starts the app on a television screen and shows the main board afresh

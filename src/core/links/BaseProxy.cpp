@@ -1,9 +1,9 @@
-#include "core/client/BaseProxy.h"
+#include "core/links/BaseProxy.h"
 
 #include <exception>
 #include <utility>
 
-#include "core/client/BaseVO.h"
+#include "core/links/BaseVO.h"
 #include "core/links/INetworkReq.h"
 
 namespace xq::core {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "framework/localisation/LocalizedDict.h"
+#include "framework/localisation/TimeUtil.h"
 #include "framework/util/DateTimeExt.h"
-#include "framework/util/TimeUtil.h"
 #include "runtime/core/TestDriver.h"
 
 using namespace xq::framework;

@@ -1,4 +1,4 @@
-#include "core/client/AutoResetEvent.h"
+#include "core/links/AutoResetEvent.h"
 
 namespace xq::core {
 

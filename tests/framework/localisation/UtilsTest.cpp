@@ -7,9 +7,9 @@
 
 #include "framework/localisation/Localization.h"
 #include "framework/localisation/LocalizedDict.h"
+#include "framework/localisation/Utils.h"
 #include "framework/util/AsyncExt.h"
 #include "framework/util/Singleton.h"
-#include "framework/util/Utils.h"
 #include "runtime/core/Log.h"
 
 using namespace xq::framework;

@@ -1,4 +1,4 @@
-#include "core/client/BaseModule.h"
+#include "core/links/BaseModule.h"
 
 #include <memory>
 #include <utility>

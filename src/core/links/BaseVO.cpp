@@ -1,4 +1,4 @@
-#include "core/client/BaseVO.h"
+#include "core/links/BaseVO.h"
 
 #include "framework/rpc/RPCReq.h"
 

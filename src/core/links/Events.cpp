@@ -1,4 +1,4 @@
-#include "core/client/Events.h"
+#include "core/links/Events.h"
 
 #include "core/links/ClientLink.h"
 #include "runtime/core/Log.h"

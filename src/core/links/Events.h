@@ -3,7 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/client/ClientEvent.h"
+#include "core/links/ClientEvent.h"
 
 namespace xq::core {
 

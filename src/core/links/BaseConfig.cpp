@@ -1,4 +1,4 @@
-#include "core/client/BaseConfig.h"
+#include "core/links/BaseConfig.h"
 
 namespace xq::core {
 

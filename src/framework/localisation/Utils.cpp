@@ -1,4 +1,4 @@
-#include "framework/util/Utils.h"
+#include "framework/localisation/Utils.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "framework/util/TimeUtil.h"
+#include "framework/localisation/TimeUtil.h"
 
 #include <ctime>
 

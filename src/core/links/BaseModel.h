@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "core/client/BaseConfig.h"
-#include "core/client/BaseModule.h"
-#include "core/client/BaseProxy.h"
-#include "core/client/BaseVO.h"
+#include "core/links/BaseConfig.h"
+#include "core/links/BaseModule.h"
+#include "core/links/BaseProxy.h"
+#include "core/links/BaseVO.h"
 
 namespace xq::core {
 

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "assembly/ClientAssembly.h"
 #include "core/client/Client.h"
 #include "core/client/SystemModule.h"
 #include "core/client/TimerModule.h"
@@ -20,6 +21,7 @@
 #include "core/network/ConnectDialog.h"
 #include "core/network/DisconnectDialog.h"
 #include "core/network/NetworkModule.h"
+#include "core/player/FriendModule.h"
 #include "core/player/PlayerModule.h"
 #include "core/start/MenuScene.h"
 #include "core/start/ModMenu.h"
@@ -28,19 +30,14 @@
 #include "framework/localisation/LocalizedDict.h"
 #include "framework/storage/SecurityKeys.h"
 #include "framework/ui/UIMod.h"
-#include "game/GameModules.h"
 #include "gameserver/GameServer.h"
 #include "json/JToken.h"
-#include "lobby/LobbyModules.h"
-#include "lobby/main/LobbyScreens.h"
 #include "lobby/main/MainBoard.h"
 #include "runtime/core/Log.h"
 #include "runtime/host/ScriptedHost.h"
 #include "runtime/prefs/PlayerPrefs.h"
 #include "runtime/res/ResManager.h"
 #include "runtime/scene/UiTestDriver.h"
-#include "shop/ShopModules.h"
-#include "stall/StallModules.h"
 
 namespace xq::lobby {
 namespace {
@@ -75,21 +72,16 @@ class StartUpEndToEnd : public ::testing::Test {
     }
 
     core::StartLinks::Ins() = core::StartLinks{};
-    core::NeighbourFactories n;
-    game::AddGameModules(n);
-    AddLobbyModules(n);
-    stall::AddStallModules(n, &NetworkModule::EvtConnect);
-    shop::AddShopModules(n);
-    AddLobbyScreens();
-    MenuScene::Register(n);
-    MenuScene::SetServerUrl("ws://127.0.0.1:" + std::to_string(port) + "/");
+    // The app's client, against this test's server.
+    assembly::ClientParts parts;
+    parts.serverUrl = "ws://127.0.0.1:" + std::to_string(port) + "/";
+    assembly::Assemble(parts);
   }
   void TearDown() override {
     runtime::Scene::Reset();
     Client::Destroy();
     server.Stop();
-    core::StartLinks::Ins() = core::StartLinks{};
-    MenuScene::SetServerUrl("");
+    assembly::Disassemble();
     framework::UITemplates::Clear();
     framework::LocalizedDict::Ins().UnLoad();
     framework::Localization::Init(framework::LanguageEnum::unkonwn);
@@ -248,6 +240,21 @@ TEST_F(StartUpEndToEnd, WithoutAServerTheDisconnectDialogComesAfterTenSecondsThe
          }();
   EXPECT_EQ(server.Received("User.Login").size(), 1u);
   EXPECT_FALSE(core::DisconnectDialog::shown);
+}
+
+TEST_F(StartUpEndToEnd, TheFirstLoginsResumeOfAnOnlineDeskRecordsItAsABattleThePlayerIsIn) {
+  gameserver::LoginState state;
+  state.deskJson = R"({"id":7,"mode":1,"state":2})";
+  server.SetLoginState("e2e-player", state);
+  StartServer();
+  LoadMenu();
+  auto recorded = [] {
+    Client* c = Client::Ins();
+    return c && c->Friend && c->Friend->InviteBattleRooms.count(7) == 1;
+  };
+  ASSERT_TRUE(StepUntil(recorded)) << "the friends module records the resumed desk";
+  EXPECT_EQ(server.Received("Desk.Resume").size(), 1u);
+  EXPECT_TRUE(Client::Ins()->Friend->InviteBattleRooms.at(7));
 }
 
 }  // namespace

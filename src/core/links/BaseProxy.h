@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/client/AutoResetEvent.h"
+#include "core/links/AutoResetEvent.h"
 #include "framework/rpc/RPCResp.h"
 #include "runtime/core/Lifetime.h"
 #include "runtime/core/Task.h"

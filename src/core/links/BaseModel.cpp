@@ -1,4 +1,4 @@
-#include "core/client/BaseModel.h"
+#include "core/links/BaseModel.h"
 
 #include <utility>
 

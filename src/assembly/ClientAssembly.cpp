@@ -1,0 +1,111 @@
+#include "assembly/ClientAssembly.h"
+
+#include <memory>
+#include <utility>
+
+#include "core/audio/AudioManager.h"
+#include "core/audio/AutoAudioBtn.h"
+#include "core/client/Client.h"
+#include "core/links/ModuleFactories.h"
+#include "core/links/StartLinks.h"
+#include "core/login/SarroModule.h"
+#include "core/network/NetworkModule.h"
+#include "core/network/NetworkStateIcon.h"
+#include "core/player/FriendModule.h"
+#include "core/player/PlayerModule.h"
+#include "core/start/MenuScene.h"
+#include "framework/platform/BookResource.h"
+#include "game/GameModules.h"
+#include "game/board/GameBoard.h"
+#include "lobby/LobbyModules.h"
+#include "lobby/friends/BattleDialog.h"
+#include "lobby/main/LobbyScreens.h"
+#include "runtime/res/ResManager.h"
+#include "runtime/scene/Scene.h"
+#include "shop/ShopModules.h"
+#include "shop/mall/MallBoard.h"
+#include "stall/StallModules.h"
+
+namespace xq::assembly {
+
+namespace {
+
+// The network module's calls into the friends module.
+void WireNetwork(core::NetworkModule& net) {
+  // A desk resumed at the first login is a battle the player is in: the game
+  // board opens a friend desk only when it is recorded here.
+  net.Hooks.MarkInvitedRoom = [](int64_t deskId) {
+    core::Client* c = core::Client::Ins();
+    if (c && c->Friend) c->Friend->InviteBattleRooms[deskId] = true;
+  };
+}
+
+// The module list the start-up screens hand to the client, with the network
+// module wired to its neighbours once it is made.
+void WrapModules() {
+  core::StartLinks& links = core::StartLinks::Ins();
+  auto inner = links.Factories;
+  if (!inner) return;
+  links.Factories = [inner] {
+    core::ModuleFactories list = inner();
+    for (core::NamedModuleFactory& f : list) {
+      if (f.field != "Network" || !f.make) continue;
+      f.make = [make = f.make]() {
+        std::unique_ptr<core::BaseModule> m = make();
+        if (auto* net = dynamic_cast<core::NetworkModule*>(m.get())) WireNetwork(*net);
+        return m;
+      };
+    }
+    return list;
+  };
+}
+
+}  // namespace
+
+void Assemble(const ClientParts& parts) {
+  if (parts.book) framework::BookResource::Register();
+
+  core::NeighbourFactories neighbours;
+  if (parts.neighbourModules) {
+    game::AddGameModules(neighbours);
+    lobby::AddLobbyModules(neighbours);
+    stall::AddStallModules(neighbours, &core::NetworkModule::EvtConnect);
+    shop::AddShopModules(neighbours);
+  }
+  if (parts.screens) {
+    lobby::AddLobbyScreens();
+    game::GameBoard::RegisterComponents();
+    shop::MallBoard::Register();
+    lobby::BattleDialog::Register();
+  }
+  if (parts.audio) {
+    core::AudioManager::RegisterType();
+    core::AutoAudioBtn::RegisterType();
+    core::NetworkStateIcon::RegisterType();
+    core::AudioManager::Create();
+  }
+  // The store channel's daily gift is granted through the player module.
+  core::SarroModule::RequestCoinReward = [](int amount, bool showTip, auto onDone) {
+    core::Client* c = core::Client::Ins();
+    if (!c || !c->Player) {
+      if (onDone) onDone(false);
+      return;
+    }
+    c->Player->GetAdCoinReward(amount, showTip, std::move(onDone));
+  };
+  if (parts.quitApp) core::StartLinks::Ins().QuitApp = parts.quitApp;
+  if (parts.menuScene) {
+    core::MenuScene::SetServerUrl(parts.serverUrl);
+    core::MenuScene::Register(neighbours);
+    WrapModules();
+  }
+  if (parts.followSceneLoads) runtime::ResManager::FollowSceneLoads(runtime::Scene::Ins());
+}
+
+void Disassemble() {
+  core::StartLinks::Ins() = core::StartLinks{};
+  core::MenuScene::SetServerUrl("");
+  core::SarroModule::RequestCoinReward = nullptr;
+}
+
+}  // namespace xq::assembly
