@@ -1,6 +1,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -390,6 +392,59 @@ TEST_F(GameScreenTest, CheckIsShownAfterDirectAndDiscoveredChecks) {
     EXPECT_TRUE(!fx || !fx->gameObject().activeInHierarchy());
   }
 }
+
+// The game board fills its screen's shape: on a television the seat column
+// and the board are centred together inside the safe margins; on a tall phone
+// the seats stand against the board with no empty band between them.
+struct ScreenShape {
+  int w, h;
+};
+class GameBoardShapeTest : public GameScreenTest,
+                           public ::testing::WithParamInterface<ScreenShape> {
+ protected:
+  GameBoardShapeTest() : GameScreenTest(GetParam().w, GetParam().h) {}
+  // A part's rectangle on the screen, in pixels: left, bottom, right, top.
+  std::array<float, 4> Screen(const char* name) {
+    runtime::RectTransform* t = GameBoard::Ins()->transform().Find(name);
+    EXPECT_NE(t, nullptr) << name;
+    if (!t) return {};
+    runtime::Vector3 c[4];
+    t->GetWorldCorners(c);
+    return {c[0].x, c[0].y, c[2].x, c[2].y};
+  }
+};
+
+TEST_P(GameBoardShapeTest, TheBoardAndItsSeatsFillTheScreen) {
+  LocalSelectBoard::Show();
+  driver.Step();
+  LocalSelectBoard::Ins()->EnterBattle();
+  driver.Steps(2);
+  ASSERT_NE(GameBoard::Ins(), nullptr);
+  auto board = Screen("Board"), top = Screen("TopSeat"), bottom = Screen("BottomSeat");
+  auto buttons = Screen("Buttons");
+  if (w > h) {
+    const float left = std::min({top[0], bottom[0], buttons[0], board[0]});
+    const float right = std::max({top[2], bottom[2], buttons[2], board[2]});
+    EXPECT_NEAR(left, static_cast<float>(w) - right, 0.02f * static_cast<float>(w))
+        << "centred: as much room on the left as on the right";
+    EXPECT_GE(left, 0.05f * static_cast<float>(w)) << "inside the television's safe margin";
+    EXPECT_LT(top[2], board[0]) << "the seats stand beside the board";
+  } else {
+    const float unit = static_cast<float>(w) / 720;  // pixels per layout unit
+    EXPECT_LE(top[1] - board[3], 20 * unit) << "no band between the top seat and the board";
+    EXPECT_GE(top[1] - board[3], 0.0f) << "the seat does not cover the board";
+    EXPECT_LE(board[1] - bottom[3], 20 * unit) << "no band between the board and the bottom seat";
+    EXPECT_GE(board[1] - bottom[3], 0.0f);
+  }
+  Shoot("shape-" + std::to_string(w) + "x" + std::to_string(h));
+}
+
+INSTANTIATE_TEST_SUITE_P(GallerySizes, GameBoardShapeTest,
+                         ::testing::Values(ScreenShape{720, 1280}, ScreenShape{1080, 2400},
+                                           ScreenShape{1920, 1080}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
 
 // A smaller phone screen: the same layout scaled to 540x960.
 class GameScreenSmallTest : public GameScreenTest {

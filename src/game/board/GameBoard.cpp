@@ -126,10 +126,12 @@ bool GameBoard::IsLocal() const {
   return m != GameMode::OnlinePvp && m != GameMode::StallGame;
 }
 
-// The layout is drawn for a phone; on a landscape screen (television) the
-// seats and buttons move beside the board.
+// The layout is drawn for a 720x1280 phone. On a landscape screen
+// (television) the seats and buttons stand in a column beside the board, the
+// two centred together so that both sides keep the television's safe margin.
+// On a taller phone the seats stay against the board (the layout anchors
+// them to the screen's edges), so no empty band opens between them.
 void GameBoard::ApplyLandscape() {
-  if (!framework::AdaptorManager::IsLandscape()) return;
   auto place = [this](const char* name, Vector2 at) {
     if (RectTransform* t = transform().Find(name)) {
       t->SetAnchorMin({0.5f, 0.5f});
@@ -137,12 +139,25 @@ void GameBoard::ApplyLandscape() {
       t->SetAnchoredPosition(at);
     }
   };
-  place("Board", {200, 0});
-  place("TopSeat", {-600, 200});
-  place("BottomSeat", {-600, -200});
-  place("Buttons", {-600, -440});
-  place("Status", {-600, 440});
-  place("Verdict/Panel", {200, 0});
+  if (!framework::AdaptorManager::IsLandscape()) {
+    RectTransform* boardRect = transform().Find("Board");
+    if (!boardRect) return;
+    const Vector2 at = boardRect->anchoredPosition();
+    const float half = boardRect->sizeDelta().y / 2;
+    constexpr float kGap = 8, kSeatHalf = 75;
+    place("TopSeat", {0, at.y + half + kGap + kSeatHalf});
+    place("BottomSeat", {0, at.y - half - kGap - kSeatHalf});
+    return;
+  }
+  // Column and board, 700 and 696 wide with a gap of 100: centred, they
+  // leave about 210 units on each side of a 16:9 screen.
+  constexpr float kColumn = -400, kBoard = 400;
+  place("Board", {kBoard, 0});
+  place("TopSeat", {kColumn, 200});
+  place("BottomSeat", {kColumn, -200});
+  place("Buttons", {kColumn, -440});
+  place("Status", {kColumn, 440});
+  place("Verdict/Panel", {kBoard, 0});
 }
 
 void GameBoard::Start() {
