@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/ads/AdService.h"
 #include "core/client/Client.h"
 #include "core/client/SystemModule.h"
 #include "core/links/PlayerHooks.h"
@@ -9,6 +10,7 @@
 #include "core/player/PlayerCounter.h"
 #include "core/player/PlayerModule.h"
 #include "core/shop/ShopModule.h"
+#include "framework/localisation/LocalizedUtil.h"
 #include "framework/localisation/TextLocalizedHelper.h"
 #include "framework/localisation/TimeUtil.h"
 #include "framework/ui/UIMod.h"
@@ -118,6 +120,25 @@ void MallBoard::fillCoinPage() {
 void MallBoard::BuyRow(size_t row) {
   if (row >= offers_.size()) return;
   core::ShopItemDataPtr offer = offers_[row];
+  runtime::OwnerToken alive = gameObject().Token();
+  const bool ad = offer->IsAdBuy();
+  if (ad) {
+    // A free offer is paid by watching a video to its end: no video ready,
+    // or one closed early, gives the service's tip and no reward.
+    core::AdService* ads = core::AdService::Ins();
+    if (!ads) {
+      core::PlayerHooks::ShowTip(framework::LocalizedUtil::t("No_Video_See"));
+      return;
+    }
+    ads->ShowVideo(false, [this, alive, offer] {
+      if (!alive.expired()) BuyOffer(offer);
+    });
+    return;
+  }
+  BuyOffer(offer);
+}
+
+void MallBoard::BuyOffer(const core::ShopItemDataPtr& offer) {
   runtime::OwnerToken alive = gameObject().Token();
   const bool ad = offer->IsAdBuy();
   offer->Buy([this, alive, ad](bool ok) {
