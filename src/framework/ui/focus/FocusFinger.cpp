@@ -6,12 +6,25 @@
 #include "framework/ui/focus/FocusItem.h"
 #include "framework/ui/focus/FocusManager.h"
 #include "runtime/core/FrameLoop.h"
+#include "runtime/core/Log.h"
 #include "runtime/scene/Graphic.h"
+#include "runtime/scene/Scene.h"
 
 namespace xq::framework {
 
 void FocusFinger::SetData(FocusItem* item) {
   gameObject().SetActive(true);
+  if (item && item != item_.get()) {
+    // Where the remote is, in screen pixels from the top left, for a walk
+    // through the app that checks the highlight on the screen.
+    runtime::Vector3 c[4];
+    item->transform().GetWorldCorners(c);
+    const float h = static_cast<float>(runtime::Scene::Ins().ScreenHeight());
+    runtime::Log::Info("[Focus] " + item->name() + " at " + std::to_string(int(c[0].x)) + "," +
+                       std::to_string(int(h - c[2].y)) + " " +
+                       std::to_string(int(c[2].x - c[0].x)) + "x" +
+                       std::to_string(int(c[2].y - c[0].y)));
+  }
   item_ = runtime::Ref<FocusItem>(item);
 }
 
@@ -48,6 +61,8 @@ FocusFinger* FocusFinger::Create(runtime::GameObject& parent) {
   o->transform().SetSizeDelta({100, 100});
   auto* frame = o->AddComponent<runtime::Image>();
   frame->SetSprite("art/UI", "frame");
+  // A warm gold, seen on every screen's colours.
+  frame->SetColor({1.0f, 0.78f, 0.2f, 1});
   frame->type = runtime::Image::Type::Sliced;
   frame->SetRaycastTarget(false);
   auto* finger = o->AddComponent<FocusFinger>();
