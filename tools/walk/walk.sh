@@ -106,11 +106,13 @@ wait_frames() {
 }
 
 # The focus highlight stands on the focused control: the gold frame's
-# colour is found on the rectangle the app reports for the focused item.
-check_highlight() {
+# colour is found on the rectangle the app reports for the focused item. The
+# highlight glides, so the step's screenshot is taken again until it has
+# arrived (or the deadline passes).
+gold_on_focus() {
   local rect
   rect=$(grep -o '\[Focus\] .* at [0-9-]*,[0-9-]* [0-9]*x[0-9]*' "$applog" | tail -n 1 || true)
-  [ -n "$rect" ] || fail "$mode: nothing reported the focus"
+  [ -n "$rect" ] || { echo "nothing reported the focus"; return 1; }
   local at size x y w h
   at=$(echo "$rect" | sed -E 's/.* at ([0-9-]+,[0-9-]+) .*/\1/')
   size=$(echo "$rect" | sed -E 's/.* ([0-9]+x[0-9]+)$/\1/')
@@ -122,7 +124,14 @@ check_highlight() {
   local gold
   gold=$(convert "$last_shot" -crop "${gw}x${gh}+${gx}+${gy}" +repage -fuzz 12% -fill white \
     -opaque '#FFC733' -fill black +opaque white -format '%[fx:int(mean*w*h)]' info:)
-  ((gold > 40)) || fail "$mode: no focus highlight on $rect in $last_shot ($gold gold pixels)"
+  ((gold > 40)) || { echo "no focus highlight on $rect ($gold gold pixels)"; return 1; }
+}
+check_highlight() {
+  local deadline=$((SECONDS + 10)) why
+  until why=$(gold_on_focus); do
+    ((SECONDS < deadline)) || fail "$mode: $why in $last_shot"
+    DISPLAY=$disp import -window root "$last_shot"
+  done
 }
 
 # The name of the focused control, as the app last reported it.
