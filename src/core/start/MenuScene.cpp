@@ -15,6 +15,7 @@
 #include "core/start/ModTip.h"
 #include "core/start/StartBoard.h"
 #include "core/start/StartComponents.h"
+#include "core/start/UpgradeOldVersion.h"
 #include "framework/localisation/Localization.h"
 #include "framework/localisation/LocalizedLayouts.h"
 #include "framework/localisation/TextLocalizedHelper.h"
@@ -93,6 +94,9 @@ void MenuScene::Register(const NeighbourFactories& neighbours) {
   auto player = [] {
     Client* c = Client::Ins();
     return c ? c->Player : nullptr;
+  };
+  links.Upgrade = [player] {
+    if (PlayerModule* p = player()) UpgradeOldVersion::UpgradeAtStart(*p);
   };
   links.NewAccount = [player] { return player() && player()->NewAccount; };
   links.NewAccountNamed = [player] {
