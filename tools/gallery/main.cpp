@@ -350,6 +350,15 @@ const void* TopGroup() {
   return m ? static_cast<const void*>(m->TopGroup()) : nullptr;
 }
 
+// Every shot opens a screen group of its own on the menu stack but the start
+// board (already there), the tips (they have their own stack) and the strip
+// of board parts (drawn on the scene itself).
+bool OpensAGroup(const char* shot) {
+  for (const char* other : {"StartBoard", "CommonTip", "WaitTip", "BoardStrip"})
+    if (std::strcmp(shot, other) == 0) return false;
+  return true;
+}
+
 bool DrawAll(const fs::path& folder, std::vector<fs::path>& written, ErrorCount& errors) {
   bool ok = true;
   for (const char* lang : kLanguages) {
@@ -397,12 +406,7 @@ bool DrawAll(const fs::path& folder, std::vector<fs::path>& written, ErrorCount&
         Step(*clock, 30);  // past the fade-ins
         fs::path file = folder / (std::string(shot.name) + "_" + lang + "_" +
                                   std::to_string(size.w) + "x" + std::to_string(size.h) + ".png");
-        // Every shot but the start board and the tips (which have their own
-        // stack) opens a screen group of its own.
-        const bool ownGroup = std::strcmp(shot.name, "StartBoard") != 0 &&
-                              std::strcmp(shot.name, "CommonTip") != 0 &&
-                              std::strcmp(shot.name, "WaitTip") != 0;
-        const bool opened = !ownGroup || TopGroup() != before;
+        const bool opened = !OpensAGroup(shot.name) || TopGroup() != before;
         if (!opened) {
           std::fprintf(stderr, "gallery: %s did not open\n", file.filename().c_str());
           errors.total++;
