@@ -21,6 +21,7 @@
 
 #include "assembly/ClientAssembly.h"
 #include "core/client/Client.h"
+#include "core/client/ClientConfig.h"
 #include "core/network/NetworkModule.h"
 #include "core/start/MenuScene.h"
 #include "core/start/Services.h"
@@ -74,7 +75,8 @@ void onSignal(int) { quitRequested = true; }
 
 void usage() {
   std::printf(
-      "usage: xiangqi [--frames N] [--size WxH] [--screenshot PATH]\n"
+      "usage: xiangqi [--tv] [--frames N] [--size WxH] [--screenshot PATH]\n"
+      "  --tv               television mode (remote-key focus), 1920x1080 unless --size\n"
       "  --frames N         run N frames, then exit\n"
       "  --size WxH         window or screenshot size in pixels (default 540x960)\n"
       "  --screenshot PATH  run headless (N frames, default 1) and write the last frame as PNG\n");
@@ -158,8 +160,11 @@ int main(int argc, char** argv) {
   long frames = -1;
   int width = 540, height = 960;
   std::string screenshot;
+  bool tv = false, sized = false;
   for (int i = 1; i < argc; i++) {
-    if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
+    if (std::strcmp(argv[i], "--tv") == 0) {
+      tv = true;
+    } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
       if (!parseCount(argv[++i], frames)) {
         std::fprintf(stderr, "xiangqi: --frames takes a whole number\n");
         return 2;
@@ -169,6 +174,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "xiangqi: --size takes WIDTHxHEIGHT (16 to 8192 each)\n");
         return 2;
       }
+      sized = true;
     } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
       screenshot = argv[++i];
     } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
@@ -179,6 +185,11 @@ int main(int argc, char** argv) {
       usage();
       return 2;
     }
+  }
+
+  if (tv) {
+    xq::core::ClientConfig::TVModeOverride = true;
+    if (!sized) width = 1920, height = 1080;
   }
 
   std::signal(SIGINT, onSignal);
