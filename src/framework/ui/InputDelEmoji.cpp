@@ -1,7 +1,7 @@
 #include "framework/ui/InputDelEmoji.h"
 
+#include "base/TextUtil.h"
 #include "runtime/core/Log.h"
-#include "runtime/core/TextUtil.h"
 
 namespace xq::framework {
 
@@ -33,7 +33,7 @@ bool ReadChar(const std::string& s, size_t& i, char32_t& out) {
     i += 2;
     return true;
   }
-  return runtime::Utf8Decode(s, i, out);
+  return base::Utf8Decode(s, i, out);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/TextUtil.h"
 #include "runtime/scene/LineBreak.h"
 #include "runtime/scene/Scene.h"
 
@@ -76,14 +77,14 @@ std::vector<Text::Line> Text::Layout(const TextMeasurer& m, int size, float maxW
         // opening punctuation).
         size_t q = a, lastBreak = std::string::npos;
         while (q < p) {
-          size_t nq = Utf8Next(s, q);
+          size_t nq = base::Utf8Next(s, q);
           if (width(a, nq) > maxWidth + 0.01f) break;
           q = nq;
           if (q < p && LineBreak::CanBreakBefore(s, q)) lastBreak = q;
         }
         size_t cut;
         if (q == a) {
-          cut = Utf8Next(s, a);  // not even one character fits: place it anyway
+          cut = base::Utf8Next(s, a);  // not even one character fits: place it anyway
         } else if (lastBreak != std::string::npos) {
           cut = lastBreak;
         } else {
@@ -92,10 +93,10 @@ std::vector<Text::Line> Text::Layout(const TextMeasurer& m, int size, float maxW
           cut = q;
           for (size_t c = q; c > a;) {
             size_t prev = a;
-            for (size_t t = a; t < c; t = Utf8Next(s, t)) prev = t;
+            for (size_t t = a; t < c; t = base::Utf8Next(s, t)) prev = t;
             char32_t next = 0, before = 0;
             size_t np = c, bp = prev;
-            bool okNext = Utf8Decode(s, np, next), okBefore = Utf8Decode(s, bp, before);
+            bool okNext = base::Utf8Decode(s, np, next), okBefore = base::Utf8Decode(s, bp, before);
             if (!(okNext && LineBreak::NoLineStart(next)) &&
                 !(okBefore && LineBreak::NoLineEnd(before))) {
               cut = c;

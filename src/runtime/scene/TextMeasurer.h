@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/core/TextUtil.h"
+#include "base/TextUtil.h"
 
 namespace xq::runtime {
 
