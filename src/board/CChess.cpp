@@ -384,17 +384,21 @@ void CChess::StopSearch() {
   thinking_ = false;
 }
 
-void CChess::GenerateAIMove(std::function<void(int)> callback) {
+std::function<void(int)> CChess::BeginThinking(std::function<void(int)> callback) {
   StopSearch();
   int gen = ++generation_;
   Ref<CChess> self(this);
   thinking_ = true;
-  auto deliver = [self, gen, callback](int mv) {
+  return [self, gen, callback = std::move(callback)](int mv) {
     if (!self || self->generation_ != gen || !self->thinking_) return;
     self->thinking_ = false;
     if (self->worker_.joinable()) self->worker_.join();
-    callback(mv);
+    if (callback) callback(mv);
   };
+}
+
+void CChess::GenerateAIMove(std::function<void(int)> callback) {
+  auto deliver = BeginThinking(std::move(callback));
   if (GameInfo.Record) {
     if (auto mv = GameInfo.Record->NextMove(); mv && *mv) {
       FrameLoop::Ins().Post([deliver, m = *mv] { deliver(m); });
@@ -406,16 +410,7 @@ void CChess::GenerateAIMove(std::function<void(int)> callback) {
 
 bool CChess::SearchHint(int depth, std::function<void(int)> callback) {
   if (!AcceptsLocalMove()) return false;
-  StopSearch();
-  int gen = ++generation_;
-  Ref<CChess> self(this);
-  thinking_ = true;
-  StartSearch(depth, [self, gen, callback](int mv) {
-    if (!self || self->generation_ != gen || !self->thinking_) return;
-    self->thinking_ = false;
-    if (self->worker_.joinable()) self->worker_.join();
-    if (callback) callback(mv);
-  });
+  StartSearch(depth, BeginThinking(std::move(callback)));
   return true;
 }
 

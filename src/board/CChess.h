@@ -153,6 +153,9 @@ class CChess : public runtime::ComponentOf<CChess>, public runtime::IPointerClic
   void AnimateMove(CChessPlayer& mover, CChessPiece& piece, int dstSq, engine::GameVerdict verdict);
   void FinishUndo();
   bool IsOnline() const;
+  // Stops any search and starts thinking under a new generation; the result
+  // runs the callback once, on the main thread, unless the generation moved on.
+  std::function<void(int)> BeginThinking(std::function<void(int)> callback);
   void StartSearch(int depth, std::function<void(int)> deliver);
   bool SeesHints() const;
 
