@@ -22,6 +22,7 @@
 #include "assembly/ClientAssembly.h"
 #include "core/client/Client.h"
 #include "core/start/MenuScene.h"
+#include "core/start/Services.h"
 #include "framework/platform/OrrinCenter.h"
 #include "framework/ui/QRGenerator.h"
 #include "runtime/core/Clock.h"
@@ -114,6 +115,7 @@ int onWindowEvent(void*, SDL_Event* e) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:
+      xq::core::Services::SaveServices();
       client->SetAppPaused(true);
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -191,18 +193,20 @@ int main(int argc, char** argv) {
     AudioDevice::Ins().Open();
     SDL_AddEventWatch(onWindowEvent, nullptr);
   }
-  if (!backend) {
-    std::fprintf(stderr, "xiangqi: no display to draw on (try --screenshot PATH)\n");
+  // A start that cannot go on lets go of what it opened before SDL itself.
+  auto quitEarly = [&](const char* message) {
+    std::fprintf(stderr, "xiangqi: %s\n", message);
+    if (window) SDL_DelEventWatch(onWindowEvent, nullptr);
+    AudioDevice::Ins().Close();
+    window.reset();
+    offscreen.reset();
     SDL_Quit();
     return 1;
-  }
+  };
+  if (!backend) return quitEarly("no display to draw on (try --screenshot PATH)");
 
   std::string assets = findAssets();
-  if (assets.empty()) {
-    std::fprintf(stderr, "xiangqi: cannot find the assets folder beside the program\n");
-    SDL_Quit();
-    return 1;
-  }
+  if (assets.empty()) return quitEarly("cannot find the assets folder beside the program");
   ResPaths paths = ResPaths::FromEnvironment();
   paths.assetsDir = assets;
   paths.streamingAssetsDir = assets + "/StreamingAssets";
@@ -247,6 +251,7 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_until(next);
   }
 
+  xq::core::Services::SaveServices();
   int status = 0;
   if (headless) {
     if (offscreen->SavePng(screenshot)) {

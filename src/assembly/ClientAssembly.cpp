@@ -20,10 +20,12 @@
 #include "lobby/LobbyModules.h"
 #include "lobby/friends/BattleDialog.h"
 #include "lobby/main/LobbyScreens.h"
+#include "lobby/main/MainBoard.h"
 #include "runtime/res/ResManager.h"
 #include "runtime/scene/Scene.h"
 #include "shop/ShopModules.h"
 #include "shop/mall/MallBoard.h"
+#include "stall/StallHooks.h"
 #include "stall/StallModules.h"
 
 namespace xq::assembly {
@@ -60,6 +62,25 @@ void WrapModules() {
   };
 }
 
+// The open game board as the stall's pushes read and point it.
+class StallGameBoard final : public stall::IStallGameBoard {
+ public:
+  std::shared_ptr<board::DeskInfo> DeskInfo() const override { return Board()->deskInfo; }
+  void SetDeskInfo(std::shared_ptr<board::DeskInfo> d) override {
+    Board()->deskInfo = std::move(d);
+  }
+  const board::GameInfo& GameInfo() const override { return Board()->gameInfo; }
+  static game::GameBoard* Board() { return game::GameBoard::Ins(); }
+};
+
+void LinkStallScreens() {
+  static StallGameBoard board;
+  stall::StallHooks::GameBoard = []() -> stall::IStallGameBoard* {
+    return StallGameBoard::Board() ? &board : nullptr;
+  };
+  stall::StallHooks::MainGroup = [] { return lobby::MainBoard::Group.get(); };
+}
+
 }  // namespace
 
 void Assemble(const ClientParts& parts) {
@@ -77,6 +98,7 @@ void Assemble(const ClientParts& parts) {
     game::GameBoard::RegisterComponents();
     shop::MallBoard::Register();
     lobby::BattleDialog::Register();
+    LinkStallScreens();
   }
   if (parts.audio) {
     core::AudioManager::RegisterType();
@@ -106,6 +128,7 @@ void Disassemble() {
   core::StartLinks::Ins() = core::StartLinks{};
   core::MenuScene::SetServerUrl("");
   core::SarroModule::RequestCoinReward = nullptr;
+  stall::StallHooks::Reset();
 }
 
 }  // namespace xq::assembly

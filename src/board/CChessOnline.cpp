@@ -11,6 +11,7 @@
 #include "engine/GameVerdict.h"
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/rpc/RPCRouter.h"
+#include "framework/rpc/WsClient.h"
 #include "framework/ui/dialogs/Black.h"
 #include "framework/ui/dialogs/CommonDialog.h"
 #include "framework/ui/dialogs/CommonTip.h"
@@ -158,8 +159,10 @@ void CChessOnline::Pump() {
     // The board was set up again (the network module's resume after a
     // reconnect rebuilds it): the lost move went with the old board, and the
     // calls that waited for it are part of the new desk state.
+    Pending lost = *pending_;
     pending_.reset();
     DropWaiting(nextSeq_);
+    TellIfNotReceived(lost);
   }
   while (!queue_.empty() && !Blocked()) {
     Waiter w = std::move(queue_.front());
@@ -348,7 +351,7 @@ void CChessOnline::StopAI() {
 // ------------------------------------------------------------------ own move
 
 void CChessOnline::SendMove(int mv) {
-  pending_ = Pending{mv, chess_.CheckResult(), chess_.generation_};
+  pending_ = Pending{mv, chess_.CheckResult(), chess_.generation_, chess_.TotalMoves() - 1};
   if (screen_.ShowWaiting) screen_.ShowWaiting();
   JObjectPtr param = JObject::New();
   param->Add("mv", mv);
@@ -370,6 +373,7 @@ void CChessOnline::OnMoveReply(const framework::RPCResp& resp) {
   if (chess_.generation_ != p.generation) {
     // The board was set up again meanwhile; the move went with the old one.
     pending_.reset();
+    TellIfNotReceived(p);
     Pump();
     return;
   }
@@ -394,17 +398,32 @@ void CChessOnline::OnMoveReply(const framework::RPCResp& resp) {
     return;
   }
   if (resp.IsNetErr) {
-    // Logged out, the network module resumes the desk after its reconnect;
-    // still logged in (a time-out on a live connection), nothing else would.
-    if (core::ClientLink::LoggedIn()) ResumeFor(p, resp.Error.value_or(""));
+    // A lost line: the network module resumes the desk after its login, once
+    // per reconnect, and the board is rebuilt from it; the move stays
+    // pending until then. A time-out on a live line: nothing else would read
+    // the desk. The move is never sent again (the server may hold it).
+    bool lineLost = resp.Error == framework::WsClient::ERR_OFFLINE;
+    if (!lineLost && core::ClientLink::LoggedIn()) ResumeFor(p, resp.Error.value_or(""), true);
     return;
   }
   ResumeFor(p, resp.Error.value_or(""));
 }
 
+void CChessOnline::TellIfNotReceived(const Pending& p) {
+  // The move was the ply-th of the game: it is on the rebuilt board when the
+  // server received it.
+  std::vector<int> played = chess_.PlayedMoves();
+  if (p.ply >= 0 && static_cast<size_t>(p.ply) < played.size() &&
+      played[static_cast<size_t>(p.ply)] == p.mv)
+    return;
+  Log::Warning("[Game] the own move " + std::to_string(p.mv) +
+               " did not reach the server; the board follows the server's desk");
+  ShowTip(LocalizedUtil::t("C_CHESS_MOVE_NOT_SENT"));
+}
+
 void CChessOnline::Resume() { ResumeFor(std::nullopt, ""); }
 
-void CChessOnline::ResumeFor(std::optional<Pending> takeBack, std::string failText) {
+void CChessOnline::ResumeFor(std::optional<Pending> takeBack, std::string failText, bool lost) {
   if (resuming_) return;
   resuming_ = true;
   // No own move on a board that is being read again.
@@ -412,7 +431,7 @@ void CChessOnline::ResumeFor(std::optional<Pending> takeBack, std::string failTe
   runtime::OwnerToken me = life_.Token();
   core::INetworkReq::Current().Req(
       "Desk.Resume", nullptr, true,
-      [this, me, takeBack, failText](const framework::RPCResp& resp) {
+      [this, me, takeBack, failText, lost](const framework::RPCResp& resp) {
         if (me.expired()) return;
         // Every call that came before this reply is part of its desk state.
         int64_t upTo = nextSeq_;
@@ -429,8 +448,14 @@ void CChessOnline::ResumeFor(std::optional<Pending> takeBack, std::string failTe
           Pump();
           return;
         }
-        framework::Black::FadeOutIn(kResumeFade, [this, me, desk, upTo] {
-          if (me.expired()) return;
+        // The board is rebuilt at full black. Another fade started meanwhile
+        // (a resume of the network module) ends this one before that point;
+        // the rebuild then happens when this fade would have reached it, so
+        // the board never stays waiting for the desk.
+        auto done = std::make_shared<bool>(false);
+        auto rebuild = [this, me, desk, upTo, done, takeBack, lost] {
+          if (me.expired() || *done) return;
+          *done = true;
           DropWaiting(upTo);
           pending_.reset();
           if (screen_.RefreshOnline)
@@ -438,8 +463,11 @@ void CChessOnline::ResumeFor(std::optional<Pending> takeBack, std::string failTe
           else
             Rebuild(chess_, CChess::GameInfo, *desk);
           resuming_ = false;
+          if (lost && takeBack) TellIfNotReceived(*takeBack);
           Pump();
-        });
+        };
+        framework::Black::FadeOutIn(kResumeFade, rebuild);
+        runtime::FrameLoop::Ins().After(kResumeFade, rebuild, me);
       },
       false, true);
 }

@@ -103,6 +103,7 @@ class CChessOnline {
     int mv = 0;
     engine::GameVerdict verdict;
     int generation = 0;
+    int ply = -1;  // the move's index in the game's moves
   };
 
   void Enqueue(std::string method, const framework::RPCReqPtr& req);
@@ -117,7 +118,11 @@ class CChessOnline {
   void RequestAIMove(const framework::RPCReqPtr& req, const json::JObject& p);
   void FinishAIMove(int mv);
   void OnMoveReply(const framework::RPCResp& resp);
-  void ResumeFor(std::optional<Pending> takeBack, std::string failText);
+  // Reads the desk again; `lost`: takeBack is an own move whose reply never
+  // came, and the player is told when the desk does not hold it.
+  void ResumeFor(std::optional<Pending> takeBack, std::string failText, bool lost = false);
+  // Tells the player that the own move is not on the board as rebuilt.
+  void TellIfNotReceived(const Pending& p);
   void TakeBack(const Pending& p, const std::string& text);
   void ShowTip(const std::string& text);
   void StopAI();

@@ -18,6 +18,14 @@ DeskPlayerInfo::DeskPlayerInfo(const json::JToken& json)
   if (Side != 0 && Side != 1) {
     throw json::JInvalidTypeException("side out of range: " + std::to_string(Side));
   }
+  // The clocks are restored from these: a negative time, or more than a
+  // week of play, is no time a game can have used.
+  if (TimeUsed < 0 || TimeUsed > kMaxTimeUsed) {
+    throw json::JInvalidTypeException("timeUsed out of range: " + std::to_string(TimeUsed));
+  }
+  if (StepUsed < 0 || StepUsed > kMaxTimeUsed * 1000) {
+    throw json::JInvalidTypeException("stepUsed out of range: " + std::to_string(StepUsed));
+  }
 }
 
 }  // namespace xq::board

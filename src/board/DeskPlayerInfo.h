@@ -18,8 +18,13 @@ struct DeskPlayerInfo : PlayerInfo {
   int TimeUsed = 0;  // seconds of the player's total time used
   int StepUsed = 0;  // milliseconds spent in the player's running move
 
+  // The most seconds a seat's clock may have used (one week).
+  static constexpr int kMaxTimeUsed = 7 * 24 * 3600;
+
   DeskPlayerInfo() = default;
-  // Throws json::JInvalidTypeException for a "side" other than 0 or 1.
+  // Throws json::JInvalidTypeException for a "side" other than 0 or 1, or a
+  // "timeUsed" (seconds) or "stepUsed" (milliseconds) outside
+  // [0, kMaxTimeUsed] seconds.
   explicit DeskPlayerInfo(const json::JToken& json);
 };
 

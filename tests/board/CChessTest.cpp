@@ -148,6 +148,8 @@ TEST_F(CChessTest, ReplayStopsAtTheFirstMoveThatIsNotLegal) {
       {"off the board", {Mv(170, 167), Mv(54, 1), Mv(54, 71)}, 1},
       {"out of range", {Mv(170, 167), 70000, Mv(54, 71)}, 1},
       {"the wrong side", {Mv(54, 71)}, 0},
+      // The position takes this move as made, but a rook cannot pass its own pawn.
+      {"a rook jumping its own pawn", {Mv(170, 167), Mv(54, 71), Mv(195, 131)}, 2},
   };
   for (const auto& c : cases) {
     game->StartGame(LocalPvp(), c.moves);

@@ -4,6 +4,7 @@
 #include "board/StallDeskInfo.h"
 #include "json/JToken.h"
 #include "json/JsonException.h"
+#include "runtime/core/Log.h"
 
 namespace xq::board {
 namespace {
@@ -102,6 +103,12 @@ TEST(DeskInfoTest, BadOrOutOfRangeMembersFailTheWholeDesk) {
       {"move off the board", std::string("{") + kBase + R"(, "moveList": [257]})"},
       {"illegal move", std::string("{") + kBase + R"(, "moveList": [22842]})"},
       {"watcher not an object", std::string("{") + kBase + R"(, "watcherInfo": [1]})"},
+      {"time used -100000",
+       std::string("{") + kBase + R"(, "myPlayer": {"side": 0, "timeUsed": -100000}})"},
+      {"time used over a week",
+       std::string("{") + kBase + R"(, "oppPlayer": {"side": 1, "timeUsed": 604801}})"},
+      {"step used negative",
+       std::string("{") + kBase + R"(, "oppPlayer": {"side": 1, "stepUsed": -1}})"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -112,8 +119,52 @@ TEST(DeskInfoTest, BadOrOutOfRangeMembersFailTheWholeDesk) {
   }
 }
 
+// A refused desk says why in the log; the caller keeps its old state.
+TEST(DeskInfoTest, OutOfRangeTimeIsLoggedWithItsReason) {
+  runtime::LogCapture log;
+  auto json =
+      Parse(std::string("{") + kBase + R"(, "myPlayer": {"side": 0, "timeUsed": -100000}})");
+  EXPECT_EQ(DeskInfo::FromJson(*json), nullptr);
+  EXPECT_EQ(log.Count(runtime::LogLevel::Error, "timeUsed out of range: -100000"), 1);
+}
+
+// Numbers are read the way the JSON layer reads every int: the low 32 bits
+// of a whole number, a fraction truncated toward zero.
+TEST(DeskInfoTest, IntsReadAsLow32BitsAndTruncated) {
+  struct Case {
+    const char* name;
+    std::string json;
+    OnlineGameMode mode;
+    int side;
+    int timeUsed;
+  };
+  const Case cases[] = {
+      {"mode 4294967299 is 3",
+       R"({"id": 5, "state": 2, "mode": 4294967299, "watcher": 1,)"
+       R"( "myPlayer": {"side": 1}})",
+       OnlineGameMode::Normal10, 1, 0},
+      {"side 1.5 is 1", std::string("{") + kBase + R"(, "myPlayer": {"side": 1.5}})",
+       OnlineGameMode::Normal10, 1, 0},
+      {"time used 59.9 is 59",
+       std::string("{") + kBase + R"(, "myPlayer": {"side": 0, "timeUsed": 59.9}})",
+       OnlineGameMode::Normal10, 0, 59},
+      {"time used of a week", std::string("{") + kBase + R"(, "myPlayer": {"timeUsed": 604800}})",
+       OnlineGameMode::Normal10, 0, 604800},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto desk = DeskInfo::FromJson(*Parse(c.json));
+    ASSERT_NE(desk, nullptr);
+    EXPECT_EQ(desk->mode, c.mode);
+    ASSERT_NE(desk->myPlayer, nullptr);
+    EXPECT_EQ(desk->myPlayer->Side, c.side);
+    EXPECT_EQ(desk->myPlayer->TimeUsed, c.timeUsed);
+  }
+}
+
 TEST(DeskInfoTest, StallDeskReadsItsRuleAndDesk) {
-  auto json = Parse(std::string(R"({"id": 4, "passwd": "x", "totalTime": 600, "stepTime": 60,
+  auto json = Parse(std::string(R"({"index": 1, "id": 4, "stallId": 2, "validTime": 0,
+      "passwd": "x", "totalTime": 600, "stepTime": 60,
       "countDown": 20, "stepAdd": 3, "desk": {)") +
                     kBase + "}}");
   StallDeskInfo stall(*json);
@@ -122,7 +173,8 @@ TEST(DeskInfoTest, StallDeskReadsItsRuleAndDesk) {
   EXPECT_EQ(stall.TimeOption, engine::TimeOption(600, 60, 20, 3));
   ASSERT_TRUE(stall.DeskInfo);
   EXPECT_EQ(stall.DeskInfo->id, 5);
-  EXPECT_THROW(StallDeskInfo{*Parse(R"({"id": 4, "totalTime": 600})")},
+  EXPECT_THROW(StallDeskInfo{*Parse(R"({"index": 1, "id": 4, "stallId": 2, "validTime": 0,
+                                        "totalTime": 600})")},
                json::JInvalidTypeException);
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 #include "board/endgame/EndGameBook.h"
 #include "board/endgame/EndGameChapter.h"
@@ -133,13 +135,61 @@ TEST(EndGameSolverTest, OpenedLevelIsSolvedOnAWorkerBeforeItsFirstReply) {
   EXPECT_EQ(level->NextMove(std::vector<int>{*first + 1}), std::nullopt);  // diverged
 }
 
-TEST(EndGameSolverTest, ClosingALevelWhileItSolvesDoesNotHang) {
+// A test clock that holds the solve at its first reading until the test lets
+// it go, then moves on by a millisecond at each reading; it counts readings.
+class GateClock {
+ public:
+  EndGameSolver::Clock clock() {
+    return [this] {
+      std::unique_lock lock(m_);
+      if (!started_) {
+        started_ = true;
+        cv_.notify_all();
+        cv_.wait(lock, [this] { return open_; });
+      }
+      ++reads_;
+      return now_ += 1.0;
+    };
+  }
+  void WaitStarted() {
+    std::unique_lock lock(m_);
+    cv_.wait(lock, [this] { return started_; });
+  }
+  void Open() {
+    std::lock_guard lock(m_);
+    open_ = true;
+    cv_.notify_all();
+  }
+  long reads() {
+    std::lock_guard lock(m_);
+    return reads_;
+  }
+
+ private:
+  std::mutex m_;
+  std::condition_variable cv_;
+  bool started_ = false, open_ = false;
+  long reads_ = 0;
+  double now_ = 0;
+};
+
+TEST(EndGameSolverTest, ClosingALevelWhileItSolvesStopsTheSolveWithinAPly) {
+  constexpr int kPlyMillis = 100;
+  const EndGameSolver::Limits limits{3, kPlyMillis, 40, 1e9};
   EndGameBook book;
-  book.SetSolveLimits({3, 10000, 40, 1e9});
+  book.SetSolveLimits(limits);
+  GateClock gate;
+  book.SetSolveClock(gate.clock());
   auto chapter = ChapterOf(book, {kUnforceable});
   chapter->GetLevel(1)->StartSolve();
-  chapter.reset();  // waits at most for the ply being searched
-  SUCCEED();
+  gate.WaitStarted();
+  gate.Open();
+  chapter.reset();  // asks the worker to stop and waits for it
+  // A ply reads the clock about its time limit at most; the stop is seen
+  // before the next ply, so only the ply running at the close (and one
+  // started just before it) is searched. Left alone, the solve goes on for
+  // ten plies or more.
+  EXPECT_LE(gate.reads(), 3 * (kPlyMillis + 20));
 }
 
 TEST(EndGameValidatorTest, RefusesPositionsThatCannotBePlayed) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -183,11 +184,18 @@ TEST_F(AudioTest, RandomMusicPicksFromTheListAndAnEmptyListPlaysNothing) {
   EXPECT_TRUE(m->MusicPlayer->source().loop);
 
   m->MusicPlayer->source().Stop();
-  m->MusicList.clear();
-  LogCapture log;
-  m->PlayRandomMusic();
-  EXPECT_EQ(MusicPlaying(), "");
-  EXPECT_EQ(counts.size(), 1u) << "no pick from an empty list";
+  // An empty list, in a child process: a pick from it (a division by its
+  // size) fails this test alone.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        m->MusicList.clear();
+        LogCapture log;
+        m->PlayRandomMusic();
+        const bool warned = log.Count(LogLevel::Warning, "no background music") == 1;
+        std::exit(MusicPlaying().empty() && counts.size() == 1 && warned ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 
   m->MusicList = {"Audio/NoSuchTrack"};
   m->PlayRandomMusic();

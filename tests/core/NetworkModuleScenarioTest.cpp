@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/client/Client.h"
@@ -104,10 +105,10 @@ class FakeStall final : public IStallModel {
     }
     co_return r;
   }
-  runtime::Task<RPCResp> JoinDesk(int32_t id, std::string passwd) override {
+  runtime::Task<RPCResp> JoinDesk(int32_t id, std::optional<std::string> passwd) override {
     JObjectPtr p = JObject::New();
     p->Add("id", id);
-    p->Add("passwd", passwd);
+    p->Add("passwd", passwd.value_or(""));
     co_return co_await Call("StallDesk.Enter", p);
   }
 
@@ -138,6 +139,14 @@ enum class Step {
   HostLogout,         // the host reports that the platform account logged out
   ConnectAsyncTwice,  // two waits for a login, the second started right after the first
   Midnight,           // the clock passes 00:00 UTC+8
+  // The client starts; the first login call gets a bad answer (loginFault):
+  // frames of half a second, with the server's pongs, until a second login
+  // call comes.
+  StartWithBadLogin,
+  // The client starts, or reconnects after a second; waits until its resume
+  // waits in the queue behind a call the server never answers.
+  StartUntilResumeQueued,
+  ReconnectUntilResumeQueued,
 };
 
 enum class Board { None, OnlinePvp, StallGame };
@@ -168,6 +177,16 @@ struct Scenario {
   bool hostLogin = false;
   // How often the login module is asked for login data (-1: not checked).
   int asks = -1;
+  // The first "User.Login" is answered badly: "withhold" (never), "wrongId"
+  // (a reply for another call), "textId" (an id that is text), "hugeNumber"
+  // (a number in [2^63, 2^64) in the reply), "numericToken" (a number for
+  // the token).
+  const char* loginFault = nullptr;
+  // The server refuses "User.Reconnect" with this.
+  const char* reconnectError = nullptr;
+  // This many times the resume finds a call ahead of it that the server never
+  // answers (the open board sends it).
+  int blockedResumes = 0;
 };
 
 const char* kAccount = "acc-1";
@@ -606,6 +625,93 @@ const std::vector<Scenario>& Scenarios() {
        0,
        nullptr,
        true},
+      // --- logins that never get a usable answer on a live line
+      {.name = "LoginWithoutAnswerDropsTheLineAndTheReconnectLogsIn",
+       .steps = {Step::StartWithBadLogin},
+       .wire = Cat({{"#1 User.Login", "#2 User.Login"}, After(2)}),
+       .ui = Cat({{"EvtDisconnect"}, Login()}),
+       .loginFault = "withhold"},
+      {.name = "LoginReplyForAnotherIdDropsTheLine",
+       .steps = {Step::StartWithBadLogin},
+       .wire = Cat({{"#1 User.Login", "#2 User.Login"}, After(2)}),
+       .ui = Cat({{"EvtDisconnect"}, Login()}),
+       .loginFault = "wrongId"},
+      {.name = "LoginReplyWithATextIdDropsTheLine",
+       .steps = {Step::StartWithBadLogin},
+       .wire = Cat({{"#1 User.Login", "#2 User.Login"}, After(2)}),
+       .ui = Cat({{"EvtDisconnect"}, Login()}),
+       .loginFault = "textId"},
+      {.name = "LoginReplyWithAHugeNumberDropsTheLine",
+       .steps = {Step::StartWithBadLogin},
+       .wire = Cat({{"#1 User.Login", "#2 User.Login"}, After(2)}),
+       .ui = Cat({{"EvtDisconnect"}, Login()}),
+       .loginFault = "hugeNumber"},
+      {.name = "LoginReplyWithANumericTokenDropsTheLine",
+       .steps = {Step::StartWithBadLogin},
+       .wire = Cat({{"#1 User.Login", "#2 User.Login"}, After(2)}),
+       .ui = Cat({{"EvtDisconnect"}, Login()}),
+       .loginFault = "numericToken"},
+      // --- a server that lost its logins
+      {.name = "RefusedReconnectStartsOverFromTheAccountLogin",
+       .steps = {Step::Start, Step::Drop, Step::Reconnect},
+       .wire = Cat({{"#1 User.Login"}, After(1), {"#2 User.Reconnect", "#2 User.Login"}, After(2)}),
+       .ui = Cat({Login(),
+                  {"EvtDisconnect", "alert " + Text("MOD_NETWORK_LOGIN_4") + ": 登录已失效",
+                   "EvtLoginFail"},
+                  Login("again none")}),
+       .logins = {{"User.Login", kLoginKeys},
+                  {"User.Reconnect", kReconnectKeys},
+                  {"User.Login", kLoginKeys}},
+       .asks = 2,
+       .reconnectError = "登录已失效"},
+      {.name = "RefusedReconnectWithTheBoardOfAGoneDeskUnwindsAfterTheNewLogin",
+       .steps = {Step::Start, Step::Drop, Step::Reconnect},
+       .wire = Cat({{"#1 User.Login"}, After(1), {"#2 User.Reconnect", "#2 User.Login"}, After(2)}),
+       .ui = Cat({Login(),
+                  {"BackToOnlineSelectOrMain", "EvtDisconnect",
+                   "alert " + Text("MOD_NETWORK_LOGIN_4") + ": 登录已失效", "EvtLoginFail"},
+                  Login("again none"),
+                  {"BackToOnlineSelectOrMain"}}),
+       .board = Board::OnlinePvp,
+       .reconnectError = "登录已失效"},
+      // --- one resume per reconnect
+      {.name = "AResumeQueuedWhenTheLineDropsGoesWithIt",
+       .steps = {Step::StartUntilResumeQueued, Step::Drop, Step::Reconnect},
+       .wire = Cat({{"#1 User.Login"},
+                    After(1),
+                    {"#1 Shop.Query", "#2 User.Reconnect"},
+                    After(2),
+                    {"#2 Desk.Resume"}}),
+       .ui = Cat({Login("first desk"),
+                  {"tip " + Text("MOD_NETWORK_START_4"), "EvtDisconnect"},
+                  Login("again desk"),
+                  {"fade 0.6", "RefreshOnline 7"}}),
+       .deskJson = R"({"id":7,"mode":1,"state":2})",
+       .board = Board::OnlinePvp,
+       .blockedResumes = 1},
+      {.name = "AFlappingLineSendsOneResumeInAll",
+       .steps = {Step::StartUntilResumeQueued, Step::Drop, Step::ReconnectUntilResumeQueued,
+                 Step::Drop, Step::ReconnectUntilResumeQueued, Step::Drop, Step::Reconnect},
+       .wire = Cat({{"#1 User.Login"},
+                    After(1),
+                    {"#1 Shop.Query", "#2 User.Reconnect"},
+                    After(2),
+                    {"#2 Shop.Query", "#3 User.Reconnect"},
+                    After(3),
+                    {"#3 Shop.Query", "#4 User.Reconnect"},
+                    After(4),
+                    {"#4 Desk.Resume"}}),
+       .ui = Cat({Login("first desk"),
+                  {"tip " + Text("MOD_NETWORK_START_4"), "EvtDisconnect"},
+                  Login("again desk"),
+                  {"tip " + Text("MOD_NETWORK_START_4"), "EvtDisconnect"},
+                  Login("again desk"),
+                  {"tip " + Text("MOD_NETWORK_START_4"), "EvtDisconnect"},
+                  Login("again desk"),
+                  {"fade 0.6", "RefreshOnline 7"}}),
+       .deskJson = R"({"id":7,"mode":1,"state":2})",
+       .board = Board::OnlinePvp,
+       .blockedResumes = 3},
   };
   return all;
 }
@@ -678,6 +784,44 @@ class NetworkScenario : public ::testing::TestWithParam<Scenario> {
                 [builtIn, delay](const gameserver::Call& c, gameserver::Session& ss) {
                   return builtIn(c, ss).After(delay);
                 });
+    }
+    if (s.loginFault) {
+      auto builtIn = gameserver::BuiltInActions().at("User.Login");
+      std::string fault = s.loginFault;
+      auto first = std::make_shared<bool>(true);
+      server.On("User.Login", [builtIn, fault, first](const gameserver::Call& c,
+                                                      gameserver::Session& ss) {
+        gameserver::Reply r = builtIn(c, ss);
+        if (!std::exchange(*first, false)) return r;
+        std::string result = r.result ? r.result->ToString() : "null";
+        std::string id = std::to_string(c.id);
+        if (fault == "numericToken") {
+          if (auto o = r.result ? r.result->GetObject() : nullptr)
+            o->Put("token", json::JInt::New(12345));
+          return r;
+        }
+        if (fault == "wrongId") {
+          ss.server.SendRaw(c.conn, R"({"T":"Resp","ID":)" + std::to_string(c.id + 1000) +
+                                        R"(,"P":)" + result + "}");
+        } else if (fault == "textId") {
+          ss.server.SendRaw(c.conn, R"({"T":"Resp","ID":")" + id + R"(","P":)" + result + "}");
+        } else if (fault == "hugeNumber") {
+          result.insert(1, R"("x":9223372036854775808,)");
+          ss.server.SendRaw(c.conn, R"({"T":"Resp","ID":)" + id + R"(,"P":)" + result + "}");
+        }
+        return gameserver::Reply::Withhold();
+      });
+    }
+    if (s.reconnectError) {
+      std::string error = s.reconnectError;
+      server.On("User.Reconnect", [error](const gameserver::Call&, gameserver::Session&) {
+        return gameserver::Reply::Error(error);
+      });
+    }
+    if (s.blockedResumes > 0) {
+      server.On("Shop.Query", [](const gameserver::Call&, gameserver::Session&) {
+        return gameserver::Reply::Withhold();
+      });
     }
     if (s.resumeError) {
       std::string error = s.resumeError;
@@ -759,7 +903,14 @@ class NetworkScenario : public ::testing::TestWithParam<Scenario> {
     bool watch = s.watchBoardOpen;
     h.WatchBoardOpen = [watch] { return watch; };
     Board board = s.board;
-    h.GameBoard = [board] {
+    auto blocks = std::make_shared<int>(s.blockedResumes);
+    h.GameBoard = [this, board, blocks] {
+      // The open board asks the server something that is never answered,
+      // just before the resume goes out.
+      if (*blocks > 0) {
+        --*blocks;
+        net->Req("Shop.Query", JObject::New(), false, nullptr);
+      }
       switch (board) {
         case Board::OnlinePvp:
           return NetworkHooks::BoardMode::OnlinePvp;
@@ -838,7 +989,9 @@ class NetworkScenario : public ::testing::TestWithParam<Scenario> {
     if (!started) {
       // A first step other than a start: the modules start with the server
       // refusing connections.
-      if (step != Step::Start && step != Step::StartUntilLogin) server.SetRefusing(true);
+      if (step != Step::Start && step != Step::StartUntilLogin && step != Step::StartWithBadLogin &&
+          step != Step::StartUntilResumeQueued)
+        server.SetRefusing(true);
       started = true;
       client->Init({});
     }
@@ -938,6 +1091,26 @@ class NetworkScenario : public ::testing::TestWithParam<Scenario> {
         ASSERT_TRUE(Settle());
         break;
       }
+      case Step::StartWithBadLogin: {
+        for (int i = 0; i < 80 && server.Received("User.Login").size() < 2; i++) {
+          d.Step(0.5);
+          // Lets the server's pong arrive before the next half second.
+          auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(5);
+          while (std::chrono::steady_clock::now() < until) d.Step(0);
+        }
+        ASSERT_TRUE(Settle());
+        break;
+      }
+      case Step::StartUntilResumeQueued:
+      case Step::ReconnectUntilResumeQueued: {
+        size_t blocked = server.Received("Shop.Query").size();
+        if (step == Step::ReconnectUntilResumeQueued) d.Step(1.0);
+        ASSERT_TRUE(StepUntil([&] {
+          framework::WsClient* w = net->Ws();  // made by the module's Init
+          return w && server.Received("Shop.Query").size() > blocked && w->QueuedCount() > 0;
+        }));
+        break;
+      }
       case Step::Midnight: {
         int64_t now = d.clock().UnixMillis() / 1000;
         int64_t local = now + 8 * 3600;
@@ -1007,7 +1180,9 @@ TEST_P(NetworkScenario, CallsAndEffects) {
   std::string lastToken;
   int64_t lastId = 0;
   for (const gameserver::FrameRecord& f : server.Frames()) {
-    JObjectPtr frame = JObject::Parse(f.text);
+    // A frame the client could not read either (a number beyond 64 bits).
+    JObjectPtr frame = JObject::OptParse(f.text);
+    if (!frame) continue;
     if (!f.fromClient) {
       JObjectPtr p = frame->Item("P")->GetObject();
       if (p && p->Item("token")->IsString()) {

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/login/LoginModule.h"
@@ -318,6 +318,67 @@ TEST_F(AccountFixture, ConfiguredAccountIsUsedButNeverStored) {
   EXPECT_FALSE(LogHas("auto_user1"));
 }
 
+// The account service's named log lines come only with the log switch on,
+// and no line carries a password, a token, identity data or a reply.
+TEST_F(AccountFixture, NamedLogLinesOnlyWithTheLogSwitchAndNoSecrets) {
+  accounts->AddAccount("player_one", "secret+1");
+  accounts->AddAccount("auto_user1", "auto+pwd1");
+  const std::string fields = "AppID=app-7 Device=dev-1 Version=1000000";
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on ? "log on" : "log off");
+    config.Log = on;
+    config.RuvelAccountURL = accounts->AccountURL();
+    config.RuvelRealNameURL = accounts->RealNameURL();
+    runtime::LogCapture lines;
+    std::vector<std::string> tokens;
+    auto login = [&](const std::function<void(RVPassLogin::LoginCb)>& start) {
+      JObjectPtr d = LoginAs(start);
+      if (d) tokens.push_back((*d)["token"]->OptString());
+      return d != nullptr;
+    };
+    EXPECT_TRUE(login([](auto cb) { RVPassLogin::QuickLogin(cb); }));
+    const std::string visitorPassword = RVPassLogin::Password();
+    EXPECT_TRUE(login([](auto cb) { RVPassLogin::Login("player_one", "secret+1", cb); }));
+    EXPECT_TRUE(login(
+        [on](auto cb) { RVPassLogin::Register(on ? "player_on" : "player_off", "fresh=3", cb); }));
+    EXPECT_TRUE(login([](auto cb) { RVPassLogin::Login("auto_user1", "auto+pwd1", cb, false); }));
+    // Nothing listens here: both services fail in the transport.
+    config.RuvelAccountURL = "http://127.0.0.1:1/account";
+    config.RuvelRealNameURL = "http://127.0.0.1:1/realname";
+    EXPECT_FALSE(login([](auto cb) { RVPassLogin::QuickLogin(cb); }));
+    RVPassLogin::BindCard("张三", "11010519491231002X", nullptr);
+    EXPECT_TRUE(Settle());
+
+    std::vector<std::string> named;
+    for (const auto& line : lines.Lines())
+      if (line.text.rfind("[RVPass]", 0) == 0) named.push_back(line.text);
+    if (!on) {
+      EXPECT_TRUE(named.empty()) << named.front();
+      continue;
+    }
+    ASSERT_EQ(named.size(), 7u);
+    EXPECT_EQ(named[0], "[RVPass] QuickLogin: " + fields);
+    EXPECT_EQ(named[1], "[RVPass] Login: UserName=player_one " + fields);
+    EXPECT_EQ(named[2], "[RVPass] Register: UserName=player_on " + fields);
+    EXPECT_EQ(named[3], "[RVPass] Login: " + fields) << "the configured account is not named";
+    EXPECT_EQ(named[4], "[RVPass] QuickLogin: " + fields);
+    EXPECT_EQ(named[5].rfind("[RVPass] RequestCallback: ", 0), 0u) << named[5];
+    EXPECT_GT(named[5].size(), std::string("[RVPass] RequestCallback: ").size());
+    EXPECT_EQ(named[6].rfind("[RVPass] BindCard Error: ", 0), 0u) << named[6];
+    ASSERT_EQ(tokens.size(), 4u);
+    std::vector<std::string> secrets = {
+        "secret+1",           "fresh=3", "auto+pwd1", "auto_user1",
+        "11010519491231002X", "张三",    "\"code\"",  visitorPassword};
+    for (const auto& t : tokens) {
+      ASSERT_FALSE(t.empty());
+      secrets.push_back(t);
+    }
+    for (const auto& line : lines.Lines())
+      for (const auto& secret : secrets)
+        EXPECT_EQ(line.text.find(secret), std::string::npos) << secret << " in " << line.text;
+  }
+}
+
 // ---------------------------------------------------------------- binding
 
 struct BindFixture : AccountFixture {
@@ -454,18 +515,42 @@ TEST_F(PlayTimeFixture, UnknownBeforePlayKeepsThePlayerAtTheCheckUntilAnAnswer) 
   EXPECT_TRUE(RVPassLogin::Polling());
 }
 
+// Holds the server's answers until the test lets them go.
+class AnswerGate {
+ public:
+  void Wait() {
+    std::unique_lock lock(m_);
+    cv_.wait(lock, [this] { return open_; });
+  }
+  void Open() {
+    {
+      std::lock_guard lock(m_);
+      open_ = true;
+    }
+    cv_.notify_all();
+  }
+
+ private:
+  std::mutex m_;
+  std::condition_variable cv_;
+  bool open_ = false;
+};
+
 TEST_F(PlayTimeFixture, AnUnansweredCheckTimesOutAsUnknown) {
-  Script("/realname/auth/Playtime", [](const HttpServiceRequest&) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  auto gate = std::make_shared<AnswerGate>();
+  // Whatever happens below, the server's thread is let go before it stops.
+  std::shared_ptr<void> release(nullptr, [gate](void*) { gate->Open(); });
+  Script("/realname/auth/Playtime", [gate](const HttpServiceRequest&) {
+    gate->Wait();
     return HttpServiceReply::Json(R"({"code":0,"data":{"status":0}})");
   });
   RVPassLogin::QueryAuthInfo([this] { played++; }, nullptr);
   // The query's answer arrives; the play-time request then waits past its
-  // time-out on the test clock while the server sleeps.
+  // time-out on the test clock while the server holds its answer.
   ASSERT_TRUE(
       test::StepUntil(driver, [&] { return !http.RequestsTo("/realname/auth/Playtime").empty(); }));
   driver.Run(RVPassLogin::kTimeOut + 1);
-  EXPECT_TRUE(Settle());
+  EXPECT_EQ(manager->Running(), 0u) << "the time-out ended the request";
   EXPECT_EQ(played, 0);
   EXPECT_FALSE(tips.empty());
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <list>
 #include <optional>
 #include <thread>
@@ -459,13 +461,26 @@ TEST(JToken, DocumentOutlivesTheThreadThatParsedIt) {
   EXPECT_EQ(JToken::Parse("[7]")[0]->AsInt(), 7);
 }
 
-// A document held by a thread_local dies while the thread's destructors run.
+// A document held by a thread_local dies while the thread's destructors run:
+// the whole tree is freed then, and documents made after it still work. It
+// runs in a child process, so that a crash or (in sanitizer builds) a node
+// left unfreed at exit fails this test alone.
 TEST(JToken, DocumentHeldByThreadLocalDiesAtThreadExit) {
-  std::thread worker([] {
-    thread_local JTokenPtr held;
-    held = JToken::Parse(R"([[1,[2,{"a":[3]}]],{"b":{}}])");
-    JToken::Parse("[[]]");  // a container destroyed after `held` was made
-  });
-  worker.join();
-  SUCCEED();
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        static std::atomic<int> afterwards{-1};
+        std::thread worker([] {
+          struct Late {
+            ~Late() { afterwards = JToken::Parse(R"({"a":[5,[6]]})")->Get("a.1.0")->AsInt(); }
+          };
+          thread_local Late late;  // made before `held`, so destroyed after it
+          thread_local JTokenPtr held;
+          held = JToken::Parse(R"([[1,[2,{"a":[3]}]],{"b":{}}])");
+          JToken::Parse("[[]]");  // a container destroyed after `held` was made
+        });
+        worker.join();
+        std::exit(afterwards == 6 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }

@@ -42,11 +42,15 @@ namespace {
 const ClientEvent kEvtConnect{"EvtConnect"};
 
 // Every desk carries its clock rule; desk 5 is being played.
-const char* kStall = R"({"id": 7, "title": "t", "desks": [
-  {"id": 5, "passwd": "abc", "totalTime": 600, "stepTime": 60, "countDown": 30, "stepAdd": 5,
+const char* kStall = R"({"id": 7, "owner": 3, "title": "t", "ownerName": "m", "createTime": 1,
+  "notice": "n", "desks": [
+  {"index": 1, "id": 5, "stallId": 7, "validTime": 0, "passwd": "abc", "totalTime": 600,
+   "stepTime": 60, "countDown": 30, "stepAdd": 5,
    "desk": {"id": 5, "state": 2, "mode": 3, "watcher": 2}},
-  {"id": 6, "totalTime": 900, "stepTime": 120, "countDown": 60, "stepAdd": 0},
-  {"id": 5, "passwd": "later", "totalTime": 1, "stepTime": 1, "countDown": 1, "stepAdd": 1}]})";
+  {"index": 2, "id": 6, "stallId": 7, "validTime": 0, "totalTime": 900, "stepTime": 120,
+   "countDown": 60, "stepAdd": 0},
+  {"index": 1, "id": 5, "stallId": 7, "validTime": 0, "passwd": "later", "totalTime": 1,
+   "stepTime": 1, "countDown": 1, "stepAdd": 1}]})";
 
 // Event calls pass only while a client exists; its end empties the registry.
 struct ClientScope {
@@ -54,7 +58,14 @@ struct ClientScope {
   ~ClientScope() { ClientLink::SetClientExists(false); }
 };
 
-Task<void> Keep(Task<RPCResp> call, RPCResp& out) { out = co_await std::move(call); }
+// Keeps the reply; a reply the stall state could not apply fails the call.
+Task<void> Keep(Task<RPCResp> call, RPCResp& out, int* failed = nullptr) {
+  try {
+    out = co_await std::move(call);
+  } catch (const std::exception&) {
+    if (failed) ++*failed;
+  }
+}
 
 }  // namespace
 
@@ -89,13 +100,13 @@ TEST(StallModel, EnteringAStallMakesItCurrentAndItsDesksFindable) {
   struct Case {
     int32_t desk;
     bool found;
-    const char* passwd;
+    std::optional<std::string> passwd;
     TimeOption rule;
     bool playing;  // the record holds the desk's state
   };
   const Case cases[] = {{5, true, "abc", {600, 60, 30, 5}, true},
-                        {6, true, "", {900, 120, 60, 0}, false},
-                        {4, false, "", {}, false}};
+                        {6, true, std::nullopt, {900, 120, 60, 0}, false},
+                        {4, false, std::nullopt, {}, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.desk);
     std::shared_ptr<StallDeskInfo> desk = model.DeskByID(c.desk);
@@ -140,21 +151,26 @@ TEST(StallModel, FailedOrUnreadableEnterKeepsTheCurrentStall) {
   Spawn(Keep(model.EnterStall(7), resp));
   driver.Steps(2);
 
-  LogCapture log;
-  const char* unreadable[] = {
-      R"({"id": 8, "desks": [{"passwd": "x"}]})",              // no desk id
-      R"({"id": 8, "desks": [{"id": 1, "totalTime": 600}]})",  // no full clock rule
-      R"({"id": 8, "desks": [{"id": 1, "totalTime": 600, "stepTime": 60, "countDown": 30,
-          "stepAdd": 5, "desk": {"id": 1, "state": 9, "mode": 3, "watcher": 0}}]})",  // bad state
+  const std::string head =
+      R"({"id": 8, "owner": 3, "title": "t", "ownerName": "m", "createTime": 1, "notice": "n",)";
+  const std::string unreadable[] = {
+      head + R"("desks": [{"passwd": "x"}]})",                          // no desk id
+      head + R"("desks": [{"index": 1, "id": 1, "stallId": 8, "validTime": 0,
+          "totalTime": 600}]})",                                        // no full clock rule
+      head + R"("desks": [{"index": 1, "id": 1, "stallId": 8, "validTime": 0, "totalTime": 600,
+          "stepTime": 60, "countDown": 30, "stepAdd": 5,
+          "desk": {"id": 1, "state": 9, "mode": 3, "watcher": 0}}]})",  // bad state
+      R"({"id": 8, "desks": []})",                                      // no stall fields
   };
-  for (const char* stall : unreadable) {
+  for (const std::string& stall : unreadable) {
     SCOPED_TRACE(stall);
-    log.Clear();
     net.results["ChessStall.Enter"] = JToken::Parse(stall);
-    Spawn(Keep(model.EnterStall(8), resp));
+    int failed = 0;
+    Spawn(Keep(model.EnterStall(8), resp, &failed));
     driver.Steps(2);
+    EXPECT_EQ(failed, 1);  // the call fails with the reading error
     EXPECT_EQ(model.NowStallID(), 7);
-    EXPECT_EQ(log.Count(LogLevel::Error, "not a stall"), 1);
+    EXPECT_FALSE(model.Vo().Stalls.count(8));
   }
 
   net.errors["ChessStall.Enter"] = "no such stall";
@@ -206,11 +222,13 @@ TEST(StallModel, EachConnectReEntersTheCurrentStallUntilDestroyed) {
   driver.Steps(2);
   ASSERT_EQ(net.Actions(), (Actions{"ChessStall.Enter"}));
   EXPECT_EQ(net.calls[0].param->ToString(), R"({"id":7})");
-  EXPECT_EQ(trace, (Actions{"redraw"}));
-  EXPECT_EQ(model.NowStallID(), 7);  // a refused re-entry is tried again next time
+  // Once from the refused reply, once after it.
+  EXPECT_EQ(trace, (Actions{"redraw", "redraw"}));
+  EXPECT_EQ(model.Vo().LastStallId, 7);  // a refused re-entry is tried again next time
 
   model.Destroy();
   EXPECT_FALSE(model.Vo().NowStall);
+  EXPECT_EQ(model.Vo().LastStallId, 7);
   EXPECT_EQ(xq::core::Events::Ins().ListenerCount(kEvtConnect), 0u);
   net.calls.clear();
   kEvtConnect.Trigger();

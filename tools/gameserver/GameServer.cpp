@@ -6,6 +6,7 @@
 
 #include "framework/rpc/RpcLogText.h"
 #include "gameserver/RobotDesk.h"
+#include "gameserver/StallWorld.h"
 
 namespace xq::gameserver {
 using json::JObject;
@@ -47,7 +48,7 @@ std::string ReplyText(int64_t id, const Reply& reply) {
 
 }  // namespace
 
-GameServer::GameServer() : startTime_(SteadySeconds()) {
+GameServer::GameServer() : stalls_(std::make_unique<StallWorld>()), startTime_(SteadySeconds()) {
   InstallBuiltIns();
   ServerIo::Callbacks cb;
   cb.onOpen = [this](ConnId c) { OnOpen(c); };
@@ -64,6 +65,7 @@ void GameServer::InstallBuiltIns() {
   for (auto& [action, handler] : LoginActions()) builtIns_.emplace(action, std::move(handler));
   // Robot desks take over the desk resume and leave, falling back to the login state's desk.
   for (auto& [action, handler] : RobotDeskActions()) builtIns_[action] = std::move(handler);
+  RouteStallDesks(builtIns_);
   handlers_ = builtIns_;
 }
 

@@ -104,6 +104,7 @@ struct FrameRecord {
 };
 
 class GameServer;
+class StallWorld;
 
 // What a handler may use besides its call: the server's players and the
 // connection's login. Only valid during the handler, on the server's thread.
@@ -204,6 +205,8 @@ class GameServer {
   Player* PlayerById(int64_t id);
   void Login(ConnId conn, Player& player);
   static int64_t NowUnixSeconds();
+  // The chess stalls (StallWorld.h); tests seed stalls through it.
+  StallWorld& Stalls() { return *stalls_; }
 
  private:
   struct ConnState {
@@ -224,6 +227,7 @@ class GameServer {
   double Elapsed() const;
 
   std::unique_ptr<ServerIo> io_;
+  std::unique_ptr<StallWorld> stalls_;
   Options options_;
   std::atomic<bool> silent_{false};
   std::atomic<bool> refusing_{false};
@@ -286,6 +290,11 @@ const std::set<std::string>& FriendPushes();
 // sample of that push); false for a method that is no friend push.
 bool PushFriend(GameServer& server, ConnId conn, const std::string& method,
                 JObjectPtr param = nullptr);
+// The chess-stall actions (StallActions.cpp).
+std::map<std::string, Handler> StallActions();
+// Sends the "Desk." actions of a player at a stall desk to the stalls, the
+// others on to the handlers they replace.
+void RouteStallDesks(std::map<std::string, Handler>& actions);
 // Adds the player state a login reply carries beyond the player record.
 void AddLoginState(GameServer& server, const Player& player, json::JObject& reply);
 

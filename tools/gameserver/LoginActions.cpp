@@ -1,5 +1,5 @@
 // What the server answers after a login: the calls the client queues after
-// the login reply, the resume of a running game, the chess-stall entry and the
+// the login reply, the resume of a running game and the
 // feature queries of features this server does not model yet.
 
 #include <string>
@@ -7,22 +7,10 @@
 #include "gameserver/GameServer.h"
 
 namespace xq::gameserver {
-using json::JArray;
 using json::JObject;
 using json::JObjectPtr;
 
 namespace {
-
-JObjectPtr StallDesk(int id) {
-  JObjectPtr d = JObject::New();
-  d->Add("id", id);
-  d->Add("passwd", "");
-  d->Add("totalTime", 600);
-  d->Add("stepTime", 60);
-  d->Add("countDown", 30);
-  d->Add("stepAdd", 0);
-  return d;
-}
 
 Reply NeedsLogin() { return Reply::Error("请先登录"); }
 
@@ -89,28 +77,6 @@ std::map<std::string, Handler> LoginActions() {
       s.server.SetLoginState(s.player->account, *st);
     }
     return Reply::Ok(JObject::New());
-  };
-
-  // A chess stall with the desk of the player's running stall game, if any.
-  a["ChessStall.Enter"] = [](const Call& call, Session& s) {
-    if (!s.player) return NeedsLogin();
-    int id = call.param->Item("id")->OptInt(0);
-    if (id <= 0) return Reply::Error("棋摊不存在");
-    JObjectPtr r = JObject::New();
-    r->Add("id", id);
-    r->Add("name", "棋摊" + std::to_string(id));
-    json::JArrayPtr desks = JArray::New();
-    std::optional<LoginState> st = s.server.LoginStateOf(s.player->account);
-    if (st && st->stallId == id && st->stallDeskId != 0) desks->Add(StallDesk(st->stallDeskId));
-    desks->Add(StallDesk(id * 100 + 1));
-    r->Put("desks", desks);
-    return Reply::Ok(r);
-  };
-  a["StallDesk.Enter"] = [](const Call& call, Session& s) {
-    if (!s.player) return NeedsLogin();
-    int id = call.param->Item("id")->OptInt(0);
-    if (id <= 0) return Reply::Error("棋桌不存在");
-    return Reply::Ok(StallDesk(id));
   };
 
   // Feature queries after every login, answered empty until the server

@@ -101,6 +101,7 @@ std::map<std::string, Handler> BuiltInActions() {
   a.merge(ShopActions());
   a.merge(EndGameActions());
   a.merge(FriendActions());
+  a.merge(StallActions());
   return a;
 }
 

@@ -21,9 +21,10 @@ class IStallModel : public BaseModel {
   virtual bool HasDesk(int32_t deskID) const = 0;
   // "ChessStall.Enter" {"id"}: completes with the reply, failures included.
   virtual runtime::Task<framework::RPCResp> EnterStall(int32_t id) = 0;
-  // "StallDesk.Enter" {"id", "passwd"}: completes with the reply, failures
-  // included.
-  virtual runtime::Task<framework::RPCResp> JoinDesk(int32_t id, std::string passwd) = 0;
+  // "StallDesk.Enter" {"id", "passwd"}, the password null when there is
+  // none: completes with the reply, failures included.
+  virtual runtime::Task<framework::RPCResp> JoinDesk(int32_t id,
+                                                     std::optional<std::string> passwd) = 0;
 };
 
 }  // namespace xq::core

@@ -46,7 +46,21 @@ std::string Uid() { return "sdk_" + RVPassLogin::OpenID; }
 
 std::string Text(const WebTransfer& www) { return www.Text(); }
 
-void Log(const std::string& text) { runtime::Log::Info("[RVPass] " + text); }
+// Written only with the configuration's log switch on. No line carries a
+// password, a token, identity data or a reply of the services.
+void Log(const std::string& text) {
+  const ClientConfig* c = RVPassLogin::Config();
+  if (c && c->Log) runtime::Log::Info("[RVPass] " + text);
+}
+
+// The fields every login names; the user name is left out for the build's
+// configured account, which is kept out of the log like its password.
+std::string LoginFields(const std::string* username) {
+  std::string text;
+  if (username) text = "UserName=" + *username + " ";
+  return text + "AppID=" + RVPassLogin::AppID + " Device=" + NativeModule::GetDeviceID() +
+         " Version=" + RVPassLogin::RVPASS_VERSION;
+}
 
 // The form of a login or registration with a user name.
 WebForm AccountForm(const std::string& username, const std::string& password) {
@@ -126,7 +140,7 @@ JObjectPtr RVPassLogin::RequestCallback(const std::optional<std::string>& error,
                                         const std::string& reply, const std::optional<Typed>& typed,
                                         bool remember) {
   if (error) {
-    Log("login failed: " + *error);
+    Log("RequestCallback: " + *error);
     Tip(LocalizedUtil::t("GAMECLIENT_RVPASSLOGIN_REQUESTCALLBACK_1"));
     return nullptr;
   }
@@ -159,6 +173,7 @@ JObjectPtr RVPassLogin::RequestCallback(const std::optional<std::string>& error,
 }
 
 void RVPassLogin::QuickLogin(LoginCb cb) {
+  Log("QuickLogin: " + LoginFields(nullptr));
   ShowWait();
   WebForm form{
       {"appid", AppID}, {"device", NativeModule::GetDeviceID()}, {"version", RVPASS_VERSION}};
@@ -173,6 +188,7 @@ void RVPassLogin::QuickLogin(LoginCb cb) {
 
 void RVPassLogin::Login(const std::string& username, const std::string& password, LoginCb cb,
                         bool remember) {
+  Log("Login: " + LoginFields(remember ? &username : nullptr));
   WebForm form = AccountForm(username, password);
   HttpManager::Ins().Post(
       AccountBase() + "/ucenter/user/login_with_username", form,
@@ -185,6 +201,7 @@ void RVPassLogin::Login(const std::string& username, const std::string& password
 }
 
 void RVPassLogin::Register(const std::string& username, const std::string& password, LoginCb cb) {
+  Log("Register: " + LoginFields(&username));
   ShowWait();
   WebForm form = AccountForm(username, password);
   HttpManager::Ins().Post(
@@ -218,6 +235,7 @@ void RVPassLogin::BindCard(const std::string& cardName, const std::string& cardI
         HideWait();
         isBindCard = false;
         if (error) {
+          Log("BindCard Error: " + *error);
           Tip(*error);
           return;
         }
@@ -236,6 +254,7 @@ void RVPassLogin::BindCard(const std::string& cardName, const std::string& cardI
               // The binding holds only when the account service took it.
               if (error2) {
                 isBindCard = false;
+                Log("BindCard Error: " + *error2);
                 Tip(*error2);
                 return;
               }

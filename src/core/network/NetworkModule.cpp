@@ -25,6 +25,7 @@
 #include "framework/ui/dialogs/WaitTip.h"
 #include "framework/util/DateTimeExt.h"
 #include "runtime/core/Log.h"
+#include "runtime/scene/Text.h"
 #include "runtime/ws/WsAddress.h"
 
 #ifndef XQ_PLAIN_WS_HOSTS
@@ -150,7 +151,9 @@ void NetworkModule::SetIsLogin(bool on) {
   ClientLink::SetLoggedIn(on);
 }
 
-void NetworkModule::Tip(const std::string& text) {
+void NetworkModule::Tip(const std::string& whole) {
+  // Server texts are shown on one label: as much as one can hold.
+  std::string text = runtime::Text::Capped(whole, runtime::Text::kMaxMessageShown);
   if (Hooks.Tip) {
     Guard("tip", [&] { Hooks.Tip(text); });
   } else {
@@ -342,6 +345,7 @@ void NetworkModule::Login() {
   p->Add("isNew", true);
   if (action != "User.Online") p->Add("version", ProtocolVersion);
   guestInFlight_ = action == "User.Online";
+  reconnectInFlight_ = action == "User.Reconnect";
   runtime::OwnerToken alive = life_.Token();
   if (!ws_) return;
   ws_->ReqNow(action, p, [this, alive](const RPCResp& resp) {
@@ -351,7 +355,49 @@ void NetworkModule::Login() {
 
 void NetworkModule::OnClosed() {
   SetIsLogin(false);
+  // A resume still waiting in the queue belongs to the login that is gone;
+  // the next login resumes anew, so one resume goes out per reconnect.
+  if (resumeId_ != 0 && ws_ && ws_->Cancel(resumeId_)) {
+    resumeId_ = 0;
+    resumeDone_ = nullptr;
+    if (Hooks.HideWait) {
+      Guard("wait overlay", Hooks.HideWait);
+    } else {
+      Guard("wait overlay", [] { framework::WaitTip::Hide(); });
+    }
+  }
   EvtDisconnect.Trigger();
+}
+
+void NetworkModule::DropLine(const char* why) {
+  if (!ws_ || !ws_->IsConnected()) return;
+  Log::Error(std::string("[Network] ") + why + "; reconnecting");
+  ws_->Reconnect();
+}
+
+void NetworkModule::StartOver() {
+  if (!ws_ || !ws_->IsConnected()) return;
+  Log::Info("[Network] 重新登录");
+  OnConnected();
+}
+
+void NetworkModule::Resume(OnDone onDone) {
+  // A resume asked while one is still under way is the same question: the
+  // newest caller takes its answer, and nothing more goes on the wire.
+  resumeDone_ = std::move(onDone);
+  if (resumeId_ != 0) return;
+  runtime::OwnerToken alive = life_.Token();
+  resumeId_ = -1;
+  Req(
+      "Desk.Resume", nullptr, true,
+      [this, alive](const RPCResp& r) {
+        if (alive.expired()) return;
+        resumeId_ = 0;
+        if (OnDone done = std::exchange(resumeDone_, nullptr)) done(r);
+      },
+      false, true);
+  // The call's id, while it waits in the queue or on the wire.
+  if (resumeId_ == -1) resumeId_ = ws_ && isLogin_ ? ws_->LastId() : 0;
 }
 
 void NetworkModule::OnServerKill(const std::optional<std::string>& reason) {
@@ -388,7 +434,8 @@ void NetworkModule::OnLoginAsync(const RPCResp& resp) {
 void NetworkModule::Refused(const std::string& reason) {
   LoginData = nullptr;
   Token.reset();
-  std::string text = LocalizedUtil::t("MOD_NETWORK_LOGIN_4") + ": " + reason;
+  std::string text = LocalizedUtil::t("MOD_NETWORK_LOGIN_4") + ": " +
+                     runtime::Text::Capped(reason, runtime::Text::kMaxMessageShown);
   if (Hooks.Alert) {
     Guard("alert", [&] { Hooks.Alert(text); });
   } else {
@@ -401,9 +448,23 @@ void NetworkModule::Refused(const std::string& reason) {
 Task<void> NetworkModule::OnLogin(RPCResp resp) {
   isInLogin_ = false;
   bool wasGuest = std::exchange(guestInFlight_, false);
+  bool wasReconnect = std::exchange(reconnectInFlight_, false);
   std::optional<bool> after = std::exchange(loginAfterGuest_, std::nullopt);
   if (!resp.Success()) {
-    if (!resp.IsNetErr) Refused(ErrorText(resp));
+    if (!resp.IsNetErr) {
+      Refused(ErrorText(resp));
+      // A refused reconnect dropped the token and the login data: the next
+      // attempt starts from the account login, on this connection.
+      if (wasReconnect && !after) {
+        StartOver();
+        co_return;
+      }
+    } else if (resp.Error == WsClient::ERR_TIMEOUT) {
+      // No usable answer on a line that stays up (the reply never came, or
+      // came in a frame that could not be read): the line is dropped so that
+      // the reconnect repeats the login.
+      DropLine("the login call timed out");
+    }
     // A lost login call is repeated by the next open.
     if (after) LoginGame(*after);
     co_return;
@@ -414,6 +475,13 @@ Task<void> NetworkModule::OnLogin(RPCResp resp) {
     // Nothing of a bad reply is applied: it counts as a refusal.
     Log::Error("[Network] 登录回复无效: " + why);
     Refused(why);
+    co_return;
+  }
+  if (!reply->token && !wasGuest) {
+    // An account login answered without a text token logs nobody in; the
+    // line is dropped so that the reconnect tries again.
+    Log::Error("[Network] 登录回复没有文本 token，重新连接");
+    DropLine("the login reply has no token");
     co_return;
   }
   LoginData = nullptr;
@@ -572,27 +640,24 @@ Task<void> NetworkModule::DoReconnectResume(LoginReply reply, bool firstLogin) {
     if (stall && stall->HasDesk(deskId)) return std::string();
     return std::nullopt;
   };
-  // Sends "Desk.Resume". On success `first` takes the desk state at once, then
+  // Asks for the desk ("Desk.Resume"). On success `first` takes the desk state at once, then
   // a fade of `seconds` hands it to `atBlack` at full black; on failure
   // `failed` runs. Nothing runs once the module has gone.
   using DeskAction = std::function<void(const JObjectPtr& desk)>;
   auto resume = [this, alive, fade](double seconds, DeskAction first, DeskAction atBlack,
                                     Action failed) {
-    Req(
-        "Desk.Resume", nullptr, true,
-        [alive, fade, seconds, first, atBlack, failed](const RPCResp& r) {
-          if (alive.expired()) return;
-          if (!r.Success()) {
-            if (failed) failed();
-            return;
-          }
-          JObjectPtr desk = r.Ret ? r.Ret->GetObject() : nullptr;
-          if (first) first(desk);
-          fade(seconds, [alive, atBlack, desk] {
-            if (!alive.expired()) atBlack(desk);
-          });
-        },
-        false, true);
+    Resume([alive, fade, seconds, first, atBlack, failed](const RPCResp& r) {
+      if (alive.expired()) return;
+      if (!r.Success()) {
+        if (failed) failed();
+        return;
+      }
+      JObjectPtr desk = r.Ret ? r.Ret->GetObject() : nullptr;
+      if (first) first(desk);
+      fade(seconds, [alive, atBlack, desk] {
+        if (!alive.expired()) atBlack(desk);
+      });
+    });
   };
   auto storeStallDesk = [this](int32_t deskId) -> DeskAction {
     return [this, deskId](const JObjectPtr& desk) {

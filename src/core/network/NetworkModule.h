@@ -125,6 +125,13 @@ class NetworkModule : public BaseModule, public INetworkReq {
   void ArmMidnight();
   void CompleteSource(SourceResult result);
   void Refused(const std::string& reason);
+  // Drops a live line so that the client's reconnect logs in again.
+  void DropLine(const char* why);
+  // Logs in again from the start (the account login) on the open line.
+  void StartOver();
+  // "Desk.Resume", at most one under way: a later ask replaces the earlier
+  // one's continuation.
+  void Resume(OnDone onDone);
   void Tip(const std::string& text);
   void GuideLast();
 
@@ -137,6 +144,10 @@ class NetworkModule : public BaseModule, public INetworkReq {
   bool isLogin_ = false;
   bool isInLogin_ = false;
   bool guestInFlight_ = false;
+  bool reconnectInFlight_ = false;
+  // The resume under way: its call id (0: none) and its continuation.
+  int64_t resumeId_ = 0;
+  OnDone resumeDone_;
   std::optional<bool> loginAfterGuest_;
   int64_t midnight_ = 0;
   runtime::Lifetime life_;

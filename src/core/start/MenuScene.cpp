@@ -14,6 +14,7 @@
 #include "core/start/ModTip.h"
 #include "core/start/StartBoard.h"
 #include "core/start/StartComponents.h"
+#include "core/start/UpgradeOldVersion.h"
 #include "framework/localisation/Localization.h"
 #include "framework/localisation/LocalizedLayouts.h"
 #include "framework/localisation/TextLocalizedHelper.h"
@@ -90,6 +91,9 @@ void MenuScene::Register(const NeighbourFactories& neighbours) {
   auto player = [] {
     Client* c = Client::Ins();
     return c ? c->Player : nullptr;
+  };
+  links.Upgrade = [player] {
+    if (PlayerModule* p = player()) UpgradeOldVersion::UpgradeAtStart(*p);
   };
   links.NewAccount = [player] { return player() && player()->NewAccount; };
   links.NewAccountNamed = [player] {

@@ -1,15 +1,18 @@
 #include "core/start/ModMenu.h"
 
-#include <ctime>
+#include <cstdio>
+#include <memory>
 #include <utility>
 
 #include "core/client/Client.h"
 #include "core/client/CoreModules.h"
 #include "core/links/PlayerHooks.h"
 #include "core/links/StartLinks.h"
+#include "core/native/NativeModule.h"
 #include "core/network/ConnectDialog.h"
 #include "core/network/DisconnectDialog.h"
 #include "core/player/PlayerModule.h"
+#include "core/start/Services.h"
 #include "core/start/StartBoard.h"
 #include "core/start/UpgradeOldVersion.h"
 #include "framework/localisation/LString.h"
@@ -17,6 +20,8 @@
 #include "framework/localisation/LocalizedDict.h"
 #include "framework/localisation/LocalizedFont.h"
 #include "framework/localisation/LocalizedUtil.h"
+#include "framework/localisation/TimeUtil.h"
+#include "framework/platform/OrrinCenter.h"
 #include "framework/platform/UpdateManager.h"
 #include "framework/rebind/TextFontReassign.h"
 #include "framework/ui/dialogs/CommonDialog.h"
@@ -29,6 +34,43 @@ namespace xq::core {
 using framework::LanguageEnum;
 using framework::Localization;
 using runtime::Log;
+
+namespace {
+
+// What the update manager reports, passed on to the root while it lives. The
+// manager's listener tells of a patch without its description or size.
+class UpdateListener final : public framework::IUpdateListener {
+ public:
+  UpdateListener(ModMenu* menu, runtime::OwnerToken alive)
+      : menu_(menu), alive_(std::move(alive)) {}
+  void OnProgress(float) override {}
+  void OnMainUpdateFound() override {
+    if (!alive_.expired()) menu_->OnFindMainUpdate();
+  }
+  void OnPatchUpdateFound() override {
+    if (!alive_.expired()) menu_->OnFindPatchUpdate("", 0);
+  }
+  void OnDownloadFail() override {}
+  void OnDownloadFinish() override {}
+  void OnVerifyStart() override {}
+  void OnVerifyFail() override {}
+  void OnVerifySuccess() override {}
+  void OnError(const std::string& error) override {
+    if (!alive_.expired()) menu_->OnError(error);
+  }
+
+ private:
+  ModMenu* menu_;
+  runtime::OwnerToken alive_;
+};
+
+std::string SizeText(float size) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(size));
+  return text;
+}
+
+}  // namespace
 
 ModMenu::ModMenu(const ModMenu& o)
     : ComponentOf(o),
@@ -112,6 +154,7 @@ void ModMenu::OnClientInited() {
   StartLinks::Run(links.Upgrade);
   if (loading) runtime::GameObject::Destroy(loading.get());
   loading.reset();
+  Services::LoadServices();
   StartBoard::Show();
   CheckUpdateIfNeed();
   if (StartLinks::Ask(links.NeedMergeAccount, false)) {
@@ -154,11 +197,15 @@ void ModMenu::OnDisconnect() {
 }
 
 void ModMenu::CheckUpdateIfNeed() {
-  const int64_t now = static_cast<int64_t>(std::time(nullptr));
-  if (now - passUpdateTime <= kUpdateHold) return;
-  // Updates are switched off at start-up: the manager has nothing to check.
-  if (!framework::UpdateManager::Ins().isEnable()) return;
-  Log::Warning("ModMenu: update checks are not wired in this build");
+  if (framework::TimeUtil::Timestamp() - passUpdateTime <= kUpdateHold) return;
+  Client* client = Client::Ins();
+  auto data = json::JObject::New();
+  data->Add("appId", client && client->Config ? client->Config->OrrinAppID : std::string());
+  data->Add("pkgType", NativeModule::GetPkgType());
+  data->Add("udid", NativeModule::GetDeviceID());
+  // Updates are switched off at start-up, so the manager returns at once.
+  framework::UpdateManager::Ins().CheckUpdate(framework::OrrinCenter::CheckUpdateURL(), data,
+                                              std::make_shared<UpdateListener>(this, Token()));
 }
 
 void ModMenu::RestartIfUpdate() {
@@ -167,6 +214,22 @@ void ModMenu::RestartIfUpdate() {
     Client::RestartGame();
   }
 }
+
+void ModMenu::OnPassUpdate() {
+  passUpdateTime = framework::TimeUtil::Timestamp();
+  if (hasPatch == 1) hasPatch = 2;
+  RestartIfUpdate();
+}
+
+void ModMenu::OnFindMainUpdate() { framework::UpdateManager::Ins().GoToMainUpdate(); }
+
+void ModMenu::OnFindPatchUpdate(const std::string& info, float size) {
+  Log::Info("Find patch: " + info + ", " + SizeText(size));
+  hasPatch = 1;
+  framework::UpdateManager::Ins().GotoPatchUpdate();
+}
+
+void ModMenu::OnError(const std::string& error) { Log::Error("热更新出错: " + error); }
 
 void ModMenu::Fields(runtime::FieldVisitor& v) {
   ComponentOf::Fields(v);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/links/ClientEvent.h"
 #include "framework/ui/UIMod.h"
@@ -37,8 +38,19 @@ class ModMenu final : public runtime::ComponentOf<ModMenu, framework::UIMod<ModM
   void Back(bool destroy) override;
   void OnUIGroupCreated(framework::UIGroup& group) override;
   using UIStack::IsTopLayer;
+  // Asks the update manager for an update once the last "nothing new"
+  // answer is older than kUpdateHold; with updates off it answers nothing.
   void CheckUpdateIfNeed();
   void RestartIfUpdate();
+
+  // The update listener. Nothing new: the answer holds for kUpdateHold and a
+  // downloaded patch is applied once the main board shows.
+  void OnPassUpdate();
+  // A new main package: its download opens (the store's or the browser's).
+  void OnFindMainUpdate();
+  // A patch of `size` bytes: it downloads, and is applied at the next pass.
+  void OnFindPatchUpdate(const std::string& info, float size);
+  void OnError(const std::string& error);
   // The handler of the network module's lost-connection event.
   void OnDisconnect();
 

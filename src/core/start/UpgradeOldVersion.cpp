@@ -6,6 +6,7 @@
 
 #include "core/client/Client.h"
 #include "core/items/ItemModule.h"
+#include "core/links/ClientLink.h"
 #include "core/links/INetworkReq.h"
 #include "core/links/PlayerHooks.h"
 #include "core/player/MeInfo.h"
@@ -205,6 +206,20 @@ void UpgradeOldVersion::MergeAccount(PlayerModule& player, std::function<void(bo
         finish(true);
       },
       false, true);
+}
+
+void UpgradeOldVersion::UpgradeAtStart(PlayerModule& player) {
+  if (!HasOldVersion() || PlayerPrefsAES::GetBool(kOldImport, false)) return;
+  if (!ClientLink::LoggedIn()) {
+    Log::Info("旧版本数据在登录后导入");
+    return;
+  }
+  if (running_) return;
+  running_ = true;
+  const int run = ++run_;
+  Upgrade(player, [run] {
+    if (run == run_) running_ = false;
+  });
 }
 
 void UpgradeOldVersion::OnLoginApplied(PlayerModule& player) {

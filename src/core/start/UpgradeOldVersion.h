@@ -60,6 +60,11 @@ class UpgradeOldVersion {
   static std::string Account() { return GetString("localAccount"); }
   static std::string Password() { return GetString("localPassword"); }
 
+  // Start-up's import, once the client is ready: run when the client is
+  // logged in; otherwise left for the first login, since a request sent
+  // without a login is refused at once and the coins would count as asked.
+  static void UpgradeAtStart(PlayerModule& player);
+
   // What the network module calls after each login reply with a token has
   // been applied: the local import when it is due, then the account merge.
   static void OnLoginApplied(PlayerModule& player);

@@ -1,5 +1,6 @@
 #include "framework/rpc/WsClient.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -331,6 +332,20 @@ int64_t WsClient::ReqNow(const std::string& action, JObjectPtr param, OnRPCResp 
   req->OnResp = std::move(callback);
   Send(req);
   return req->ID;
+}
+
+bool WsClient::Cancel(int64_t id) {
+  auto it = std::find_if(reqQueue_.begin(), reqQueue_.end(),
+                         [id](const RPCReqPtr& r) { return r->ID == id; });
+  if (it == reqQueue_.end()) return false;
+  reqQueue_.erase(it);
+  return true;
+}
+
+void WsClient::Reconnect() {
+  if (conn_ == 0) return;
+  transport_->Close(conn_);
+  OnWsClosed(true);
 }
 
 int64_t WsClient::Push(const std::string& action, JObjectPtr param) {

@@ -90,6 +90,14 @@ class WsClient {
   // Sends at once, ahead of the queue and whatever is in flight; without a
   // connection the callback runs at once with ERR_OFFLINE.
   int64_t ReqNow(const std::string& action, JObjectPtr param, OnRPCResp callback);
+  // Takes a call out of the queue before it is sent; false when it is not
+  // queued (already sent, answered or unknown). Its callback never runs.
+  bool Cancel(int64_t id);
+  // Drops the connection the way a lost one is: calls in flight fail, and
+  // with AutoReconnect a new connection follows after the usual delay.
+  void Reconnect();
+  // The id of the latest call made.
+  int64_t LastId() const { return nowReqID_; }
   int64_t Push(const std::string& action, JObjectPtr param);
   int64_t PushNow(const std::string& action, JObjectPtr param);
   // Writes one frame when the connection is open, else does nothing.

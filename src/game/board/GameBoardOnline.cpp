@@ -37,6 +37,19 @@ void TipOnError(const framework::RPCResp& r) {
   if (!r.Success() && !r.IsNetErr) framework::CommonTip::Show(r.Error.value_or(""));
 }
 
+// Giving up always answers the player: the server's finish push on success,
+// its reason on a refusal. Without a line to the server (never sent, or lost
+// on the way) the board is left with the reason shown; the desk is then left
+// after the next login.
+void OnGiveUpReply(const framework::RPCResp& r) {
+  if (r.Success()) return;
+  // A call that went out has had its tip from the request layer already.
+  bool neverSent = r.Req && r.Req->ID < 0;
+  if (!r.IsNetErr && !neverSent) return;
+  if (neverSent) framework::CommonTip::Show(r.Error.value_or(""));
+  if (GameBoard* b = GameBoard::Ins()) b->OnLeave();
+}
+
 }  // namespace
 
 // The network module's resume after a reconnect reads the open board's mode
@@ -71,7 +84,11 @@ void GameBoard::WireNetworkHooks() {
   if (!h.ShowOnlineGame) {
     h.ShowOnlineGame = [](const json::JObjectPtr& desk) {
       std::shared_ptr<board::DeskInfo> info = desk ? board::DeskInfo::FromJson(*desk) : nullptr;
-      if (info) GameBoard::ShowOnline(info->mode, std::move(info));
+      if (!info) return;
+      // The mode is read before the desk is handed over: the order in which
+      // a call's arguments are evaluated is not fixed.
+      engine::OnlineGameMode mode = info->mode;
+      GameBoard::ShowOnline(mode, std::move(info));
     };
   }
 }
@@ -104,8 +121,9 @@ void GameBoard::ShowOnline(engine::OnlineGameMode mode, std::shared_ptr<board::D
   }
   screen->OpenOnline();
   if (desk && desk->myPlayer && screen->BottomName)
-    screen->BottomName->SetText(desk->myPlayer->Name);
-  if (desk && desk->oppPlayer && screen->TopName) screen->TopName->SetText(desk->oppPlayer->Name);
+    screen->BottomName->SetText(Text::Capped(desk->myPlayer->Name, Text::kMaxNameShown));
+  if (desk && desk->oppPlayer && screen->TopName)
+    screen->TopName->SetText(Text::Capped(desk->oppPlayer->Name, Text::kMaxNameShown));
   if (desk && desk->state == GameState::Playing) screen->RefreshOnline(desk);
 }
 
@@ -189,9 +207,10 @@ void GameBoard::RefreshOnline(std::shared_ptr<board::DeskInfo> desk) {
   deskInfo = desk;
   if (desk->myPlayer) {
     gameInfo.MySide = desk->myPlayer->Side;
-    if (BottomName) BottomName->SetText(desk->myPlayer->Name);
+    if (BottomName) BottomName->SetText(Text::Capped(desk->myPlayer->Name, Text::kMaxNameShown));
   }
-  if (desk->oppPlayer && TopName) TopName->SetText(desk->oppPlayer->Name);
+  if (desk->oppPlayer && TopName)
+    TopName->SetText(Text::Capped(desk->oppPlayer->Name, Text::kMaxNameShown));
   if (VerdictPanel) VerdictPanel->SetActive(false);
   HideWaiting();
   board::CChessOnline::Rebuild(*Chess, gameInfo, *desk);
@@ -266,7 +285,8 @@ void GameBoard::OnlineDraw() {
 void GameBoard::OnlineLeave() {
   if (Chess && Chess->State == GameState::Playing) {
     framework::CommonDialog::Confirm(
-        LocalizedUtil::t("GAME_BOARD_ON_GIVE_UP_CLICK"), [] { Send("Game.GiveUp"); }, nullptr);
+        LocalizedUtil::t("GAME_BOARD_ON_GIVE_UP_CLICK"), [] { Send("Game.GiveUp", OnGiveUpReply); },
+        nullptr);
     return;
   }
   Send("Desk.Leave");

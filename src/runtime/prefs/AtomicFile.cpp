@@ -20,7 +20,13 @@ bool Fail(std::string* error, const std::string& what) {
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content,
                      std::string* error) {
   const std::filesystem::path tmp = file.string() + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  // A temporary file left by an earlier run is removed whatever it is (a
+  // symlink included, which is never followed), and the new one is made
+  // afresh.
+  if (::unlink(tmp.c_str()) != 0 && errno != ENOENT)
+    return Fail(error, "cannot remove the stale " + tmp.string());
+  int fd =
+      ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return Fail(error, "cannot create " + tmp.string());
 
   auto abandon = [&](const std::string& what) {

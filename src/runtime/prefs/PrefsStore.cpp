@@ -232,6 +232,9 @@ int FilePrefsStore::Parse(std::string_view text, Map& values, bool* cut) {
     std::size_t nl = text.find('\n');
     std::string_view line = text.substr(0, nl);
     text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
+    // A file edited elsewhere may end its lines with CR LF; the writer
+    // escapes every CR of a value, so a bare one can only be a line end.
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (first) {
       first = false;
       if (line == kHeader) continue;

@@ -1,6 +1,9 @@
 #include "runtime/scene/Text.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "base/TextUtil.h"
 #include "runtime/scene/LineBreak.h"
@@ -55,70 +58,90 @@ std::string Text::PlainText() const { return Parse(text_, supportRichText).text;
 std::vector<Text::Line> Text::Layout(const TextMeasurer& m, int size, float maxWidth) const {
   Styled st = Parse(text_, supportRichText);
   const std::string& s = st.text;
-  // Lines as byte ranges first, then split into colour runs.
-  std::vector<std::pair<size_t, size_t>> ranges;
-  size_t lineStart = 0;
-  auto width = [&](size_t a, size_t b) {
-    return m.LineWidth(std::string_view(s).substr(a, b - a), font_, size);
+  const bool wrap = maxWidth > 0 && horizontalOverflow != HorizontalWrap::Overflow;
+  // Every character is measured once; a range's width is the difference of
+  // two running sums, so breaking a line costs no more measuring.
+  std::vector<size_t> starts;  // byte offset of each code point, then s.size()
+  std::vector<float> sum;      // width of the text before each entry of starts
+  if (wrap) {
+    std::vector<float> advance;
+    m.Advances(s, font_, size, advance);
+    starts.reserve(advance.size() + 1);
+    sum.reserve(advance.size() + 1);
+    float w = 0;
+    size_t k = 0;
+    for (size_t p = 0; p < s.size(); p = base::Utf8Next(s, p), k++) {
+      starts.push_back(p);
+      sum.push_back(w);
+      w += k < advance.size() ? advance[k] : 0;
+    }
+    starts.push_back(s.size());
+    sum.push_back(w);
+  }
+  // The index in starts of the code point at byte p (p is a code point start).
+  auto index = [&](size_t p) {
+    return static_cast<size_t>(std::lower_bound(starts.begin(), starts.end(), p) - starts.begin());
   };
-  size_t p = 0;
-  while (p <= s.size()) {
-    if (p == s.size() || s[p] == '\n') {
-      // Wrap the paragraph [lineStart, p).
-      size_t a = lineStart;
+  const float limit = maxWidth + 0.01f;
+
+  std::vector<std::pair<size_t, size_t>> ranges;  // lines as byte ranges
+  size_t lineStart = 0;
+  for (size_t p = 0; p <= s.size(); p++) {
+    if (p != s.size() && s[p] != '\n') continue;
+    // Wraps the paragraph [lineStart, p).
+    if (!wrap) {
+      ranges.emplace_back(lineStart, p);
+    } else {
+      size_t ia = index(lineStart), ip = index(p);
       while (true) {
-        if (maxWidth <= 0 || horizontalOverflow == HorizontalWrap::Overflow ||
-            width(a, p) <= maxWidth + 0.01f) {
-          ranges.emplace_back(a, p);
+        if (sum[ip] - sum[ia] <= limit) {
+          ranges.emplace_back(starts[ia], starts[ip]);
           break;
         }
         // Longest prefix that fits, ending at the last place the line may
         // break (after a space, next to CJK, never before closing or after
         // opening punctuation).
-        size_t q = a, lastBreak = std::string::npos;
-        while (q < p) {
-          size_t nq = base::Utf8Next(s, q);
-          if (width(a, nq) > maxWidth + 0.01f) break;
-          q = nq;
-          if (q < p && LineBreak::CanBreakBefore(s, q)) lastBreak = q;
+        size_t iq = ia, lastBreak = SIZE_MAX;
+        while (iq < ip && sum[iq + 1] - sum[ia] <= limit) {
+          iq++;
+          if (iq < ip && LineBreak::CanBreakBefore(s, starts[iq])) lastBreak = iq;
         }
         size_t cut;
-        if (q == a) {
-          cut = base::Utf8Next(s, a);  // not even one character fits: place it anyway
-        } else if (lastBreak != std::string::npos) {
+        if (iq == ia) {
+          cut = ia + 1;  // not even one character fits: place it anyway
+        } else if (lastBreak != SIZE_MAX) {
           cut = lastBreak;
         } else {
-          // No allowed break: cut where the width ends, but carry a character
-          // over rather than start the line with closing punctuation.
-          cut = q;
-          for (size_t c = q; c > a;) {
-            size_t prev = a;
-            for (size_t t = a; t < c; t = base::Utf8Next(s, t)) prev = t;
+          // No allowed break: cut where the width ends, but carry characters
+          // over rather than start the line with closing punctuation or end
+          // it with opening punctuation.
+          cut = iq;
+          for (size_t c = iq; c > ia; c--) {
             char32_t next = 0, before = 0;
-            size_t np = c, bp = prev;
-            bool okNext = base::Utf8Decode(s, np, next), okBefore = base::Utf8Decode(s, bp, before);
+            size_t np = starts[c], bp = starts[c - 1];
+            bool okNext = c < ip && base::Utf8Decode(s, np, next);
+            bool okBefore = base::Utf8Decode(s, bp, before);
             if (!(okNext && LineBreak::NoLineStart(next)) &&
                 !(okBefore && LineBreak::NoLineEnd(before))) {
               cut = c;
               break;
             }
-            c = prev;
-            if (c == a) cut = q;  // the whole prefix is punctuation: cut anyway
+            if (c - 1 == ia) cut = iq;  // the whole prefix is punctuation: cut anyway
           }
         }
-        size_t end = cut;
-        while (end > a && IsSpace(s[end - 1])) end--;
-        ranges.emplace_back(a, end);
-        a = cut;
-        while (a < p && IsSpace(s[a])) a++;
-        if (a >= p) break;
+        size_t end = starts[cut];
+        while (end > starts[ia] && IsSpace(s[end - 1])) end--;
+        ranges.emplace_back(starts[ia], end);
+        ia = cut;
+        while (ia < ip && IsSpace(s[starts[ia]])) ia++;
+        if (ia >= ip) break;
       }
-      lineStart = p + 1;
-      if (p == s.size()) break;
     }
-    p++;
+    lineStart = p + 1;
   }
+
   std::vector<Line> lines;
+  lines.reserve(ranges.size());
   for (auto [a, b] : ranges) {
     Line line;
     size_t r = a;
@@ -133,10 +156,22 @@ std::vector<Text::Line> Text::Layout(const TextMeasurer& m, int size, float maxW
       line.runs.push_back(std::move(run));
       r = e;
     }
-    line.width = width(a, b);
+    // Each shown line is measured whole once, so its width keeps the font's
+    // kerning.
+    line.width = m.LineWidth(std::string_view(s).substr(a, b - a), font_, size);
     lines.push_back(std::move(line));
   }
   return lines;
+}
+
+std::string Text::Capped(std::string_view text, size_t maxCodePoints) {
+  size_t p = 0, n = 0;
+  while (p < text.size() && n < maxCodePoints) {
+    p = base::Utf8Next(text, p);
+    n++;
+  }
+  if (p >= text.size()) return std::string(text);
+  return std::string(text.substr(0, p)) + "…";
 }
 
 int Text::FitSize(const TextMeasurer& m, Rect local) const {

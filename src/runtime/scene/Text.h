@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/scene/Graphic.h"
@@ -59,8 +60,16 @@ class Text : public ComponentOf<Text, Graphic>, public ILayoutElement {
     std::vector<Run> runs;
     float width = 0;
   };
-  // Breaks the text into lines for a width (no limit when <= 0) at a size.
+  // Breaks the text into lines for a width (no limit when <= 0) at a size,
+  // in time linear in the text's length.
   std::vector<Line> Layout(const TextMeasurer& m, int size, float maxWidth) const;
+
+  // The text cut after maxCodePoints code points, with "…" when cut: for
+  // texts from outside (server names, tips, errors) put on one label.
+  static std::string Capped(std::string_view text, size_t maxCodePoints);
+  // What one label shows of a name, and of a tip or an error, from outside.
+  static constexpr size_t kMaxNameShown = 32;
+  static constexpr size_t kMaxMessageShown = 300;
 
  private:
   int FitSize(const TextMeasurer& m, Rect local) const;

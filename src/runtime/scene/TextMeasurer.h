@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/TextUtil.h"
 
@@ -17,6 +18,10 @@ class TextMeasurer {
   virtual float LineWidth(std::string_view text, const std::string& font, int size) const = 0;
   // Distance in pixels between the tops of two consecutive lines.
   virtual float LineHeight(const std::string& font, int size) const = 0;
+  // The width of each code point of the text, in order, into out (replaced).
+  // By default each code point is measured alone.
+  virtual void Advances(std::string_view text, const std::string& font, int size,
+                        std::vector<float>& out) const;
 };
 
 // Deterministic metrics: an ASCII character is half the font size wide, any
@@ -26,6 +31,8 @@ class FixedTextMeasurer : public TextMeasurer {
  public:
   float LineWidth(std::string_view text, const std::string& font, int size) const override;
   float LineHeight(const std::string& font, int size) const override;
+  void Advances(std::string_view text, const std::string& font, int size,
+                std::vector<float>& out) const override;
 };
 
 // The measurer used when a scene has no backend of its own.
