@@ -41,17 +41,6 @@ CChess::CChess()
 CChess::CChess(const CChess& o)
     : ComponentOf<CChess>(o),
       res(o.res),
-      Board(o.Board),
-      PieceRoot(o.PieceRoot),
-      HintRoot(o.HintRoot),
-      Capture1(o.Capture1),
-      Capture2(o.Capture2),
-      PiecePrefab(o.PiecePrefab),
-      RedPointPrefab(o.RedPointPrefab),
-      MarkPrefab(o.MarkPrefab),
-      HintPrefab(o.HintPrefab),
-      PlaceHolderPrefab(o.PlaceHolderPrefab),
-      isLie(o.isLie),
       searchPos_(std::make_unique<engine::CChessPosition>()),
       search_(std::make_unique<engine::CChessSearch>(*searchPos_, 16)) {}
 
@@ -541,19 +530,6 @@ void CChess::Fields(FieldVisitor& v) {
   v.Bool("isLie", isLie);
   v.String("pieceAtlas", res._pieceAtlas);
   v.String("placeHolderAtlas", res._placeHolderAtlas);
-}
-
-void CChess::RemapRefs(const CloneMap& m) {
-  m.Remap(Board);
-  m.Remap(PieceRoot);
-  m.Remap(HintRoot);
-  m.Remap(Capture1);
-  m.Remap(Capture2);
-  m.Remap(PiecePrefab);
-  m.Remap(RedPointPrefab);
-  m.Remap(MarkPrefab);
-  m.Remap(HintPrefab);
-  m.Remap(PlaceHolderPrefab);
 }
 
 }  // namespace xq::board

@@ -137,7 +137,6 @@ class CChess : public runtime::ComponentOf<CChess>, public runtime::IPointerClic
   static inline OnlineMoveSender SendOnlineMove;
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  protected:
   void Awake() override;

@@ -11,13 +11,7 @@ using namespace xq::runtime;
 using board::CChess;
 using board::CChessPlayer;
 
-PlayerInfoItem::PlayerInfoItem(const PlayerInfoItem& o)
-    : ComponentOf(o),
-      timerNode(o.timerNode),
-      totalTimeRemain(o.totalTimeRemain),
-      stepTimeRemain(o.stepTimeRemain),
-      finalCDText(o.finalCDText),
-      ForMe(o.ForMe) {}
+PlayerInfoItem::PlayerInfoItem(const PlayerInfoItem& o) : ComponentOf(o) {}
 
 CChessPlayer* PlayerInfoItem::Player() const {
   CChess* chess = CChess::Ins();
@@ -94,13 +88,6 @@ void PlayerInfoItem::Fields(FieldVisitor& v) {
   v.Reference("stepTimeRemain", SlotFor(stepTimeRemain));
   v.Reference("finalCDText", SlotFor(finalCDText));
   v.Bool("ForMe", ForMe);
-}
-
-void PlayerInfoItem::RemapRefs(const CloneMap& m) {
-  m.Remap(timerNode);
-  m.Remap(totalTimeRemain);
-  m.Remap(stepTimeRemain);
-  m.Remap(finalCDText);
 }
 
 }  // namespace xq::game

@@ -39,7 +39,6 @@ class PlayerInfoItem : public runtime::ComponentOf<PlayerInfoItem> {
   static int ShowCDLimit();
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  protected:
   void OnEnable() override;

@@ -44,7 +44,6 @@ class MallBoard final : public runtime::ComponentOf<MallBoard, framework::UIBeha
   void BuyRow(size_t row);
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  private:
   void fillCoinPage();

@@ -150,10 +150,4 @@ void InputField::Fields(FieldVisitor& v) {
   text_ = CutToLimit(text_, characterLimit);
 }
 
-void InputField::RemapRefs(const CloneMap& m) {
-  Selectable::RemapRefs(m);
-  m.Remap(textComponent_);
-  m.Remap(placeholder_);
-}
-
 }  // namespace xq::runtime
