@@ -1,6 +1,7 @@
 #include "stall/StallVo.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 #include <utility>
 
@@ -279,12 +280,10 @@ void StallVo::GetStallsHot(const RPCResp& resp) {
   const JToken& ret = RetOf(resp);
   if (!ret.IsObject()) return;
   for (const std::string& key : ret.AsObject()->Keys()) {
+    // Keys are stall ids in decimal; anything else names no stall.
     int id = 0;
-    try {
-      id = std::stoi(key);
-    } catch (const std::exception&) {
-      continue;
-    }
+    auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), id);
+    if (ec != std::errc() || end != key.data() + key.size()) continue;
     auto it = Stalls.find(id);
     if (it == Stalls.end()) continue;
     it->second->OnlineCount = ret[key]->AsInt();

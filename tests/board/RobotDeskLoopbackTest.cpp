@@ -159,8 +159,10 @@ TEST_F(RobotDeskTest, WholeGameToTheServersVerdictFromEitherSide) {
       plies++;
     }
     ASSERT_EQ(game->State, GameState::End);
+    // A mate ends the board at once; the end event waits for the server's
+    // finish, which comes over the socket after it.
     ASSERT_TRUE(test::StepUntil(
-        driver, [&] { return !game->Busy && online->Waiting() == 0; }, 0.05));
+        driver, [&] { return !game->Busy && online->Waiting() == 0 && ends > 0; }, 0.05));
     EXPECT_EQ(ends, 1);
     JObjectPtr desk = Desk();
     EXPECT_EQ(desk->Item("state")->OptInt(0), 3);

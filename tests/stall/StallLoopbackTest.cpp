@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "core/client/Client.h"
@@ -16,6 +17,7 @@
 #include "core/player/PlayerModule.h"
 #include "core/support/TestClient.h"
 #include "core/support/WsNetwork.h"
+#include "engine/CChessPosition.h"
 #include "framework/rpc/WsClient.h"
 #include "framework/storage/SecurityKeys.h"
 #include "gameserver/GameServer.h"
@@ -275,6 +277,14 @@ TEST_F(StallLoopback, TheHotListPagesFifteenAtATime) {
   EXPECT_EQ(vo().GmStall->ID, -1);
   EXPECT_EQ(model->StallHotSort(2).front()->ID, -1);
   ASSERT_TRUE(A(proxy().GetStallsHot(2)).Success());
+
+  // On the wire: no "P" without parameters, the page counter as "num".
+  std::vector<gameserver::FrameRecord> gm = server.Received("ChessStall.GetGmStall");
+  ASSERT_EQ(gm.size(), 1u);
+  EXPECT_EQ(gm[0].text.find("\"P\""), std::string::npos) << gm[0].text;
+  std::vector<gameserver::FrameRecord> pages = server.Received("ChessStall.ReflshStall");
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_NE(pages[2].text.find(R"("P":{"num":3})"), std::string::npos) << pages[2].text;
 }
 
 TEST_F(StallLoopback, ATestScriptsAnyPushToAPlayer) {
@@ -430,6 +440,11 @@ TEST_F(StallServerRules, EveryChangeIsPushedToThoseInTheStall) {
         "OnStallDeskChange", "OnStallTitleChange", "OnBuyDesk"}) {
     c->Router.Register("Stall", m, [&got, m](const framework::RPCReqPtr&) { got.push_back(m); });
   }
+  // The host hears of its own stake and rule too (its board shows them).
+  std::vector<std::string> host;
+  for (const char* m : {"OnChangeCoin", "OnChangeSetting", "OnPlayerJoinDesk"}) {
+    b->Router.Register("Stall", m, [&host, m](const framework::RPCReqPtr&) { host.push_back(m); });
+  }
   const std::string s = std::to_string(stall);
   ASSERT_TRUE(As(*c, "ChessStall.Enter", R"({"id": )" + s + "}").Success());
   int desk = server.Stalls().DeskIds(stall)[1];
@@ -480,6 +495,81 @@ TEST_F(StallServerRules, EveryChangeIsPushedToThoseInTheStall) {
     As(*c, "ChessStall.GetStallsHot", R"({"ids": []})");
     EXPECT_EQ(got, st.pushed);
   }
+  As(*b, "ChessStall.GetStallsHot", R"({"ids": []})");
+  EXPECT_EQ(host, (std::vector<std::string>{"OnChangeCoin", "OnChangeSetting"}));
+}
+
+}  // namespace
+}  // namespace xq::stall::test
+
+namespace xq::stall::test {
+namespace {
+
+TEST_F(StallServerRules, AStallGameIsRefereedBetweenItsTwoPlayers) {
+  int stall = SeedStall();
+  int desk = server.Stalls().DeskIds(stall)[1];
+  const std::string s = std::to_string(stall), d = std::to_string(desk);
+  std::vector<int> moves;
+  c->Router.Register("Game", "OnAddMove", [&](const framework::RPCReqPtr& r) {
+    moves.push_back(r->Param->Item("mv")->OptInt(0));
+  });
+  for (WsClient* ws : {a.get(), c.get()}) {
+    ASSERT_TRUE(As(*ws, "ChessStall.Enter", R"({"id": )" + s + "}").Success());
+    ASSERT_TRUE(As(*ws, "StallDesk.Enter", R"({"id": )" + d + R"(, "passwd": null})").Success());
+  }
+  engine::CChessPosition pos;
+  pos.ParseFen("rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR w");
+  const int first = pos.GenerateMoves().front();
+  const std::string move = R"({"mv": )" + std::to_string(first) + "}";
+  EXPECT_FALSE(As(*a, "Game.AddMove", move).Success());  // no game yet
+  ASSERT_TRUE(As(*a, "Desk.ChangeReady", R"({"ready": true})").Success());
+  ASSERT_TRUE(As(*c, "Desk.ChangeReady", R"({"ready": true})").Success());
+  EXPECT_FALSE(As(*c, "Game.AddMove", move).Success());  // black does not open
+  EXPECT_FALSE(As(*a, "Game.AddMove", R"({"mv": 1})").Success());
+  EXPECT_TRUE(As(*a, "Game.AddMove", move).Success());
+  EXPECT_FALSE(As(*a, "Game.AddMove", move).Success());  // not A's turn again
+  As(*c, "ChessStall.GetStallsHot", R"({"ids": []})");
+  EXPECT_EQ(moves, std::vector<int>{first});
+}
+
+}  // namespace
+}  // namespace xq::stall::test
+
+namespace xq::stall::test {
+namespace {
+
+// The seeded world: three full hot pages and desks in every state, each
+// record complete.
+TEST_F(StallLoopback, TheSeededStallsHaveDesksInEveryState) {
+  std::set<std::string> kinds;
+  int stalls = 0;
+  for (int page = 1; page <= 4; page++) {
+    RPCResp r = B("ChessStall.ReflshStall", R"({"num": )" + std::to_string(page) + "}");
+    ASSERT_TRUE(r.Success());
+    for (const json::JTokenPtr& st : *r.Ret->AsArray()) {
+      stalls++;
+      EXPECT_NO_THROW(StallInfo{*st});
+      EXPECT_FALSE(st->Item("ownerName")->AsString().empty());
+      EXPECT_FALSE(st->Item("notice")->AsString().empty());
+      for (const json::JTokenPtr& d : *st->Item("desks")->AsArray()) {
+        EXPECT_NO_THROW(board::StallDeskInfo(*d, true));  // "coin" always there
+        JObjectPtr live = d->Item("desk")->GetObject();
+        if (!live) kinds.insert("empty");
+        if (live && live->Item("state")->OptInt(0) == 2) kinds.insert("playing");
+        if (live && (live->Item("myPlayer")->IsObject() != live->Item("oppPlayer")->IsObject())) {
+          kinds.insert("one seated");
+        }
+        if (!d->Item("passwd")->OptString().empty()) kinds.insert("password");
+        if (d->Item("coin")->OptInt(0) > 0) kinds.insert("stake");
+      }
+    }
+  }
+  EXPECT_GE(stalls, 45);
+  EXPECT_EQ(kinds, (std::set<std::string>{"empty", "one seated", "playing", "password", "stake"}));
+  RPCResp gm = B("ChessStall.GetGmStall", "{}");
+  ASSERT_TRUE(gm.Success());
+  EXPECT_EQ(gm.Ret->Item("GmStall")->Item("id")->OptInt(0), -1);
+  EXPECT_TRUE(gm.Ret->Item("GmStall")->Item("desks")->Item(0)->Item("isGmStall")->OptBool(false));
 }
 
 }  // namespace

@@ -195,7 +195,7 @@ TEST_F(StallReplies, EachRowAppliesOnSuccessAndNothingOnFailure) {
        {"点击棋摊"}},
       {"ChessStall.GetStallsHot",
        R"({"ids": [7]})",
-       R"({"7": 12, "9": 3, "x": 1})",
+       R"({"7": 12, "9": 3, "x": 1, "7x": 5})",
        [&] {
          Enter();
          vo().HotStalls[9] = std::make_shared<StallInfo>(*JToken::Parse(StallJson(9)));

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/CChessPosition.h"
+#include "engine/CChessUtil.h"
+
 namespace xq::gameserver {
 
 using json::JArray;
@@ -17,6 +20,7 @@ namespace {
 
 constexpr int kMember = 1, kManager = 9, kMaster = 10;
 constexpr int kOfficial = -1;
+constexpr const char* kStartFen = "rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR w";
 
 Reply NeedsLogin() { return Reply::Error("请先登录"); }
 
@@ -397,6 +401,7 @@ void StallWorld::Vacate(Stall& st, Desk& d, int64_t uid, Session&) {
     d.ready[i] = false;
   }
   d.playing = false;
+  d.pos.reset();
   if (d.host == uid) d.host = d.seats[0] ? d.seats[0] : d.seats[1];
   if (!d.seats[0] && !d.seats[1]) {
     d.coin = 0;
@@ -541,6 +546,7 @@ Reply StallWorld::Dispatch(const Call& call, Session& s) {
     st->present.insert(uid);
     JObjectPtr entry = MemberJson(*st, m, s);
     entry->Add("stallId", st->id);
+    // The one who enters has the stall from the reply.
     ToMembers(*st, "OnMemberEnter", entry, uid);
     return Reply::Ok(StallJson(*st, uid, s));
   }
@@ -603,7 +609,7 @@ Reply StallWorld::Dispatch(const Call& call, Session& s) {
     JObjectPtr q = JObject::New();
     q->Add("title", title);
     q->Add("notice", notice);
-    ToStall(*st, "OnStallTitleChange", q, uid);
+    ToStall(*st, "OnStallTitleChange", q);
     return Reply::Ok(JObject::New());
   }
   if (a == "ChessStall.ClearAllDesc") {
@@ -615,7 +621,7 @@ Reply StallWorld::Dispatch(const Call& call, Session& s) {
       d.desc.clear();
       ids.push_back(did);
     }
-    DescChange(*st, ids, uid);
+    DescChange(*st, ids, 0);
     return Reply::Ok(JObject::New());
   }
   if (a == "ChessStall.BuyDesk") {
@@ -639,7 +645,7 @@ Reply StallWorld::Dispatch(const Call& call, Session& s) {
     JObjectPtr q = JObject::New();
     q->Add("id", st->id);
     q->Put("desks", desks);
-    ToMembers(*st, "OnBuyDesk", q, uid);
+    ToMembers(*st, "OnBuyDesk", q);
     JObjectPtr r = JObject::New();
     r->Put("item", CoinItem(me));
     r->Put("desks", desks);
@@ -694,7 +700,7 @@ Reply StallWorld::Dispatch(const Call& call, Session& s) {
       q->Add("id", st->id);
       q->Add("duty", duty);
       q->Add("uid", target);
-      ToStall(*st, "OnChangeDuty", q, uid);
+      ToStall(*st, "OnChangeDuty", q);
     } else if (a == "ChessStall.SpeakForbid") {
       bool forbid = p.Item("forbid")->OptBool(false);
       m->second.speak = forbid;
@@ -743,6 +749,7 @@ Reply StallWorld::Dispatch(const Call& call, Session& s) {
       q->Add("stallDeskId", d->id);
       q->Add("uid", uid);
       q->Add("owner", d->host);
+      // The one who sits has the desk from the reply.
       ToStall(*st, "OnPlayerJoinDesk", q, uid);
       StateChange(*st, uid);
     }
@@ -778,6 +785,8 @@ Reply StallWorld::Dispatch(const Call& call, Session& s) {
         }
       }
       d->playing = true;
+      d->pos = std::make_shared<engine::CChessPosition>();
+      d->pos->ParseFen(kStartFen);
       JObjectPtr q = JObject::New();
       q->Add("id", st->id);
       q->Add("deskId", d->id);
@@ -818,11 +827,19 @@ Reply StallWorld::Dispatch(const Call& call, Session& s) {
     // A stall game is between two players: the move goes to the other seat.
     Stall* st = nullptr;
     Desk* d = SeatOf(uid, &st);
-    if (!d || !d->playing) return Reply::Error("对局未开始");
-    int64_t other = d->seats[0] == uid ? d->seats[1] : d->seats[0];
-    if (auto c = conns_.find(other); c != conns_.end()) {
+    if (!d || !d->playing || !d->pos) return Reply::Error("对局未开始");
+    int seat = d->seats[0] == uid ? 0 : 1;
+    if (d->pos->sdPlayer() != seat) return Reply::Error("不是你的回合");
+    json::JTokenPtr node = p.Item("mv");
+    int mv = node->IsNumber() ? node->OptInt(0) : 0;
+    if (mv <= 0 || mv > 0xFFFF || !engine::CChessUtil::IN_BOARD(mv & 255) ||
+        !engine::CChessUtil::IN_BOARD(mv >> 8) || !d->pos->legalMove(mv) || !d->pos->makeMove(mv)) {
+      return Reply::Error("走法无效");
+    }
+    if (auto c = conns_.find(d->seats[1 - seat]); c != conns_.end()) {
       JObjectPtr q = JObject::New();
-      q->Add("mv", p.Item("mv")->OptInt(0));
+      q->Add("mv", mv);
+      q->Add("timeUsed", 0);
       s.server.Push(c->second, "Game.OnAddMove", q);
     }
     return Reply::Ok(JObject::New());
@@ -843,7 +860,7 @@ Reply StallWorld::Dispatch(const Call& call, Session& s) {
       if (pw.size() > 16) return Reply::Error("密码太长");
       d->passwd = pw;
     }
-    DescChange(*st, {d->id}, uid);
+    DescChange(*st, {d->id}, 0);
     return Reply::Ok(JObject::New());
   }
   if (d->host != uid) return Reply::Error("只有桌主可以操作");
@@ -860,7 +877,7 @@ Reply StallWorld::Dispatch(const Call& call, Session& s) {
     q->Add("id", st->id);
     q->Add("deskId", d->id);
     q->Add("coin", coin);
-    ToStall(*st, "OnChangeCoin", q, uid);
+    ToStall(*st, "OnChangeCoin", q);
     return Reply::Ok(JObject::New());
   }
   if (a == "StallDesk.ChangeSetting") {
@@ -879,7 +896,7 @@ Reply StallWorld::Dispatch(const Call& call, Session& s) {
     q->Add("stepTime", step);
     q->Add("countDown", count);
     q->Add("stepAdd", d->stepAdd);
-    ToStall(*st, "OnChangeSetting", q, uid);
+    ToStall(*st, "OnChangeSetting", q);
     return Reply::Ok(JObject::New());
   }
   if (a == "StallDesk.KickPlayer") {

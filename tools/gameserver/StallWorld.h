@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -9,6 +10,10 @@
 #include <vector>
 
 #include "gameserver/GameServer.h"
+
+namespace xq::engine {
+class CChessPosition;
+}
 
 namespace xq::gameserver {
 
@@ -101,6 +106,8 @@ class StallWorld {
     bool playing = false;
     int64_t host = 0;
     std::set<int64_t> watchers;
+    // The running game's position; the server referees every move.
+    std::shared_ptr<engine::CChessPosition> pos;
   };
   struct Stall {
     int id = 0;
