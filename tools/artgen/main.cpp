@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "BoardPartArt.h"
 #include "Canvas.h"
 #include "SkinArt.h"
 #include "runtime/render/Fonts.h"
@@ -440,11 +441,21 @@ int main(int argc, char** argv) {
            }) &&
        ok;
 
+  ok = xq::artgen::WriteBoardPartArt(
+           pieceFont,
+           [&](const std::string& name, std::vector<xq::artgen::SkinSprite>& sprites, int width) {
+             std::vector<Entry> entries;
+             for (auto& s : sprites) entries.push_back({s.name, std::move(s.canvas)});
+             return WriteAtlas(out, name, entries, width);
+           }) &&
+       ok;
+
   TTF_CloseFont(pieceFont);
   TTF_CloseFont(riverFont);
   TTF_Quit();
   if (ok)
-    std::printf("artgen: wrote Board, Pieces, PlaceHolder, UI and skin atlases to %s\n",
-                out.string().c_str());
+    std::printf(
+        "artgen: wrote Board, Pieces, PlaceHolder, UI, Avatars, Menu and skin atlases to %s\n",
+        out.string().c_str());
   return ok ? 0 : 1;
 }

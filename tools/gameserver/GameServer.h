@@ -71,7 +71,8 @@ struct Player {
   std::string account;  // open id of the account login, or "udid:" + device id
   int nScore = 1200;
   int rScore = 1200;
-  int ring = 0;
+  int avatar = 1;  // a built-in picture, 1 to 15
+  int ring = 401;  // the avatar ring skin worn
   int coins = 5000;
   int bamboo = 20;
   // Item id -> what is owned: a few undo, hint and rename cards to start with.
@@ -284,6 +285,8 @@ Handler Refuse(std::string reason);
 std::map<std::string, Handler> LoginActions();
 // The friend calls and the desk join (FriendActions.cpp).
 std::map<std::string, Handler> FriendActions();
+// "User.ChangeAvatar" and the desks' "Desk.SendChatPreset".
+std::map<std::string, Handler> AvatarActions();
 // The methods of the friend pushes (group "Friend").
 const std::set<std::string>& FriendPushes();
 // Sends the friend push "Friend." + method with the parameters (null: a

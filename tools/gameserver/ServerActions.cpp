@@ -27,7 +27,7 @@ JObjectPtr LoginResult(const Player& p) {
   r->Add("token", p.token);
   r->Add("id", p.id);
   r->Add("name", p.name);
-  r->Add("avatar", "");
+  r->Add("avatar", p.avatar);
   r->Add("nScore", p.nScore);
   r->Add("rScore", p.rScore);
   r->Add("ring", p.ring);
@@ -101,6 +101,7 @@ std::map<std::string, Handler> BuiltInActions() {
   a.merge(ShopActions());
   a.merge(EndGameActions());
   a.merge(FriendActions());
+  a.merge(AvatarActions());
   a.merge(StallActions());
   return a;
 }
