@@ -174,17 +174,14 @@ TEST_F(EndGameServerLoopback, DailyQueryBringsAPlayablePuzzle) {
   Login("acc-3");
   runtime::Spawn(model_->Proxy()._OpenQuery());
   ASSERT_TRUE(StepUntil([&] { return model_->Proxy().IsQueryFinish; }));
-  ASSERT_TRUE(model_->Vo().QueryInfo);
-  const json::JToken& info = *model_->Vo().QueryInfo;
-  EXPECT_GT(info["day"]->AsInt(), 0);
-  EXPECT_EQ(info["dailyTotal"]->AsInt(), 3);
-  EXPECT_LE(info["passCount"]->AsInt(), info["joinCount"]->AsInt());
-  JObjectPtr board = JObject::Parse(info["chessboard"]->AsString());
-  ASSERT_TRUE(board);
-  const std::string fen = board->Item("FEN")->AsString();
-  auto moves = board::CChessRecord::DecodeMoveList(*board->Item("moveList"));
-  ASSERT_TRUE(moves);
-  EXPECT_EQ(board::EndGameValidator::CheckMateLine(fen, *moves), "");
+  const EndGameVo& vo = model_->Vo();
+  EXPECT_GT(vo.Day, 0);
+  EXPECT_EQ(vo.DailyTotal, 3);
+  EXPECT_LE(vo.PassCount, vo.JoinCount);
+  const std::string fen = vo.Chessboard;
+  ASSERT_FALSE(fen.empty());
+  const std::vector<int> moves = vo.MoveList;
+  EXPECT_EQ(board::EndGameValidator::CheckMateLine(fen, moves), "");
 }
 
 }  // namespace
