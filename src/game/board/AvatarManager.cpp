@@ -162,7 +162,12 @@ void AvatarManager::SetAvatarForImage(runtime::Image* image, const json::JTokenP
   if (!image) return;
   Put(*image, AtlasPicture(kPlaceholder));
   const uint64_t request = ++nextRequest;
-  ImageRequests()[image] = request;
+  // A value that is never answered leaves no request behind.
+  const bool answered = urlOrNum && (urlOrNum->IsNumber() || urlOrNum->IsString());
+  if (answered)
+    ImageRequests()[image] = request;
+  else
+    ImageRequests().erase(image);
   runtime::Ref<runtime::Image> target(image);
   GetAvatar(
       urlOrNum,
