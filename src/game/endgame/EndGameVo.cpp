@@ -29,6 +29,7 @@ core::PlayerModule* Player() {
 
 // The signed-in player's card (an empty one when nobody is signed in).
 core::PlayerInfo MyCard() {
+  if (EndGameVo::SignedIn) return EndGameVo::SignedIn();
   core::PlayerModule* player = Player();
   if (!player || !player->Me()) return {};
   return *player->Me();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +58,10 @@ class EndGameVo : public core::BaseVO {
   // player yet counts as one, so the rate is then 0 rather than a division
   // by zero.
   static int PassRate(int32_t passCount, int32_t joinCount);
+
+  // The signed-in player's card for the own rank entries; the client's
+  // player module unless a test sets it.
+  static inline std::function<core::PlayerInfo()> SignedIn;
   int PassRate() const { return PassRate(PassCount, JoinCount); }
 
  private:
