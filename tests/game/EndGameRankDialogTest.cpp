@@ -329,5 +329,49 @@ TEST_F(EndGameRankDialogTest, DialogListensOnlyWhileActive) {
   EXPECT_EQ(d->loading->Text->text(), LocalizedUtil::t("RANK_DIALOG_REFRESH_1"));
 }
 
+// The shipped layout opened as the app opens it.
+class EndGameRankDialogLayout : public EndGameRankDialogTest {
+ protected:
+  void SetUp() override {
+    EndGameRankDialogTest::SetUp();
+    EndGameRankDialog::Register();
+  }
+  EndGameRankDialog* Open() {
+    EndGameRankDialog::Show();
+    driver.Step();
+    framework::UIGroup* g = stack->TopGroup();
+    if (!g) return nullptr;
+    for (const auto& it : g->items)
+      if (auto* d = it.Instance ? it.Instance->GetComponent<EndGameRankDialog>() : nullptr)
+        return d;
+    return nullptr;
+  }
+};
+
+TEST_F(EndGameRankDialogLayout, OpensOnTheTotalRankAndSwitchesToTheDayRank) {
+  Answer("EndGame.GetTotalRank", kTotal);
+  Answer("EndGame.GetDayRank", R"([{"day": 1767225600, "list": [
+       {"id": 11, "name": "甲", "index": 1, "time": 90000000, "finish": true}], "my": {}}])");
+  EndGameRankDialog* d = Open();
+  ASSERT_TRUE(d);
+  driver.Step();
+  EXPECT_EQ(EndGameRankDialog::Type, 5);
+  EXPECT_EQ(net_.Actions(), std::vector<std::string>{"EndGame.GetTotalRank"});
+  EXPECT_EQ(d->titleLabel->text(), LocalizedUtil::t("Title_LianXvGuoGuan"));
+  ASSERT_TRUE(d->scroll);
+  EXPECT_EQ(d->scroll->DataCount(), 2);
+  EXPECT_TRUE(d->bg->activeInHierarchy());
+  EXPECT_FALSE(d->bg2->activeInHierarchy());
+
+  ASSERT_EQ(d->tabBtns.size(), 2u);
+  d->tabBtns[1]->SetActive(true);
+  driver.Step();
+  EXPECT_EQ(EndGameRankDialog::Type, 6);
+  EXPECT_EQ(net_.Actions().back(), "EndGame.GetDayRank");
+  EXPECT_TRUE(d->bg2->activeInHierarchy());
+  EXPECT_EQ(DayLines(d).size(), 3u);  // the header, the row, the own row
+  EXPECT_EQ(DayLines(d)[2], "我" + LocalizedUtil::t("TimeRankItem_NotPass"));
+}
+
 }  // namespace
 }  // namespace xq::game

@@ -2,6 +2,7 @@
 
 #include <any>
 #include <string>
+#include <type_traits>
 
 #include "core/client/EventManager.h"
 #include "framework/localisation/LocalizedUtil.h"
@@ -9,6 +10,7 @@
 #include "game/endgame/EndGameModel.h"
 #include "runtime/core/Log.h"
 #include "runtime/scene/CloneMap.h"
+#include "runtime/scene/ComponentRegistry.h"
 
 namespace xq::game {
 
@@ -37,7 +39,18 @@ EndGameRankDialog::EndGameRankDialog(const EndGameRankDialog& o)
       titleLabel(o.titleLabel),
       content(o.content),
       timeRankItem(o.timeRankItem),
-      timeItem(o.timeItem) {}
+      timeItem(o.timeItem),
+      getMoreBtn(o.getMoreBtn) {}
+
+void EndGameRankDialog::Register() {
+  auto once = [](auto* type) {
+    using T = std::remove_pointer_t<decltype(type)>;
+    if (!runtime::ComponentRegistry::Has(T::kTypeName)) runtime::ComponentRegistry::Register<T>();
+  };
+  once(static_cast<EndGameRankDialog*>(nullptr));
+  once(static_cast<TimeRankItem*>(nullptr));
+  once(static_cast<TotalRankItem*>(nullptr));
+}
 
 void EndGameRankDialog::Show() {
   if (framework::UIMod<>* menu = framework::AppStacks::Menu())
@@ -54,6 +67,7 @@ void EndGameRankDialog::Awake() {
     if (tab)
       tab->onActiveChange.AddListener(
           [this](bool on, const std::string& arg) { ToggleClickedCallback(on, arg); }, Token());
+  if (getMoreBtn) getMoreBtn->onClick.AddListener([this] { GetMore(); }, Token());
 }
 
 void EndGameRankDialog::OnEnable() {
@@ -227,6 +241,11 @@ void EndGameRankDialog::Fields(runtime::FieldVisitor& v) {
   v.Reference("content", runtime::SlotFor(content));
   v.Reference("timeRankItem", runtime::SlotFor(timeRankItem));
   v.Reference("timeItem", runtime::SlotFor(timeItem));
+  v.Reference("getMoreBtn", runtime::SlotFor(getMoreBtn));
+  // The two tabs, total rank first.
+  if (tabBtns.size() < 2) tabBtns.resize(2);
+  v.Reference("tabTotal", runtime::SlotFor(tabBtns[0]));
+  v.Reference("tabDay", runtime::SlotFor(tabBtns[1]));
 }
 
 void EndGameRankDialog::RemapRefs(const runtime::CloneMap& m) {
@@ -241,6 +260,7 @@ void EndGameRankDialog::RemapRefs(const runtime::CloneMap& m) {
   m.Remap(content);
   m.Remap(timeRankItem);
   m.Remap(timeItem);
+  m.Remap(getMoreBtn);
 }
 
 }  // namespace xq::game

@@ -11,6 +11,7 @@
 #include "game/daily/EndGameRankItems.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/ScrollList.h"
+#include "runtime/scene/widgets/Button.h"
 
 namespace xq::game {
 
@@ -47,10 +48,13 @@ class EndGameRankDialog final
   runtime::Ref<runtime::RectTransform> content;
   runtime::Ref<TimeRankItem> timeRankItem;
   runtime::Ref<framework::TimeItem> timeItem;
+  runtime::Ref<runtime::Button> getMoreBtn;
 
   EndGameRankDialog() = default;
   EndGameRankDialog(const EndGameRankDialog& o);
 
+  // Makes the dialog and its rows known to layouts.
+  static void Register();
   static void Show();
   void OnUIShow(const framework::UIArgs& args) override;
   void OnUIResume(bool fromCover) override;

@@ -154,6 +154,11 @@ void TotalRankItem::Redraw() {
   if (player) player->SetData(info.PlayerInfo);
 }
 
+void TotalRankItem::Awake() {
+  ComponentOf::Awake();
+  if (likeBtn) likeBtn->onClick.AddListener([this] { Like(); }, Token());
+}
+
 void TotalRankItem::OnClick() {
   if (player) player->Click();
 }
@@ -193,6 +198,7 @@ void TotalRankItem::Fields(runtime::FieldVisitor& v) {
   v.Reference("thumb", runtime::SlotFor(thumb));
   v.Reference("like", runtime::SlotFor(like));
   v.Reference("liked", runtime::SlotFor(liked));
+  v.Reference("likeBtn", runtime::SlotFor(likeBtn));
 }
 
 void TotalRankItem::RemapRefs(const runtime::CloneMap& m) {
@@ -203,6 +209,7 @@ void TotalRankItem::RemapRefs(const runtime::CloneMap& m) {
   m.Remap(thumb);
   m.Remap(like);
   m.Remap(liked);
+  m.Remap(likeBtn);
 }
 
 }  // namespace xq::game

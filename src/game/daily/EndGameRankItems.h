@@ -10,6 +10,7 @@
 #include "runtime/scene/Graphic.h"
 #include "runtime/scene/ScrollList.h"
 #include "runtime/scene/Text.h"
+#include "runtime/scene/widgets/Button.h"
 
 namespace xq::game {
 
@@ -80,6 +81,7 @@ class TotalRankItem final : public runtime::ComponentOf<TotalRankItem, runtime::
   runtime::Ref<runtime::Image> thumb;
   runtime::Ref<runtime::Image> like;
   runtime::Ref<runtime::Image> liked;
+  runtime::Ref<runtime::Button> likeBtn;
   TotalRankPlayerInfo info;
 
   // A row that is no TotalRankPlayerInfo keeps the row shown before.
@@ -91,6 +93,9 @@ class TotalRankItem final : public runtime::ComponentOf<TotalRankItem, runtime::
 
   void Fields(runtime::FieldVisitor& v) override;
   void RemapRefs(const runtime::CloneMap& m) override;
+
+ protected:
+  void Awake() override;
 
  private:
   void Redraw();
