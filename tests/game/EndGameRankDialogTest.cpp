@@ -373,5 +373,23 @@ TEST_F(EndGameRankDialogLayout, OpensOnTheTotalRankAndSwitchesToTheDayRank) {
   EXPECT_EQ(DayLines(d)[2], "我" + LocalizedUtil::t("TimeRankItem_NotPass"));
 }
 
+TEST_F(EndGameRankDialogLayout, RowsOpenTheProfileCardOfTheirPlayer) {
+  std::vector<int> opened;
+  PlayerIconItem::OpenProfile = [&](const core::PlayerInfo& p) { opened.push_back(p.ID); };
+  Answer("EndGame.GetTotalRank", kTotal);
+  Answer("EndGame.GetDayRank", R"([{"day": 1767225600, "list": [
+       {"id": 11, "name": "甲", "index": 1, "time": 90000000, "finish": true}], "my": {}}])");
+  EndGameRankDialog* d = Open();
+  ASSERT_TRUE(d);
+  driver.Step();
+  GameObject* cell = d->scroll->CellForRow(1);
+  ASSERT_TRUE(cell);
+  cell->GetComponent<TotalRankItem>()->OnClick();
+  d->tabBtns[1]->SetActive(true);
+  driver.Step();
+  d->content->GetChild(1)->gameObject().GetComponent<TimeRankItem>()->OnClick();
+  EXPECT_EQ(opened, (std::vector<int>{900, 11}));
+}
+
 }  // namespace
 }  // namespace xq::game
