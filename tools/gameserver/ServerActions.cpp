@@ -102,6 +102,7 @@ std::map<std::string, Handler> BuiltInActions() {
   a.merge(EndGameActions());
   a.merge(FriendActions());
   a.merge(StallActions());
+  a.merge(SeasonActions());
   return a;
 }
 

@@ -23,6 +23,7 @@ const char* kHelp =
     "Usage: gameserver [--address ADDR] [--port PORT] [--http-port PORT]\n"
     "                  [--cert FILE --key FILE] [--quiet]\n"
     "                  [--free-video-daily | --free-video-interval SECONDS]\n"
+    "                  [--season N] [--season-days N] [--seed-players]\n"
     "\n"
     "A local development and test peer for the xiangqi client. It speaks the\n"
     "client's WebSocket frame protocol and answers the login actions with a\n"
@@ -37,6 +38,9 @@ const char* kHelp =
     "  --cert FILE     PEM certificate chain: serve wss:// (needs --key)\n"
     "  --key FILE      PEM private key of the certificate\n"
     "  --quiet         do not print the frames\n"
+    "  --season N      the current season's number (default 1)\n"
+    "  --season-days N  days left in it (default 30)\n"
+    "  --seed-players  made-up players on the leaderboards\n"
     "  --free-video-daily  free video offers come back once a day (builds with purchases)\n"
     "  --free-video-interval SECONDS  or after this many seconds (default 600)\n"
     "  --help          this text\n";
@@ -64,6 +68,7 @@ int main(int argc, char** argv) {
   options.log = true;
   long httpPort = 10001;
   xq::gameserver::FreeAdOptions freeAd;
+  xq::gameserver::SeasonOptions season;
   for (int i = 1; i < argc; i++) {
     std::string arg = argv[i];
     auto value = [&](const char* name) -> const char* {
@@ -111,6 +116,17 @@ int main(int argc, char** argv) {
         return 2;
       }
       freeAd.intervalSeconds = seconds;
+    } else if (arg == "--season" || arg == "--season-days") {
+      const char* text = value(arg.c_str());
+      char* end = nullptr;
+      long n = std::strtol(text, &end, 10);
+      if (!*text || *end || n < (arg == "--season" ? 1 : 0) || n > 9999) {
+        std::fprintf(stderr, "gameserver: bad %s %s\n", arg.c_str(), text);
+        return 2;
+      }
+      (arg == "--season" ? season.season : season.daysLeft) = static_cast<int>(n);
+    } else if (arg == "--seed-players") {
+      season.seedPlayers = true;
     } else {
       std::fprintf(stderr, "gameserver: unknown option %s (see --help)\n", arg.c_str());
       return 2;
@@ -131,6 +147,7 @@ int main(int argc, char** argv) {
 
   xq::gameserver::GameServer server;
   server.On("Business.Buy", xq::gameserver::ShopActions(freeAd).at("Business.Buy"));
+  xq::gameserver::InstallSeason(server, season);
   std::string error;
   if (!server.Start(options, &error)) {
     std::fprintf(stderr, "gameserver: cannot start: %s\n", error.c_str());
