@@ -72,7 +72,7 @@ TEST(SeasonModule, TierLookupByScore) {
     SCOPED_TRACE(c.name);
     auto s = Season(std::string(R"({"SeasonRank": {"Columns": ["RankType", "Score",
         "UpNeedScore", "Star"], "Values": )") +
-                            c.rows + "}}");
+                    c.rows + "}}");
     auto row = s->GetRankDataByScore(c.score);
     ASSERT_TRUE(row);
     EXPECT_EQ(row->Score, c.rowScore);
@@ -98,9 +98,8 @@ TEST(SeasonModule, FillInsideARowAndAZeroBandShowsFull) {
     int32_t score;
     float fill;
   };
-  const Case cases[] = {{100, 100, 0.0f}, {100, 150, 0.5f}, {100, 199, 0.99f},
-                        {100, 400, 1.0f}, {100, 50, 0.0f},  {0, 100, 1.0f},
-                        {0, 150, 1.0f},   {-5, 100, 1.0f}};
+  const Case cases[] = {{100, 100, 0.0f}, {100, 150, 0.5f}, {100, 199, 0.99f}, {100, 400, 1.0f},
+                        {100, 50, 0.0f},  {0, 100, 1.0f},   {0, 150, 1.0f},    {-5, 100, 1.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.up) + " " + std::to_string(c.score));
     RankData row;
@@ -203,8 +202,12 @@ TEST(RankProxy, LeaderboardRequestsCarryTheirParameters) {
     int type;
     const char* param;
   };
-  const Case cases[] = {{1, R"({"type":1})"}, {2, R"({"type":2})"}, {3, R"({"type":3})"},
-                        {4, "{}"},            {0, "{}"},            {6, "{}"}};
+  const Case cases[] = {{1, R"({"type":1})"},
+                        {2, R"({"type":2})"},
+                        {3, R"({"type":3})"},
+                        {4, "{}"},
+                        {0, "{}"},
+                        {6, "{}"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     net.calls.clear();
@@ -249,10 +252,10 @@ TEST(RankVo, RepliesStoreTheListsAndAlwaysFireTheirEvent) {
     RecordingNetwork net;
     RankModel model;
     const std::string action = season ? "Season.FetchRankList" : "User.FetchRankList";
-    const core::ClientEvent& event =
-        season ? core::EventManager::Rank_SeasonMeRefreshList : core::EventManager::Rank_RefreshList;
-    const core::ClientEvent& other =
-        season ? core::EventManager::Rank_RefreshList : core::EventManager::Rank_SeasonMeRefreshList;
+    const core::ClientEvent& event = season ? core::EventManager::Rank_SeasonMeRefreshList
+                                            : core::EventManager::Rank_RefreshList;
+    const core::ClientEvent& other = season ? core::EventManager::Rank_RefreshList
+                                            : core::EventManager::Rank_SeasonMeRefreshList;
     std::vector<bool> fired;
     int otherFired = 0;
     auto h = event.Register(

@@ -132,8 +132,8 @@ TEST_F(SeasonServerLoopback, BothLeaderboardsListTheSeededPlayersWithTheOwnRow) 
   auto h = core::EventManager::Rank_RefreshList.Register(
       [&](auto&, const core::EventArgs& a) { fired.push_back(std::any_cast<bool>(a.at(0))); });
   std::vector<bool> seasonFired;
-  auto hs = core::EventManager::Rank_SeasonMeRefreshList.Register(
-      [&](auto&, const core::EventArgs& a) {
+  auto hs =
+      core::EventManager::Rank_SeasonMeRefreshList.Register([&](auto&, const core::EventArgs& a) {
         seasonFired.push_back(std::any_cast<bool>(a.at(0)));
       });
 
@@ -204,8 +204,9 @@ TEST_F(SeasonServerLoopback, TicketsAreSoldWithinTheCoinsAndTheLimit) {
     int coins;
     bool sold;
   };
-  const Case cases[] = {
-      {"one coin short", cost - 1, false}, {"exactly the cost", cost, true}, {"plenty", 5000, true}};
+  const Case cases[] = {{"one coin short", cost - 1, false},
+                        {"exactly the cost", cost, true},
+                        {"plenty", 5000, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     clock_->SetTickets(me, 0);
