@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/client/Client.h"
+#include "core/client/CoreModules.h"
+#include "core/support/TestClient.h"
+#include "framework/configdb/JsonLiteDB.h"
+#include "framework/storage/SecurityKeys.h"
+#include "lobby/LobbyModules.h"
+#include "lobby/rank/RankIcon.h"
+#include "lobby/rank/SeasonModule.h"
+#include "runtime/prefs/PlayerPrefs.h"
+#include "runtime/res/ResManager.h"
+#include "runtime/scene/Canvas.h"
+#include "runtime/scene/RectTransform.h"
+#include "runtime/tween/Tween.h"
+
+namespace xq::lobby {
+namespace {
+
+using runtime::GameObject;
+
+// Two tiers of eleven rows a hundred wide: 101 from 0 to 1099, 102 from 1100.
+std::string Tiers() {
+  std::string values;
+  for (int tier = 0; tier < 2; tier++) {
+    for (int star = 0; star <= 10; star++) {
+      if (!values.empty()) values += ",";
+      values += "[" + std::to_string(101 + tier) + "," + std::to_string((tier * 11 + star) * 100) +
+                ",100," + std::to_string(star) + "]";
+    }
+  }
+  return R"({"SeasonRank": {"Columns": ["RankType", "Score", "UpNeedScore", "Star"], "Values": [)" +
+         values + "]}}";
+}
+
+class RankIconTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    runtime::ResPaths paths = runtime::ResPaths::FromEnvironment();
+    paths.assetsDir = std::string(XQ_SOURCE_DIR) + "/assets";
+    runtime::ResManager::Reset(paths);
+    framework::ResetSecurityKeys();
+    runtime::TweenEngine::Reset();
+    core::NeighbourFactories n;
+    AddLobbyModules(n);
+    client_ = core::Client::Create(core::test::WithoutNetwork(core::CoreModules(n)));
+    ASSERT_TRUE(client_);
+    core::test::InitClient(*client_, driver_);
+    season_ = dynamic_cast<SeasonModule*>(client_->Season);
+    ASSERT_TRUE(season_);
+    framework::JsonLiteDB db;
+    ASSERT_TRUE(db.Load(Tiers()));
+    season_->Init(db, nullptr);
+
+    root_ = GameObject::Create("Canvas");
+    root_->AddComponent<runtime::Canvas>();
+    GameObject* badge = GameObject::Create("RankIcon", root_);
+    icon_ = badge->AddComponent<RankIcon>();
+    icon_->rankIcon = GameObject::Create("Tier", badge)->AddComponent<runtime::Image>();
+    icon_->rankName = GameObject::Create("Name", badge)->AddComponent<runtime::Image>();
+    icon_->scoreSlider = GameObject::Create("Bar", badge)->AddComponent<runtime::Image>();
+    for (int j = 0; j < RankIcon::kStars; j++) {
+      GameObject* slot = GameObject::Create("Star" + std::to_string(j), badge);
+      RankStar* star = slot->AddComponent<RankStar>();
+      star->grayStar = GameObject::Create("Gray", slot);
+      star->lightStar = GameObject::Create("Light", slot);
+      icon_->RankStars[j] = star;
+    }
+  }
+  void TearDown() override {
+    GameObject::Destroy(root_);
+    runtime::TweenEngine::Reset();
+    core::Client::Destroy();
+    runtime::ResManager::Drop();
+    framework::ResetSecurityKeys();
+  }
+  // Steps until `seconds` have passed since the last call.
+  void Run(double seconds) {
+    for (double t = 0; t < seconds - 1e-9; t += 0.01) driver_.Step(0.01);
+  }
+  // '.' hidden slot, 'o' shown unlit, '*' shown lit.
+  std::string Stars() const {
+    std::string out;
+    for (const auto& s : icon_->RankStars) {
+      out += !s->gameObject().activeSelf() ? '.' : s->Lit() ? '*' : 'o';
+    }
+    return out;
+  }
+  float Fill() const { return icon_->scoreSlider->fillAmount(); }
+
+  runtime::TestDriver driver_;
+  runtime::ScopedMemoryPrefs prefs_;
+  core::Client* client_ = nullptr;
+  SeasonModule* season_ = nullptr;
+  GameObject* root_ = nullptr;
+  RankIcon* icon_ = nullptr;
+};
+
+TEST_F(RankIconTest, BadgeShowsTheTierRowOfTheScore) {
+  struct Case {
+    int32_t score;
+    const char* stars;
+    float fill;
+    const char* sprite;
+  };
+  const Case cases[] = {
+      {450, "****o.....", 0.5f, "i_rank_101"},   // Star 4: the first row, four lit
+      {500, ".....ooooo", 0.0f, "i_rank_101"},   // Star 5: the second row, none lit
+      {1050, ".....*****", 0.5f, "i_rank_101"},  // Star 10: the second row full
+      {0, "ooooo.....", 0.0f, "i_rank_101"},
+      {-30, "ooooo.....", 0.0f, "i_rank_101"},  // below the first row: the first row
+      {1100, "ooooo.....", 0.0f, "i_rank_102"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.score);
+    icon_->SetRankIcon(c.score);
+    EXPECT_EQ(Stars(), c.stars);
+    EXPECT_FLOAT_EQ(Fill(), c.fill);
+    EXPECT_EQ(icon_->rankIcon->spriteName(), c.sprite);
+    EXPECT_EQ(icon_->rankName->spriteName(), std::string("t_rank_") + (c.sprite + 7));
+    EXPECT_EQ(icon_->score(), c.score);
+  }
+}
+
+TEST_F(RankIconTest, ScoreChangesMoveTheBarAndTheStars) {
+  struct Case {
+    const char* name;
+    int32_t score;
+    int32_t change;
+    const char* starsAfterCrossing;  // null: no crossing
+    float endFill;
+    const char* endStars;
+    const char* endSprite;
+  };
+  const Case cases[] = {
+      {"inside the row", 420, 50, nullptr, 0.7f, "****o.....", "i_rank_101"},
+      {"up one row", 520, 100, ".....*oooo", 0.2f, ".....*oooo", "i_rank_101"},
+      {"down one row", 620, -100, ".....ooooo", 0.2f, ".....ooooo", "i_rank_101"},
+      {"up across a tier", 1050, 100, "ooooo.....", 0.5f, "ooooo.....", "i_rank_102"},
+      {"down across a tier", 1120, -50, ".....*****", 0.7f, ".....*****", "i_rank_101"},
+      // Two rows at once: one crossing, then the final row's own stars and fill.
+      {"up across two rows", 620, 250, ".....***oo", 0.7f, ".....***oo", "i_rank_101"},
+      {"down across two rows", 820, -250, ".....ooooo", 0.7f, ".....ooooo", "i_rank_101"},
+      {"up from the last row across a tier and a row", 1020, 200, "*oooo.....", 0.2f, "*oooo.....",
+       "i_rank_102"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    runtime::TweenEngine::Reset();
+    icon_->SetRankIcon(c.score);
+    const auto before = *icon_->data();
+    icon_->ChangeSliderByEndGame(c.change);
+    if (c.starsAfterCrossing) {
+      Run(0.31);
+      EXPECT_EQ(Stars(), c.starsAfterCrossing);
+      EXPECT_LT(c.change > 0 ? Fill() : 1 - Fill(), 0.2f);  // emptied (filled) and moving again
+    }
+    Run(0.7);
+    EXPECT_NEAR(Fill(), c.endFill, 1e-4);
+    EXPECT_EQ(Stars(), c.endStars);
+    EXPECT_EQ(icon_->rankIcon->spriteName(), c.endSprite);
+    // Only a tier change redraws the badge's row.
+    if (std::string(c.name).find("tier") == std::string::npos) {
+      EXPECT_EQ(icon_->data()->Score, before.Score);
+    }
+  }
+}
+
+TEST_F(RankIconTest, ANewStarPopsFromLargerToItsSize) {
+  icon_->SetRankIcon(520);
+  icon_->ChangeSliderByEndGame(100);
+  Run(0.31);
+  runtime::RectTransform& star = icon_->RankStars[5]->lightStar->transform();
+  EXPECT_GT(star.localScale().x, 1.1f);
+  Run(0.4);
+  EXPECT_FLOAT_EQ(star.localScale().x, 1.0f);
+}
+
+TEST_F(RankIconTest, WithoutTierRowsTheBadgeHidesAndAZeroBandIsFull) {
+  framework::JsonLiteDB empty;
+  ASSERT_TRUE(empty.Load(R"({"SeasonRank": {"Columns": ["RankType", "Score"], "Values": []}})"));
+  season_->Init(empty, nullptr);
+  icon_->SetRankIcon(300);
+  EXPECT_FALSE(icon_->gameObject().activeSelf());
+  icon_->ChangeSliderByEndGame(30);  // nothing to animate
+  Run(0.7);
+
+  framework::JsonLiteDB flat;
+  ASSERT_TRUE(flat.Load(
+      R"({"SeasonRank": {"Columns": ["RankType", "Score", "UpNeedScore", "Star"],
+          "Values": [[101, 0, 0, 0], [102, 500, 0, 0]]}})"));
+  season_->Init(flat, nullptr);
+  icon_->SetRankIcon(300);
+  EXPECT_TRUE(icon_->gameObject().activeSelf());
+  EXPECT_FLOAT_EQ(Fill(), 1.0f);
+  icon_->ChangeSliderByEndGame(30);
+  Run(0.7);
+  EXPECT_FLOAT_EQ(Fill(), 1.0f);
+}
+
+}  // namespace
+}  // namespace xq::lobby
