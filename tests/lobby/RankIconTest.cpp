@@ -204,3 +204,40 @@ TEST_F(RankIconTest, WithoutTierRowsTheBadgeHidesAndAZeroBandIsFull) {
 
 }  // namespace
 }  // namespace xq::lobby
+
+namespace xq::lobby {
+namespace {
+
+// The badge's pictures ship: tier badges, crowns, stars and the bar, and the
+// tier names in both languages.
+TEST(RankArt, AtlasesHoldEverySpriteTheBadgeAndTheRowsName) {
+  runtime::ResPaths paths = runtime::ResPaths::FromEnvironment();
+  paths.assetsDir = std::string(XQ_SOURCE_DIR) + "/assets";
+  runtime::ResManager::Reset(paths);
+  struct Case {
+    std::string atlas;
+    std::vector<std::string> sprites;
+  };
+  std::vector<std::string> icons = {"crown_1",  "crown_2", "crown_3", "star_on",
+                                    "star_off", "bar_bg",  "bar_fill"};
+  std::vector<std::string> names;
+  for (int tier = 101; tier <= 105; tier++) {
+    icons.push_back("i_rank_" + std::to_string(tier));
+    names.push_back("t_rank_" + std::to_string(tier));
+  }
+  const Case cases[] = {{RankIcon::kIconAtlas, icons},
+                        {std::string("zh/") + RankIcon::kNameAtlas, names},
+                        {std::string("en/") + RankIcon::kNameAtlas, names}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.atlas);
+    runtime::AssetPtr a = runtime::ResManager::Ins().Load(c.atlas + ".json");
+    ASSERT_TRUE(a);
+    auto sheet = runtime::ParseSpriteSheet(c.atlas, std::string(a->text()), a->file());
+    ASSERT_TRUE(sheet);
+    for (const std::string& s : c.sprites) EXPECT_TRUE(sheet->Find(s)) << s;
+  }
+  runtime::ResManager::Drop();
+}
+
+}  // namespace
+}  // namespace xq::lobby

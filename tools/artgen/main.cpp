@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Canvas.h"
+#include "RankArt.h"
 #include "SkinArt.h"
 #include "runtime/render/Fonts.h"
 #include "runtime/res/BoardArt.h"
@@ -432,6 +433,16 @@ int main(int argc, char** argv) {
 
   ok = xq::artgen::WriteSkinArt(
            out, pieceFont, riverFont,
+           [&](const std::string& name, std::vector<xq::artgen::SkinSprite>& sprites, int width) {
+             std::vector<Entry> entries;
+             for (auto& s : sprites) entries.push_back({s.name, std::move(s.canvas)});
+             std::filesystem::create_directories((out / name).parent_path(), ec);
+             return WriteAtlas(out, name, entries, width);
+           }) &&
+       ok;
+
+  ok = xq::artgen::WriteRankArt(
+           out, riverFont,
            [&](const std::string& name, std::vector<xq::artgen::SkinSprite>& sprites, int width) {
              std::vector<Entry> entries;
              for (auto& s : sprites) entries.push_back({s.name, std::move(s.canvas)});
