@@ -21,6 +21,7 @@
 #include "lobby/friends/BattleDialog.h"
 #include "lobby/main/LobbyScreens.h"
 #include "lobby/main/MainBoard.h"
+#include "lobby/rank/RankScreens.h"
 #include "runtime/res/ResManager.h"
 #include "runtime/scene/Scene.h"
 #include "shop/ShopModules.h"
@@ -98,6 +99,7 @@ void Assemble(const ClientParts& parts) {
     game::GameBoard::RegisterComponents();
     shop::MallBoard::Register();
     lobby::BattleDialog::Register();
+    lobby::AddRankScreens();
     LinkStallScreens();
   }
   if (parts.audio) {

@@ -1,0 +1,16 @@
+#include "lobby/rank/RankScreens.h"
+
+#include "lobby/rank/RankIcon.h"
+#include "lobby/rank/RankStar.h"
+#include "lobby/rank/ScoreRuleDialog.h"
+#include "runtime/scene/ComponentRegistry.h"
+
+namespace xq::lobby {
+
+void AddRankScreens() {
+  runtime::ComponentRegistry::Register<RankStar>();
+  runtime::ComponentRegistry::Register<RankIcon>();
+  runtime::ComponentRegistry::Register<ScoreRuleDialog>();
+}
+
+}  // namespace xq::lobby
