@@ -17,10 +17,12 @@
 #include "framework/platform/BookResource.h"
 #include "game/GameModules.h"
 #include "game/board/GameBoard.h"
+#include "game/board/widgets/BoardWidgets.h"
 #include "lobby/LobbyModules.h"
 #include "lobby/friends/BattleDialog.h"
 #include "lobby/main/LobbyScreens.h"
 #include "lobby/main/MainBoard.h"
+#include "lobby/profile/ChangeAvatarDialog.h"
 #include "lobby/rank/RankScreens.h"
 #include "runtime/res/ResManager.h"
 #include "runtime/scene/Scene.h"
@@ -100,6 +102,8 @@ void Assemble(const ClientParts& parts) {
     shop::MallBoard::Register();
     lobby::BattleDialog::Register();
     lobby::AddRankScreens();
+    game::RegisterBoardWidgets();
+    lobby::ChangeAvatarDialog::Register();
     LinkStallScreens();
   }
   if (parts.audio) {

@@ -147,6 +147,9 @@ enum class Step {
   // waits in the queue behind a call the server never answers.
   StartUntilResumeQueued,
   ReconnectUntilResumeQueued,
+  // The client starts; waits until a module query the server never answers
+  // is on the wire.
+  StartUntilQueryWithheld,
 };
 
 enum class Board { None, OnlinePvp, StallGame };
@@ -187,6 +190,8 @@ struct Scenario {
   // This many times the resume finds a call ahead of it that the server never
   // answers (the open board sends it).
   int blockedResumes = 0;
+  // The first "EndGame.Query" is never answered.
+  bool withholdFirstQuery = false;
 };
 
 const char* kAccount = "acc-1";
@@ -712,6 +717,18 @@ const std::vector<Scenario>& Scenarios() {
        .deskJson = R"({"id":7,"mode":1,"state":2})",
        .board = Board::OnlinePvp,
        .blockedResumes = 3},
+      {.name = "ALoginCutShortDuringItsQueriesLeavesTheResumeToTheNext",
+       .steps = {Step::StartUntilQueryWithheld, Step::Drop, Step::Reconnect},
+       .wire =
+           Cat({{"#1 User.Login"}, After(1), {"#2 User.Reconnect"}, After(2), {"#2 Desk.Resume"}}),
+       .ui = Cat({kApplied,
+                  {"flags first desk", "reply Activity.Query", "tip " + Text("MOD_NETWORK_START_4"),
+                   "reply EndGame.Query", "EvtDisconnect"},
+                  Login("again desk"),
+                  {"fade 0.6", "RefreshOnline 7"}}),
+       .deskJson = R"({"id":7,"mode":1,"state":2})",
+       .board = Board::OnlinePvp,
+       .withholdFirstQuery = true},
   };
   return all;
 }
@@ -816,6 +833,13 @@ class NetworkScenario : public ::testing::TestWithParam<Scenario> {
       std::string error = s.reconnectError;
       server.On("User.Reconnect", [error](const gameserver::Call&, gameserver::Session&) {
         return gameserver::Reply::Error(error);
+      });
+    }
+    if (s.withholdFirstQuery) {
+      auto first = std::make_shared<bool>(true);
+      server.On("EndGame.Query", [first](const gameserver::Call&, gameserver::Session&) {
+        return std::exchange(*first, false) ? gameserver::Reply::Withhold()
+                                            : gameserver::Reply::Ok(JObject::New());
       });
     }
     if (s.blockedResumes > 0) {
@@ -990,7 +1014,7 @@ class NetworkScenario : public ::testing::TestWithParam<Scenario> {
       // A first step other than a start: the modules start with the server
       // refusing connections.
       if (step != Step::Start && step != Step::StartUntilLogin && step != Step::StartWithBadLogin &&
-          step != Step::StartUntilResumeQueued)
+          step != Step::StartUntilResumeQueued && step != Step::StartUntilQueryWithheld)
         server.SetRefusing(true);
       started = true;
       client->Init({});
@@ -1111,6 +1135,9 @@ class NetworkScenario : public ::testing::TestWithParam<Scenario> {
         }));
         break;
       }
+      case Step::StartUntilQueryWithheld:
+        ASSERT_TRUE(StepUntil([&] { return !server.Received("EndGame.Query").empty(); }));
+        break;
       case Step::Midnight: {
         int64_t now = d.clock().UnixMillis() / 1000;
         int64_t local = now + 8 * 3600;

@@ -222,5 +222,42 @@ TEST_F(GameBoardRestart, TheRunningRobotGameOpensAgainWhereItStood) {
       20));
 }
 
+// Without a line to the server, giving up still answers: the reason is shown
+// and the board is left; the desk is left after the next login.
+TEST_F(GameBoardRestart, GivingUpOfflineLeavesTheBoard) {
+  gameserver::RobotOptions options;
+  options.depth = 1;
+  options.thinkMillis = 200;
+  options.playerSide = 0;
+  options.seed = 3;
+  for (auto& [action, handler] : gameserver::RobotDeskActions(options)) server.On(action, handler);
+  GameServer::Options o;
+  o.port = 0;
+  std::string error;
+  ASSERT_TRUE(server.Start(o, &error)) << error;
+  ASSERT_EQ(PlayBeforeRestart().size(), 2u);
+  StartClient();
+  ASSERT_TRUE(test::StepUntil(
+      driver, [] { return GameBoard::Ins() && GameBoard::Ins()->Online(); }, 0.05, 20));
+  GameBoard* screen = GameBoard::Ins();
+  ASSERT_TRUE(test::StepUntil(
+      driver, [&] { return CChess::Ins()->AcceptsLocalMove(); }, 0.05, 20));
+  server.SetRefusing(true);
+  server.Drop();
+  ASSERT_TRUE(test::StepUntil(driver, [] { return !core::ClientLink::LoggedIn(); }));
+  screen->LeaveBtn->onClick.Invoke();
+  driver.Step(0);
+  // The give-up question, confirmed.
+  framework::CommonDialog* dialog = nullptr;
+  if (framework::UIGroup* g = stack->TopGroup())
+    for (auto& item : g->items)
+      if (item.Instance && !dialog) dialog = item.Instance->GetComponent<framework::CommonDialog>();
+  ASSERT_NE(dialog, nullptr) << "no confirmation shown";
+  dialog->BtnConfirm->onClick.Invoke();
+  driver.Steps(5);
+  EXPECT_EQ(GameBoard::Ins(), nullptr) << "the board stays open with no answer";
+  EXPECT_TRUE(server.Received("Game.GiveUp").empty());
+}
+
 }  // namespace
 }  // namespace xq::game

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "BoardPartArt.h"
 #include "Canvas.h"
 #include "RankArt.h"
 #include "SkinArt.h"
@@ -441,6 +442,15 @@ int main(int argc, char** argv) {
            }) &&
        ok;
 
+  ok = xq::artgen::WriteBoardPartArt(
+           pieceFont,
+           [&](const std::string& name, std::vector<xq::artgen::SkinSprite>& sprites, int width) {
+             std::vector<Entry> entries;
+             for (auto& s : sprites) entries.push_back({s.name, std::move(s.canvas)});
+             return WriteAtlas(out, name, entries, width);
+           }) &&
+       ok;
+
   ok = xq::artgen::WriteRankArt(
            out, riverFont,
            [&](const std::string& name, std::vector<xq::artgen::SkinSprite>& sprites, int width) {
@@ -455,7 +465,8 @@ int main(int argc, char** argv) {
   TTF_CloseFont(riverFont);
   TTF_Quit();
   if (ok)
-    std::printf("artgen: wrote Board, Pieces, PlaceHolder, UI and skin atlases to %s\n",
-                out.string().c_str());
+    std::printf(
+        "artgen: wrote Board, Pieces, PlaceHolder, UI, Avatars, Menu and skin atlases to %s\n",
+        out.string().c_str());
   return ok ? 0 : 1;
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BoardPartShots.h"
 #include "assembly/ClientAssembly.h"
 #include "board/CChess.h"
 #include "board/CChessRecord.h"
@@ -168,7 +169,7 @@ void ShowHouseAd(int type, bool backShown) {
 
 std::vector<Shot> Shots() {
   using framework::LocalizedUtil;
-  return {
+  std::vector<Shot> shots = {
       {"StartBoard", [](bool) {}, [] {}},
       {"ConnectDialog", [](bool) { core::ConnectDialog::Show(nullptr); }, BackOne},
       {"DisconnectDialog", [](bool) { core::DisconnectDialog::Show(); },
@@ -296,6 +297,8 @@ std::vector<Shot> Shots() {
       {"RuvelAdDialog", [](bool) { ShowHouseAd(1, true); }, BackOne},
       {"RuvelAdDialogView", [](bool) { ShowHouseAd(2, false); }, BackOne},
   };
+  for (const auto& p : gallery::BoardPartShots()) shots.push_back({p.name, p.open, p.close});
+  return shots;
 }
 
 // Sample data in place of the player and network modules: a player who

@@ -6,6 +6,7 @@
 
 #include "framework/rpc/RpcLogText.h"
 #include "gameserver/RobotDesk.h"
+#include "gameserver/ServerState.h"
 #include "gameserver/StallWorld.h"
 
 namespace xq::gameserver {
@@ -20,6 +21,9 @@ constexpr double kTestModeReplyDelay = 0.005;
 bool IsLoginAction(const std::string& action) {
   return action == "User.Online" || action == "User.Login" || action == "User.Reconnect";
 }
+
+// The version of the state file's layout.
+constexpr int kStateVersion = 1;
 
 double SteadySeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -64,7 +68,7 @@ void GameServer::InstallBuiltIns() {
   builtIns_ = BuiltInActions();
   for (auto& [action, handler] : LoginActions()) builtIns_.emplace(action, std::move(handler));
   // Robot desks take over the desk resume and leave, falling back to the login state's desk.
-  for (auto& [action, handler] : RobotDeskActions()) builtIns_[action] = std::move(handler);
+  for (auto& [action, handler] : RobotDeskActions({}, this)) builtIns_[action] = std::move(handler);
   RouteStallDesks(builtIns_);
   handlers_ = builtIns_;
 }
@@ -79,6 +83,10 @@ bool GameServer::Start(const Options& options, std::string* error) {
   listen.maxMessageBytes = options.maxMessageBytes;
   listen.maxQueuedBytes = options.maxQueuedBytes;
   listen.handshakeSeconds = options.handshakeSeconds;
+  listen.frameSeconds = options.frameSeconds;
+  listen.maxPendingBytes = options.maxPendingBytes;
+  listen.maxHeaderBytes = options.maxHeaderBytes;
+  if (!options.statePath.empty()) LoadState();
   return io_->Start(listen, error);
 }
 
@@ -143,6 +151,7 @@ void GameServer::Request(ConnId conn, const std::string& action, const JObjectPt
 }
 
 void GameServer::Answer(ConnId conn, int64_t id, Reply reply) {
+  if (reply.error) reply.error = Say(LangOfConn(conn), *reply.error);
   reply.withhold = false;
   reply.delaySeconds = 0;
   // The reply's nodes were made on the caller's thread: send them as text.
@@ -237,22 +246,31 @@ void GameServer::HandleCall(ConnId conn, const JObject& frame, bool awaitsReply)
   if (awaitsReply) NoteCall(conn, call.action, call.id);
   Handler handler;
   int64_t playerId = 0;
+  Lang lang = Lang::Zh;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (auto h = handlers_.find(call.action); h != handlers_.end()) handler = h->second;
-    if (auto c = conns_.find(conn); c != conns_.end()) playerId = c->second.playerId;
+    ConnState& c = conns_[conn];
+    // A login names the language the connection's answers are given in.
+    if (call.action == "User.Login" || call.action == "User.Reconnect")
+      c.lang = LangOf(call.param->Item("lang")->OptString());
+    playerId = c.playerId;
+    lang = c.lang;
   }
   Reply reply;
   if (!handler) {
     reply = Reply::Error("RPC请求不支持");
   } else {
-    Session session{*this, conn, PlayerById(playerId)};
+    Session session{*this, conn, PlayerById(playerId), lang};
     try {
       reply = handler(call, session);
     } catch (const std::exception& e) {
-      reply = Reply::Error(std::string("server error: ") + e.what());
+      reply = Reply::Error(Say(lang, "服务器出错") + ": " + e.what());
     }
   }
+  // What the call changed is on disk before its answer goes out.
+  SaveState();
+  if (reply.error) reply.error = Say(lang, *reply.error);
   if (!awaitsReply || reply.withhold) return;
   // In test mode answers take a moment, so that a client sending its next
   // call before the reply has arrived shows up as a violation.
@@ -272,11 +290,11 @@ void GameServer::SendReply(ConnId conn, int64_t id, const Reply& reply) {
   SendFrame(conn, ReplyText(id, reply));
 }
 
-Player& GameServer::PlayerFor(const std::string& account) {
+Player& GameServer::PlayerFor(const std::string& account, Lang lang) {
   if (auto a = accounts_.find(account); a != accounts_.end()) return players_[a->second];
   Player p;
   p.id = nextPlayerId_++;
-  p.name = "棋友" + std::to_string(p.id);
+  p.name = DefaultName(p.id, lang);
   p.account = account;
   accounts_[account] = p.id;
   return players_[p.id] = p;
@@ -353,8 +371,11 @@ void GameServer::NoteReply(ConnId conn, int64_t id) {
 }
 
 void GameServer::SetLoginState(const std::string& account, LoginState state) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  loginStates_[account] = std::move(state);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    loginStates_[account] = std::move(state);
+  }
+  StateChanged();
 }
 
 std::optional<LoginState> GameServer::LoginStateOf(const std::string& account) const {
@@ -362,6 +383,152 @@ std::optional<LoginState> GameServer::LoginStateOf(const std::string& account) c
   auto it = loginStates_.find(account);
   if (it == loginStates_.end()) return std::nullopt;
   return it->second;
+}
+
+Lang GameServer::LangOfConn(ConnId conn) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto c = conns_.find(conn);
+  return c == conns_.end() ? Lang::Zh : c->second.lang;
+}
+
+void GameServer::SetClock(std::function<int64_t()> nowUnixSeconds) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  now_ = std::move(nowUnixSeconds);
+}
+
+int64_t GameServer::Now() const {
+  std::function<int64_t()> now;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    now = now_;
+  }
+  return now ? now() : NowUnixSeconds();
+}
+
+void GameServer::KeepState(const std::string& name, std::function<JTokenPtr()> save,
+                           std::function<void(const json::JToken&)> load) {
+  JTokenPtr pending;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stateParts_[name] = {std::move(save), load};
+    if (auto it = pendingParts_.find(name); it != pendingParts_.end()) {
+      pending = it->second;
+      pendingParts_.erase(it);
+    }
+  }
+  if (pending && load) load(*pending);
+}
+
+void GameServer::StateChanged() {
+  if (options_.statePath.empty()) return;
+  io_->Post([this] { SaveState(); });
+}
+
+std::string GameServer::StateProblem() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return stateProblem_;
+}
+
+void GameServer::LoadState() {
+  const std::string& path = options_.statePath;
+  StateFileRead read = ReadStateFile(path, Now());
+  auto problem = [&](const std::string& why, const std::string& keptAs) {
+    std::string text = "state file " + path + " not used (" + why + ")" +
+                       (keptAs.empty() ? "" : ", kept as " + keptAs) + "; starting empty";
+    std::fprintf(stderr, "gameserver: %s\n", text.c_str());
+    std::lock_guard<std::mutex> lock(mutex_);
+    stateProblem_ = text;
+  };
+  if (read.outcome == StateFileRead::Missing) return;
+  if (read.outcome == StateFileRead::Damaged) return problem(read.reason, read.keptAs);
+  const JObject& st = *read.state;
+  std::map<int64_t, Player> players;
+  std::map<std::string, int64_t> accounts;
+  std::map<std::string, LoginState> loginStates;
+  std::string why;
+  int64_t nextId = st.Item("nextPlayerId")->OptLong(0);
+  bool sound = st.Item("version")->OptInt(0) == kStateVersion && nextId > 0;
+  if (!sound) why = "unknown version or player count";
+  if (json::JArrayPtr list = st.Item("players")->GetArray(); sound && list) {
+    for (const JTokenPtr& t : *list) {
+      std::optional<Player> p = PlayerFromJson(*t, &why);
+      if (!p || p->id >= nextId || players.count(p->id) || accounts.count(p->account)) {
+        if (p) why = "player " + std::to_string(p->id) + " repeated or out of range";
+        sound = false;
+        break;
+      }
+      accounts[p->account] = p->id;
+      players[p->id] = std::move(*p);
+    }
+  } else if (sound) {
+    sound = false;
+    why = "no players";
+  }
+  if (JObjectPtr states = st.Item("loginStates")->GetObject(); sound && states) {
+    for (const JTokenPtr& t : *states) {
+      std::optional<LoginState> s = LoginStateFromJson(*t, &why);
+      if (!s) {
+        sound = false;
+        break;
+      }
+      loginStates[t->Name()] = std::move(*s);
+    }
+  }
+  if (!sound) return problem(why, KeepAside(path, Now()));
+  players_ = std::move(players);
+  accounts_ = std::move(accounts);
+  nextPlayerId_ = nextId;
+  std::map<std::string, StatePart> parts;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    loginStates_ = std::move(loginStates);
+    parts = stateParts_;
+    if (JObjectPtr saved = st.Item("parts")->GetObject()) {
+      for (const JTokenPtr& t : *saved) {
+        if (!parts.count(t->Name())) pendingParts_[t->Name()] = t;
+      }
+    }
+  }
+  if (JObjectPtr saved = st.Item("parts")->GetObject()) {
+    for (auto& [name, part] : parts) {
+      JTokenPtr t = saved->Item(name);
+      if (part.load && !t->IsNone()) part.load(*t);
+    }
+  }
+  savedState_.clear();
+}
+
+void GameServer::SaveState() {
+  if (options_.statePath.empty()) return;
+  JObjectPtr st = JObject::New();
+  st->Add("version", kStateVersion);
+  st->Add("nextPlayerId", nextPlayerId_);
+  json::JArrayPtr players = json::JArray::New();
+  for (const auto& [id, p] : players_) players->Add(PlayerToJson(p));
+  st->Put("players", players);
+  std::map<std::string, StatePart> parts;
+  JObjectPtr states = JObject::New();
+  JObjectPtr saved = JObject::New();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& [account, s] : loginStates_) states->Put(account, LoginStateToJson(s));
+    parts = stateParts_;
+    // A part not yet back (its desks not made again) keeps what the file held.
+    for (const auto& [name, t] : pendingParts_) saved->Put(name, t->Copy());
+  }
+  st->Put("loginStates", states);
+  for (auto& [name, part] : parts) {
+    if (JTokenPtr t = part.save ? part.save() : nullptr) saved->Put(name, t);
+  }
+  st->Put("parts", saved);
+  std::string text = st->ToString();
+  if (text == savedState_) return;
+  std::string error;
+  if (!WriteFileAtomically(options_.statePath, text, &error)) {
+    std::fprintf(stderr, "gameserver: cannot write the state file: %s\n", error.c_str());
+    return;
+  }
+  savedState_ = std::move(text);
 }
 
 std::vector<std::string> GameServer::Violations() const {

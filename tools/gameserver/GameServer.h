@@ -63,15 +63,26 @@ struct OwnedItem {
   int state = 0;           // skins: 2 in use, 1 owned
 };
 
+// How often a rule-bound reward was granted: on one server day, and when last.
+struct GrantCount {
+  int64_t day = -1;  // server day (UTC+8) the counts are for
+  int count = 0;
+  int64_t total = 0;  // the amounts granted that day
+  int64_t last = 0;   // server unix seconds of the latest grant
+};
+
 // A player the server knows, created by the first login of an account or device.
 struct Player {
   int64_t id = 0;
   std::string name;
-  std::string token;
+  // The hash of the token of the latest login; the token itself is not kept.
+  std::string tokenHash;
   std::string account;  // open id of the account login, or "udid:" + device id
+  std::string lang;     // the language of the latest login ("zh", "en", ...)
   int nScore = 1200;
   int rScore = 1200;
-  int ring = 0;
+  int avatar = 1;  // a built-in picture, 1 to 15
+  int ring = 401;  // the avatar ring skin worn
   int coins = 5000;
   int bamboo = 20;
   // Item id -> what is owned: a few undo, hint and rename cards to start with.
@@ -82,7 +93,19 @@ struct Player {
   std::optional<std::string> location;
   // Order id -> server unix seconds of the last free (video) claim.
   std::map<int, int64_t> adClaims;
+  // Reward rule -> what it granted (see PlayerActions.cpp).
+  std::map<std::string, GrantCount> grants;
 };
+
+// The languages the server answers in: the login's "lang", Chinese unless "en".
+enum class Lang { Zh, En };
+Lang LangOf(const std::string& loginLang);
+// The text in the language: Chinese texts the server sends have an English
+// form; a text without one stays as it is.
+std::string Say(Lang lang, const std::string& zh);
+// The nickname a new player gets, and the one shown for a player who never chose one.
+std::string DefaultName(int64_t id, Lang lang);
+std::string ShownName(const Player& p, Lang lang);
 
 // What a test sets up for an account's next logins (see GameServer::SetLoginState).
 struct LoginState {
@@ -113,6 +136,8 @@ struct Session {
   ConnId conn;
   // The player logged in on this connection, or null.
   Player* player;
+  // The language of the connection's login.
+  Lang lang = Lang::Zh;
 };
 
 using Handler = std::function<Reply(const Call&, Session&)>;
@@ -141,6 +166,17 @@ class GameServer {
     size_t maxQueuedBytes = 8 * 1024 * 1024;
     // Time a new connection has for its TLS and WebSocket handshakes.
     double handshakeSeconds = 10;
+    // Time one frame may take to arrive once its first part came; a slower
+    // frame closes its connection.
+    double frameSeconds = 30;
+    // What the partial frames of all connections may hold together; the
+    // connection whose frame would pass it is closed with 1009.
+    size_t maxPendingBytes = 64 * 1024 * 1024;
+    // Largest HTTP header of a handshake; a longer one is answered 431.
+    size_t maxHeaderBytes = 16 * 1024;
+    // The state file: players, tokens, bags and running desks are read from it
+    // at start and written to it after each change; empty: memory only.
+    std::string statePath;
   };
 
   GameServer();
@@ -200,8 +236,24 @@ class GameServer {
   size_t ConnectionCount() const;
   void ClearFrames();
 
+  // --- state
+  // The server's unix seconds, from the clock set for tests (default: the system clock).
+  void SetClock(std::function<int64_t()> nowUnixSeconds);
+  int64_t Now() const;
+  // A part of the server's state kept by others (the robot desks): save gives
+  // its JSON, load takes what the state file held (at start, or at once when
+  // the file was read before the part came). A later part of the same name
+  // replaces the earlier one.
+  void KeepState(const std::string& name, std::function<JTokenPtr()> save,
+                 std::function<void(const json::JToken&)> load);
+  // Something kept in the state changed outside a call: it is written soon.
+  void StateChanged();
+  // Why the state file was not used at start, with where it was kept; empty
+  // when it was read or there was none.
+  std::string StateProblem() const;
+
   // Used by the built-in actions (server thread only).
-  Player& PlayerFor(const std::string& account);
+  Player& PlayerFor(const std::string& account, Lang lang = Lang::Zh);
   Player* PlayerById(int64_t id);
   void Login(ConnId conn, Player& player);
   static int64_t NowUnixSeconds();
@@ -211,8 +263,16 @@ class GameServer {
  private:
   struct ConnState {
     int64_t playerId = 0;
+    Lang lang = Lang::Zh;
     std::vector<int64_t> awaiting;  // calls (logins excepted) not answered yet
   };
+  struct StatePart {
+    std::function<JTokenPtr()> save;
+    std::function<void(const json::JToken&)> load;
+  };
+  void LoadState();
+  void SaveState();
+  Lang LangOfConn(ConnId conn) const;
   void NoteCall(ConnId conn, const std::string& action, int64_t id);
   void NoteReply(ConnId conn, int64_t id);
 
@@ -248,6 +308,12 @@ class GameServer {
   std::map<std::string, int64_t> accounts_;
   std::map<int64_t, std::function<void(const json::JObject&)>> pendingRequests_;
   int64_t nextPlayerId_ = 100001;
+  std::string savedState_;  // the text last written
+  std::function<int64_t()> now_;
+
+  std::map<std::string, StatePart> stateParts_;    // guarded by mutex_
+  std::map<std::string, JTokenPtr> pendingParts_;  // loaded, no part yet; mutex_
+  std::string stateProblem_;                       // mutex_
 };
 
 // The login actions "User.Online", "User.Login" and "User.Reconnect", and
@@ -284,6 +350,8 @@ Handler Refuse(std::string reason);
 std::map<std::string, Handler> LoginActions();
 // The friend calls and the desk join (FriendActions.cpp).
 std::map<std::string, Handler> FriendActions();
+// "User.ChangeAvatar" and the desks' "Desk.SendChatPreset".
+std::map<std::string, Handler> AvatarActions();
 // The methods of the friend pushes (group "Friend").
 const std::set<std::string>& FriendPushes();
 // Sends the friend push "Friend." + method with the parameters (null: a

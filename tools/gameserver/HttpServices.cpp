@@ -8,6 +8,7 @@
 #include "gameserver/HttpServices.h"
 
 #include <algorithm>
+#include <array>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
@@ -148,6 +149,10 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
       keepAlive_ = false;
       return Write({413, "text/plain", "request body too large"});
     }
+    if (ec == http::error::header_limit) {
+      keepAlive_ = false;
+      return Write({431, "text/plain", "request header too large"});
+    }
     if (ec) return Finish();
     auto& msg = parser_->get();
     HttpServiceRequest req;
@@ -175,9 +180,23 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     res->prepare_payload();
     http::async_write(stream_, *res,
                       [self = shared_from_this(), res](beast::error_code ec, size_t) {
-                        if (ec || !self->keepAlive_ || self->impl_.stopping) return self->Finish();
+                        if (ec || self->impl_.stopping) return self->Finish();
+                        if (!self->keepAlive_) return self->Drain();
                         self->Read();
                       });
+  }
+
+  // After a last answer: the rest of what the client sends is read and
+  // dropped until it closes (or the idle time passes), so that closing with
+  // unread bytes does not reset the connection before the answer is read.
+  void Drain() {
+    beast::error_code ignored;
+    stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    stream_.async_read_some(net::buffer(scratch_),
+                            [self = shared_from_this()](beast::error_code ec, size_t) {
+                              if (ec || self->impl_.stopping) return self->Finish();
+                              self->Drain();
+                            });
   }
 
   void Finish() {
@@ -191,6 +210,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   beast::tcp_stream stream_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
+  std::array<char, 4096> scratch_{};
   bool keepAlive_ = true;
 };
 

@@ -4,9 +4,11 @@
 
 #include "gameserver/RobotDesk.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -43,6 +45,7 @@ struct Desk {
   int id = 0;
   int64_t playerId = 0;
   std::string playerName;
+  Lang lang = Lang::Zh;  // of the player's latest call
   std::string account;
   int playerCoins = 0;
   ConnId conn = 0;
@@ -104,6 +107,9 @@ class RobotDesks {
   RobotDesks& operator=(const RobotDesks&) = delete;
 
   std::map<std::string, Handler> Actions(const std::shared_ptr<RobotDesks>& self);
+  // The desks as the server's state file keeps them, and back.
+  json::JTokenPtr Save();
+  void Load(const json::JToken& t, GameServer& server);
 
  private:
   Desk* DeskOf(const Session& s) {
@@ -111,8 +117,12 @@ class RobotDesks {
     auto it = desks_.find(s.player->id);
     if (it == desks_.end()) return nullptr;
     it->second->conn = s.conn;
+    it->second->lang = s.lang;
+    it->second->playerName = ShownName(*s.player, s.lang);
     return it->second.get();
   }
+  std::unique_ptr<Desk> DeskFromJson(const json::JToken& t, int64_t awayMs, GameServer& server,
+                                     std::string* why);
   void StartGame(Desk& d);
   // Makes the checked ply; announce gets the mover's total before the step
   // the ply ends, before a verdict of the ply is sent.
@@ -229,7 +239,7 @@ JObjectPtr RobotDesks::SeatJson(const Desk& d, int side) const {
   const bool robot = side == d.RobotSide();
   JObjectPtr o = JObject::New();
   o->Add("id", robot ? kRobotId : d.playerId);
-  o->Add("name", robot ? std::string("机器人") : d.playerName);
+  o->Add("name", robot ? Say(d.lang, "机器人") : d.playerName);
   o->Add("side", side);
   o->Add("ready", true);
   o->Add("online", true);
@@ -329,7 +339,8 @@ std::map<std::string, Handler> RobotDesks::Actions(const std::shared_ptr<RobotDe
     auto desk = std::make_unique<Desk>();
     desk->id = self->nextDeskId_++;
     desk->playerId = s.player->id;
-    desk->playerName = s.player->name;
+    desk->playerName = ShownName(*s.player, s.lang);
+    desk->lang = s.lang;
     desk->account = s.player->account;
     desk->playerCoins = s.player->coins;
     desk->conn = s.conn;
@@ -441,8 +452,160 @@ std::map<std::string, Handler> RobotDesks::Actions(const std::shared_ptr<RobotDe
   return a;
 }
 
-std::map<std::string, Handler> RobotDeskActions(RobotOptions options) {
+json::JTokenPtr RobotDesks::Save() {
+  std::lock_guard lock(mutex_);
+  JObjectPtr o = JObject::New();
+  o->Add("nextDeskId", nextDeskId_);
+  o->Add("nextRecordId", nextRecordId_);
+  o->Add("games", games_);
+  // The running steps are kept as what they lasted at this wall time, so
+  // that the clocks go on from the same instant after a restart.
+  o->Add("savedAtMs", options_.clock->UnixMillis());
+  json::JArrayPtr list = JArray::New();
+  for (const auto& [player, desk] : desks_) {
+    const Desk& d = *desk;
+    JObjectPtr j = JObject::New();
+    j->Add("id", d.id);
+    j->Add("playerId", d.playerId);
+    j->Add("playerName", d.playerName);
+    j->Add("lang", d.lang == Lang::En ? "en" : "zh");
+    j->Add("account", d.account);
+    j->Add("playerCoins", d.playerCoins);
+    j->Add("mode", static_cast<int>(d.mode));
+    j->Add("playerSide", d.playerSide);
+    j->Add("state", static_cast<int>(d.state));
+    j->Add("result", static_cast<int>(d.result));
+    j->Add("winner", d.winner);
+    j->Add("recordId", d.recordId);
+    json::JArrayPtr moves = JArray::New();
+    for (int mv : d.Moves()) moves->Add(mv);
+    j->Put("moves", moves);
+    json::JArrayPtr clocks = JArray::New();
+    for (const auto& clock : d.clocks) {
+      JObjectPtr c = JObject::New();
+      c->Add("total", clock ? clock->TotalTimeUsed() : int64_t{0});
+      c->Add("running", clock && clock->IsRunning());
+      c->Add("stepUsedMs", clock && clock->IsRunning() ? clock->StepTimeUsedMs() : int64_t{0});
+      clocks->Append(c);
+    }
+    j->Put("clocks", clocks);
+    list->Append(j);
+  }
+  o->Put("desks", list);
+  return o;
+}
+
+std::unique_ptr<Desk> RobotDesks::DeskFromJson(const json::JToken& j, int64_t awayMs,
+                                               GameServer& server, std::string* why) {
+  auto bad = [&](const char* what) -> std::unique_ptr<Desk> {
+    *why = what;
+    return nullptr;
+  };
+  auto d = std::make_unique<Desk>();
+  std::optional<int64_t> id = IntIn(j.Item("id"), 1, INT32_MAX);
+  std::optional<int64_t> player = IntIn(j.Item("playerId"), 1, INT64_MAX / 2);
+  std::optional<int64_t> mode = IntIn(j.Item("mode"), 1, 6);
+  std::optional<int64_t> side = IntIn(j.Item("playerSide"), 0, 1);
+  std::optional<int64_t> state = IntIn(j.Item("state"), 1, 3);
+  std::optional<int64_t> result = IntIn(j.Item("result"), 0, 5);
+  std::optional<int64_t> winner = IntIn(j.Item("winner"), -1, 1);
+  std::optional<int64_t> record = IntIn(j.Item("recordId"), 0, INT32_MAX);
+  std::optional<int64_t> coins = IntIn(j.Item("playerCoins"), 0, INT32_MAX);
+  if (!id || !player || !mode || !side || !state || !result || !winner || !record || !coins)
+    return bad("desk fields");
+  d->id = static_cast<int>(*id);
+  d->playerId = *player;
+  d->playerName = j.Item("playerName")->OptString();
+  d->lang = LangOf(j.Item("lang")->OptString());
+  d->account = j.Item("account")->OptString();
+  d->playerCoins = static_cast<int>(*coins);
+  d->conn = 0;  // no connection until the player's next call
+  d->server = &server;
+  d->mode = static_cast<OnlineGameMode>(*mode);
+  d->playerSide = static_cast<int>(*side);
+  d->state = static_cast<GameState>(*state);
+  d->result = static_cast<GameResult>(*result);
+  d->winner = static_cast<int>(*winner);
+  d->recordId = static_cast<int>(*record);
+  d->pos.ParseFen(kStartFen);
+  json::JArrayPtr moves = j.Item("moves")->GetArray();
+  if (!moves) return bad("desk moves");
+  for (const json::JTokenPtr& m : *moves) {
+    std::optional<int64_t> mv = IntIn(m, 1, 0xFFFF);
+    if (!mv || !engine::CChessUtil::IN_BOARD(*mv & 255) ||
+        !engine::CChessUtil::IN_BOARD(static_cast<int>(*mv >> 8)) ||
+        !d->pos.legalMove(static_cast<int>(*mv)) || !d->pos.makeMove(static_cast<int>(*mv)))
+      return bad("desk move not legal");
+  }
+  if (d->state == GameState::Playing) {
+    d->rule = engine::TimeOption::Preset(d->mode);
+    json::JArrayPtr clocks = j.Item("clocks")->GetArray();
+    if (!clocks || clocks->Count() != 2) return bad("desk clocks");
+    for (int side = 0; side < 2; side++) {
+      json::JTokenPtr c = clocks->Item(side);
+      std::optional<int64_t> total = IntIn(c->Item("total"), 0, 1000000);
+      std::optional<int64_t> used = IntIn(c->Item("stepUsedMs"), 0, INT64_MAX / 4);
+      if (!total || !used) return bad("desk clock");
+      std::optional<engine::TimeOption> rule = d->rule;
+      auto& clock = d->clocks[side];
+      clock = std::make_unique<engine::CChessTimer>(options_.clock, [rule] { return rule; });
+      clock->Set(*total);
+      if (c->Item("running")->OptBool(false)) {
+        clock->TurnStart();
+        // The time between the last save and now ran on, the server's
+        // down time included, as it does for the player.
+        const int64_t lasted = *used + awayMs;
+        if (lasted > 0) clock->Set(*total, clock->StepStart() - lasted);
+      }
+    }
+  }
+  return d;
+}
+
+void RobotDesks::Load(const json::JToken& t, GameServer& server) {
+  std::vector<Desk*> loaded;
+  {
+    std::lock_guard lock(mutex_);
+    json::JArrayPtr list = t.Item("desks")->GetArray();
+    if (!list) return;
+    nextDeskId_ = std::max(nextDeskId_, t.Item("nextDeskId")->OptInt(nextDeskId_));
+    nextRecordId_ = std::max(nextRecordId_, t.Item("nextRecordId")->OptInt(nextRecordId_));
+    games_ = std::max(games_, t.Item("games")->OptInt(games_));
+    // How long the desks were away: from the last save to now on the wall clock.
+    const int64_t now = options_.clock->UnixMillis();
+    const int64_t awayMs = std::max<int64_t>(0, now - t.Item("savedAtMs")->OptLong(now));
+    for (const json::JTokenPtr& j : *list) {
+      std::string why;
+      std::unique_ptr<Desk> d = DeskFromJson(*j, awayMs, server, &why);
+      if (!d) {
+        std::fprintf(stderr, "gameserver: a robot desk of the state file is not sound (%s)\n",
+                     why.c_str());
+        continue;
+      }
+      d->generation = ++serial_;
+      const int64_t player = d->playerId;
+      loaded.push_back(d.get());
+      desks_[player] = std::move(d);
+    }
+    for (Desk* d : loaded) Remember(*d);
+  }
+  wake_.notify_all();
+}
+
+std::map<std::string, Handler> RobotDeskActions(RobotOptions options, GameServer* server) {
   auto desks = std::make_shared<RobotDesks>(std::move(options));
+  if (server) {
+    std::weak_ptr<RobotDesks> weak = desks;
+    server->KeepState(
+        "robotDesks",
+        [weak]() -> json::JTokenPtr {
+          auto d = weak.lock();
+          return d ? d->Save() : nullptr;
+        },
+        [weak, server](const json::JToken& t) {
+          if (auto d = weak.lock()) d->Load(t, *server);
+        });
+  }
   return desks->Actions(desks);
 }
 

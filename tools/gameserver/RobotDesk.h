@@ -49,7 +49,9 @@ class RobotDesks;
 // milliseconds.
 //
 // The actions share one RobotDesks; it stops its threads when the last
-// action goes.
-std::map<std::string, Handler> RobotDeskActions(RobotOptions options = {});
+// action goes. With a server, the desks (positions and clocks) are part of the
+// server's state: kept in its state file and made again from it at start.
+std::map<std::string, Handler> RobotDeskActions(RobotOptions options = {},
+                                                GameServer* server = nullptr);
 
 }  // namespace xq::gameserver

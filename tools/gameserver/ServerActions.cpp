@@ -4,14 +4,19 @@
 #include <random>
 
 #include "gameserver/GameServer.h"
+#include "gameserver/ServerState.h"
 
 namespace xq::gameserver {
 using json::JObject;
 using json::JObjectPtr;
 
-using json::JObject;
-
 namespace {
+
+// The longest account and device identifiers the server keeps (bytes); a
+// longer one is refused rather than stored.
+constexpr size_t kMaxIdentityBytes = 128;
+// A token is 32 hex digits; anything much longer is no token of ours.
+constexpr size_t kMaxTokenBytes = 64;
 
 std::string NewToken() {
   static thread_local std::mt19937_64 rng{std::random_device{}()};
@@ -22,12 +27,12 @@ std::string NewToken() {
 }
 
 // The login reply with the members the client reads.
-JObjectPtr LoginResult(const Player& p) {
+JObjectPtr LoginResult(const Player& p, const std::string& token, Lang lang) {
   JObjectPtr r = JObject::New();
-  r->Add("token", p.token);
+  r->Add("token", token);
   r->Add("id", p.id);
-  r->Add("name", p.name);
-  r->Add("avatar", "");
+  r->Add("name", ShownName(p, lang));
+  r->Add("avatar", p.avatar);
   r->Add("nScore", p.nScore);
   r->Add("rScore", p.rScore);
   r->Add("ring", p.ring);
@@ -54,9 +59,11 @@ JObjectPtr LoginResult(const Player& p) {
 }
 
 Reply SignIn(const Call& call, Session& s, Player& player) {
-  player.token = NewToken();
+  const std::string token = NewToken();
+  player.tokenHash = TokenHash(token);
+  player.lang = s.lang == Lang::En ? "en" : "zh";
   s.server.Login(call.conn, player);
-  JObjectPtr r = LoginResult(player);
+  JObjectPtr r = LoginResult(player, token, s.lang);
   AddLoginState(s.server, player, *r);
   return Reply::Ok(r);
 }
@@ -81,19 +88,23 @@ std::map<std::string, Handler> BuiltInActions() {
     JObjectPtr data = call.param->Item("data")->GetObject();
     if (!data) return Reply::Error("登录数据无效");
     std::string account = data->Item("openid")->OptString();
+    if (account.size() > kMaxIdentityBytes) return Reply::Error("登录数据无效");
     if (account.empty()) {
       std::string udid = call.param->Item("udid")->OptString();
-      if (udid.empty()) return Reply::Error("登录数据无效");
+      if (udid.empty() || udid.size() > kMaxIdentityBytes) return Reply::Error("登录数据无效");
       account = "udid:" + udid;
     }
-    return SignIn(call, s, s.server.PlayerFor(account));
+    return SignIn(call, s, s.server.PlayerFor(account, s.lang));
   };
 
   // A reconnect must carry the token of the player's latest login.
   a["User.Reconnect"] = [](const Call& call, Session& s) {
     Player* p = s.server.PlayerById(call.param->Item("id")->OptLong(0));
     std::string token = call.param->Item("token")->OptString();
-    if (!p || p->token.empty() || token != p->token) return Reply::Error("登录已失效，请重新登录");
+    if (!p || p->tokenHash.empty() || token.empty() || token.size() > kMaxTokenBytes ||
+        TokenHash(token) != p->tokenHash) {
+      return Reply::Error("登录已失效，请重新登录");
+    }
     return SignIn(call, s, *p);
   };
 
@@ -101,6 +112,7 @@ std::map<std::string, Handler> BuiltInActions() {
   a.merge(ShopActions());
   a.merge(EndGameActions());
   a.merge(FriendActions());
+  a.merge(AvatarActions());
   a.merge(StallActions());
   a.merge(SeasonActions());
   return a;

@@ -35,6 +35,15 @@ class ServerIo {
     size_t maxQueuedBytes = 8 * 1024 * 1024;
     // Time for the TLS and WebSocket handshakes; a half-open connection is closed after it.
     double handshakeSeconds = 10;
+    // Time one frame may take once its first part arrived; a slower one closes the connection.
+    double frameSeconds = 30;
+    // Bytes the partial frames of all connections may hold together.
+    size_t maxPendingBytes = 64 * 1024 * 1024;
+    // Largest HTTP header of the WebSocket handshake; a longer one is answered 431.
+    size_t maxHeaderBytes = 16 * 1024;
+    // While accepting fails (at the descriptor limit, out of memory), the
+    // listener waits this long before it tries again.
+    double acceptBackoffSeconds = 0.05;
   };
 
   virtual ~ServerIo() = default;

@@ -5,6 +5,12 @@
 #include <utility>  // before Asio: Boost 1.74 with g++ 12 in C++20 mode needs it
 // clang-format on
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -12,12 +18,15 @@
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
+#include <cerrno>
 #include <chrono>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -28,12 +37,28 @@ namespace xq::gameserver {
 namespace {
 
 namespace beast = boost::beast;
+namespace http = beast::http;
 namespace websocket = beast::websocket;
 namespace net = boost::asio;
 namespace ssl = net::ssl;
 using tcp = net::ip::tcp;
 
 class BeastServerIo;
+
+// A frame is read in pieces of at most this many bytes, so that what a
+// connection holds of an unfinished frame is known while it arrives.
+constexpr size_t kReadPiece = 64 * 1024;
+
+std::chrono::steady_clock::duration Seconds(double s) {
+  return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(s));
+}
+
+// What the unfinished frames of every connection hold together.
+struct PendingBytes {
+  size_t held = 0;
+  size_t cap = 0;
+};
 
 class Conn {
  public:
@@ -50,11 +75,13 @@ class ConnOf : public Conn, public std::enable_shared_from_this<ConnOf<Ws>> {
   static constexpr bool kTls = !std::is_same_v<Ws, websocket::stream<beast::tcp_stream>>;
 
   template <class... Args>
-  ConnOf(BeastServerIo& owner, ConnId id, const ServerIo::Listen& limits, tcp::socket socket,
-         Args&&... args)
+  ConnOf(BeastServerIo& owner, ConnId id, const ServerIo::Listen& limits, PendingBytes& pending,
+         tcp::socket socket, Args&&... args)
       : owner_(owner),
         id_(id),
         limits_(limits),
+        pending_(pending),
+        frameTimer_(socket.get_executor()),
         ws_(std::move(socket), std::forward<Args>(args)...) {}
 
   void Start() override;
@@ -76,21 +103,36 @@ class ConnOf : public Conn, public std::enable_shared_from_this<ConnOf<Ws>> {
   void Drop() override { Finish(); }
 
  private:
+  void ReadRequest();
+  void Refuse(http::status status, const char* text);
+  void Drain();
   void Accept();
   void ReadNext();
   void WriteNext();
   void Finish();
+  void CloseTooBig();
+  void ReleasePending() {
+    pending_.held -= std::min(pending_.held, frameBytes_);
+    frameBytes_ = 0;
+  }
 
   std::chrono::steady_clock::duration HandshakeTime() const {
-    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(limits_.handshakeSeconds));
+    return Seconds(limits_.handshakeSeconds);
   }
 
   BeastServerIo& owner_;
   ConnId id_;
   ServerIo::Listen limits_;
+  PendingBytes& pending_;
+  net::steady_timer frameTimer_;
+  size_t frameBytes_ = 0;  // of the frame being read, counted in pending_
+  uint64_t frameSerial_ = 0;
   Ws ws_;
   beast::flat_buffer buffer_;
+  beast::flat_buffer httpBuffer_;
+  std::optional<http::request_parser<http::empty_body>> request_;
+  std::shared_ptr<http::response<http::string_body>> refusal_;
+  std::array<char, 4096> scratch_{};
   std::deque<std::string> outbox_;
   size_t queuedBytes_ = 0;
   bool open_ = false;
@@ -101,8 +143,14 @@ class ConnOf : public Conn, public std::enable_shared_from_this<ConnOf<Ws>> {
 class BeastServerIo : public ServerIo {
  public:
   explicit BeastServerIo(Callbacks callbacks)
-      : callbacks_(std::move(callbacks)), tls_(ssl::context::tls_server), acceptor_(io_) {}
-  ~BeastServerIo() override { Stop(); }
+      : callbacks_(std::move(callbacks)),
+        tls_(ssl::context::tls_server),
+        acceptor_(io_),
+        backoff_(io_) {}
+  ~BeastServerIo() override {
+    Stop();
+    if (spare_ >= 0) ::close(spare_);
+  }
 
   bool Start(const Listen& listen, std::string* error) override {
     auto fail = [&](const std::string& what, const beast::error_code& ec) {
@@ -132,6 +180,10 @@ class BeastServerIo : public ServerIo {
     acceptor_.listen(net::socket_base::max_listen_connections, ec);
     if (ec) return fail("listen", ec);
     port_ = acceptor_.local_endpoint().port();
+    acceptor_.non_blocking(true, ec);
+    pending_.cap = listen.maxPendingBytes;
+    // A descriptor held back for refusing connections at the descriptor limit.
+    if (spare_ < 0) spare_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     AcceptNext();
     thread_ = std::thread([this] { io_.run(); });
     return true;
@@ -142,6 +194,7 @@ class BeastServerIo : public ServerIo {
     net::post(io_, [this] {
       beast::error_code ignored;
       acceptor_.close(ignored);
+      backoff_.cancel();
       auto conns = conns_;
       for (auto& [id, c] : conns) c->Drop();
       stopped_ = true;
@@ -190,7 +243,20 @@ class BeastServerIo : public ServerIo {
   void AcceptNext() {
     acceptor_.async_accept([this](beast::error_code ec, tcp::socket socket) {
       if (ec) {
-        if (ec != net::error::operation_aborted && !stopped_) AcceptNext();
+        if (ec == net::error::operation_aborted || stopped_) return;
+        // Out of descriptors (or memory) the accept fails at once, again and
+        // again: the waiting connection is refused with the descriptor held
+        // back for it, and the next accept waits a moment.
+        if (ec == net::error::no_descriptors || ec.value() == ENFILE ||
+            ec == net::error::no_buffer_space || ec == net::error::no_memory) {
+          RefuseOne();
+          backoff_.expires_after(Seconds(listen_.acceptBackoffSeconds));
+          backoff_.async_wait([this](beast::error_code e) {
+            if (!e && !stopped_) AcceptNext();
+          });
+          return;
+        }
+        AcceptNext();
         return;
       }
       if (callbacks_.admit && !callbacks_.admit()) {
@@ -204,16 +270,37 @@ class BeastServerIo : public ServerIo {
         std::shared_ptr<Conn> c;
         if (useTls_) {
           using TlsWs = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
-          c = std::make_shared<ConnOf<TlsWs>>(*this, id, limits_, std::move(socket), tls_);
+          c = std::make_shared<ConnOf<TlsWs>>(*this, id, limits_, pending_, std::move(socket),
+                                              tls_);
         } else {
           using PlainWs = websocket::stream<beast::tcp_stream>;
-          c = std::make_shared<ConnOf<PlainWs>>(*this, id, limits_, std::move(socket));
+          c = std::make_shared<ConnOf<PlainWs>>(*this, id, limits_, pending_, std::move(socket));
         }
         conns_[id] = c;
         c->Start();
       }
       AcceptNext();
     });
+  }
+
+  // Takes the waiting connection with the spare descriptor and closes it with
+  // a plain "503" so that the client hears at once that it must come back.
+  void RefuseOne() {
+    if (spare_ >= 0) ::close(spare_);
+    spare_ = -1;
+    int fd = ::accept4(acceptor_.native_handle(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd >= 0) {
+      static const char kBusy[] =
+          "HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
+      (void)::send(fd, kBusy, sizeof kBusy - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+      ::shutdown(fd, SHUT_WR);
+      // What the client sent already is read, so that the close does not reset the answer.
+      char scratch[4096];
+      while (::recv(fd, scratch, sizeof scratch, MSG_DONTWAIT) > 0) {
+      }
+      ::close(fd);
+    }
+    spare_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   }
 
   Callbacks callbacks_;
@@ -223,6 +310,9 @@ class BeastServerIo : public ServerIo {
   net::io_context io_;
   ssl::context tls_;
   tcp::acceptor acceptor_;
+  net::steady_timer backoff_;
+  int spare_ = -1;
+  PendingBytes pending_;                           // network thread only
   std::map<ConnId, std::shared_ptr<Conn>> conns_;  // network thread only
   ConnId nextId_ = 1;
   std::atomic<uint16_t> port_{0};
@@ -239,11 +329,53 @@ void ConnOf<Ws>::Start() {
   if constexpr (kTls) {
     ws_.next_layer().async_handshake(ssl::stream_base::server, [self](beast::error_code ec) {
       if (ec) return self->Finish();
-      self->Accept();
+      self->ReadRequest();
     });
   } else {
-    Accept();
+    ReadRequest();
   }
+}
+
+template <class Ws>
+void ConnOf<Ws>::ReadRequest() {
+  // The upgrade request is read here rather than by the WebSocket accept, so
+  // that a header over the limit gets its answer (431) instead of a bare close.
+  auto self = this->shared_from_this();
+  beast::get_lowest_layer(ws_).expires_after(HandshakeTime());
+  request_.emplace();
+  request_->header_limit(static_cast<std::uint32_t>(limits_.maxHeaderBytes));
+  http::async_read(ws_.next_layer(), httpBuffer_, *request_, [self](beast::error_code ec, size_t) {
+    if (ec == http::error::header_limit)
+      return self->Refuse(http::status::request_header_fields_too_large,
+                          "request header too large");
+    if (ec) return self->Finish();
+    self->Accept();
+  });
+}
+
+template <class Ws>
+void ConnOf<Ws>::Refuse(http::status status, const char* text) {
+  auto self = this->shared_from_this();
+  refusal_ = std::make_shared<http::response<http::string_body>>(status, 11);
+  refusal_->set(http::field::content_type, "text/plain");
+  refusal_->keep_alive(false);
+  refusal_->body() = text;
+  refusal_->prepare_payload();
+  http::async_write(ws_.next_layer(), *refusal_, [self](beast::error_code ec, size_t) {
+    if (ec) return self->Finish();
+    self->Drain();
+  });
+}
+
+template <class Ws>
+void ConnOf<Ws>::Drain() {
+  // What the client still sends is read and dropped until it closes or the
+  // handshake time runs out, so that the close does not reset the answer.
+  auto self = this->shared_from_this();
+  ws_.next_layer().async_read_some(net::buffer(scratch_), [self](beast::error_code ec, size_t) {
+    if (ec) return self->Finish();
+    self->Drain();
+  });
 }
 
 template <class Ws>
@@ -257,7 +389,7 @@ void ConnOf<Ws>::Accept() {
   t.handshake_timeout = HandshakeTime();
   ws_.set_option(t);
   ws_.read_message_max(limits_.maxMessageBytes);
-  ws_.async_accept([self](beast::error_code ec) {
+  ws_.async_accept(request_->get(), [self](beast::error_code ec) {
     if (ec) return self->Finish();
     self->open_ = true;
     if (self->owner_.callbacks().onOpen) self->owner_.callbacks().onOpen(self->id_);
@@ -268,14 +400,46 @@ void ConnOf<Ws>::Accept() {
 template <class Ws>
 void ConnOf<Ws>::ReadNext() {
   auto self = this->shared_from_this();
-  ws_.async_read(buffer_, [self](beast::error_code ec, size_t) {
+  ws_.async_read_some(buffer_, kReadPiece, [self](beast::error_code ec, size_t n) {
     if (ec || self->finished_) return self->Finish();
-    if (self->ws_.got_text() && self->owner_.callbacks().onText) {
-      self->owner_.callbacks().onText(self->id_, beast::buffers_to_string(self->buffer_.data()));
+    if (self->ws_.is_message_done()) {
+      self->ReleasePending();
+      self->frameSerial_++;
+      self->frameTimer_.cancel();
+      if (self->ws_.got_text() && self->owner_.callbacks().onText) {
+        self->owner_.callbacks().onText(self->id_, beast::buffers_to_string(self->buffer_.data()));
+      }
+      self->buffer_.consume(self->buffer_.size());
+      return self->ReadNext();
     }
-    self->buffer_.consume(self->buffer_.size());
+    // Part of a frame: it counts against what all unfinished frames may
+    // hold, and the whole frame has frameSeconds from its first part.
+    if (self->frameBytes_ == 0) {
+      const uint64_t frame = ++self->frameSerial_;
+      self->frameTimer_.expires_after(Seconds(self->limits_.frameSeconds));
+      self->frameTimer_.async_wait([weak = std::weak_ptr(self), frame](beast::error_code e) {
+        auto c = weak.lock();
+        if (c && !e && c->frameSerial_ == frame && c->frameBytes_ > 0) c->Finish();
+      });
+    }
+    self->frameBytes_ += n;
+    self->pending_.held += n;
+    if (self->pending_.cap > 0 && self->pending_.held > self->pending_.cap)
+      return self->CloseTooBig();
     self->ReadNext();
   });
+}
+
+template <class Ws>
+void ConnOf<Ws>::CloseTooBig() {
+  ReleasePending();
+  frameTimer_.cancel();
+  buffer_.clear();
+  buffer_.shrink_to_fit();
+  if (closing_) return Finish();
+  closing_ = true;
+  auto self = this->shared_from_this();
+  ws_.async_close(websocket::close_code::too_big, [self](beast::error_code) { self->Finish(); });
 }
 
 template <class Ws>
@@ -301,6 +465,8 @@ void ConnOf<Ws>::Finish() {
   beast::get_lowest_layer(ws_).socket().close(ignored);
   bool wasOpen = open_;
   open_ = false;
+  ReleasePending();
+  frameTimer_.cancel();
   owner_.Forget(id_);
   if (wasOpen && owner_.callbacks().onClosed) owner_.callbacks().onClosed(id_);
 }

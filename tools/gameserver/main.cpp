@@ -24,11 +24,12 @@ const char* kHelp =
     "                  [--cert FILE --key FILE] [--quiet]\n"
     "                  [--free-video-daily | --free-video-interval SECONDS]\n"
     "                  [--season N] [--season-days N] [--seed-players]\n"
+    "                  [--state FILE]\n"
     "\n"
     "A local development and test peer for the xiangqi client. It speaks the\n"
     "client's WebSocket frame protocol and answers the login actions with a\n"
     "made-up player kept in memory. It is NOT the production game server: it\n"
-    "checks no account, stores nothing and serves only the actions it knows.\n"
+    "checks no account and serves only the actions it knows.\n"
     "\n"
     "  --address ADDR  address to listen on (default 127.0.0.1)\n"
     "  --port PORT     port to listen on (default 10000; 0 picks a free one)\n"
@@ -43,6 +44,9 @@ const char* kHelp =
     "  --seed-players  made-up players on the leaderboards\n"
     "  --free-video-daily  free video offers come back once a day (builds with purchases)\n"
     "  --free-video-interval SECONDS  or after this many seconds (default 600)\n"
+    "  --state FILE    keep players, tokens, bags and running desks in FILE:\n"
+    "                  read at start, written after each change (a damaged file\n"
+    "                  is kept aside and the server starts empty)\n"
     "  --help          this text\n";
 
 bool ParsePort(const char* text, long min, long* port) {
@@ -103,6 +107,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "gameserver: cannot read %s\n", path);
         return 2;
       }
+    } else if (arg == "--state") {
+      options.statePath = value("--state");
     } else if (arg == "--quiet") {
       options.log = false;
     } else if (arg == "--free-video-daily") {

@@ -4,6 +4,7 @@
 // and fails when a file differs from what it would write.
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -118,36 +119,61 @@ Synth NewYear() {
   return s;
 }
 
+// A stand-in for a spoken chat line: a short call of two to four notes whose
+// rise and fall differ per line, like the tune of a short sentence.
+Synth ChatCall(int id) {
+  static const std::vector<std::vector<int>> calls = {
+      {C5, E5},         {E5, C5},     {G4, C5, E5}, {E5, D5, C5},     {A4, C5},
+      {C5, A4, G4},     {D5, E5, G5}, {G5, E5},     {C5, C5, E5},     {E5, E5, C5},
+      {A4, D5, C5, A4}, {G4, A4, C5}, {D5, C5, A4}, {C5, E5, G5, E5},
+  };
+  const std::vector<int>& notes = calls[static_cast<size_t>(id) % calls.size()];
+  const double step = 0.13;
+  Synth s(kEffectRate, step * static_cast<double>(notes.size()) + 0.15);
+  for (size_t i = 0; i < notes.size(); i++)
+    s.Tone(step * static_cast<double>(i), step * 1.4, Note(notes[i]) * 0.5, 0.5, 0.01, 9, 0.35,
+           0.2);
+  s.FadeEdges(0.01);
+  s.Normalise(0.6);
+  return s;
+}
+
 struct Sound {
-  const char* file;
+  std::string file;
   std::function<Synth()> make;
 };
 
 const std::vector<Sound>& Sounds() {
-  static const std::vector<Sound> sounds = {
-      {"Audio_BtnClick.wav", Click},
-      {"Sfx_Start.wav", Start},
-      {"Sfx_Click.wav", [] { return Knock(900, 0.08, 0.5); }},
-      {"Sfx_Move.wav", [] { return Knock(320, 0.2, 0.8); }},
-      {"Sfx_Win.wav",
-       [] {
-         return Arpeggio({C4, E4, G4, C5, E5}, 0.12, 0.5, 0.8);
-       }},
-      {"Sfx_Lose.wav",
-       [] {
-         return Arpeggio({A4, G4, E4, D4, C4}, 0.16, 0.5, 0.7);
-       }},
-      {"Sfx_Draw.wav",
-       [] {
-         return Arpeggio({G4, G4}, 0.2, 0.4, 0.7);
-       }},
-      {"Vo_Capture.wav", [] { return Knock(220, 0.3, 0.9); }},
-      {"Vo_Check.wav", Check},
-      {"Vo_Mate.wav", Mate},
-      {"Music_Calm.wav", Calm},
-      {"Music_Lively.wav", Lively},
-      {"Music_NewYear.wav", NewYear},
-  };
+  static const std::vector<Sound> sounds = [] {
+    std::vector<Sound> all = {
+        {"Audio_BtnClick.wav", Click},
+        {"Sfx_Start.wav", Start},
+        {"Sfx_Click.wav", [] { return Knock(900, 0.08, 0.5); }},
+        {"Sfx_Move.wav", [] { return Knock(320, 0.2, 0.8); }},
+        {"Sfx_Win.wav",
+         [] {
+           return Arpeggio({C4, E4, G4, C5, E5}, 0.12, 0.5, 0.8);
+         }},
+        {"Sfx_Lose.wav",
+         [] {
+           return Arpeggio({A4, G4, E4, D4, C4}, 0.16, 0.5, 0.7);
+         }},
+        {"Sfx_Draw.wav",
+         [] {
+           return Arpeggio({G4, G4}, 0.2, 0.4, 0.7);
+         }},
+        {"Vo_Capture.wav", [] { return Knock(220, 0.3, 0.9); }},
+        {"Vo_Check.wav", Check},
+        {"Vo_Mate.wav", Mate},
+        {"Music_Calm.wav", Calm},
+        {"Music_Lively.wav", Lively},
+        {"Music_NewYear.wav", NewYear},
+    };
+    for (int id = 0; id < 14; id++)
+      all.push_back(
+          {"ChatVoice/Chat_" + std::to_string(id) + ".wav", [id] { return ChatCall(id); }});
+    return all;
+  }();
   return sounds;
 }
 
@@ -179,6 +205,8 @@ int main(int argc, char** argv) {
       }
       continue;
     }
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) {

@@ -566,6 +566,7 @@ Task<void> NetworkModule::ApplyLogin(LoginReply reply, bool firstLogin) {
   }
 
   runtime::OwnerToken alive = life_.Token();
+  const int64_t login = ++loginSeq_;
   if (Client* client = Client::Ins()) {
     try {
       co_await client->QueryModules();
@@ -573,6 +574,12 @@ Task<void> NetworkModule::ApplyLogin(LoginReply reply, bool firstLogin) {
       Log::Error(std::string("[Network] module queries failed: ") + e.what());
     }
     if (alive.expired()) co_return;
+    if (login != loginSeq_ || !isLogin_) {
+      // The line closed during the queries: this login is over, and the next
+      // one connects, resumes and reports in its place.
+      Log::Warning("[Network] 登录期间连接已断开，等待下一次登录");
+      co_return;
+    }
     if (Client* c = Client::Ins()) c->RegisteModulesRed();
   }
   if (Hooks.HideDisconnectDialog) Guard("disconnect dialog", Hooks.HideDisconnectDialog);

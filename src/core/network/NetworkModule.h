@@ -145,6 +145,8 @@ class NetworkModule : public BaseModule, public INetworkReq {
   bool isInLogin_ = false;
   bool guestInFlight_ = false;
   bool reconnectInFlight_ = false;
+  // Counts the logins applied; a login whose queries outlive it stops there.
+  int64_t loginSeq_ = 0;
   // The resume under way: its call id (0: none) and its continuation.
   int64_t resumeId_ = 0;
   OnDone resumeDone_;

@@ -1,9 +1,15 @@
 #include "game/board/PlayerInfoItem.h"
 
 #include "board/CChess.h"
+#include "core/audio/AudioManager.h"
 #include "core/client/Client.h"
+#include "core/client/Defines.h"
 #include "core/client/SystemModule.h"
+#include "framework/localisation/Localization.h"
 #include "framework/localisation/LocalizedUtil.h"
+#include "runtime/core/Log.h"
+#include "runtime/scene/CloneMap.h"
+#include "runtime/tween/Tweens.h"
 
 namespace xq::game {
 
@@ -16,8 +22,17 @@ PlayerInfoItem::PlayerInfoItem(const PlayerInfoItem& o)
       timerNode(o.timerNode),
       totalTimeRemain(o.totalTimeRemain),
       stepTimeRemain(o.stepTimeRemain),
+      offlineNode(o.offlineNode),
+      readyNode(o.readyNode),
+      readyTimerNode(o.readyTimerNode),
+      readyTimerText(o.readyTimerText),
       finalCDText(o.finalCDText),
-      ForMe(o.ForMe) {}
+      turnTimer(o.turnTimer),
+      chatMsgNode(o.chatMsgNode),
+      chatMsgText(o.chatMsgText),
+      disconnect(o.disconnect),
+      ForMe(o.ForMe),
+      Robot(o.Robot) {}
 
 CChessPlayer* PlayerInfoItem::Player() const {
   CChess* chess = CChess::Ins();
@@ -28,6 +43,11 @@ CChessPlayer* PlayerInfoItem::Player() const {
 int PlayerInfoItem::ShowCDLimit() {
   core::Client* client = core::Client::Ins();
   return client && client->System ? client->System->ShowCDLimit : 15;
+}
+
+int PlayerInfoItem::ReadyCountDownFrom() {
+  core::Client* client = core::Client::Ins();
+  return client && client->System ? client->System->ReadyCountDownFrom : 20;
 }
 
 void PlayerInfoItem::SetShown(GameObject* o, bool on) {
@@ -48,6 +68,134 @@ void PlayerInfoItem::OnDisable() {
   onStart_ = 0;
 }
 
+// --- seating
+
+void PlayerInfoItem::SetDeskPlayer(const board::DeskPlayerInfo* player) {
+  SetReadyTimer(false);
+  Hide(finalCDText.get());
+  HideBubble();
+  SetShown(disconnect.get(), false);
+  if (player) {
+    SetData(*player);
+    Robot = player->Robot;
+    SetShown(readyNode.get(), player->Ready);
+  } else {
+    core::PlayerInfo empty;
+    empty.ID = -1;
+    empty.Name = framework::LocalizedUtil::t("PLAYER_INFO_ITEM_SET_DESK_PLAYER");
+    empty.Avatar = json::JToken::Create(0);
+    SetData(empty);
+    Robot = false;
+    SetShown(readyNode.get(), false);
+  }
+  SetShown(timerNode.get(), false);
+  SetShown(offlineNode.get(), false);
+}
+
+void PlayerInfoItem::SetPlayer(const core::PlayerInfo* player) {
+  Hide(finalCDText.get());
+  HideBubble();
+  SetShown(disconnect.get(), false);
+  SetReadyTimer(false);
+  if (!player) {
+    gameObject().SetActive(false);
+    return;
+  }
+  SetData(*player);
+  SetShown(readyNode.get(), false);
+  SetShown(timerNode.get(), false);
+  SetShown(offlineNode.get(), false);
+}
+
+void PlayerInfoItem::SetStallPlayer(const core::PlayerInfo* player) {
+  Hide(finalCDText.get());
+  HideBubble();
+  SetShown(disconnect.get(), false);
+  if (!player) {
+    gameObject().SetActive(false);
+    return;
+  }
+  SetData(*player);
+}
+
+// --- readiness
+
+bool PlayerInfoItem::Ready() const { return readyNode && readyNode->activeSelf(); }
+
+void PlayerInfoItem::SetReady(bool on) {
+  SetShown(readyNode.get(), on);
+  if (on) SetReadyTimer(false);
+}
+
+void PlayerInfoItem::StopReadyTimer() {
+  if (readyTimer_) FrameLoop::Ins().Cancel(readyTimer_);
+  readyTimer_ = 0;
+}
+
+void PlayerInfoItem::SetReadyTimer(bool start) {
+  SetShown(readyTimerNode.get(), start);
+  StopReadyTimer();
+  if (!start) return;
+  readyLeft_ = ReadyCountDownFrom();
+  ReadyStep();
+}
+
+// Shows the number, then waits one second of real time: a paused or slowed
+// game clock does not hold it back. The steps keep their one-second cadence
+// from the start, however late a frame comes.
+void PlayerInfoItem::ReadyStep() {
+  if (readyLeft_ < 0) {
+    StopReadyTimer();
+    return;
+  }
+  SetLine(readyTimerText.get(), std::to_string(readyLeft_));
+  readyLeft_--;
+  if (!readyTimer_)
+    readyTimer_ = FrameLoop::Ins().Every(
+        1.0, [this] { ReadyStep(); }, Token(), /*unscaled=*/true);
+}
+
+// --- chat
+
+void PlayerInfoItem::HideBubble() {
+  if (bubble_) bubble_->Kill();
+  bubble_.reset();
+  if (chatMsgNode) SetShown(&chatMsgNode->gameObject(), false);
+}
+
+void PlayerInfoItem::ShowChatById(int id) {
+  if (id < 0 || id >= static_cast<int>(core::Defines::ChatPreset.size())) {
+    Log::Error("[Chat] no preset chat " + std::to_string(id));
+    return;
+  }
+  if (bubble_) bubble_->Kill();
+  bubble_.reset();
+  if (chatMsgNode) {
+    SetShown(&chatMsgNode->gameObject(), true);
+    chatMsgNode->SetAlpha(1);
+    SetLine(chatMsgText.get(), framework::LocalizedUtil::t(core::Defines::ChatPreset[id]));
+  }
+  const auto lang = framework::Localization::Language();
+  if (lang == framework::LanguageEnum::zh || lang == framework::LanguageEnum::zht) {
+    const std::string clip = "ChatVoice/Chat_" + std::to_string(id);
+    if (PlayVoice) {
+      PlayVoice(clip);
+    } else if (core::AudioManager* audio = core::AudioManager::Ins()) {
+      if (audio->VoicePlayer) audio->VoicePlayer->Play("Audio/" + clip);
+    }
+  }
+  if (!chatMsgNode) return;
+  SequencePtr seq = MakeSequence();
+  seq->AppendInterval(static_cast<float>(kBubbleHoldSeconds));
+  seq->Append(TweenFade(*chatMsgNode, 0, kBubbleFadeSeconds));
+  seq->AppendCallback([g = Ref<CanvasGroup>(chatMsgNode)] {
+    if (g) g->gameObject().SetActive(false);
+  });
+  bubble_ = seq;
+}
+
+// --- clocks
+
 void PlayerInfoItem::OnStart() {
   CChess* chess = CChess::Ins();
   if (!chess) return;
@@ -61,7 +209,10 @@ void PlayerInfoItem::Tick() {
   CChess* chess = CChess::Ins();
   CChessPlayer* seat = Player();
   if (!chess || chess->State != engine::GameState::Playing || !seat || !seat->HasClock()) {
-    if (finalCDText) SetShown(&finalCDText->gameObject(), false);
+    if (finalCDText) {
+      SetShown(&finalCDText->gameObject(), false);
+      Hide(turnTimer.get());
+    }
     return;
   }
   const engine::CChessTimer& t = *seat->Timer;
@@ -74,15 +225,25 @@ void PlayerInfoItem::Tick() {
       SetShown(&finalCDText->gameObject(), true);
       SetLine(finalCDText.get(), std::to_string(t.StepTimeRemain()));
     }
+  } else {
+    if (finalCDText) SetShown(&finalCDText->gameObject(), false);
+    SetShown(timerNode.get(), true);
+    using framework::LocalizedUtil;
+    SetLine(totalTimeRemain.get(),
+            LocalizedUtil::t("WatchBoard_Top_Top_PlayerInfo2_Timer_TotalTime") + t.TimeRemainStr());
+    SetLine(
+        stepTimeRemain.get(),
+        LocalizedUtil::t("WatchBoard_Top_Top_PlayerInfo2_Timer_StepTime") + t.StepTimeRemainStr());
+  }
+  if (!turnTimer) return;
+  if (&chess->NowPlayer() != seat || t.StepLimit() < 1) {
+    Hide(turnTimer.get());
     return;
   }
-  if (finalCDText) SetShown(&finalCDText->gameObject(), false);
-  SetShown(timerNode.get(), true);
-  using framework::LocalizedUtil;
-  SetLine(totalTimeRemain.get(),
-          LocalizedUtil::t("WatchBoard_Top_Top_PlayerInfo2_Timer_TotalTime") + t.TimeRemainStr());
-  SetLine(stepTimeRemain.get(), LocalizedUtil::t("WatchBoard_Top_Top_PlayerInfo2_Timer_StepTime") +
-                                    t.StepTimeRemainStr());
+  SetShown(&turnTimer->gameObject(), true);
+  const double limit = static_cast<double>(t.StepLimit());
+  const double left = limit - static_cast<double>(t.StepTimeUsedMs()) / 1000.0;
+  turnTimer->Set(static_cast<float>(left / limit), left <= ShowCDLimit());
 }
 
 void PlayerInfoItem::Update() { Tick(); }
@@ -92,15 +253,32 @@ void PlayerInfoItem::Fields(FieldVisitor& v) {
   v.Reference("timerNode", SlotFor(timerNode));
   v.Reference("totalTimeRemain", SlotFor(totalTimeRemain));
   v.Reference("stepTimeRemain", SlotFor(stepTimeRemain));
+  v.Reference("offlineNode", SlotFor(offlineNode));
+  v.Reference("readyNode", SlotFor(readyNode));
+  v.Reference("readyTimerNode", SlotFor(readyTimerNode));
+  v.Reference("readyTimerText", SlotFor(readyTimerText));
   v.Reference("finalCDText", SlotFor(finalCDText));
+  v.Reference("turnTimer", SlotFor(turnTimer));
+  v.Reference("chatMsgNode", SlotFor(chatMsgNode));
+  v.Reference("chatMsgText", SlotFor(chatMsgText));
+  v.Reference("disconnect", SlotFor(disconnect));
   v.Bool("ForMe", ForMe);
 }
 
 void PlayerInfoItem::RemapRefs(const CloneMap& m) {
+  ComponentOf::RemapRefs(m);
   m.Remap(timerNode);
   m.Remap(totalTimeRemain);
   m.Remap(stepTimeRemain);
+  m.Remap(offlineNode);
+  m.Remap(readyNode);
+  m.Remap(readyTimerNode);
+  m.Remap(readyTimerText);
   m.Remap(finalCDText);
+  m.Remap(turnTimer);
+  m.Remap(chatMsgNode);
+  m.Remap(chatMsgText);
+  m.Remap(disconnect);
 }
 
 }  // namespace xq::game

@@ -1,0 +1,64 @@
+#include "game/board/GameOverPlayerItem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "runtime/core/FrameLoop.h"
+#include "runtime/scene/CloneMap.h"
+
+namespace xq::game {
+
+GameOverPlayerItem::GameOverPlayerItem(const GameOverPlayerItem& o)
+    : ComponentOf(o),
+      scoreDetaLabel(o.scoreDetaLabel),
+      totalScoreLabel(o.totalScoreLabel),
+      scoreDelta(o.scoreDelta),
+      _timer(o._timer),
+      isKLMBGame(o.isKLMBGame) {}
+
+void GameOverPlayerItem::SetDataWithScoreChange(const core::PlayerInfo& player, int delta) {
+  SetData(player);
+  scoreDelta = delta;
+  _timer = -0.1f;
+  if (!isKLMBGame) {
+    const runtime::Color c = delta < 0 ? kLoss : delta == 0 ? kEven : kGain;
+    if (scoreDetaLabel) scoreDetaLabel->SetColor(c);
+    if (totalScoreLabel) totalScoreLabel->SetColor(c);
+  }
+  if (scoreDetaLabel) scoreDetaLabel->SetText("0");
+  if (totalScoreLabel) {
+    if (player.RScore)
+      totalScoreLabel->SetText(std::to_string(*player.RScore));
+    else if (player.NScore)
+      totalScoreLabel->SetText(std::to_string(*player.NScore));
+  }
+}
+
+void GameOverPlayerItem::Advance(float dt) {
+  _timer += dt;
+  if (_timer <= 0) return;
+  const float k = std::min(2 * _timer, 1.0f);
+  const int value = static_cast<int>(std::floor(static_cast<float>(scoreDelta) * k));
+  if (std::abs(value) > std::abs(scoreDelta) || !scoreDetaLabel) return;
+  scoreDetaLabel->SetText(value < 0 ? std::to_string(value) : "+" + std::to_string(value));
+}
+
+void GameOverPlayerItem::Update() {
+  Advance(static_cast<float>(runtime::FrameLoop::Ins().DeltaTime()));
+}
+
+void GameOverPlayerItem::Fields(runtime::FieldVisitor& v) {
+  ComponentOf::Fields(v);
+  v.Reference("scoreDetaLabel", runtime::SlotFor(scoreDetaLabel));
+  v.Reference("totalScoreLabel", runtime::SlotFor(totalScoreLabel));
+  v.Bool("isKLMBGame", isKLMBGame);
+}
+
+void GameOverPlayerItem::RemapRefs(const runtime::CloneMap& m) {
+  ComponentOf::RemapRefs(m);
+  m.Remap(scoreDetaLabel);
+  m.Remap(totalScoreLabel);
+}
+
+}  // namespace xq::game

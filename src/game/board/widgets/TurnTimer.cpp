@@ -1,0 +1,56 @@
+#include "game/board/widgets/TurnTimer.h"
+
+#include "runtime/scene/CloneMap.h"
+
+namespace xq::game {
+
+using runtime::Sprite;
+
+TurnTimer::TurnTimer(const TurnTimer& o)
+    : ComponentOf(o),
+      ring(o.ring),
+      fx(o.fx),
+      redRingSptName(o.redRingSptName),
+      redFxSptName(o.redFxSptName) {}
+
+Sprite TurnTimer::RedRingSprite() const {
+  return runtime::SpriteSheetLibrary::GetSprite(kAtlas, redRingSptName);
+}
+
+Sprite TurnTimer::RedFxSprite() const {
+  return runtime::SpriteSheetLibrary::GetSprite(kAtlas, redFxSptName);
+}
+
+void TurnTimer::KeepOwn() {
+  if (kept_) return;
+  kept_ = true;
+  if (ring) ownRing_ = ring->sprite();
+  if (fx) ownFx_ = fx->sprite();
+}
+
+void TurnTimer::Set(float t, bool isRed) {
+  KeepOwn();
+  if (ring) {
+    ring->SetSprite(isRed ? RedRingSprite() : ownRing_);
+    ring->SetFillAmount(t);
+  }
+  if (fx) {
+    fx->SetSprite(isRed ? RedFxSprite() : ownFx_);
+    fx->transform().SetLocalEulerAngles({0, 0, -360.0f * t});
+  }
+}
+
+void TurnTimer::Fields(runtime::FieldVisitor& v) {
+  ComponentOf::Fields(v);
+  v.Reference("ring", runtime::SlotFor(ring));
+  v.Reference("fx", runtime::SlotFor(fx));
+  v.String("redRingSptName", redRingSptName);
+  v.String("redFxSptName", redFxSptName);
+}
+
+void TurnTimer::RemapRefs(const runtime::CloneMap& m) {
+  m.Remap(ring);
+  m.Remap(fx);
+}
+
+}  // namespace xq::game
