@@ -8,9 +8,12 @@
 #include "core/client/CoreModules.h"
 #include "core/support/TestClient.h"
 #include "framework/configdb/JsonLiteDB.h"
+#include "framework/localisation/LocalizedUtil.h"
 #include "framework/storage/SecurityKeys.h"
 #include "lobby/LobbyModules.h"
+#include "lobby/rank/RankDialog.h"
 #include "lobby/rank/RankIcon.h"
+#include "lobby/rank/RankListItem.h"
 #include "lobby/rank/SeasonModule.h"
 #include "runtime/prefs/PlayerPrefs.h"
 #include "runtime/res/ResManager.h"
@@ -178,6 +181,118 @@ TEST_F(RankIconTest, ANewStarPopsFromLargerToItsSize) {
   EXPECT_GT(star.localScale().x, 1.1f);
   Run(0.4);
   EXPECT_FLOAT_EQ(star.localScale().x, 1.0f);
+}
+
+// A leaderboard row with its place, plate, win rate, score and badge.
+class RankListItemTest : public RankIconTest {
+ protected:
+  void SetUp() override {
+    RankIconTest::SetUp();
+    GameObject* row = GameObject::Create("Row", root_);
+    item_ = row->AddComponent<RankListItem>();
+    item_->crown = GameObject::Create("Crown", row)->AddComponent<runtime::Image>();
+    item_->notCrownNode = GameObject::Create("NotCrown", row);
+    item_->rankNumLabel =
+        GameObject::Create("Number", item_->notCrownNode.get())->AddComponent<runtime::Text>();
+    item_->noRank = GameObject::Create("NoRank", row);
+    GameObject* plate = GameObject::Create("Player", row);
+    item_->player = plate->AddComponent<game::PlayerIconItem>();
+    item_->player->nickname = GameObject::Create("Name", plate)->AddComponent<runtime::Text>();
+    item_->rateLabel = GameObject::Create("Rate", row)->AddComponent<runtime::Text>();
+    item_->scoreLabel = GameObject::Create("Score", row)->AddComponent<runtime::Text>();
+    item_->rankIcon = icon_;
+  }
+  void TearDown() override {
+    RankDialog::Type = 1;
+    RankIconTest::TearDown();
+  }
+  static json::JObjectPtr Row(const std::string& members) {
+    return json::JObject::Parse(R"({"id": 5, "name": "Wang")" + members + "}");
+  }
+  RankListItem* item_ = nullptr;
+};
+
+TEST_F(RankListItemTest, PlaceShowsACrownANumberOrTheNotRankedMark) {
+  struct Case {
+    int index;
+    bool crown;
+    const char* sprite;
+    bool number;
+    const char* text;
+    bool noRank;
+  };
+  const Case cases[] = {
+      {1, true, "crown_1", false, "", false}, {3, true, "crown_3", false, "", false},
+      {4, false, "", true, "4", false},       {120, false, "", true, "120", false},
+      {0, false, "", false, "", true},        {-1, false, "", false, "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    item_->rankNumLabel->SetText("");
+    item_->UpdateCell(Row(R"(, "index": )" + std::to_string(c.index)));
+    EXPECT_EQ(item_->crown->gameObject().activeSelf(), c.crown);
+    if (c.crown) {
+      EXPECT_EQ(item_->crown->spriteName(), c.sprite);
+    }
+    EXPECT_EQ(item_->notCrownNode->activeSelf(), !c.crown);
+    // The number sits inside the node shown from place 4 on.
+    EXPECT_EQ(item_->notCrownNode->activeSelf() && item_->rankNumLabel->gameObject().activeSelf(),
+              c.number);
+    EXPECT_EQ(item_->rankNumLabel->text(), c.text);
+    EXPECT_EQ(item_->noRank->activeSelf(), c.noRank);
+    EXPECT_EQ(item_->player->nickname->text(), "Wang");
+  }
+}
+
+TEST_F(RankListItemTest, WinRateIsAWholePercentage) {
+  struct Case {
+    const char* games;
+    const char* rate;
+  };
+  const Case cases[] = {
+      {R"(, "win": 7, "lose": 2, "draw": 1)", "70"}, {R"(, "win": 2, "lose": 1)", "66"}, {"", "0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.games);
+    item_->UpdateCell(Row(std::string(R"(, "index": 2)") + c.games));
+    EXPECT_EQ(item_->rateLabel->text(),
+              framework::LocalizedUtil::t("RANK_LIST_ITEM_UPDATE_VIEW") + " " + c.rate + "%");
+  }
+}
+
+TEST_F(RankListItemTest, ScoreColumnFollowsTheListKind) {
+  const std::string full = R"(, "index": 2, "rScore": 1500, "nScore": 1300, "fans": 12,
+                              "sScore": 450)";
+  struct Case {
+    const char* name;
+    int type;
+    std::string members;
+    const char* score;
+    int32_t badgeScore;  // the badge's score afterwards
+  };
+  const Case cases[] = {
+      {"chess power", 1, full, "1500", 0},
+      {"score", 2, full, "1300", 0},
+      {"fans", 3, full, "12", 0},
+      {"season", 4, full, "450", 450},
+      {"chess power absent", 1, R"(, "index": 2)", "", 0},
+      {"score absent", 2, R"(, "index": 2)", "", 0},
+      {"fans absent", 3, R"(, "index": 2)", "0", 0},
+      {"season absent: untouched", 4, R"(, "index": 2, "rScore": 1500)", "before", 0},
+      {"another kind: untouched", 5, full, "before", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RankDialog::Type = c.type;
+    icon_->SetRankIcon(0);
+    item_->scoreLabel->SetText("before");
+    item_->UpdateCell(Row(c.members));
+    EXPECT_EQ(item_->scoreLabel->text(), c.score);
+    EXPECT_EQ(icon_->score(), c.badgeScore);
+  }
+  RankDialog::Type = 4;
+  icon_->SetRankIcon(0);
+  item_->UpdateCell(Row(full));
+  EXPECT_EQ(Stars(), "****o.....");
 }
 
 TEST_F(RankIconTest, WithoutTierRowsTheBadgeHidesAndAZeroBandIsFull) {

@@ -1,6 +1,7 @@
 #include "lobby/rank/RankScreens.h"
 
 #include "lobby/rank/RankIcon.h"
+#include "lobby/rank/RankListItem.h"
 #include "lobby/rank/RankStar.h"
 #include "lobby/rank/ScoreRuleDialog.h"
 #include "runtime/scene/ComponentRegistry.h"
@@ -10,6 +11,7 @@ namespace xq::lobby {
 void AddRankScreens() {
   runtime::ComponentRegistry::Register<RankStar>();
   runtime::ComponentRegistry::Register<RankIcon>();
+  runtime::ComponentRegistry::Register<RankListItem>();
   runtime::ComponentRegistry::Register<ScoreRuleDialog>();
 }
 
