@@ -451,8 +451,11 @@ int main(int argc, char** argv) {
            }) &&
        ok;
 
-  ok = xq::artgen::WriteRankArt(
-           out, riverFont,
+  // Tier names are drawn at the size the badge shows them.
+  TTF_Font* rankNameFont = TTF_OpenFontIndex(face.file.c_str(), 30, face.index);
+  ok = rankNameFont &&
+       xq::artgen::WriteRankArt(
+           out, rankNameFont,
            [&](const std::string& name, std::vector<xq::artgen::SkinSprite>& sprites, int width) {
              std::vector<Entry> entries;
              for (auto& s : sprites) entries.push_back({s.name, std::move(s.canvas)});
@@ -461,6 +464,7 @@ int main(int argc, char** argv) {
            }) &&
        ok;
 
+  if (rankNameFont) TTF_CloseFont(rankNameFont);
   TTF_CloseFont(pieceFont);
   TTF_CloseFont(riverFont);
   TTF_Quit();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "BoardPartShots.h"
+#include "RankShots.h"
 #include "assembly/ClientAssembly.h"
 #include "board/CChess.h"
 #include "board/CChessRecord.h"
@@ -298,6 +299,7 @@ std::vector<Shot> Shots() {
       {"RuvelAdDialogView", [](bool) { ShowHouseAd(2, false); }, BackOne},
   };
   for (const auto& p : gallery::BoardPartShots()) shots.push_back({p.name, p.open, p.close});
+  for (const auto& p : gallery::RankShots()) shots.push_back({p.name, p.open, p.close});
   return shots;
 }
 
