@@ -294,3 +294,39 @@ TEST_F(SeasonServerLoopback, AnEndedSeasonIsSettledOnceIntoTheBag) {
 
 }  // namespace
 }  // namespace xq::lobby
+
+namespace xq::lobby {
+namespace {
+
+TEST_F(SeasonServerLoopback, TheShippedSeasonSettlesWithItsSkins) {
+  gameserver::SeasonOptions so;
+  so.season = 1;
+  clock_ = gameserver::InstallSeason(server_, so);
+  JObjectPtr login = Login("skins-1");
+  ASSERT_TRUE(login);
+  const int64_t me = login->Item("id")->AsLong();
+  clock_->SetScore(me, 800);
+  clock_->EndSeason();
+  Login("skins-1");
+  RPCResp clear = Call("Season.Clear");
+  ASSERT_TRUE(clear.Success());
+  EXPECT_EQ(clear.Ret->Item("last")->AsInt(), 800);
+  EXPECT_EQ(clear.Ret->Item("curId")->AsInt(), 2);
+  std::vector<int> skins;
+  for (const auto& item : *clear.Ret->Item("rewards")->AsArray()) {
+    const int id = item->Item("id")->AsInt();
+    if (id >= 100) {
+      skins.push_back(id);
+      EXPECT_EQ(item->Item("change")->AsInt(), 1);
+      EXPECT_EQ(item->Item("amount")->AsInt(), 1);
+    }
+    client_->Item->SetAmount(*item);
+  }
+  // The season-1 frame and pieces of the rows that 800 reaches.
+  EXPECT_EQ(skins, (std::vector<int>{404, 304}));
+  ASSERT_TRUE(client_->Bag->Item(304));
+  EXPECT_EQ(client_->Bag->Item(304)->Amount(), 1);
+}
+
+}  // namespace
+}  // namespace xq::lobby
