@@ -7,6 +7,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -16,15 +17,17 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "assembly/ClientAssembly.h"
 #include "core/client/Client.h"
+#include "core/client/ClientConfig.h"
+#include "core/network/NetworkModule.h"
 #include "core/start/MenuScene.h"
 #include "core/start/Services.h"
 #include "framework/platform/OrrinCenter.h"
 #include "framework/ui/QRGenerator.h"
+#include "lobby/main/MainBoard.h"
 #include "runtime/core/Clock.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/Log.h"
@@ -47,12 +50,33 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace {
 
 std::atomic<bool> quitRequested{false};
+const auto processStart = std::chrono::steady_clock::now();
+
+// With XQ_REPORT_MAIN_BOARD set, a line on standard output after the first
+// frame, and one after the first frame that drew the logged-in main board,
+// for start-up measurements.
+void reportStartup(long frame) {
+  static const bool wanted = std::getenv("XQ_REPORT_MAIN_BOARD") != nullptr;
+  static bool mainBoardSeen = false;
+  if (!wanted || mainBoardSeen) return;
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart)
+          .count();
+  if (frame == 0) std::printf("xiangqi: first frame drawn, %.1f ms after main\n", ms);
+  xq::core::Client* c = xq::core::Client::Ins();
+  if (xq::lobby::MainBoard::InMainBoard && c && c->Network && c->Network->IsLogin()) {
+    mainBoardSeen = true;
+    std::printf("xiangqi: main board drawn in frame %ld, %.1f ms after main\n", frame + 1, ms);
+  }
+  std::fflush(stdout);
+}
 
 void onSignal(int) { quitRequested = true; }
 
 void usage() {
   std::printf(
-      "usage: xiangqi [--frames N] [--size WxH] [--screenshot PATH]\n"
+      "usage: xiangqi [--tv] [--frames N] [--size WxH] [--screenshot PATH]\n"
+      "  --tv               television mode (remote-key focus), 1920x1080 unless --size\n"
       "  --frames N         run N frames, then exit\n"
       "  --size WxH         window or screenshot size in pixels (default 540x960)\n"
       "  --screenshot PATH  run headless (N frames, default 1) and write the last frame as PNG\n");
@@ -136,8 +160,11 @@ int main(int argc, char** argv) {
   long frames = -1;
   int width = 540, height = 960;
   std::string screenshot;
+  bool tv = false, sized = false;
   for (int i = 1; i < argc; i++) {
-    if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
+    if (std::strcmp(argv[i], "--tv") == 0) {
+      tv = true;
+    } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
       if (!parseCount(argv[++i], frames)) {
         std::fprintf(stderr, "xiangqi: --frames takes a whole number\n");
         return 2;
@@ -147,6 +174,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "xiangqi: --size takes WIDTHxHEIGHT (16 to 8192 each)\n");
         return 2;
       }
+      sized = true;
     } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
       screenshot = argv[++i];
     } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
@@ -157,6 +185,11 @@ int main(int argc, char** argv) {
       usage();
       return 2;
     }
+  }
+
+  if (tv) {
+    xq::core::ClientConfig::TVModeOverride = true;
+    if (!sized) width = 1920, height = 1080;
   }
 
   std::signal(SIGINT, onSignal);
@@ -190,7 +223,6 @@ int main(int argc, char** argv) {
   } else {
     window = SdlWindow::Open("象棋 Xiangqi", width, height, optionsFor(width, height));
     if (window) backend = &window->backend();
-    AudioDevice::Ins().Open();
     SDL_AddEventWatch(onWindowEvent, nullptr);
   }
   // A start that cannot go on lets go of what it opened before SDL itself.
@@ -232,6 +264,9 @@ int main(int argc, char** argv) {
   xq::assembly::ClientParts parts;
   parts.quitApp = [] { quitRequested = true; };
   xq::assembly::Assemble(parts);
+  // Another game server than the configured one (benchmarks, a second server).
+  if (const char* url = std::getenv("XQ_SERVER_URL"); url && *url)
+    xq::core::MenuScene::SetServerUrl(url);
   scene.LoadScene(xq::core::MenuScene::kSceneName);
 
   Log::Info("client started");
@@ -242,13 +277,29 @@ int main(int argc, char** argv) {
     if (headless) {
       fixedClock->Advance(1.0 / 60);
       loop.Frame(1.0 / 60);
+      reportStartup(n);
+      // Replies that follow within a millisecond of each other (a chain of
+      // requests on loopback) are handled before the next frame, in frames
+      // without drawing and without game time, as in a window.
+      const auto cap = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+      auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+      while (FrameLoop::WaitForWork(std::min(until, cap))) {
+        loop.Tick();
+        until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+      }
       continue;
     }
     loop.Frame();
+    reportStartup(n);
+    // The sound device (and its libraries) opens after the first frame, beside
+    // the frames that follow; music starts with the main board.
+    if (n == 0) AudioDevice::Ins().OpenInBackground();
     next += frameLength;
     auto now = std::chrono::steady_clock::now();
     if (next < now) next = now;  // a slow frame does not make the next ones rush
-    std::this_thread::sleep_until(next);
+    // A socket message or posted work that arrives before the next frame is
+    // handled at once, in a frame without drawing.
+    while (FrameLoop::WaitForWork(next)) loop.Tick();
   }
 
   xq::core::Services::SaveServices();

@@ -1,12 +1,33 @@
-// Parse and write speed of our JSON library beside nlohmann-json's DOM, on
-// three documents shaped like the client's traffic: a 3 MB config-table
-// document, a desk frame of a few kilobytes and a text table of 1,000 keys.
+// Parse and write speed of our JSON library beside two anchors, RapidJSON's
+// DOM and nlohmann-json, on the documents the client really reads: the
+// shipped config tables (assets/Data.json), a desk frame captured from the
+// local game server (bench/json/desk-frame.json) and a text table
+// (assets/zh/ClientScriptText.json). Larger generated documents of the same
+// shapes (a 3 MB config-table document, a desk frame with a long history, a
+// text table of 1,000 keys) show how each reader scales.
+//
+// Every case runs once per round, the three libraries one after another, and
+// the rounds repeat (--rounds=N, 5 by default), so that a slow spell of the
+// machine falls on all three alike. At the end the medians of the rounds are
+// printed with the ratios ours / RapidJSON and ours / nlohmann. Other
+// arguments go to Google Benchmark (--benchmark_filter=..., and so on).
 
 #include <benchmark/benchmark.h>
+#include <rapidjson/document.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "json/Json.h"
 
@@ -14,6 +35,17 @@ using xq::json::JToken;
 using xq::json::JTokenPtr;
 
 namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "json_bench: cannot read %s\n", path.c_str());
+    std::exit(1);
+  }
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 // Deterministic pseudo-random numbers so every run sees the same documents.
 struct Lcg {
@@ -109,85 +141,213 @@ std::string TextTable() {
   return s;
 }
 
-const std::string& Doc(int which) {
-  static const std::string docs[] = {ConfigTables(), DeskFrame(), TextTable()};
-  return docs[which];
+struct Doc {
+  const char* name;
+  std::string text;
+};
+
+const std::vector<Doc>& Docs() {
+  static const std::vector<Doc> docs = [] {
+    const std::string root = XQ_SOURCE_DIR;
+    return std::vector<Doc>{
+        {"config-tables", ReadFile(root + "/assets/Data.json")},
+        {"desk-frame", ReadFile(root + "/bench/json/desk-frame.json")},
+        {"text-table", ReadFile(root + "/assets/zh/ClientScriptText.json")},
+        {"config-tables-3MB", ConfigTables()},
+        {"desk-frame-long", DeskFrame()},
+        {"text-table-1000", TextTable()},
+    };
+  }();
+  return docs;
 }
 
-// Sizes of the generated documents, printed once per run.
-const bool kSizesShown = [] {
-  std::printf("documents: config-tables %zu bytes, desk-frame %zu bytes, text-table %zu bytes\n",
-              Doc(0).size(), Doc(1).size(), Doc(2).size());
-  return true;
-}();
-
-void SetLabel(benchmark::State& state, int which) {
-  static const char* const names[] = {"config-tables", "desk-frame", "text-table"};
-  state.SetLabel(names[which]);
+void Count(benchmark::State& state, const Doc& doc) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(Doc(which).size()));
+                          static_cast<int64_t>(doc.text.size()));
 }
 
-void BM_ParseOurs(benchmark::State& state) {
-  const std::string& text = Doc(static_cast<int>(state.range(0)));
+// --- parse: the whole tree is built and dropped in every iteration
+
+void ParseOurs(benchmark::State& state, const Doc* doc) {
   for (auto _ : state) {
-    JTokenPtr t = JToken::Parse(text);
+    JTokenPtr t = JToken::Parse(doc->text);
     benchmark::DoNotOptimize(t);
   }
-  SetLabel(state, static_cast<int>(state.range(0)));
+  Count(state, *doc);
 }
 
-void BM_ParseNlohmann(benchmark::State& state) {
-  const std::string& text = Doc(static_cast<int>(state.range(0)));
+void ParseRapid(benchmark::State& state, const Doc* doc) {
   for (auto _ : state) {
-    nlohmann::json j = nlohmann::json::parse(text);
+    rapidjson::Document d;
+    d.Parse(doc->text.data(), doc->text.size());
+    if (d.HasParseError()) state.SkipWithError("RapidJSON refused the document");
+    benchmark::DoNotOptimize(d);
+  }
+  Count(state, *doc);
+}
+
+void ParseNlohmann(benchmark::State& state, const Doc* doc) {
+  for (auto _ : state) {
+    nlohmann::json j = nlohmann::json::parse(doc->text);
     benchmark::DoNotOptimize(j);
   }
-  SetLabel(state, static_cast<int>(state.range(0)));
+  Count(state, *doc);
 }
 
-void BM_WriteOurs(benchmark::State& state) {
-  JTokenPtr t = JToken::Parse(Doc(static_cast<int>(state.range(0))));
+// --- write: compact text of a tree parsed once
+
+void WriteOurs(benchmark::State& state, const Doc* doc) {
+  JTokenPtr t = JToken::Parse(doc->text);
   for (auto _ : state) {
     std::string s = t->ToString();
     benchmark::DoNotOptimize(s);
   }
-  SetLabel(state, static_cast<int>(state.range(0)));
+  Count(state, *doc);
 }
 
-void BM_WriteNlohmann(benchmark::State& state) {
-  nlohmann::json j = nlohmann::json::parse(Doc(static_cast<int>(state.range(0))));
+void WriteRapid(benchmark::State& state, const Doc* doc) {
+  rapidjson::Document d;
+  d.Parse(doc->text.data(), doc->text.size());
+  for (auto _ : state) {
+    rapidjson::StringBuffer sb;
+    rapidjson::Writer<rapidjson::StringBuffer> w(sb);
+    d.Accept(w);
+    std::string s(sb.GetString(), sb.GetSize());
+    benchmark::DoNotOptimize(s);
+  }
+  Count(state, *doc);
+}
+
+void WriteNlohmann(benchmark::State& state, const Doc* doc) {
+  nlohmann::json j = nlohmann::json::parse(doc->text);
   for (auto _ : state) {
     std::string s = j.dump();
     benchmark::DoNotOptimize(s);
   }
-  SetLabel(state, static_cast<int>(state.range(0)));
+  Count(state, *doc);
 }
 
-// Indented output: ours puts one TAB per level; nlohmann is asked for the same.
-void BM_WriteIndentedOurs(benchmark::State& state) {
-  JTokenPtr t = JToken::Parse(Doc(static_cast<int>(state.range(0))));
+// --- indented write: one TAB per level in all three
+
+void WriteIndentedOurs(benchmark::State& state, const Doc* doc) {
+  JTokenPtr t = JToken::Parse(doc->text);
   for (auto _ : state) {
     std::string s = t->ToFormatString();
     benchmark::DoNotOptimize(s);
   }
-  SetLabel(state, static_cast<int>(state.range(0)));
+  Count(state, *doc);
 }
 
-void BM_WriteIndentedNlohmann(benchmark::State& state) {
-  nlohmann::json j = nlohmann::json::parse(Doc(static_cast<int>(state.range(0))));
+void WriteIndentedRapid(benchmark::State& state, const Doc* doc) {
+  rapidjson::Document d;
+  d.Parse(doc->text.data(), doc->text.size());
+  for (auto _ : state) {
+    rapidjson::StringBuffer sb;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> w(sb);
+    w.SetIndent('\t', 1);
+    d.Accept(w);
+    std::string s(sb.GetString(), sb.GetSize());
+    benchmark::DoNotOptimize(s);
+  }
+  Count(state, *doc);
+}
+
+void WriteIndentedNlohmann(benchmark::State& state, const Doc* doc) {
+  nlohmann::json j = nlohmann::json::parse(doc->text);
   for (auto _ : state) {
     std::string s = j.dump(1, '\t');
     benchmark::DoNotOptimize(s);
   }
-  SetLabel(state, static_cast<int>(state.range(0)));
+  Count(state, *doc);
+}
+
+using Fn = void (*)(benchmark::State&, const Doc*);
+struct Op {
+  const char* name;
+  Fn fns[3];  // ours, RapidJSON, nlohmann
+};
+const Op kOps[] = {
+    {"Parse", {ParseOurs, ParseRapid, ParseNlohmann}},
+    {"Write", {WriteOurs, WriteRapid, WriteNlohmann}},
+    {"WriteIndented", {WriteIndentedOurs, WriteIndentedRapid, WriteIndentedNlohmann}},
+};
+const char* const kLibs[] = {"ours", "rapidjson", "nlohmann"};
+
+// Keeps every run's time per case (name without the round) beside the
+// normal console output.
+class Collector : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, std::vector<double>> times;  // ns per iteration
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.error_occurred || r.iterations == 0) continue;
+      std::string name = r.benchmark_name();
+      name = name.substr(0, name.rfind("/round:"));
+      times[name].push_back(r.GetAdjustedRealTime() *
+                            (r.time_unit == benchmark::kMicrosecond ? 1000.0 : 1.0));
+    }
+  }
+};
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 }  // namespace
 
-BENCHMARK(BM_ParseOurs)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ParseNlohmann)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WriteOurs)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WriteNlohmann)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WriteIndentedOurs)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WriteIndentedNlohmann)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+int main(int argc, char** argv) {
+  int rounds = 5;
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--rounds=", 9) == 0) {
+      rounds = std::max(1, std::atoi(argv[i] + 9));
+      continue;
+    }
+    args.push_back(argv[i]);
+  }
+  int n = static_cast<int>(args.size());
+  benchmark::Initialize(&n, args.data());
+
+  const auto& docs = Docs();
+  std::printf("documents:");
+  for (const Doc& d : docs) std::printf(" %s %zu bytes;", d.name, d.text.size());
+  std::printf(" %d rounds\n", rounds);
+  for (int round = 1; round <= rounds; ++round)
+    for (const Op& op : kOps)
+      for (const Doc& d : docs)
+        for (int lib = 0; lib < 3; ++lib) {
+          std::string name = std::string(op.name) + "/" + d.name + "/" + kLibs[lib] +
+                             "/round:" + std::to_string(round);
+          benchmark::RegisterBenchmark(name.c_str(), op.fns[lib], &d)
+              ->Unit(benchmark::kMicrosecond);
+        }
+
+  Collector collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
+
+  std::printf(
+      "\nmedians of %d rounds, microseconds; ratio = ours / anchor (below 1: ours is faster)\n",
+      rounds);
+  std::printf("%-14s %-18s %10s %10s %10s %9s %9s\n", "operation", "document", "ours", "rapidjson",
+              "nlohmann", "/rapid", "/nlohmann");
+  for (const Op& op : kOps)
+    for (const Doc& d : docs) {
+      double m[3];
+      bool any = false;
+      for (int lib = 0; lib < 3; ++lib) {
+        auto it = collector.times.find(std::string(op.name) + "/" + d.name + "/" + kLibs[lib]);
+        m[lib] = it == collector.times.end() ? 0 : Median(it->second) / 1000.0;
+        any = any || m[lib] > 0;
+      }
+      if (!any) continue;
+      std::printf("%-14s %-18s %10.2f %10.2f %10.2f %9.2f %9.2f\n", op.name, d.name, m[0], m[1],
+                  m[2], m[1] > 0 ? m[0] / m[1] : 0.0, m[2] > 0 ? m[0] / m[2] : 0.0);
+    }
+  benchmark::Shutdown();
+  return 0;
+}

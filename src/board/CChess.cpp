@@ -8,6 +8,7 @@
 #include "framework/ui/TempPieceItem.h"
 #include "framework/ui/dialogs/CommonTip.h"
 #include "framework/ui/fit/AdaptorManager.h"
+#include "framework/ui/focus/FocusFinger.h"
 #include "framework/ui/focus/FocusItem.h"
 #include "framework/ui/focus/FocusManager.h"
 #include "runtime/core/FrameLoop.h"
@@ -160,10 +161,7 @@ void CChess::FromFEN(const std::string& fen, std::optional<std::vector<int>> mvL
       Players[side].CapturePieceDirect(view);
     }
   }
-  if (lastMv) {
-    CChessPlayer& mover = Players[1 - Pos.sdPlayer()];
-    mover.MarkMove(PieceAt(lastMv >> 8), lastMv & 255);
-  }
+  if (lastMv) MarkLastMove();
   StartPlay();
   EvtStart.Trigger();
 }
@@ -334,6 +332,13 @@ void CChess::AnimateMove(CChessPlayer& mover, CChessPiece& piece, int dstSq, Gam
 GameVerdict CChess::CheckResult() { return engine::CheckResult(Pos, GameInfo.Mode); }
 
 int CChess::CheckRep() { return engine::CheckRep(Pos, GameInfo.Mode).code; }
+
+bool CChess::LostByPerpetualCheck() const {
+  if (Result != GameResult::GiveUp || WinSide < 0 || WinSide > 1) return false;
+  // Every mode judges the cycle here; only the endgame of the day never does.
+  engine::RepVerdict rep = engine::CheckRep(Pos, GameMode::LocalAi);
+  return rep.code == 1 && rep.culprit == 1 - WinSide;
+}
 
 void CChess::PostMove(GameVerdict verdict) {
   CChessPlayer& now = NowPlayer();
@@ -513,6 +518,7 @@ bool CChess::UndoMove(int side) {
 void CChess::FinishUndo() {
   Busy = false;
   State = GameState::Playing;
+  MarkLastMove();
   EvtUndo.Trigger();
   // A take-back that leaves the engine to move (the engine's first move
   // taken back) must start it, or the game would wait for ever.
@@ -522,6 +528,26 @@ void CChess::FinishUndo() {
       if (self && mv) self->AddMove(mv & 255, mv >> 8, false);
     });
   }
+}
+
+void CChess::ResetFingerState() {
+  if (!framework::FocusManager::TVMode) return;
+  framework::FocusFinger* finger = framework::FocusFinger::Ins();
+  if (!finger) return;
+  // After a move the focused piece or mark may be gone: the highlight shows
+  // again on whatever holds the focus now.
+  if (framework::FocusItem* item = framework::FocusManager::Ins().Current())
+    finger->SetData(item);
+  else
+    finger->gameObject().SetActive(false);
+}
+
+void CChess::MarkLastMove() {
+  Players[0].HideMark();
+  Players[1].HideMark();
+  if (TotalMoves() <= 0) return;
+  const int mv = Pos.mvList(Pos.listSize() - 1);
+  if (CChessPiece* piece = PieceAt(mv >> 8)) Players[1 - Pos.sdPlayer()].MarkMove(piece, mv & 255);
 }
 
 void CChess::NextMove() {

@@ -113,7 +113,10 @@ class CChess : public runtime::ComponentOf<CChess>, public runtime::IPointerClic
   bool UndoMove(int side);
   bool UndoLastMove() { return UndoMove(1 - Pos.sdPlayer()); }
   void NextMove();
-  void ResetFingerState() {}
+  void ResetFingerState();
+  // A GiveUp is a resignation or a lost perpetual check; the position tells
+  // which: the loser gave every check of a thrice repeated cycle.
+  bool LostByPerpetualCheck() const;
 
   // The engine's choice for a person's hint at the given depth, searched
   // like a reply but never played by the controller: the callback gets it on
@@ -152,6 +155,8 @@ class CChess : public runtime::ComponentOf<CChess>, public runtime::IPointerClic
   void StartPlay();
   void AnimateMove(CChessPlayer& mover, CChessPiece& piece, int dstSq, engine::GameVerdict verdict);
   void FinishUndo();
+  // The selection and last-move marks of the move now last, or none.
+  void MarkLastMove();
   bool IsOnline() const;
   void StartSearch(int depth, std::function<void(int)> deliver);
   bool SeesHints() const;

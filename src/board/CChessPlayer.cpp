@@ -405,7 +405,9 @@ void CChessPlayer::UndoMove(std::function<void()> completion) {
     if (completion) completion();
     return;
   }
-  MarkMove(view, dst);
+  // The marks of the move taken back go; the controller marks the move that
+  // is last once the take-back is done.
+  HideMark();
   view->MoveTo(src, std::move(completion));
   if (pc) {
     game->AddPiece(dst, pc);

@@ -101,9 +101,35 @@ void JToken::ThrowCannotCast(const char* typeName) {
 // call, so the stack depth stays constant. The queue head is a plain pointer,
 // usable even while the thread's or the program's destructors run.
 void JToken::Destroy(const JToken* t) noexcept {
-  if (t->kind_ != Kind::Object && t->kind_ != Kind::Array) {
-    delete t;
-    return;
+  // Leaves are deleted through their final class: no virtual call per node.
+  switch (t->kind_) {
+    case Kind::None:
+      delete static_cast<const JNone*>(t);
+      return;
+    case Kind::Null:
+      delete static_cast<const JNull*>(t);
+      return;
+    case Kind::Bool:
+      delete static_cast<const JBool*>(t);
+      return;
+    case Kind::Int:
+      delete static_cast<const JInt*>(t);
+      return;
+    case Kind::Long:
+      delete static_cast<const JLong*>(t);
+      return;
+    case Kind::Float:
+      delete static_cast<const JFloat*>(t);
+      return;
+    case Kind::Double:
+      delete static_cast<const JDouble*>(t);
+      return;
+    case Kind::String:
+      delete static_cast<const JString*>(t);
+      return;
+    case Kind::Object:
+    case Kind::Array:
+      break;
   }
   thread_local JCollection* queue = nullptr;
   thread_local bool active = false;
@@ -113,12 +139,18 @@ void JToken::Destroy(const JToken* t) noexcept {
     queue = c;
     return;
   }
+  auto drop = [](JCollection* x) {
+    if (x->kind_ == Kind::Object)
+      delete static_cast<JObject*>(x);
+    else
+      delete static_cast<JArray*>(x);
+  };
   active = true;
-  delete c;
+  drop(c);
   while (queue) {
     JCollection* q = queue;
     queue = q->next_dead_;
-    delete q;
+    drop(q);
   }
   active = false;
 }

@@ -123,7 +123,15 @@ class JNameRef {
   ~JNameRef() {
     if (p_ && --p_->refs == 0) delete p_;
   }
+  // A new reference to a name that others hold too.
+  static JNameRef Share(JName* p) noexcept {
+    JNameRef r;
+    r.p_ = p;
+    ++p->refs;
+    return r;
+  }
   const std::string& str() const { return p_ ? p_->text : Empty(); }
+  const JName* get() const { return p_; }
   explicit operator bool() const { return p_ != nullptr; }
 
  private:
@@ -416,6 +424,7 @@ class JCollection : public JToken {
  protected:
   friend class JToken;
   friend struct JTreeOps;
+  friend struct JDomBuilder;
   using JToken::JToken;
   Items items_;
   // Link in the queue of containers whose destruction is deferred.

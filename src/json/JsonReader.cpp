@@ -93,7 +93,7 @@ JAny JsonReader::Value() const {
   switch (token_) {
     case JsonToken::PropertyName:
     case JsonToken::String:
-      return string_;
+      return std::string(view_);
     case JsonToken::Int:
       return IntValue();
     case JsonToken::Long:
@@ -108,6 +108,22 @@ JAny JsonReader::Value() const {
     default:
       return std::monostate{};
   }
+}
+
+const std::string& JsonReader::StringValue() const {
+  if (!string_ready_) {
+    string_.assign(view_);
+    string_ready_ = true;
+  }
+  return string_;
+}
+
+std::string JsonReader::TakeString() {
+  StringValue();
+  std::string s = std::move(string_);
+  string_.clear();
+  view_ = {};
+  return s;
 }
 
 double JsonReader::ExactDoubleValue() const {
@@ -181,8 +197,13 @@ void JsonReader::SkipSpaceAndComments() {
   }
 }
 
-bool JsonReader::Scan() {
-  SkipSpaceAndComments();
+// Hot in every parse: kept inline in the reader and the tree builder.
+#define XQ_JSON_HOT [[gnu::always_inline]] inline
+
+XQ_JSON_HOT bool JsonReader::Scan() {
+  // Most tokens follow a single space or line break, or none.
+  if (p_ < end_ && static_cast<unsigned char>(*p_) <= ' ') ++p_;
+  if (p_ < end_ && (static_cast<unsigned char>(*p_) <= ' ' || *p_ == '/')) SkipSpaceAndComments();
   if (p_ >= end_) return false;
   char c = *p_;
   switch (c) {
@@ -236,20 +257,30 @@ void JsonReader::ScanNumber() {
   };
   if (*p_ == '-') ++p_;
   need();
+  uint64_t value = 0;
+  const char* digits = p_;
   if (*p_ == '0') {
     ++p_;
   } else if (*p_ >= '1' && *p_ <= '9') {
-    while (p_ < end_ && IsDigit(*p_)) ++p_;
+    while (p_ < end_ && IsDigit(*p_)) {
+      value = value * 10 + static_cast<unsigned>(*p_ - '0');  // wraps past 19 digits: unused then
+      ++p_;
+    }
   } else {
     InvalidChar(p_);
   }
+  num_digits_ = static_cast<int>(p_ - digits);
+  num_value_ = value;
+  num_decimal_ = false;
   if (p_ < end_ && *p_ == '.') {
+    num_decimal_ = true;
     ++p_;
     need();
     if (!IsDigit(*p_)) InvalidChar(p_);
     while (p_ < end_ && IsDigit(*p_)) ++p_;
   }
   if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+    num_decimal_ = true;
     ++p_;
     need();
     if (*p_ == '+' || *p_ == '-') ++p_;
@@ -271,16 +302,54 @@ void JsonReader::ScanNumber() {
   lex_ = kLexNumber;
 }
 
-void JsonReader::ScanStringBody() {
+namespace {
+
+// Eight bytes at a time: whether any of them is the quote or a backslash.
+inline bool HasQuoteOrBackslash(uint64_t w, uint64_t quotes) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHighs = 0x8080808080808080ull;
+  constexpr uint64_t kBackslashes = kOnes * static_cast<unsigned char>('\\');
+  uint64_t a = w ^ quotes;
+  uint64_t b = w ^ kBackslashes;
+  return (((a - kOnes) & ~a) | ((b - kOnes) & ~b)) & kHighs;
+}
+
+}  // namespace
+
+// The common string has no escapes: its text is left in the input and only
+// viewed. With escapes it is decoded into string_.
+XQ_JSON_HOT void JsonReader::ScanStringBody() {
+  const char q = quote_;
+  const char* run = p_;
+  const uint64_t quotes = 0x0101010101010101ull * static_cast<unsigned char>(q);
+  while (end_ - p_ >= 8) {
+    uint64_t w;
+    std::memcpy(&w, p_, 8);
+    if (HasQuoteOrBackslash(w, quotes)) break;
+    p_ += 8;
+  }
+  while (p_ < end_ && *p_ != q && *p_ != '\\') ++p_;
+  if (p_ == end_) NotProperJson();
+  if (*p_ == q) {
+    view_ = std::string_view(run, static_cast<size_t>(p_ - run));
+    string_ready_ = false;
+    ++p_;
+    return;
+  }
+  DecodeEscapes(run);
+}
+
+void JsonReader::DecodeEscapes(const char* run) {
   string_.clear();
+  string_ready_ = true;
   const char q = quote_;
   while (true) {
-    const char* run = p_;
     while (p_ < end_ && *p_ != q && *p_ != '\\') ++p_;
     string_.append(run, static_cast<size_t>(p_ - run));
     if (p_ == end_) NotProperJson();
     if (*p_ == q) {
       ++p_;
+      view_ = string_;
       return;
     }
     ++p_;  // backslash
@@ -341,6 +410,7 @@ void JsonReader::ScanStringBody() {
       default:
         InvalidChar(p_ - 1);
     }
+    run = p_;
   }
 }
 
@@ -350,13 +420,7 @@ void JsonReader::ConvertNumber() {
   num_start_ = s;
   num_end_ = e;
   unsigned_ = false;
-  bool decimal = false;
-  for (const char* c = s; c < e; ++c)
-    if (*c == '.' || *c == 'e' || *c == 'E') {
-      decimal = true;
-      break;
-    }
-  if (decimal) {
+  if (num_decimal_) {
     float f = 0;
     auto r = std::from_chars(s, e, f);
     if (r.ec == std::errc()) {
@@ -385,6 +449,16 @@ void JsonReader::ConvertNumber() {
     long_ = 0;
     return;
   }
+  // Up to 18 digits the scanned value is exact and fits a signed 64-bit integer.
+  if (num_digits_ <= 18) {
+    const int64_t v =
+        *s == '-' ? -static_cast<int64_t>(num_value_) : static_cast<int64_t>(num_value_);
+    long_ = v;
+    token_ = v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()
+                 ? JsonToken::Int
+                 : JsonToken::Long;
+    return;
+  }
   int64_t v = 0;
   auto r = std::from_chars(s, e, v);
   if (r.ec == std::errc()) {
@@ -408,36 +482,36 @@ void JsonReader::ConvertNumber() {
 
 // --- parser
 
-bool JsonReader::Advance() {
+XQ_JSON_HOT bool JsonReader::Advance() {
   if (Scan()) return true;
   end_of_input_ = true;
-  if (!(stack_.empty() && expect_ == Expect::Done)) NotProperJson();
+  if (!(depth_ == 0 && expect_ == Expect::Done)) NotProperJson();
   return false;
 }
 
 void JsonReader::Open(Expect inside) {
-  if (stack_.size() >= static_cast<size_t>(kJsonMaxDepth))
+  if (depth_ >= kJsonMaxDepth)
     throw JsonException("Nesting deeper than " + std::to_string(kJsonMaxDepth) + " levels");
   const bool object = inside == Expect::ObjFirst;
-  stack_.push_back(object ? Expect::ObjNext : Expect::ArrNext);
+  stack_[depth_++] = object ? Expect::ObjNext : Expect::ArrNext;
   token_ = object ? JsonToken::ObjectStart : JsonToken::ArrayStart;
   expect_ = inside;
   Advance();
 }
 
-void JsonReader::AfterValue() {
-  if (stack_.empty()) {
+XQ_JSON_HOT void JsonReader::AfterValue() {
+  if (depth_ == 0) {
     expect_ = Expect::Done;
     end_of_json_ = true;
   } else {
-    expect_ = stack_.back();
+    expect_ = stack_[depth_ - 1];
   }
   Advance();
 }
 
 void JsonReader::CloseContainer() {
-  token_ = stack_.back() == Expect::ObjNext ? JsonToken::ObjectEnd : JsonToken::ArrayEnd;
-  stack_.pop_back();
+  token_ = stack_[depth_ - 1] == Expect::ObjNext ? JsonToken::ObjectEnd : JsonToken::ArrayEnd;
+  --depth_;
   AfterValue();
 }
 
@@ -445,7 +519,7 @@ bool JsonReader::Read() {
   if (end_of_input_) return false;
   if (end_of_json_) {
     end_of_json_ = false;
-    stack_.clear();
+    depth_ = 0;
     expect_ = Expect::Text;
   }
   token_ = JsonToken::None;
@@ -546,6 +620,263 @@ bool JsonReader::Read() {
         return false;
     }
   }
+}
+
+// --- the tree
+
+// Builds the tree straight from the reader's tokens: each value goes into
+// its container as soon as it is read, strings are made from the text where
+// it lies in the input, and every member name is made once per document and
+// shared by all the members that carry it. Open containers wait on an
+// explicit stack, so nesting depth costs no call stack (the reader caps it).
+struct JDomBuilder {
+  explicit JDomBuilder(JsonReader& reader) : r(reader) {}
+  ~JDomBuilder() {
+    for (const Slot& s : slots)
+      if (s.name && --s.name->refs == 0) delete s.name;
+  }
+
+  // The node for the current scalar token; an empty handle for tokens that
+  // are not values.
+  JTokenPtr Scalar() {
+    switch (r.token_) {
+      case JsonToken::Int:
+        return JInt::New(r.IntValue());
+      case JsonToken::Long:
+        if (r.IsUnsigned())
+          throw JInvalidCastException("Can not cast from unsigned 64-bit integer " +
+                                      std::to_string(r.UnsignedValue()) +
+                                      " to a signed 64-bit integer");
+        return JLong::New(r.LongValue());
+      case JsonToken::Float:
+        return JFloat::New(r.FloatValue());
+      case JsonToken::Double:
+        return JDouble::New(r.DoubleValue());
+      case JsonToken::String:
+        return JString::New(std::string(r.StringView()));
+      case JsonToken::Boolean:
+        return JBool::New(r.BoolValue());
+      case JsonToken::Null:
+        return JNull::New();
+      default:
+        return {};
+    }
+  }
+
+  static JCollection* Container(JsonToken t) {
+    if (t == JsonToken::ObjectStart) return new JObject();
+    if (t == JsonToken::ArrayStart) return new JArray();
+    return nullptr;
+  }
+
+  // --- member names, one JName per distinct text
+
+  struct Slot {
+    JName* name = nullptr;
+    size_t hash = 0;
+    // The last object (by opening order) that took a member of this name.
+    uint32_t lastObject = 0;
+  };
+
+  Slot& Intern(std::string_view text) {
+    if ((used + 1) * 2 > slots.size()) Grow();
+    const size_t h = std::hash<std::string_view>()(text);
+    const size_t mask = slots.size() - 1;
+    for (size_t i = h & mask;; i = (i + 1) & mask) {
+      Slot& s = slots[i];
+      if (!s.name) {
+        s.name = new JName(std::string(text));
+        s.hash = h;
+        ++used;
+        return s;
+      }
+      if (s.hash == h && s.name->text == text) return s;
+    }
+  }
+
+  void Grow() {
+    std::vector<Slot> old(slots.empty() ? 64 : slots.size() * 2);
+    old.swap(slots);
+    const size_t mask = slots.size() - 1;
+    for (const Slot& s : old) {
+      if (!s.name) continue;
+      size_t i = s.hash & mask;
+      while (slots[i].name) i = (i + 1) & mask;
+      slots[i] = s;
+    }
+  }
+
+  // --- the open containers
+
+  struct Frame {
+    JCollection* node;
+    uint32_t object;  // opening number of an object, 0 for an array
+  };
+
+  void Push(JCollection* c) {
+    const bool isObject = c->kind_ == JToken::Kind::Object;
+    if (isObject) {
+      auto& o = static_cast<JObject&>(*c);
+      o.items_.reserve(4);
+      o.keys_.reserve(4);
+    } else {
+      c->items_.reserve(4);
+    }
+    open[depth++] = {c, isObject ? ++objects : 0};
+  }
+
+  // Stores a member, the last of a repeated name winning at the first one's
+  // position. A name can only repeat when this object took it before; the
+  // slot remembers the last object that did, and only when that is this
+  // object or one opened inside it is the object searched.
+  void AddMember(const Frame& f, Slot& slot, JTokenPtr&& value) {
+    auto& obj = static_cast<JObject&>(*f.node);
+    JNameRef name = JNameRef::Share(slot.name);
+    if (slot.lastObject >= f.object) {
+      int at = -1;
+      if (obj.keys_.size() <= 8) {
+        for (size_t i = 0; i < obj.keys_.size() && at < 0; ++i)
+          if (obj.keys_[i].get() == slot.name) at = static_cast<int>(i);
+      } else {
+        at = obj.IndexOf(slot.name->text);  // hashed, so many members stay cheap
+      }
+      if (at >= 0) {
+        value->name_ = std::move(name);
+        obj.items_[static_cast<size_t>(at)] = std::move(value);
+        return;
+      }
+    }
+    slot.lastObject = f.object;
+    obj.AppendNew(std::move(name), std::move(value));
+  }
+
+  // The reader's grammar (JsonReader::Read) run directly: the same checks on
+  // the same look-ahead tokens in the same order, so the same texts are
+  // refused with the same errors, with each value stored as it is read.
+  JTokenPtr Build() {
+    JCollection* rootNode = Container(r.token_);
+    if (!rootNode) return Scalar();
+    JTokenPtr root(rootNode);
+    Push(rootNode);
+    using Expect = JsonReader::Expect;
+    Slot* slot = nullptr;  // the name of the member whose value comes next
+    while (depth > 0) {
+      switch (r.expect_) {
+        case Expect::ObjFirst:
+          if (r.lex_ == '}') {
+            Close();
+            continue;
+          }
+          [[fallthrough]];
+        case Expect::ObjName:
+          if (r.lex_ != JsonReader::kLexQuote) r.InvalidToken();
+          r.ScanStringBody();
+          slot = &Intern(r.view_);
+          r.expect_ = Expect::ObjColon;
+          r.Advance();
+          continue;
+
+        case Expect::ObjColon:
+          if (r.lex_ != ':') r.InvalidToken();
+          r.expect_ = Expect::Value;
+          r.Advance();
+          continue;
+
+        case Expect::ObjNext:
+          if (r.lex_ == '}') {
+            Close();
+            continue;
+          }
+          if (r.lex_ != ',') r.InvalidToken();
+          r.expect_ = Expect::ObjName;
+          r.Advance();
+          continue;
+
+        case Expect::ArrNext:
+          if (r.lex_ == ']') {
+            Close();
+            continue;
+          }
+          if (r.lex_ != ',') r.InvalidToken();
+          r.expect_ = Expect::Value;
+          r.Advance();
+          continue;
+
+        case Expect::ArrFirst:
+          if (r.lex_ == ']') {
+            Close();
+            continue;
+          }
+          [[fallthrough]];
+        case Expect::Value: {
+          JTokenPtr value;
+          JCollection* child = nullptr;
+          switch (r.lex_) {
+            case '[':
+              child = new JArray();
+              break;
+            case '{':
+              child = new JObject();
+              break;
+            case JsonReader::kLexQuote:
+              r.ScanStringBody();
+              value = JString::New(std::string(r.view_));
+              break;
+            case JsonReader::kLexNumber:
+              r.ConvertNumber();
+              value = Scalar();
+              break;
+            case JsonReader::kLexTrue:
+            case JsonReader::kLexFalse:
+              value = JBool::New(r.lex_ == JsonReader::kLexTrue);
+              break;
+            case JsonReader::kLexNull:
+              value = JNull::New();
+              break;
+            default:
+              r.InvalidToken();
+          }
+          if (child) value = JTokenPtr(child);
+          const Frame& top = open[depth - 1];
+          if (top.object)
+            AddMember(top, *slot, std::move(value));
+          else
+            top.node->items_.push_back(std::move(value));
+          if (child) {
+            Push(child);
+            r.Open(child->kind_ == JToken::Kind::Object ? Expect::ObjFirst : Expect::ArrFirst);
+          } else {
+            r.AfterValue();
+          }
+          continue;
+        }
+
+        case Expect::Text:
+        case Expect::Done:
+          return root;  // not reached while a container is open
+      }
+    }
+    return root;
+  }
+
+  // The innermost container closes; the reader moves on after it.
+  void Close() {
+    --depth;
+    r.CloseContainer();
+  }
+
+  JsonReader& r;
+  std::vector<Slot> slots;
+  size_t used = 0;
+  uint32_t objects = 0;
+  int depth = 0;
+  Frame open[kJsonMaxDepth + 1];
+};
+
+JTokenPtr JToken::Parse(std::string_view text) {
+  JsonReader r(text);
+  if (!r.Read()) return {};
+  return JDomBuilder(r).Build();
 }
 
 }  // namespace xq::json

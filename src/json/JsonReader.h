@@ -85,8 +85,12 @@ class JsonReader {
   // Float token holds the nearest 32-bit float).
   double ExactDoubleValue() const;
   // String and PropertyName tokens.
-  const std::string& StringValue() const { return string_; }
-  std::string TakeString() { return std::move(string_); }
+  const std::string& StringValue() const;
+  std::string TakeString();
+  // The same text without a copy: it points into the input, or into the
+  // reader's own buffer when the text had escapes; valid until the next
+  // Read() or TakeString().
+  std::string_view StringView() const { return view_; }
 
  private:
   // Lexer token kinds; punctuation uses its character code.
@@ -116,6 +120,7 @@ class JsonReader {
   void ScanNumber();
   void ScanLiteral(const char* word, int kind);
   void ScanStringBody();
+  void DecodeEscapes(const char* run);
   void ConvertNumber();
   bool Advance();  // consume the current lexer token and scan the next
   [[noreturn]] void InvalidChar(const char* at) const;
@@ -143,16 +148,26 @@ class JsonReader {
   char quote_ = '"';
 
   Expect expect_ = Expect::Text;
-  std::vector<Expect> stack_;  // what to expect after each open container closes
+  // What to expect after each open container closes; the reader caps the
+  // depth, so a fixed array serves and no parse allocates for it.
+  Expect stack_[kJsonMaxDepth];
+  int depth_ = 0;
 
   JsonToken token_ = JsonToken::None;
   bool bool_ = false;
   bool unsigned_ = false;
   int64_t long_ = 0;
   double double_ = 0;
-  std::string string_;
+  // The current string's text is view_; string_ holds it only when it had
+  // escapes or once StringValue() asked for it (string_ready_).
+  std::string_view view_;
+  mutable std::string string_;
+  mutable bool string_ready_ = false;
   const char* num_start_ = nullptr;  // text of the last number token
   const char* num_end_ = nullptr;
+  bool num_decimal_ = false;  // the number text has a fraction or an exponent
+  int num_digits_ = 0;        // integer digits, counted when there is no fraction
+  uint64_t num_value_ = 0;    // their value when there are at most 19 of them
 
   friend struct JDomBuilder;
 };

@@ -14,6 +14,10 @@
 // counts its live nodes and is released, or kept in a small cache of empty
 // chunks, when the last one dies; a node freed on another thread only
 // decrements that count. A long-lived node keeps its whole chunk alive.
+// A tree dies mostly in the order it was carved, so each thread gathers the
+// frees that fall in one chunk and takes them off its count in one step when
+// it moves on to another chunk (or ends): one atomic operation per chunk
+// rather than one per node.
 // Sanitizer builds use plain new/delete so that use-after-free is caught.
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -142,13 +146,57 @@ void* NodeAlloc(size_t n) {
   return p;
 }
 
+namespace {
+
+// Frees gathered for one chunk, not yet taken off its count. Trivially
+// destructible, like the carver; the retirer hands them over at thread end.
+struct PendingFrees {
+  ChunkHeader* chunk;
+  int64_t count;
+  bool closed;  // the thread is ending: frees go straight to their chunk
+};
+thread_local PendingFrees tPending;
+
+void FlushFrees() noexcept {
+  PendingFrees& f = tPending;
+  if (!f.chunk) return;
+  ChunkHeader* h = f.chunk;
+  const int64_t n = f.count;
+  f.chunk = nullptr;
+  f.count = 0;
+  if (h->live.fetch_sub(n, std::memory_order_acq_rel) == n) DropChunk(h);
+}
+
+struct FreesFlusher {
+  ~FreesFlusher() {
+    FlushFrees();
+    tPending.closed = true;
+  }
+};
+thread_local FreesFlusher tFlusher;
+
+}  // namespace
+
 void NodeFree(void* p, size_t n) noexcept {
   if (n > kLargest) {
     ::operator delete(p);
     return;
   }
   ChunkHeader* h = HeaderOf(p);
-  if (h->live.fetch_sub(1, std::memory_order_acq_rel) == 1) DropChunk(h);
+  PendingFrees& f = tPending;
+  if (f.chunk == h) {
+    ++f.count;
+    return;
+  }
+  FlushFrees();
+  if (f.closed || tCarver.dead) {
+    // The thread's state is being torn down: no gathering any more.
+    if (h->live.fetch_sub(1, std::memory_order_acq_rel) == 1) DropChunk(h);
+    return;
+  }
+  (void)&tFlusher;  // registers the thread's flusher
+  f.chunk = h;
+  f.count = 1;
 }
 
 #endif

@@ -427,12 +427,15 @@ TEST_F(StartUp, BackKeyOnTheStartBoard) {
     int presses;
     int hostQuits;
     int questions;
+    bool openAfter;  // the question is still open after the presses
   };
   const Case cases[] = {
-      {true, 1, 1, 1, 0},
-      {false, 1, 1, 0, 1},
-      {false, 1, 2, 0, 1},  // the second press finds the question open
-      {false, 2, 1, 0, 1},  // two handlers, one press: one question
+      {true, 1, 1, 1, 0, false},
+      {false, 1, 1, 0, 1, true},
+      // The second press goes one step back: it closes the question, asks
+      // nothing more and quits nothing.
+      {false, 1, 2, 0, 1, false},
+      {false, 2, 1, 0, 1, true},  // two handlers, one press: one question
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.supportQuit) + " handlers " + std::to_string(c.handlers) +
@@ -462,7 +465,11 @@ TEST_F(StartUp, BackKeyOnTheStartBoard) {
     }
     EXPECT_EQ(host->CallCount("quit"), c.hostQuits);
     EXPECT_EQ(questions > 0 ? 1 : 0, c.questions);
-    if (c.questions) {
+    EXPECT_EQ(questions, c.questions) << "asked once";
+    if (!c.openAfter) {
+      EXPECT_EQ(TopScreen<framework::CommonDialog>(), nullptr);
+    }
+    if (c.openAfter) {
       auto* dialog = TopScreen<framework::CommonDialog>();
       ASSERT_NE(dialog, nullptr);
       EXPECT_EQ(dialog->ContentText->text(), framework::LocalizedUtil::t("Quit_Game"));

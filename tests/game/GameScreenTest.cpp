@@ -1,6 +1,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -12,6 +14,7 @@
 #include "board/CChess.h"
 #include "board/CChessHintMark.h"
 #include "board/CChessPiece.h"
+#include "board/CChessRecord.h"
 #include "core/client/Client.h"
 #include "core/client/CoreModules.h"
 #include "core/links/ClientLink.h"
@@ -44,6 +47,9 @@ using board::CChess;
 using engine::GameMode;
 using engine::GameState;
 using runtime::GameObject;
+
+// A square from its file (0..8 from red's left) and rank (0..9 from red's side).
+int Sq(int file, int rank) { return (12 - rank) * 16 + 3 + file; }
 
 class TestStack final : public runtime::ComponentOf<TestStack, framework::UIMod<TestStack>> {
  public:
@@ -284,6 +290,161 @@ TEST_F(GameScreenTest, UndoAndHintButtonsDriveTheBoard) {
   EXPECT_EQ(chess->TotalMoves(), 0);
   Shoot("two-players");
 }
+
+// The last-move marks follow the move that is last after moves and
+// take-backs: the ring on the piece that made it and the dot on the square it
+// came from, on the mover's seat only; none once every move is taken back.
+TEST_F(GameScreenTest, MarksShowTheMoveNowLastAfterTakeBacks) {
+  LocalSelectBoard::Show();
+  driver.Step();
+  LocalSelectBoard::Ins()->EnterBattle();
+  driver.Step();
+  CChess* chess = CChess::Ins();
+  ASSERT_NE(chess, nullptr);
+  // Red's cannon to the centre, black's horse out, red's horse out.
+  const int moves[] = {Sq(7, 2) + 256 * Sq(4, 2), Sq(7, 9) + 256 * Sq(6, 7),
+                       Sq(1, 0) + 256 * Sq(2, 2)};
+  auto expectMarks = [&](const char* when) {
+    SCOPED_TRACE(when);
+    if (chess->TotalMoves() == 0) {
+      for (auto& seat : chess->Players) {
+        EXPECT_FALSE(seat.SelectMark1->activeSelf());
+        EXPECT_FALSE(seat.SelectMark2->activeSelf());
+      }
+      return;
+    }
+    int last = chess->PlayedMoves().back();
+    auto& mover = chess->Players[1 - chess->Pos.sdPlayer()];
+    auto& other = chess->Players[chess->Pos.sdPlayer()];
+    ASSERT_TRUE(mover.SelectMark1->activeSelf());
+    EXPECT_EQ(mover.SelectMark1->transform().parent(), &chess->PieceAt(last >> 8)->transform());
+    ASSERT_TRUE(mover.SelectMark2->activeSelf());
+    runtime::Vector2 from = chess->Board->SqToPos(last & 255);
+    runtime::Vector3 dot = mover.SelectMark2->transform().localPosition();
+    EXPECT_NEAR(dot.x, from.x, 0.5);
+    EXPECT_NEAR(dot.y, from.y, 0.5);
+    EXPECT_FALSE(other.SelectMark1->activeSelf());
+    EXPECT_FALSE(other.SelectMark2->activeSelf());
+  };
+  for (int mv : moves) {
+    ASSERT_TRUE(chess->AddMove(mv & 255, mv >> 8, false));
+    ASSERT_TRUE(Settle());
+    expectMarks("after a move");
+  }
+  struct Step {
+    const char* name;
+    int side;  // whose take-back
+    int movesLeft;
+  } steps[] = {
+      {"one ply taken back by its mover", 0, 2},
+      {"two plies taken back for the side to move", 0, 0},
+  };
+  for (const Step& st : steps) {
+    ASSERT_TRUE(chess->UndoMove(st.side)) << st.name;
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(chess->TotalMoves(), st.movesLeft) << st.name;
+    expectMarks(st.name);
+  }
+  Shoot("marks-after-undo");
+}
+
+// A check is shown on the board: for a direct check, for a discovered one,
+// still there 0.15 s after the move has landed, and gone a while later.
+TEST_F(GameScreenTest, CheckIsShownAfterDirectAndDiscoveredChecks) {
+  struct Case {
+    const char* name;
+    const char* fen;
+    int mv;
+    bool check;
+  } cases[] = {
+      {"discovered check: the horse steps off the rook's file", "4k4/9/9/9/9/9/4N4/9/4R4/3K5 w",
+       Sq(4, 3) + 256 * Sq(5, 5), true},
+      {"direct check by the rook along the back rank", "4k4/9/9/9/9/9/9/9/R8/3K5 w",
+       Sq(0, 1) + 256 * Sq(0, 9), true},
+      {"a quiet move", "4k4/9/9/9/9/9/9/9/R8/3K5 w", Sq(0, 1) + 256 * Sq(0, 2), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    board::GameInfo info = board::GameInfo::LocalPvp();
+    info.Record = std::make_shared<board::CChessRecord>(
+        c.fen, std::nullopt, engine::GameResult::None, engine::SIDE_NONE);
+    GameBoard::Show(info);
+    driver.Step();
+    CChess* chess = CChess::Ins();
+    ASSERT_NE(chess, nullptr);
+    ASSERT_TRUE(chess->AddMove(c.mv & 255, c.mv >> 8, false));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(chess->Pos.inCheck(), c.check);
+    driver.Steps(3);  // 0.15 s
+    runtime::RectTransform* fx = chess->transform().Find("Check");
+    if (!c.check) {
+      EXPECT_TRUE(!fx || !fx->gameObject().activeInHierarchy());
+      continue;
+    }
+    ASSERT_NE(fx, nullptr);
+    EXPECT_TRUE(fx->gameObject().activeInHierarchy());
+    auto* label = fx->gameObject().GetComponentInChildren<runtime::Text>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->text().empty());
+    Shoot("check");
+    driver.Steps(40);  // 2 s
+    fx = chess->transform().Find("Check");
+    EXPECT_TRUE(!fx || !fx->gameObject().activeInHierarchy());
+  }
+}
+
+// The game board fills its screen's shape: on a television the seat column
+// and the board are centred together inside the safe margins; on a tall phone
+// the seats stand against the board with no empty band between them.
+struct ScreenShape {
+  int w, h;
+};
+class GameBoardShapeTest : public GameScreenTest,
+                           public ::testing::WithParamInterface<ScreenShape> {
+ protected:
+  GameBoardShapeTest() : GameScreenTest(GetParam().w, GetParam().h) {}
+  // A part's rectangle on the screen, in pixels: left, bottom, right, top.
+  std::array<float, 4> Screen(const char* name) {
+    runtime::RectTransform* t = GameBoard::Ins()->transform().Find(name);
+    EXPECT_NE(t, nullptr) << name;
+    if (!t) return {};
+    runtime::Vector3 c[4];
+    t->GetWorldCorners(c);
+    return {c[0].x, c[0].y, c[2].x, c[2].y};
+  }
+};
+
+TEST_P(GameBoardShapeTest, TheBoardAndItsSeatsFillTheScreen) {
+  LocalSelectBoard::Show();
+  driver.Step();
+  LocalSelectBoard::Ins()->EnterBattle();
+  driver.Steps(2);
+  ASSERT_NE(GameBoard::Ins(), nullptr);
+  auto board = Screen("Board"), top = Screen("TopSeat"), bottom = Screen("BottomSeat");
+  auto buttons = Screen("Buttons");
+  if (w > h) {
+    const float left = std::min({top[0], bottom[0], buttons[0], board[0]});
+    const float right = std::max({top[2], bottom[2], buttons[2], board[2]});
+    EXPECT_NEAR(left, static_cast<float>(w) - right, 0.02f * static_cast<float>(w))
+        << "centred: as much room on the left as on the right";
+    EXPECT_GE(left, 0.05f * static_cast<float>(w)) << "inside the television's safe margin";
+    EXPECT_LT(top[2], board[0]) << "the seats stand beside the board";
+  } else {
+    const float unit = static_cast<float>(w) / 720;  // pixels per layout unit
+    EXPECT_LE(top[1] - board[3], 20 * unit) << "no band between the top seat and the board";
+    EXPECT_GE(top[1] - board[3], 0.0f) << "the seat does not cover the board";
+    EXPECT_LE(board[1] - bottom[3], 20 * unit) << "no band between the board and the bottom seat";
+    EXPECT_GE(board[1] - bottom[3], 0.0f);
+  }
+  Shoot("shape-" + std::to_string(w) + "x" + std::to_string(h));
+}
+
+INSTANTIATE_TEST_SUITE_P(GallerySizes, GameBoardShapeTest,
+                         ::testing::Values(ScreenShape{720, 1280}, ScreenShape{1080, 2400},
+                                           ScreenShape{1920, 1080}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
 
 // A smaller phone screen: the same layout scaled to 540x960.
 class GameScreenSmallTest : public GameScreenTest {

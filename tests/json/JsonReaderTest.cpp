@@ -208,3 +208,49 @@ TEST(JsonReader, NumbersIgnoreTheProcessLocale) {
   EXPECT_DOUBLE_EQ(JString::New("1.5")->OptDouble(0), 1.5);
   std::setlocale(LC_ALL, saved.c_str());
 }
+
+// Every member name of a document is made once and shared by the members
+// that carry it; a repeated name inside one object still keeps its first
+// position and takes the last value, also when nested objects used the same
+// name in between, and in objects large enough to be searched by hash.
+TEST(JsonReader, RepeatedNamesAcrossNestedObjects) {
+  std::string many = "{";
+  for (int i = 0; i < 20; ++i) many += "\"m" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+  many += R"("s":{"m5":-1},"m5":99})";
+  std::string manyOut = "ok:{";
+  for (int i = 0; i < 20; ++i)
+    manyOut += "\"m" + std::to_string(i) + "\":" + (i == 5 ? "99" : std::to_string(i)) + ",";
+  manyOut += R"("s":{"m5":-1}})";
+  struct Row {
+    std::string text;
+    std::string outcome;
+  };
+  const Row rows[] = {
+      {R"({"a":{"a":1},"a":2})", R"(ok:{"a":2})"},
+      {R"({"a":1,"b":{"a":2,"c":{"a":3}},"a":4})", R"(ok:{"a":4,"b":{"a":2,"c":{"a":3}}})"},
+      {R"({"x":{"k":1},"y":{"k":2,"k":3}})", R"(ok:{"x":{"k":1},"y":{"k":3}})"},
+      {R"([{"a":1},{"a":2,"a":3},{"b":{"a":4},"a":5}])",
+       R"(ok:[{"a":1},{"a":3},{"b":{"a":4},"a":5}])"},
+      {R"({"a\u0062":1,"ab":2})", R"(ok:{"ab":2})"},
+      {R"({"k\n":"v\t","k2":"plain","k\n":"w"})", R"(ok:{"k\n":"w","k2":"plain"})"},
+      {many, manyOut},
+  };
+  for (const auto& r : rows) EXPECT_EQ(ParseOutcome(r.text), r.outcome) << r.text;
+}
+
+// A parsed member keeps its name after its document is gone, and storing it
+// elsewhere renames only that node, not the other members of the same name.
+TEST(JsonReader, SharedNamesFollowEachNode) {
+  JTokenPtr doc = JToken::Parse(R"({"rows":[{"id":1},{"id":2}]})");
+  JTokenPtr first = doc->Get("rows.0.id");
+  JTokenPtr second = doc->Get("rows.1.id");
+  JObjectPtr other = JObject::New();
+  other->Put("moved", first);
+  EXPECT_EQ(first->Name(), "moved");
+  EXPECT_EQ(second->Name(), "id");
+  EXPECT_EQ(doc->Get("rows.0.id").get(), first.get());  // still found by its member name
+  doc.reset();
+  EXPECT_EQ(second->Name(), "id");
+  EXPECT_EQ(second->AsInt(), 2);
+  EXPECT_EQ(other->ToString(), R"({"moved":1})");
+}

@@ -3,11 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "../core/support/RecordingNetwork.h"
 #include "board/CChessRes.h"
 #include "core/StartUpFixture.h"
 #include "core/audio/AudioManager.h"
 #include "core/audio/AudioPlayer.h"
 #include "core/audio/AutoAudioBtn.h"
+#include "core/client/Client.h"
+#include "core/items/BagModule.h"
+#include "core/items/ItemType.h"
+#include "core/player/MeInfo.h"
+#include "core/player/PlayerModule.h"
 #include "core/start/UpgradeOldVersion.h"
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/ui/dialogs/CommonTip.h"
@@ -31,6 +37,31 @@ class LobbyScreens : public core::testing::StartUpFixture {
     hasLoginData = true;
     net.isLogin = true;
   }
+
+  // The player holds one rename card and the server stores what it is sent;
+  // the player's name as the links and the board read it is the record's.
+  void ServeRenames() {
+    rpc.results.clear();
+    core::Client* c = core::Client::Ins();
+    ASSERT_TRUE(c && c->Player && c->Bag);
+    if (!c->Player->Me()) c->Player->SetMe(std::make_shared<core::MeInfo>());
+    c->Player->Me()->Name = "棋手";
+    core::ItemInfoPtr card = c->Bag->AcquireItemInfo(core::ItemType::ChangeNameCard);
+    ASSERT_TRUE(card && card->Data);
+    card->SetPlainAmount(1);
+    core::StartLinks::Ins().PlayerName = [] {
+      core::Client* client = core::Client::Ins();
+      return client && client->Player && client->Player->Me() ? client->Player->Me()->Name
+                                                              : std::string();
+    };
+  }
+  // Answers "Item.UseChangeName" with the name it is sent, as the server does.
+  void AnswerRenameWith(const std::string& name) {
+    rpc.results["Item.UseChangeName"] =
+        json::JObject::Parse(R"({"name":")" + name + R"(","amount":0})");
+  }
+
+  RecordingNetwork rpc;
 };
 
 TEST_F(LobbyScreens, StartBoardGoesToTheMainBoardWithTheNameAndCoins) {
@@ -72,6 +103,8 @@ TEST_F(LobbyScreens, NicknameDialogFlows) {
     SCOPED_TRACE(std::to_string(c.newAccount) + " '" + c.typed + "'");
     newAccount = false;
     Start();
+    ServeRenames();
+    AnswerRenameWith(c.typed);
     newAccount = c.newAccount;
     ChangeNickDialog::Show("棋手");
     ChangeNickDialog* d = TopScreen<ChangeNickDialog>();
@@ -83,12 +116,66 @@ TEST_F(LobbyScreens, NicknameDialogFlows) {
                                                        : "UI_CHANGENICKDICKDIALOG_CHANGENAME"));
     d->editBox->SetText(c.typed);
     log.Clear();
+    rpc.calls.clear();
     core::StartLinks::Ins().NewAccountNamed = [this] { newAccount = false; };
     d->btnConfirm->onClick.Invoke();
     ui.Step();
     EXPECT_EQ(framework::CommonTip::Ins() != nullptr && c.tip, c.tip);
     EXPECT_EQ(Top(), c.top);
     EXPECT_EQ(newAccount, c.newAccount && c.tip) << "named: no longer a new account";
+    // The typed name went to the server through the rename card, and the
+    // stored name is the player's and the main board's.
+    if (c.tip) {
+      EXPECT_TRUE(rpc.calls.empty());
+    } else {
+      ASSERT_EQ(rpc.Actions(), std::vector<std::string>{"Item.UseChangeName"});
+      EXPECT_EQ(rpc.calls[0].param->Item("name")->OptString(), c.typed);
+      EXPECT_EQ(core::Client::Ins()->Player->Me()->Name, c.typed);
+      ASSERT_NE(TopScreen<MainBoard>(), nullptr);
+      EXPECT_EQ(TopScreen<MainBoard>()->txtName->text(), c.typed);
+    }
+    runtime::GameObject::Destroy(&menu->gameObject());
+    ui.Step();
+    core::Client::Destroy();
+  }
+}
+
+// A rename the server refuses, or one without a card, keeps the dialog and
+// the old name; an unchanged name closes it and costs nothing.
+TEST_F(LobbyScreens, RenameRefusalsAndUnchangedNames) {
+  struct Case {
+    const char* name;
+    std::string typed;
+    int cards;
+    const char* refusal;  // the server's error, or null
+    bool sent;
+    const char* top;
+    const char* nameAfter;
+  } cases[] = {
+      {"the server refuses", "很长很长的名字", 1, "昵称无效", true, "ChangeNickDialog", "棋手"},
+      {"no card left", "新名字", 0, nullptr, false, "ChangeNickDialog", "棋手"},
+      {"the same name", "棋手", 1, nullptr, false, "MainBoard", "棋手"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start();
+    ServeRenames();
+    core::Client::Ins()
+        ->Bag->AcquireItemInfo(core::ItemType::ChangeNameCard)
+        ->SetPlainAmount(c.cards);
+    AnswerRenameWith(c.typed);
+    rpc.errors.clear();
+    if (c.refusal) rpc.errors["Item.UseChangeName"] = c.refusal;
+    ChangeNickDialog::Show("棋手");
+    ChangeNickDialog* d = TopScreen<ChangeNickDialog>();
+    ASSERT_NE(d, nullptr);
+    d->editBox->SetText(c.typed);
+    rpc.calls.clear();
+    d->btnConfirm->onClick.Invoke();
+    ui.Step();
+    EXPECT_EQ(!rpc.calls.empty(), c.sent);
+    EXPECT_EQ(Top(), c.top);
+    EXPECT_EQ(core::Client::Ins()->Player->Me()->Name, c.nameAfter);
     runtime::GameObject::Destroy(&menu->gameObject());
     ui.Step();
     core::Client::Destroy();
@@ -192,13 +279,15 @@ TEST_F(LobbyScreens, ThePreviousVersionsNicknameGoesIntoTheOneNewAccountDialog) 
   core::UpgradeOldVersion::ShowChangeNick("又一个");
   EXPECT_EQ(d->editBox->text(), "又一个");
   // Once it has closed, the next dialog shows the current name.
+  ServeRenames();
+  AnswerRenameWith("新名字");
   d->editBox->SetText("新名字");
   d->btnConfirm->onClick.Invoke();
   ui.Step();
   EXPECT_EQ(ChangeNickDialog::Open(), nullptr);
-  ChangeNickDialog::Show("棋手");
+  ChangeNickDialog::Show("新名字");
   ASSERT_NE(ChangeNickDialog::Open(), nullptr);
-  EXPECT_EQ(ChangeNickDialog::Open()->editBox->text(), "棋手");
+  EXPECT_EQ(ChangeNickDialog::Open()->editBox->text(), "新名字");
 }
 
 }  // namespace

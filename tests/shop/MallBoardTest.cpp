@@ -8,9 +8,12 @@
 
 #include "core/ShopTestSupport.h"
 #include "core/client/SystemModule.h"
+#include "core/native/NativeModule.h"
 #include "core/player/MeInfo.h"
+#include "framework/localisation/LocalizedUtil.h"
 #include "framework/ui/UiComponents.h"
 #include "framework/ui/UiFixture.h"
+#include "runtime/host/ScriptedHost.h"
 #include "runtime/scene/LayoutFile.h"
 #include "runtime/scene/Scene.h"
 #include "shop/mall/MallBoard.h"
@@ -26,6 +29,10 @@ using runtime::Text;
 class MallScreens : public core::test::ShopFixture {
  protected:
   MallScreens() {
+    // The host answers videos as the test scripts them.
+    core::NativeModule::ResetHost();
+    previousHost_ = runtime::InstallHost(host);
+    host->SetReply("init", runtime::ScriptedHost::Reply::AtOnce, "{}");
     runtime::Scene::Reset();
     framework::UITemplates::Clear();
     framework::RegisterUiComponents();
@@ -39,6 +46,8 @@ class MallScreens : public core::test::ShopFixture {
   ~MallScreens() override {
     runtime::Scene::Reset();
     framework::UITemplates::Clear();
+    runtime::InstallHost(previousHost_);
+    core::NativeModule::ResetHost();
   }
   void StartMall(bool iap) {
     Start([iap](core::ClientConfig& c) { c.SupportIAP = iap; });
@@ -74,6 +83,8 @@ class MallScreens : public core::test::ShopFixture {
   }
 
   framework::testing::TestMod* stack = nullptr;
+  std::shared_ptr<runtime::ScriptedHost> host = std::make_shared<runtime::ScriptedHost>();
+  std::shared_ptr<runtime::NativeHost> previousHost_;
 };
 
 TEST_F(MallScreens, ShortCoinsOpenTheCoinPageOfTheBuildKind) {
@@ -123,7 +134,9 @@ TEST_F(MallScreens, BuyingUpdatesTheCountsAndAFreeClaimLeavesThePageForTheDay) {
 
   net.Script("Business.Buy", Outcome::Success,
              R"({"currency":{"id":32,"amount":0},"item":{"id":10,"amount":2800}})");
-  Mall()->BuyRow(2);  // the free coins
+  host->ScriptVideo(true, true);
+  Mall()->BuyRow(2);  // the free coins, once the video was watched
+  driver.Steps(2);
   EXPECT_EQ(shop->FreeAdClickTimes, 1);
   EXPECT_FALSE(shop->CanFreeCoin());
   EXPECT_EQ(Rows().size(), 2u);
@@ -135,6 +148,46 @@ TEST_F(MallScreens, BuyingUpdatesTheCountsAndAFreeClaimLeavesThePageForTheDay) {
   EXPECT_TRUE(net.sent.empty());
   EXPECT_EQ(tips.back(), "UI_MALL_BAMBOO_INSUFFICIENT");
   EXPECT_EQ(Rows().size(), 2u);
+}
+
+// The free coins come only after a video watched to its end: without a
+// video ready, or with one closed early, the player is told and nothing is
+// bought.
+TEST_F(MallScreens, FreeCoinsNeedAVideoWatchedToTheEnd) {
+  struct Case {
+    const char* name;
+    bool ready, watched;
+    const char* tip;  // null: none
+    bool bought;
+  } cases[] = {
+      {"no video", false, false, "No_Video_See", false},
+      {"closed early", true, false, "UI_DAILYSIGNDIALOG_VIDEOPLAYFINISH_2", false},
+      {"watched", true, true, nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartMall(false);
+    MallBoard::Show(2, 0);
+    ASSERT_NE(Mall(), nullptr);
+    ASSERT_EQ(Rows().size(), 1u) << "the free offer alone";
+    net.Script("Business.Buy", Outcome::Success,
+               R"({"currency":{"id":32,"amount":0},"item":{"id":10,"amount":1800}})");
+    net.sent.clear();
+    tips.clear();
+    host->ScriptVideo(c.ready, c.watched);
+    Mall()->BuyRow(0);
+    driver.Steps(2);
+    EXPECT_EQ(!net.sent.empty(), c.bought);
+    EXPECT_EQ(TextAt(*Top(), "Coin/Value"), c.bought ? "1800" : "1500");
+    if (c.tip) {
+      ASSERT_FALSE(tips.empty());
+      EXPECT_EQ(tips.back(), framework::LocalizedUtil::t(c.tip));
+    } else {
+      EXPECT_TRUE(tips.empty());
+    }
+    stack->Back(true);
+    TearDown();
+  }
 }
 
 TEST_F(MallScreens, TheBackButtonClosesTheMall) {

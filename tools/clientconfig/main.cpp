@@ -4,6 +4,9 @@
 //
 //   clientconfig [--assets DIR] encipher SOURCE.json RESOURCE.txt
 //   clientconfig [--assets DIR] decipher RESOURCE.txt
+//
+// The assets (for the key) are found from the executable, as the app finds
+// them, unless --assets names them.
 
 #include <cstdio>
 #include <fstream>
@@ -13,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ToolAssets.h"
 #include "framework/storage/CryptoUtil.h"
 #include "json/JToken.h"
 #include "runtime/res/ResManager.h"
@@ -37,9 +41,15 @@ int Usage() {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   xq::runtime::ResPaths paths = xq::runtime::ResPaths::FromEnvironment();
-  if (args.size() >= 2 && args[0] == "--assets") {
+  if (!args.empty() && args[0] == "--assets") {
+    if (args.size() < 2) {
+      std::cerr << "clientconfig: --assets needs a folder\n";
+      return 2;
+    }
     paths.assetsDir = args[1];
     args.erase(args.begin(), args.begin() + 2);
+  } else if (std::string found = xq::tools::FindToolAssets(XQ_BUILD_TREE_ASSETS); !found.empty()) {
+    paths.assetsDir = found;
   }
   xq::runtime::ResManager::Reset(paths);
   if (args.empty()) return Usage();

@@ -4,6 +4,9 @@
 //
 //   endgamecheck [--assets DIR] [--depth N] [--millis N]   check every level
 //   endgamecheck --fen "<position>"                         check and solve one position
+//
+// The assets are found from the executable, as the app finds them, unless
+// --assets names them.
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +15,7 @@
 
 #include "board/endgame/EndGameBook.h"
 #include "board/endgame/EndGameValidator.h"
+#include "common/ToolAssets.h"
 #include "engine/CChessDef.h"
 #include "engine/CChessUtil.h"
 #include "framework/localisation/Localization.h"
@@ -60,32 +64,59 @@ int CheckOne(const std::string& fen, const EndGameSolver::Limits& limits) {
   return result.solved() ? 0 : 1;
 }
 
+void Usage(std::FILE* to) {
+  std::fprintf(to,
+               "usage: endgamecheck [--assets DIR] [--depth N] [--millis N]\n"
+               "       endgamecheck --fen POSITION [--depth N] [--millis N]\n"
+               "  --assets DIR   the assets folder (default: found from the executable)\n"
+               "  --fen POSITION check and solve one position instead of every level\n"
+               "  --depth N      the solver's search depth\n"
+               "  --millis N     the solver's time for one level, in milliseconds\n"
+               "  --help         this text\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   EndGameSolver::Limits limits;
   std::string assets;
   std::string fen;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  for (int i = 1; i < argc; i++) {
     std::string opt = argv[i];
-    std::string val = argv[i + 1];
+    if (opt == "--help" || opt == "-h") {
+      Usage(stdout);
+      return 0;
+    }
+    if (opt != "--assets" && opt != "--fen" && opt != "--depth" && opt != "--millis") {
+      std::fprintf(stderr, "endgamecheck: unknown option %s\n", opt.c_str());
+      Usage(stderr);
+      return 2;
+    }
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "endgamecheck: %s needs a value\n", opt.c_str());
+      return 2;
+    }
+    std::string val = argv[++i];
     if (opt == "--assets") {
       assets = val;
     } else if (opt == "--fen") {
       fen = val;
     } else if (opt == "--depth") {
       limits.depth = std::atoi(val.c_str());
-    } else if (opt == "--millis") {
-      limits.totalMillis = std::atof(val.c_str());
     } else {
-      std::fprintf(stderr, "unknown option %s\n", opt.c_str());
-      return 2;
+      limits.totalMillis = std::atof(val.c_str());
     }
   }
   if (!fen.empty()) return CheckOne(fen, limits);
 
   auto paths = xq::runtime::ResPaths::FromEnvironment();
-  if (!assets.empty()) paths.assetsDir = assets;
+  if (assets.empty()) assets = xq::tools::FindToolAssets(XQ_BUILD_TREE_ASSETS);
+  if (assets.empty()) {
+    std::fprintf(stderr,
+                 "endgamecheck: no assets folder found from the executable; use --assets\n");
+    return 1;
+  }
+  paths.assetsDir = assets;
   xq::runtime::ResManager::Reset(paths);
   // Chapter names are read in Chinese, where every entry must carry one.
   xq::framework::Localization::SetLanguage(xq::framework::LanguageEnum::zh);

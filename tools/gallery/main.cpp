@@ -1,8 +1,11 @@
 // The screen gallery: draws every screen and dialog built so far, headless,
 // with sample data, in Chinese and English, at the phone, tall-phone and
 // television sizes, and writes one PNG each into the folder it is given.
-// With --check it then reads every picture back and fails when one is
-// missing or of one colour.
+// With --check it fails when a screen did not load or anything logged an
+// error while it was drawn, and then reads every picture back and fails when
+// one is missing or of one colour. The assets are found from the executable,
+// as the app finds them; nothing reaches the network (the modules that talk
+// to the services are stand-ins).
 //
 // usage: gallery [--check] FOLDER
 
@@ -23,6 +26,7 @@
 #include "board/CChess.h"
 #include "board/CChessRecord.h"
 #include "board/GameInfo.h"
+#include "common/ToolAssets.h"
 #include "core/ads/AdsModule.h"
 #include "core/ads/RuvelAdDialog.h"
 #include "core/ads/RuvelAdInfo.h"
@@ -55,10 +59,12 @@
 #include "runtime/core/Clock.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/Log.h"
+#include "runtime/host/DesktopHost.h"
 #include "runtime/prefs/PlayerPrefs.h"
 #include "runtime/render/SdlRenderBackend.h"
 #include "runtime/render/SpriteSheetLoader.h"
 #include "runtime/res/Asset.h"
+#include "runtime/res/ResManager.h"
 #include "runtime/scene/Scene.h"
 #include "shop/mall/MallBoard.h"
 
@@ -140,6 +146,9 @@ runtime::AssetPtr SampleAdPicture() {
                                           std::move(bytes));
 }
 
+// Where the gallery's house-ad client fetches from: nowhere, and no network.
+constexpr const char* kNoAdService = "file:///nonexistent/house-ads";
+
 // The house-ad dialog over the current screen with a sample ad of the type
 // (1 install, 2 view); `backShown`: as it looks once its back button came.
 void ShowHouseAd(int type, bool backShown) {
@@ -147,8 +156,9 @@ void ShowHouseAd(int type, bool backShown) {
   if (!c || !c->Ads || !c->Config) return;
   if (!c->Ads->GetRuvelAds()) {
     // The house-ad client exists in television builds only; its first fetch
-    // goes nowhere and fails, which keeps the sample ad below.
-    core::RuvelAds::SetBaseUrl("http://127.0.0.1:9");
+    // reads a file that is not there (no socket is opened) and fails, which
+    // keeps the sample ad below.
+    core::RuvelAds::SetBaseUrl(kNoAdService);
     c->Config->TVMode = true;
     c->Ads->Ready();
     c->Config->TVMode = false;
@@ -304,13 +314,14 @@ std::vector<Shot> Shots() {
 }
 
 // Sample data in place of the player and network modules: a player who
-// logged out by choice, so the start board stays as it is.
+// logged out by choice, so the start board stays as it is. The modules that
+// would reach the game server or the platform service are stand-ins.
 void UseSampleData(bool zh) {
   core::StartLinks& l = core::StartLinks::Ins();
   l.Factories = [] {
     core::ModuleFactories f = core::CoreModules({});
     for (auto& m : f)
-      if (m.field == "Native" || m.field == "Network")
+      if (m.field == "Native" || m.field == "Network" || m.field == "Analytcs")
         m.make = [] { return std::make_unique<core::StandInModule>(); };
     return f;
   };
@@ -327,7 +338,30 @@ void Step(runtime::TestClock& clock, int frames) {
   }
 }
 
-bool DrawAll(const fs::path& folder, std::vector<fs::path>& written) {
+// The error lines logged while a picture was made, and the pictures that
+// had any: a screen that did not load logs why.
+struct ErrorCount {
+  int total = 0;
+  std::vector<std::string> where;
+};
+
+// The top screen group of the menu stack, by identity, to see that a
+// screen's opening changed what is shown.
+const void* TopGroup() {
+  core::ModMenu* m = core::ModMenu::Ins();
+  return m ? static_cast<const void*>(m->TopGroup()) : nullptr;
+}
+
+// Every shot opens a screen group of its own on the menu stack but the start
+// board (already there), the tips (they have their own stack) and the strip
+// of board parts (drawn on the scene itself).
+bool OpensAGroup(const char* shot) {
+  for (const char* other : {"StartBoard", "CommonTip", "WaitTip", "BoardStrip"})
+    if (std::strcmp(shot, other) == 0) return false;
+  return true;
+}
+
+bool DrawAll(const fs::path& folder, std::vector<fs::path>& written, ErrorCount& errors) {
   bool ok = true;
   for (const char* lang : kLanguages) {
     const bool zh = std::strcmp(lang, "zh") == 0;
@@ -361,11 +395,25 @@ bool DrawAll(const fs::path& folder, std::vector<fs::path>& written) {
                   ? core::StartBoard::Group->items[0].Instance->GetComponent<core::StartBoard>()
                   : nullptr)
         b->SetAgeBtnShow(*core::Client::Ins()->Config);
+      if (core::ModMenu::Ins() == nullptr || TopGroup() == nullptr) {
+        std::fprintf(stderr, "gallery: the menu scene did not start (%s, %dx%d)\n", lang, size.w,
+                     size.h);
+        errors.where.push_back(std::string("start ") + lang);
+        ok = false;
+      }
       for (const Shot& shot : Shots()) {
+        const void* before = TopGroup();
+        const int errorsBefore = errors.total;
         shot.open(zh);
         Step(*clock, 30);  // past the fade-ins
         fs::path file = folder / (std::string(shot.name) + "_" + lang + "_" +
                                   std::to_string(size.w) + "x" + std::to_string(size.h) + ".png");
+        const bool opened = !OpensAGroup(shot.name) || TopGroup() != before;
+        if (!opened) {
+          std::fprintf(stderr, "gallery: %s did not open\n", file.filename().c_str());
+          errors.total++;
+        }
+        if (errors.total != errorsBefore) errors.where.push_back(file.filename().string());
         if (!raw->SavePng(file.string())) {
           std::fprintf(stderr, "gallery: cannot write %s\n", file.c_str());
           ok = false;
@@ -413,6 +461,7 @@ bool Check(const fs::path& file) {
 
 int main(int argc, char** argv) {
   bool check = false;
+  ErrorCount errors;
   std::string folder;
   for (int i = 1; i < argc; i++) {
     if (std::strcmp(argv[i], "--check") == 0)
@@ -444,6 +493,27 @@ int main(int argc, char** argv) {
     return 1;
   }
   runtime::Log::SetMinLevel(runtime::LogLevel::Error);
+  // Every error counts but the house-ad client's planned failed fetch.
+  runtime::Log::AddSink([&errors](runtime::LogLevel level, const std::string& text) {
+    if (level >= runtime::LogLevel::Error && text.find(kNoAdService) == std::string::npos &&
+        text.rfind("[RuvelAds] request failed", 0) != 0)
+      errors.total++;
+  });
+  // The host answers as the desktop's does, with its default answers (no
+  // answers file).
+  runtime::DesktopHostOptions hostOptions;
+  auto host = std::make_shared<runtime::DesktopHost>(hostOptions);
+  runtime::InstallHost(host);
+  const std::string assets = tools::FindToolAssets(XQ_BUILD_TREE_ASSETS);
+  if (assets.empty()) {
+    std::fprintf(stderr, "gallery: cannot find the assets folder from the executable\n");
+    SDL_Quit();
+    return 1;
+  }
+  runtime::ResPaths paths = runtime::ResPaths::FromEnvironment();
+  paths.assetsDir = assets;
+  paths.streamingAssetsDir = assets + "/StreamingAssets";
+  runtime::ResManager::Reset(paths);
   runtime::ScopedMemoryPrefs prefs;
   runtime::UseResourceSpriteSheets();
   // The app's screens over the core's own modules; each drawing replaces the
@@ -455,9 +525,16 @@ int main(int argc, char** argv) {
   assembly::Assemble(parts);
 
   std::vector<fs::path> written;
-  bool ok = DrawAll(folder, written);
-  if (check)
+  bool ok = DrawAll(folder, written, errors);
+  if (check) {
     for (const fs::path& f : written) ok = Check(f) && ok;
+    if (errors.total > 0) {
+      std::fprintf(stderr, "gallery: %d errors logged, in %zu pictures; the first: %s\n",
+                   errors.total, errors.where.size(),
+                   errors.where.empty() ? "?" : errors.where.front().c_str());
+      ok = false;
+    }
+  }
   std::printf("gallery: %zu pictures in %s\n", written.size(), folder.c_str());
   assembly::Disassemble();
   SDL_Quit();

@@ -54,6 +54,7 @@ std::unique_ptr<ClientConfig> ClientConfig::Load() {
     if (!data) runtime::Log::Error("ClientConfig: the resource is not a JSON object");
   }
   config->Set(data ? *data : *JObject::New());
+  if (TVModeOverride) config->TVMode = *TVModeOverride;
   return config;
 }
 

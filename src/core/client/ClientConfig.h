@@ -29,6 +29,8 @@ class ClientConfig {
   // default DES key. A resource that is missing, cannot be deciphered or is
   // not a JSON object is logged and read as an empty object.
   static std::unique_ptr<ClientConfig> Load();
+  // Set by the app's --tv option: television mode whatever the resource says.
+  static inline std::optional<bool> TVModeOverride;
   // The resource's text deciphered, or none (logged).
   static std::optional<std::string> DecipherResource(std::string_view base64);
 

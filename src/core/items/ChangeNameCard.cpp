@@ -17,7 +17,7 @@ void ChangeNameCard::OnUse(int, const ItemArgs& args, ItemUseDone onDone) {
         Client* client = Client::Ins();
         PlayerModule* player = client ? client->Player : nullptr;
         // The name is in place before anyone hears of the change.
-        if (player && result && result->IsObject()) {
+        if (player && player->Me() && result && result->IsObject()) {
           if (auto name = result->Item("name")->GetString()) player->Me()->Name = *name;
           player->SaveMyInfo();
         }

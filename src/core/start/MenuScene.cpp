@@ -9,6 +9,7 @@
 #include "core/links/StartLinks.h"
 #include "core/network/DisconnectDialog.h"
 #include "core/network/NetworkModule.h"
+#include "core/player/PlayerCounter.h"
 #include "core/player/PlayerModule.h"
 #include "core/start/ModMenu.h"
 #include "core/start/ModTip.h"
@@ -20,6 +21,7 @@
 #include "framework/localisation/TextLocalizedHelper.h"
 #include "framework/ui/UiComponents.h"
 #include "framework/ui/fit/ScreenFit.h"
+#include "framework/ui/focus/FocusFinger.h"
 #include "runtime/core/Log.h"
 #include "runtime/res/ResManager.h"
 #include "runtime/scene/Canvas.h"
@@ -65,6 +67,7 @@ void MenuScene::Register(const NeighbourFactories& neighbours) {
   framework::RegisterUiComponents();
   framework::RegisterLocalisationComponents();
   RegisterStartComponents();
+  PlayerCounter::Register();
   runtime::LayoutLoader::SetRootDirectory(runtime::ResManager::Ins().paths().assetsDir);
   // Layouts come from the interface language's folder, through the resources.
   framework::LocalizedLayouts::Install();
@@ -161,6 +164,8 @@ ModMenu* MenuScene::Build(bool landscape) {
   framework::ScreenFit* fit =
       framework::ScreenFit::Install(*ui, menu, {46 / 255.f, 107 / 255.f, 79 / 255.f, 1});
   fit->PortraitResolution.Tall = {9, 21};
+  // The television's focus highlight, above the screens and below the tips.
+  framework::FocusFinger::Create(*CanvasRoot("FingerRoot", landscape, 90));
   CanvasRoot("TipRoot", landscape, 100)->AddComponent<ModTip>();
   // The scene's own overlays above both stacks: the blocking wait overlay
   // and the full-screen fade; both hide themselves when built.

@@ -5,15 +5,16 @@
 #include "core/native/NativeModule.h"
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/ui/dialogs/CommonDialog.h"
+#include "framework/ui/focus/MenuBackBtn.h"
 #include "runtime/core/FrameLoop.h"
 
 namespace xq::core {
 
 void QuitGameInAndorid::Update() {
   if (isBeCover || !runtime::Input::GetKeyUp(runtime::KeyCode::Escape)) return;
-  const int64_t frame = runtime::FrameLoop::Ins().FrameCount();
-  if (handledFrame_ == frame) return;
-  handledFrame_ = frame;
+  // A dialog above the board (the quit question among them) takes the key.
+  if (!framework::MenuBackBtn::InTopGroup(gameObject())) return;
+  if (!framework::MenuBackBtn::ClaimBackKey()) return;
   DoQuit();
 }
 

@@ -7,10 +7,11 @@
 
 namespace xq::core {
 
-// The back-key handler of the board it sits on (the start board): the back
-// key released while the board is not covered, or a click, asks before
-// quitting the app, or lets the host quit when the configuration says the
-// host runs its own exit flow. One press is acted on at most once per frame.
+// The back-key handler of the board it sits on (the start board and the main
+// board): the back key released while the board is the top screen, or a
+// click, asks before quitting the app, or lets the host quit when the
+// configuration says the host runs its own exit flow. One press is acted on
+// at most once, by one handler.
 class QuitGameInAndorid final
     : public runtime::ComponentOf<QuitGameInAndorid, framework::UIBehaviour>,
       public runtime::IPointerClickHandler {
@@ -30,10 +31,6 @@ class QuitGameInAndorid final
 
  protected:
   void Update() override;
-
- private:
-  // The frame in which a back-key release was last acted on, by any handler.
-  static inline int64_t handledFrame_ = -1;
 };
 
 }  // namespace xq::core

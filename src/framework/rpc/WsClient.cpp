@@ -45,8 +45,11 @@ void WsClient::Inbox::Add(SocketEvent::Kind kind, runtime::WsConnId conn, std::s
   // The arrival is stamped here, on the socket's thread, so that time the main
   // thread spends elsewhere is not taken for silence of the connection.
   double arrival = clock->Monotonic();
-  std::lock_guard<std::mutex> lock(mutex);
-  events.push_back({kind, conn, std::move(text), arrival});
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    events.push_back({kind, conn, std::move(text), arrival});
+  }
+  runtime::FrameLoop::Wake();  // a main loop waiting for its next frame runs it now
 }
 
 WsClient::WsClient(std::unique_ptr<runtime::WsTransport> transport)

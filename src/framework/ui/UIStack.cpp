@@ -188,7 +188,22 @@ void UIStack::SetPageActive(UIPage& page, bool active) {
       if (item.Instance) item.Instance->SetActive(active);
 }
 
+namespace {
+// The screens of a group by name ("MainBoard", "Bottom+TopPanel+MallBoard"),
+// for the log that a walk through the app follows.
+std::string GroupName(const UIGroup& group) {
+  std::string name;
+  for (const UIItem& item : group.items) {
+    if (!item.Instance) continue;
+    if (!name.empty()) name += "+";
+    name += item.Instance->name();
+  }
+  return name;
+}
+}  // namespace
+
 void UIStack::Enter(UIGroup& group, const UIArgs& args) {
+  Log::Info("[UI] shows " + GroupName(group));
   Ref<UIGroup> ref(&group);
   EachBehaviour(group, [&](IUIStackBehaviour& b, runtime::Component* c) {
     if (!ref) return;  // an earlier screen of the group closed it
@@ -260,12 +275,14 @@ void UIStack::Back(bool destroy) {
   // A callback of the closing screen may have changed the stack meanwhile.
   if (pages_.empty() || pages_.back().get() != page) return;
   if (UIGroup* last = page->Last()) {
+    Log::Info("[UI] back to " + GroupName(*last));
     EachBehaviour(*last, [](IUIStackBehaviour& b, runtime::Component*) { b.OnUIResume(false); });
     return;
   }
   pages_.pop_back();
   if (pages_.empty()) return;
   UIPage& below = *pages_.back();
+  if (UIGroup* last = below.Last()) Log::Info("[UI] back to " + GroupName(*last));
   SetPageActive(below, true);
   std::vector<Ref<UIGroup>> groups;
   for (auto& g : below.groups) groups.emplace_back(g.get());

@@ -6,6 +6,7 @@
 #include "core/items/SkinModule.h"
 #include "core/links/PlayerHooks.h"
 #include "core/player/MeInfo.h"
+#include "core/player/PlayerCounter.h"
 #include "core/player/PlayerModule.h"
 #include "core/shop/ShopModule.h"
 #include "framework/localisation/LocalizedUtil.h"
@@ -16,9 +17,11 @@
 #include "game/board/LocalSelectBoard.h"
 #include "game/board/PlayerInfoItem.h"
 #include "json/JToken.h"
+#include "runtime/core/FrameLoop.h"
 #include "runtime/core/Log.h"
 #include "runtime/scene/ComponentRegistry.h"
 #include "runtime/scene/Graphic.h"
+#include "runtime/scene/LayoutFile.h"
 
 namespace xq::game {
 
@@ -38,6 +41,33 @@ int SkinInUse(core::ItemType kind, int fallback) {
   return skin ? skin->ID : fallback;
 }
 
+// How long a board effect (check, mate, start) stays on the board.
+constexpr double kFxSeconds = 1.2;
+
+// A board effect is a layout under the live controller, at its centre, that
+// removes itself after a while; a missing layout only logs.
+void SpawnBoardFx(const std::string& path) {
+  CChess* chess = CChess::Ins();
+  if (!chess) return;
+  LayoutResult made = LayoutLoader::Load(path, &chess->gameObject());
+  if (!made.ok() || !made.root) {
+    Log::Warning("[Game] no board effect " + path);
+    return;
+  }
+  Ref<GameObject> fx(made.root);
+  made.root->transform().SetLocalPosition({0, 0, 0});
+  made.root->SetActive(true);
+  FrameLoop::Ins().After(
+      kFxSeconds,
+      [fx] {
+        if (GameObject* o = fx.get(); o && !o->destroyed()) {
+          o->SetActive(false);
+          GameObject::Destroy(o);
+        }
+      },
+      made.root->Token());
+}
+
 }  // namespace
 
 void GameBoard::RegisterComponents() {
@@ -46,8 +76,10 @@ void GameBoard::RegisterComponents() {
   board::CChessRes::PieceSkin = [] {
     return std::to_string(SkinInUse(core::ItemType::PieceSkin, core::SkinModule::DefaultPieceSkin));
   };
+  board::CChessRes::Fx = SpawnBoardFx;
   framework::RegisterFocusComponents();
   framework::RegisterLocalisationComponents();
+  core::PlayerCounter::Register();
   ComponentRegistry::Register<board::CChess>();
   ComponentRegistry::Register<board::CChessBoard>();
   ComponentRegistry::Register<board::CChessPiece>();
@@ -94,10 +126,12 @@ bool GameBoard::IsLocal() const {
   return m != GameMode::OnlinePvp && m != GameMode::StallGame;
 }
 
-// The layout is drawn for a phone; on a landscape screen (television) the
-// seats and buttons move beside the board.
+// The layout is drawn for a 720x1280 phone. On a landscape screen
+// (television) the seats and buttons stand in a column beside the board, the
+// two centred together so that both sides keep the television's safe margin.
+// On a taller phone the seats stay against the board (the layout anchors
+// them to the screen's edges), so no empty band opens between them.
 void GameBoard::ApplyLandscape() {
-  if (!framework::AdaptorManager::IsLandscape()) return;
   auto place = [this](const char* name, Vector2 at) {
     if (RectTransform* t = transform().Find(name)) {
       t->SetAnchorMin({0.5f, 0.5f});
@@ -105,12 +139,25 @@ void GameBoard::ApplyLandscape() {
       t->SetAnchoredPosition(at);
     }
   };
-  place("Board", {200, 0});
-  place("TopSeat", {-600, 200});
-  place("BottomSeat", {-600, -200});
-  place("Buttons", {-600, -440});
-  place("Status", {-600, 440});
-  place("Verdict/Panel", {200, 0});
+  if (!framework::AdaptorManager::IsLandscape()) {
+    RectTransform* boardRect = transform().Find("Board");
+    if (!boardRect) return;
+    const Vector2 at = boardRect->anchoredPosition();
+    const float half = boardRect->sizeDelta().y / 2;
+    constexpr float kGap = 8, kSeatHalf = 75;
+    place("TopSeat", {0, at.y + half + kGap + kSeatHalf});
+    place("BottomSeat", {0, at.y - half - kGap - kSeatHalf});
+    return;
+  }
+  // Column and board, 700 and 696 wide with a gap of 100: centred, they
+  // leave about 210 units on each side of a 16:9 screen.
+  constexpr float kColumn = -400, kBoard = 400;
+  place("Board", {kBoard, 0});
+  place("TopSeat", {kColumn, 200});
+  place("BottomSeat", {kColumn, -200});
+  place("Buttons", {kColumn, -440});
+  place("Status", {kColumn, 440});
+  place("Verdict/Panel", {kBoard, 0});
 }
 
 void GameBoard::Start() {
@@ -271,13 +318,33 @@ std::string GameBoard::VerdictLine() const {
   GameResult r = Chess->Result;
   int win = Chess->WinSide;
   if (r == GameResult::Draw || win < 0) return LocalizedUtil::t("GAME_BOARD_VERDICT_LINE");
-  std::string why = r == GameResult::GiveUp ? LocalizedUtil::t("GAME_BOARD_VERDICT_LINE_5") : "";
-  if (gameInfo.Mode == GameMode::LocalPvp)
-    return LocalizedUtil::t(win == 0 ? "GAME_BOARD_VERDICT_LINE_1" : "GAME_BOARD_VERDICT_LINE_2") +
-           why;
-  return LocalizedUtil::t(win == gameInfo.MySide ? "GAME_BOARD_VERDICT_LINE_3"
-                                                 : "GAME_BOARD_VERDICT_LINE_4") +
-         why;
+  // The reason goes on a line of its own under who won, so that the longest
+  // of them still fits the panel.
+  const char* why = nullptr;
+  switch (r) {
+    case GameResult::Mate:
+      why = "GAME_BOARD_VERDICT_LINE_6";
+      break;
+    case GameResult::GiveUp:
+      why =
+          Chess->LostByPerpetualCheck() ? "GAME_BOARD_VERDICT_LINE_5" : "GAME_BOARD_VERDICT_LINE_7";
+      break;
+    case GameResult::Timeout:
+      why = "GAME_BOARD_VERDICT_LINE_8";
+      break;
+    case GameResult::Leave:
+      why = "GAME_BOARD_VERDICT_LINE_9";
+      break;
+    default:
+      break;
+  }
+  const char* who =
+      gameInfo.Mode == GameMode::LocalPvp
+          ? (win == 0 ? "GAME_BOARD_VERDICT_LINE_1" : "GAME_BOARD_VERDICT_LINE_2")
+          : (win == gameInfo.MySide ? "GAME_BOARD_VERDICT_LINE_3" : "GAME_BOARD_VERDICT_LINE_4");
+  std::string line = LocalizedUtil::t(who);
+  if (why) line += "\n" + LocalizedUtil::t(why);
+  return line;
 }
 
 void GameBoard::OnGameEnd() {

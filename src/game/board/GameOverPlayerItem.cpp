@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "runtime/core/FrameLoop.h"
 #include "runtime/scene/CloneMap.h"
@@ -41,7 +42,11 @@ void GameOverPlayerItem::Advance(float dt) {
   const float k = std::min(2 * _timer, 1.0f);
   const int value = static_cast<int>(std::floor(static_cast<float>(scoreDelta) * k));
   if (std::abs(value) > std::abs(scoreDelta) || !scoreDetaLabel) return;
-  scoreDetaLabel->SetText(value < 0 ? std::to_string(value) : "+" + std::to_string(value));
+  // Appending the digits to the sign (not "+" + digits) keeps g++ 12's
+  // false restrict warning out of the release build.
+  std::string text = value < 0 ? "" : "+";
+  text += std::to_string(value);
+  scoreDetaLabel->SetText(text);
 }
 
 void GameOverPlayerItem::Update() {

@@ -1,6 +1,8 @@
 #include "lobby/main/LobbyScreens.h"
 
 #include "core/links/StartLinks.h"
+#include "core/player/PlayerCounter.h"
+#include "core/start/QuitGameInAndorid.h"
 #include "core/start/UpgradeOldVersion.h"
 #include "lobby/main/MainBoard.h"
 #include "lobby/profile/ChangeNickDialog.h"
@@ -22,6 +24,10 @@ void AddLobbyScreens() {
   Once<MainBoard>();
   Once<ChangeNickDialog>();
   Once<AgeReminderDialog>();
+  // The main board answers the back key by asking to quit; its coins follow
+  // the player's amount.
+  Once<core::QuitGameInAndorid>();
+  core::PlayerCounter::Register();
   core::StartLinks& links = core::StartLinks::Ins();
   links.ShowMainBoard = [] { MainBoard::Show(); };
   links.ShowChangeNick = [](const std::string& nick) { ChangeNickDialog::Show(nick); };

@@ -4,10 +4,12 @@
 
 #include "core/audio/AudioManager.h"
 #include "core/links/StartLinks.h"
+#include "core/player/PlayerModule.h"
 #include "core/start/ModMenu.h"
 #include "game/board/GameBoard.h"
 #include "game/board/LocalSelectBoard.h"
 #include "lobby/profile/ChangeNickDialog.h"
+#include "runtime/core/Log.h"
 #include "shop/mall/MallBoard.h"
 
 namespace xq::lobby {
@@ -31,6 +33,8 @@ void MainBoard::Awake() {
   if (btnMall) btnMall->onClick.AddListener([] { shop::MallBoard::Show(2, 0); }, Token());
   if (btnOnline) btnOnline->onClick.AddListener([] { game::GameBoard::JoinRobotDesk(); }, Token());
   game::GameBoard::WireNetworkHooks();
+  // A rename shows at once, also while a dialog is still above the board.
+  core::PlayerModule::EventChangeName.Register([this](auto&, auto&) { Refresh(); }, Token());
 }
 
 void MainBoard::Show() {
@@ -65,8 +69,11 @@ void MainBoard::OnUIClose() {
 
 void MainBoard::Refresh() {
   const StartLinks& links = StartLinks::Ins();
-  if (txtName) txtName->SetText(StartLinks::Ask(links.PlayerName, std::string()));
-  if (txtCoins) txtCoins->SetText(std::to_string(StartLinks::Ask(links.PlayerCoins, int64_t{0})));
+  const std::string name = StartLinks::Ask(links.PlayerName, std::string());
+  const int64_t coins = StartLinks::Ask(links.PlayerCoins, int64_t{0});
+  if (txtName) txtName->SetText(name);
+  if (txtCoins) txtCoins->SetText(std::to_string(coins));
+  runtime::Log::Info("[Lobby] main board: " + name + ", " + std::to_string(coins) + " coins");
 }
 
 void MainBoard::OnNickClick() {

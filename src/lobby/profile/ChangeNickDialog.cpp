@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "core/client/Client.h"
+#include "core/items/BagModule.h"
+#include "core/items/ItemType.h"
 #include "core/links/StartLinks.h"
 #include "core/start/ModMenu.h"
 #include "framework/localisation/LocalizedUtil.h"
@@ -66,14 +69,33 @@ void ChangeNickDialog::OnConfirmClick() {
     framework::CommonTip::Show(LocalizedUtil::t("CHANGE_NICK_DIALOG_ON_CONFIRM_CLICK"));
     return;
   }
-  // Renaming spends a rename card through the bag, which is not built yet:
-  // the dialog closes and a new account goes on to the main board.
-  if (newAccount_) {
-    StartLinks::Run(StartLinks::Ins().NewAccountNamed);
-    StartLinks::Run(StartLinks::Ins().ShowMainBoard);
+  // An unchanged name of an existing account costs no card.
+  const std::string current = StartLinks::Ask(StartLinks::Ins().PlayerName, std::string());
+  if (!newAccount_ && name == current) {
+    if (core::ModMenu* menu = core::ModMenu::Ins()) menu->Back(true);
     return;
   }
-  if (core::ModMenu* menu = core::ModMenu::Ins()) menu->Back(true);
+  core::Client* client = core::Client::Ins();
+  core::ItemInfoPtr card = client && client->Bag
+                               ? client->Bag->AcquireItemInfo(core::ItemType::ChangeNameCard)
+                               : nullptr;
+  if (!card || !card->Data || card->Amount() < 1) {
+    framework::CommonTip::Show(LocalizedUtil::t("CHANGE_NICK_DIALOG_ON_CONFIRM_CLICK_1"));
+    return;
+  }
+  // The server stores the name and spends a rename card; the card puts the
+  // stored name in the player's record. A refusal leaves the dialog open
+  // (the network module shows the server's reason).
+  runtime::Ref<ChangeNickDialog> self(this);
+  card->Use(1, {name}, [self](bool ok) {
+    if (!ok || !self) return;
+    if (self->newAccount_) {
+      StartLinks::Run(StartLinks::Ins().NewAccountNamed);
+      StartLinks::Run(StartLinks::Ins().ShowMainBoard);
+      return;
+    }
+    if (core::ModMenu* menu = core::ModMenu::Ins()) menu->Back(true);
+  });
 }
 
 void ChangeNickDialog::OnCloseClick() {

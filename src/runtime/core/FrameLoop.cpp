@@ -1,6 +1,7 @@
 #include "runtime/core/FrameLoop.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <string>
@@ -45,10 +46,45 @@ FrameLoop& FrameLoop::Reset(std::shared_ptr<Clock> clock) {
 }
 
 void FrameLoop::PostToMain(std::function<void()> fn) {
-  std::lock_guard lock(instanceMutex());
-  auto& p = instance();
-  if (!p) p = std::make_unique<FrameLoop>(nullptr);
-  p->queue_.Post(std::move(fn));
+  {
+    std::lock_guard lock(instanceMutex());
+    auto& p = instance();
+    if (!p) p = std::make_unique<FrameLoop>(nullptr);
+    p->queue_.Post(std::move(fn));
+  }
+  Wake();
+}
+
+namespace {
+// Process-wide, like the loop instance: a wake must not be lost when a test
+// replaces the loop. Never destroyed, so other threads may wake at exit.
+struct Waker {
+  std::mutex m;
+  std::condition_variable cv;
+  bool woken = false;
+};
+Waker& TheWaker() {
+  static Waker* w = new Waker();
+  return *w;
+}
+}  // namespace
+
+void FrameLoop::Wake() {
+  Waker& w = TheWaker();
+  {
+    std::lock_guard lock(w.m);
+    w.woken = true;
+  }
+  w.cv.notify_one();
+}
+
+bool FrameLoop::WaitForWork(std::chrono::steady_clock::time_point until) {
+  Waker& w = TheWaker();
+  std::unique_lock lock(w.m);
+  if (!w.cv.wait_until(lock, until, [&w] { return w.woken; })) return false;
+  if (std::chrono::steady_clock::now() >= until) return false;  // the frame is due first
+  w.woken = false;
+  return true;
 }
 
 FrameLoop::FrameLoop(std::shared_ptr<Clock> clock)
@@ -91,7 +127,14 @@ void FrameLoop::Frame() {
   Frame(dt);
 }
 
-void FrameLoop::Frame(double dt) {
+void FrameLoop::Tick() {
+  double now = clock_->Monotonic();
+  Run(std::max(0.0, now - lastMonotonic_), false);
+}
+
+void FrameLoop::Frame(double dt) { Run(dt, true); }
+
+void FrameLoop::Run(double dt, bool draw) {
   if (dt < 0) dt = 0;
   lastMonotonic_ = clock_->Monotonic();
   frameCount_++;
@@ -111,7 +154,7 @@ void FrameLoop::Frame(double dt) {
   runPhase(FramePhase::EndOfFrame);
   runFrameCalls();
   sweepTasks();
-  runPhase(FramePhase::Draw);
+  if (draw) runPhase(FramePhase::Draw);
 
   inFrame_ = false;
   // Forget what was removed during the frame.

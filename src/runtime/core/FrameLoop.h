@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,6 +46,11 @@ class FrameLoop {
   void Frame(double dt);
   // Runs one frame whose length is read from the clock (the app's loop).
   void Frame();
+  // A frame without drawing, its length read from the clock: the app's window
+  // loop runs one as soon as a reply or posted work arrives between two drawn
+  // frames (see WaitForWork), so a chain of requests and replies is not paced
+  // by the display; what they change is drawn with the next drawn frame.
+  void Tick();
 
   // --- time ---
   const Clock& clock() const { return *clock_; }
@@ -63,6 +69,17 @@ class FrameLoop {
   // also while a test replaces the loop (work for the old one is dropped).
   static void PostToMain(std::function<void()> fn);
   MainThreadQueue& queue() { return queue_; }
+
+  // --- waiting between frames ---
+  // Tells a main thread waiting in WaitForWork that something arrived for it
+  // (posted work, a socket message). Safe from any thread; PostToMain wakes too.
+  static void Wake();
+  // Waits until `until` or until Wake is called, whichever comes first; true
+  // when woken by work before `until`. A wake that came since the last wait
+  // returns at once; one at or after `until` is kept for the next wait.
+  // The app's window loop uses it to run the next frame as soon as a reply
+  // arrives instead of at the next 60 Hz tick.
+  static bool WaitForWork(std::chrono::steady_clock::time_point until);
 
   // --- per-frame callbacks ---
   // Called every frame in the phase, in registration order, while the owner lives.
@@ -109,6 +126,7 @@ class FrameLoop {
     bool cancelled = false;
   };
 
+  void Run(double dt, bool draw);
   void runPhase(FramePhase phase);
   void runTimers();
   void runFrameCalls();

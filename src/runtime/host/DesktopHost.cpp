@@ -13,6 +13,7 @@
 #include "runtime/core/Log.h"
 #include "runtime/host/DeviceIdentity.h"
 #include "runtime/host/HostOperations.h"
+#include "runtime/host/StandInVideo.h"
 
 #ifndef XQ_HOST_CHANNEL
 #define XQ_HOST_CHANNEL "desktop"
@@ -219,6 +220,16 @@ std::string DesktopHost::Invoke(const std::string& method, const std::vector<Hos
   if (method == "showVideoAds" || method == "showInterAds" || method == "showBannerAds") {
     // No ad network unless switched on: the ad is over at once, not shown.
     auto finish = overrideOf(method);
+    if (!finish && adsOn_ && method == "showVideoAds" && options_.videoSeconds > 0) {
+      // Watched to the end, or closed before it: the answer waits for the
+      // stand-in video on the screen.
+      answer(intArg(args, 1), "{}");
+      const int id = intArg(args, 2);
+      ShowStandInVideo(options_.videoSeconds, [this, id](bool watched) {
+        answer(id, watched ? kDone : "{\"Status\":false}");
+      });
+      return {};
+    }
     if (!finish && adsOn_) finish = kDone;
     if (finish) answer(intArg(args, 1), "{}");
     const char* none = method == "showVideoAds" ? "{\"Status\":false}" : "null";
@@ -271,6 +282,7 @@ std::shared_ptr<DesktopHost> InstallDesktopHost(std::function<void()> onQuit) {
   DesktopHostOptions options;
   options.configFile = DesktopHost::DefaultConfigFile();
   options.onQuit = std::move(onQuit);
+  options.videoSeconds = 5;
   auto host = std::make_shared<DesktopHost>(std::move(options));
   InstallHost(host);
   return host;

@@ -25,6 +25,9 @@ struct DesktopHostOptions {
   // How answers reach the client; by default the main-thread queue, so they
   // arrive at the start of the next frame as a real host's would.
   std::function<void(std::function<void()>)> post;
+  // With the ads switched on, a rewarded video is a stand-in of this many
+  // seconds on the screen (closed early: not watched); 0 ends it at once.
+  double videoSeconds = 0;
 };
 
 // The host on a desktop: every operation the client sends gets a plausible
@@ -48,8 +51,9 @@ struct DesktopHostOptions {
 //   "updatePrice": {store id: price text}, sent back as the "IAP.Update" event
 // Two switches turn the ads and the payments on as a whole (an answer given
 // by name above still wins):
-//   "ads": true      videos are ready and watched to the end, interstitials
-//                    and banners are shown ({"Status": true})
+//   "ads": true      videos are ready and play as a stand-in of a few seconds
+//                    that can be closed early (then not watched),
+//                    interstitials and banners are shown ({"Status": true})
 //   "payments": true the store takes every payment ({"Status": true}) and
 //                    restore, and reports subscriptions active
 class DesktopHost : public NativeHost {

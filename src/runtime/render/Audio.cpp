@@ -2,10 +2,13 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
+#include "runtime/core/FrameLoop.h"
 #include "runtime/core/Log.h"
 #include "runtime/res/ResManager.h"
 
@@ -15,6 +18,81 @@ namespace {
 // The source whose track the music stream plays, so that another source's
 // Stop does not cut it.
 const AudioSource* musicOwner = nullptr;
+
+// The mixer and its decoders (and what they pull in: synthesisers, sound
+// servers, ...) are loaded when the device opens, which the app does after
+// its first frame; headless runs and tests without sound never load them.
+struct MixLib {
+  decltype(&Mix_AllocateChannels) AllocateChannels;
+  decltype(&Mix_CloseAudio) CloseAudio;
+  decltype(&Mix_FreeChunk) FreeChunk;
+  decltype(&Mix_FreeMusic) FreeMusic;
+  decltype(&Mix_GetChunk) GetChunk;
+  decltype(&Mix_HaltChannel) HaltChannel;
+  decltype(&Mix_HaltMusic) HaltMusic;
+  decltype(&Mix_LoadMUS) LoadMUS;
+  decltype(&Mix_LoadWAV_RW) LoadWAV_RW;
+  decltype(&Mix_OpenAudio) OpenAudio;
+  decltype(&Mix_Pause) Pause;
+  decltype(&Mix_PauseMusic) PauseMusic;
+  decltype(&Mix_PausedMusic) PausedMusic;
+  decltype(&Mix_PlayChannel) PlayChannel;
+  decltype(&Mix_PlayMusic) PlayMusic;
+  decltype(&Mix_Playing) Playing;
+  decltype(&Mix_PlayingMusic) PlayingMusic;
+  decltype(&Mix_ReserveChannels) ReserveChannels;
+  decltype(&Mix_Resume) Resume;
+  decltype(&Mix_ResumeMusic) ResumeMusic;
+  decltype(&Mix_Volume) Volume;
+  decltype(&Mix_VolumeMusic) VolumeMusic;
+};
+const MixLib* mix = nullptr;
+
+const MixLib* LoadMixer() {
+  static const MixLib* lib = []() -> const MixLib* {
+    void* h = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!h) {
+      const char* why = dlerror();
+      Log::Warning(std::string("[Audio] no sound mixer library, sound is off: ") +
+                   (why ? why : "unknown"));
+      return nullptr;
+    }
+    auto* m = new MixLib();
+    bool ok = true;
+    auto sym = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(h, name));
+      ok = ok && fn;
+    };
+    sym(m->AllocateChannels, "Mix_AllocateChannels");
+    sym(m->CloseAudio, "Mix_CloseAudio");
+    sym(m->FreeChunk, "Mix_FreeChunk");
+    sym(m->FreeMusic, "Mix_FreeMusic");
+    sym(m->GetChunk, "Mix_GetChunk");
+    sym(m->HaltChannel, "Mix_HaltChannel");
+    sym(m->HaltMusic, "Mix_HaltMusic");
+    sym(m->LoadMUS, "Mix_LoadMUS");
+    sym(m->LoadWAV_RW, "Mix_LoadWAV_RW");
+    sym(m->OpenAudio, "Mix_OpenAudio");
+    sym(m->Pause, "Mix_Pause");
+    sym(m->PauseMusic, "Mix_PauseMusic");
+    sym(m->PausedMusic, "Mix_PausedMusic");
+    sym(m->PlayChannel, "Mix_PlayChannel");
+    sym(m->PlayMusic, "Mix_PlayMusic");
+    sym(m->Playing, "Mix_Playing");
+    sym(m->PlayingMusic, "Mix_PlayingMusic");
+    sym(m->ReserveChannels, "Mix_ReserveChannels");
+    sym(m->Resume, "Mix_Resume");
+    sym(m->ResumeMusic, "Mix_ResumeMusic");
+    sym(m->Volume, "Mix_Volume");
+    sym(m->VolumeMusic, "Mix_VolumeMusic");
+    if (!ok) {
+      Log::Warning("[Audio] the sound mixer library lacks a function, sound is off");
+      return nullptr;
+    }
+    return m;
+  }();
+  return lib;
+}
 
 int MixVolume(float v) {
   return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -29,29 +107,61 @@ AudioDevice& AudioDevice::Ins() {
 bool AudioDevice::Open() {
   if (open_ || tried_) return open_;
   tried_ = true;
+  open_ = OpenDevice();
+  return open_;
+}
+
+bool AudioDevice::OpenDevice() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warning(std::string("[Audio] no audio device, sound is off: ") + SDL_GetError());
     return false;
   }
   subsystem_ = true;
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    Log::Warning(std::string("[Audio] cannot open the audio device, sound is off: ") +
-                 Mix_GetError());
+  mix = LoadMixer();
+  if (!mix || mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (mix)
+      Log::Warning(std::string("[Audio] cannot open the audio device, sound is off: ") +
+                   SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     subsystem_ = false;
     return false;
   }
-  Mix_AllocateChannels(16);
-  Mix_ReserveChannels(kVoiceChannel + 1);
-  open_ = true;
+  mix->AllocateChannels(16);
+  mix->ReserveChannels(kVoiceChannel + 1);
   return true;
 }
 
+void AudioDevice::OpenInBackground() {
+  if (open_ || tried_) return;
+  tried_ = true;
+  opening_ = true;
+  opener_ = std::thread([this] {
+    const bool ok = OpenDevice();
+    SDL_TLSCleanup();  // SDL keeps error text per thread; this thread is not SDL's
+    FrameLoop::PostToMain([this, ok] { Opened(ok); });
+  });
+}
+
+void AudioDevice::Opened(bool ok) {
+  if (!opening_) return;  // closed meanwhile
+  opening_ = false;
+  if (opener_.joinable()) opener_.join();
+  open_ = ok;
+  AudioSource* music = pendingMusic_;
+  pendingMusic_ = nullptr;
+  std::shared_ptr<AudioClip> clip = std::move(pendingClip_);
+  if (ok && music && clip) music->Start(clip, pendingLoops_, pendingScale_);
+}
+
 void AudioDevice::Close() {
+  if (opener_.joinable()) opener_.join();
+  opening_ = false;
+  pendingMusic_ = nullptr;
+  pendingClip_.reset();
   if (open_) {
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    Mix_CloseAudio();
+    mix->HaltChannel(-1);
+    mix->HaltMusic();
+    mix->CloseAudio();
   }
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   open_ = subsystem_ = tried_ = false;
@@ -80,11 +190,11 @@ AudioClip::~AudioClip() {
   // A chunk must not be freed while a channel plays it.
   if (chunk_) {
     if (AudioDevice::Ins().available())
-      for (int ch = 0; ch < Mix_AllocateChannels(-1); ch++)
-        if (Mix_GetChunk(ch) == chunk_) Mix_HaltChannel(ch);
-    Mix_FreeChunk(chunk_);
+      for (int ch = 0; ch < mix->AllocateChannels(-1); ch++)
+        if (mix->GetChunk(ch) == chunk_) mix->HaltChannel(ch);
+    mix->FreeChunk(chunk_);
   }
-  if (music_) Mix_FreeMusic(music_);
+  if (music_) mix->FreeMusic(music_);
 }
 
 Mix_Chunk* AudioClip::Chunk() {
@@ -92,10 +202,10 @@ Mix_Chunk* AudioClip::Chunk() {
     chunkTried_ = true;
     // The stream is closed here: the mixer leaks it when decoding fails.
     if (SDL_RWops* rw = SDL_RWFromFile(file_.c_str(), "rb")) {
-      chunk_ = Mix_LoadWAV_RW(rw, 0);
+      chunk_ = mix->LoadWAV_RW(rw, 0);
       SDL_RWclose(rw);
     }
-    if (!chunk_) Log::Warning("[Audio] cannot decode " + path_ + ": " + Mix_GetError());
+    if (!chunk_) Log::Warning("[Audio] cannot decode " + path_ + ": " + SDL_GetError());
   }
   return chunk_;
 }
@@ -103,8 +213,8 @@ Mix_Chunk* AudioClip::Chunk() {
 Mix_Music* AudioClip::Music() {
   if (!musicTried_ && AudioDevice::Ins().available()) {
     musicTried_ = true;
-    music_ = Mix_LoadMUS(file_.c_str());
-    if (!music_) Log::Warning("[Audio] cannot decode " + path_ + ": " + Mix_GetError());
+    music_ = mix->LoadMUS(file_.c_str());
+    if (!music_) Log::Warning("[Audio] cannot decode " + path_ + ": " + SDL_GetError());
   }
   return music_;
 }
@@ -117,33 +227,41 @@ void AudioSource::SetVolume(float v) {
   volume_ = std::clamp(v, 0.0f, 1.0f);
   if (!AudioDevice::Ins().available()) return;
   if (kind_ == Kind::Music) {
-    if (musicOwner == this) Mix_VolumeMusic(MixVolume(volume_));
+    if (musicOwner == this) mix->VolumeMusic(MixVolume(volume_));
   } else {
-    for (int ch : channels_) Mix_Volume(ch, MixVolume(volume_));
+    for (int ch : channels_) mix->Volume(ch, MixVolume(volume_));
   }
 }
 
 int AudioSource::Start(const std::shared_ptr<AudioClip>& c, int loops, float volumeScale) {
-  if (!c || !AudioDevice::Ins().available()) return -1;
+  AudioDevice& device = AudioDevice::Ins();
+  if (c && kind_ == Kind::Music && device.opening_) {
+    device.pendingMusic_ = this;
+    device.pendingClip_ = c;
+    device.pendingLoops_ = loops;
+    device.pendingScale_ = volumeScale;
+    return -1;
+  }
+  if (!c || !device.available()) return -1;
   if (kind_ == Kind::Music) {
     Mix_Music* m = c->Music();
-    if (!m || Mix_PlayMusic(m, loops) != 0) return -1;
+    if (!m || mix->PlayMusic(m, loops) != 0) return -1;
     musicOwner = this;
-    Mix_VolumeMusic(MixVolume(volume_ * volumeScale));
+    mix->VolumeMusic(MixVolume(volume_ * volumeScale));
     playing_.assign(1, c);
     return 0;
   }
   Mix_Chunk* chunk = c->Chunk();
   if (!chunk) return -1;
-  int ch = Mix_PlayChannel(kind_ == Kind::Voice ? AudioDevice::kVoiceChannel : -1, chunk, loops);
+  int ch = mix->PlayChannel(kind_ == Kind::Voice ? AudioDevice::kVoiceChannel : -1, chunk, loops);
   if (ch < 0) return -1;  // every channel busy: the sound is skipped
-  Mix_Volume(ch, MixVolume(volume_ * volumeScale));
+  mix->Volume(ch, MixVolume(volume_ * volumeScale));
   // Forget channels that have finished or now play someone else's sound.
   std::vector<int> live;
   std::vector<std::shared_ptr<AudioClip>> clips;
   for (size_t i = 0; i < channels_.size(); i++) {
-    if (channels_[i] != ch && Mix_Playing(channels_[i]) &&
-        Mix_GetChunk(channels_[i]) == playing_[i]->chunk_) {
+    if (channels_[i] != ch && mix->Playing(channels_[i]) &&
+        mix->GetChunk(channels_[i]) == playing_[i]->chunk_) {
       live.push_back(channels_[i]);
       clips.push_back(playing_[i]);
     }
@@ -173,12 +291,17 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeS
 }
 
 void AudioSource::Stop() {
-  if (AudioDevice::Ins().available()) {
+  AudioDevice& device = AudioDevice::Ins();
+  if (device.pendingMusic_ == this) {
+    device.pendingMusic_ = nullptr;
+    device.pendingClip_.reset();
+  }
+  if (device.available()) {
     if (kind_ == Kind::Music) {
-      if (musicOwner == this) Mix_HaltMusic();
+      if (musicOwner == this) mix->HaltMusic();
     } else {
       for (size_t i = 0; i < channels_.size(); i++)
-        if (Mix_GetChunk(channels_[i]) == playing_[i]->chunk_) Mix_HaltChannel(channels_[i]);
+        if (mix->GetChunk(channels_[i]) == playing_[i]->chunk_) mix->HaltChannel(channels_[i]);
     }
   }
   if (musicOwner == this) musicOwner = nullptr;
@@ -191,9 +314,9 @@ void AudioSource::Pause() {
   if (!AudioDevice::Ins().available() || !isPlaying()) return;
   paused_ = true;
   if (kind_ == Kind::Music)
-    Mix_PauseMusic();
+    mix->PauseMusic();
   else
-    for (int ch : channels_) Mix_Pause(ch);
+    for (int ch : channels_) mix->Pause(ch);
 }
 
 void AudioSource::UnPause() {
@@ -201,17 +324,18 @@ void AudioSource::UnPause() {
   paused_ = false;
   if (!AudioDevice::Ins().available()) return;
   if (kind_ == Kind::Music) {
-    if (musicOwner == this) Mix_ResumeMusic();
+    if (musicOwner == this) mix->ResumeMusic();
   } else {
-    for (int ch : channels_) Mix_Resume(ch);
+    for (int ch : channels_) mix->Resume(ch);
   }
 }
 
 bool AudioSource::isPlaying() const {
   if (!AudioDevice::Ins().available() || paused_) return false;
-  if (kind_ == Kind::Music) return musicOwner == this && Mix_PlayingMusic() && !Mix_PausedMusic();
+  if (kind_ == Kind::Music) return musicOwner == this && mix->PlayingMusic() && !mix->PausedMusic();
   for (size_t i = 0; i < channels_.size(); i++)
-    if (Mix_Playing(channels_[i]) && Mix_GetChunk(channels_[i]) == playing_[i]->chunk_) return true;
+    if (mix->Playing(channels_[i]) && mix->GetChunk(channels_[i]) == playing_[i]->chunk_)
+      return true;
   return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct Mix_Chunk;
@@ -11,20 +12,40 @@ namespace xq::runtime {
 
 // The sound device. Everything that plays goes through it and stays silent,
 // without failing, while no device could be opened.
+class AudioClip;
+class AudioSource;
+
 class AudioDevice {
  public:
   static AudioDevice& Ins();
   // Opens the device once; false (logged once) when there is none.
   bool Open();
+  // Opens the device on a worker thread, so that the frames go on meanwhile
+  // (a sound server can take a tenth of a second to answer, or to fail);
+  // the device becomes available in the frame after it opened. Effects asked
+  // for before are skipped; music asked for before starts then.
+  void OpenInBackground();
+  // Waits for a background opening first.
   void Close();
   bool available() const { return open_; }
   // The channel kept for voice lines, apart from the effects.
   static constexpr int kVoiceChannel = 0;
 
  private:
+  friend class AudioSource;
+  bool OpenDevice();  // any thread; no other audio call runs meanwhile
+  void Opened(bool ok);
+
   bool open_ = false;
   bool tried_ = false;
   bool subsystem_ = false;
+  bool opening_ = false;  // a background opening has not been reported yet
+  std::thread opener_;
+  // Music that asked to start while the device was opening.
+  AudioSource* pendingMusic_ = nullptr;
+  std::shared_ptr<AudioClip> pendingClip_;
+  int pendingLoops_ = 0;
+  float pendingScale_ = 1;
 };
 
 // A sound loaded by resource path ("Audio/Audio_BtnClick"). Effects and voice
@@ -80,6 +101,7 @@ class AudioSource {
   bool isPlaying() const;
 
  private:
+  friend class AudioDevice;  // starts music that waited for the device
   int Start(const std::shared_ptr<AudioClip>& c, int loops, float volumeScale);
 
   Kind kind_;

@@ -78,8 +78,8 @@ FontLibrary::FontLibrary(FontFace fallback) : fallback_(std::move(fallback)) {
 }
 
 FontLibrary::~FontLibrary() {
-  for (auto& [key, font] : open_)
-    if (font) TTF_CloseFont(font);
+  for (auto& [key, open] : open_)
+    if (open.font) TTF_CloseFont(open.font);
   if (ttfReady_) TTF_Quit();
 }
 
@@ -101,14 +101,21 @@ TTF_Font* FontLibrary::Get(const std::string& fontPath, int pixelSize) {
   if (!ttfReady_ || pixelSize <= 0) return nullptr;
   const FontFace* face = FaceFor(fontPath);
   if (!face) return nullptr;
-  auto key = std::make_tuple(face->file, face->index, pixelSize);
-  if (auto it = open_.find(key); it != open_.end()) return it->second;
+  auto key = std::make_pair(face->file, face->index);
+  if (auto it = open_.find(key); it != open_.end()) {
+    OpenFont& open = it->second;
+    if (open.font && open.size != pixelSize) {
+      if (TTF_SetFontSize(open.font, pixelSize) != 0) return nullptr;
+      open.size = pixelSize;
+    }
+    return open.font;
+  }
   TTF_Font* font = TTF_OpenFontIndex(face->file.c_str(), pixelSize, face->index);
   if (!font && !failed_[face->file]) {
     failed_[face->file] = true;
     Log::Error("[Render] cannot open font " + face->file + ": " + TTF_GetError());
   }
-  open_[key] = font;
+  open_[key] = OpenFont{font, pixelSize};
   return font;
 }
 

@@ -29,7 +29,9 @@ FontFace ParseFontSetting(std::string_view setting);
 // sans-serif font covering simplified Chinese. Invalid when none is found.
 FontFace FindUiFont(const std::string& setting = {});
 
-// Opens fonts by face and pixel size and keeps them open. A label's font is a
+// Opens fonts by face and keeps them open, one per face whatever the pixel
+// size: each open face of a large CJK font holds a few hundred kilobytes of
+// tables, and the screens use a dozen and more sizes. A label's font is a
 // resource path ("Fonts/Title"); it is opened when the resources hold it and
 // falls back to the UI face otherwise, so text is always drawn with a face that
 // has the Chinese glyphs.
@@ -43,8 +45,9 @@ class FontLibrary {
 
   bool ok() const { return ttfReady_; }
   const FontFace& fallback() const { return fallback_; }
-  // The open font for a label font path at a pixel size, or nullptr when no
-  // face can be opened (logged once per face).
+  // The open font for a label font path set to a pixel size, or nullptr when
+  // no face can be opened (logged once per face). Valid for that size until
+  // the next Get, which may set the same font to another size.
   TTF_Font* Get(const std::string& fontPath, int pixelSize);
 
  private:
@@ -53,7 +56,11 @@ class FontLibrary {
   FontFace fallback_;
   bool ttfReady_ = false;
   std::map<std::string, FontFace> faces_;  // label font path -> face
-  std::map<std::tuple<std::string, int, int>, TTF_Font*> open_;
+  struct OpenFont {
+    TTF_Font* font = nullptr;
+    int size = 0;
+  };
+  std::map<std::pair<std::string, int>, OpenFont> open_;  // (file, face index)
   std::map<std::string, bool> failed_;
 };
 

@@ -2,12 +2,15 @@
 
 #include <utility>
 
+#include "core/ads/AdService.h"
 #include "core/client/Client.h"
 #include "core/client/SystemModule.h"
 #include "core/links/PlayerHooks.h"
 #include "core/player/MeInfo.h"
+#include "core/player/PlayerCounter.h"
 #include "core/player/PlayerModule.h"
 #include "core/shop/ShopModule.h"
+#include "framework/localisation/LocalizedUtil.h"
 #include "framework/localisation/TextLocalizedHelper.h"
 #include "framework/localisation/TimeUtil.h"
 #include "framework/ui/UIMod.h"
@@ -56,6 +59,7 @@ void MallBoard::Show(int index, int childIndex) {
 void MallBoard::Register() {
   if (!runtime::ComponentRegistry::Has(kTypeName))
     runtime::ComponentRegistry::Register<MallBoard>();
+  core::PlayerCounter::Register();
   // The top panel's labels come from the text tables.
   framework::RegisterLocalisationComponents();
   RegisterSkinListener();
@@ -118,6 +122,25 @@ void MallBoard::BuyRow(size_t row) {
   core::ShopItemDataPtr offer = offers_[row];
   runtime::OwnerToken alive = gameObject().Token();
   const bool ad = offer->IsAdBuy();
+  if (ad) {
+    // A free offer is paid by watching a video to its end: no video ready,
+    // or one closed early, gives the service's tip and no reward.
+    core::AdService* ads = core::AdService::Ins();
+    if (!ads) {
+      core::PlayerHooks::ShowTip(framework::LocalizedUtil::t("No_Video_See"));
+      return;
+    }
+    ads->ShowVideo(false, [this, alive, offer] {
+      if (!alive.expired()) BuyOffer(offer);
+    });
+    return;
+  }
+  BuyOffer(offer);
+}
+
+void MallBoard::BuyOffer(const core::ShopItemDataPtr& offer) {
+  runtime::OwnerToken alive = gameObject().Token();
+  const bool ad = offer->IsAdBuy();
   offer->Buy([this, alive, ad](bool ok) {
     if (alive.expired()) return;
     core::Client* client = core::Client::Ins();
@@ -146,10 +169,6 @@ void MallBoard::refreshTopPanel() {
   }
   if (auto* bamboo = Part<runtime::Text>(top, "Bamboo/Value")) {
     bamboo->SetText(std::to_string(me.Bamboo ? me.Bamboo->Amount() : 0));
-  }
-  if (auto* back = Part<runtime::Button>(top, "BtnBack")) {
-    back->onClick.RemoveAllListeners();
-    back->onClick.AddListener([] { framework::DialogButtons::CloseTop(); });
   }
 }
 

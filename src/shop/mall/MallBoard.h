@@ -42,6 +42,8 @@ class MallBoard final : public runtime::ComponentOf<MallBoard, framework::UIBeha
   const std::vector<core::ShopItemDataPtr>& Offers() const { return offers_; }
   // Buys the offer of a row, as its button does.
   void BuyRow(size_t row);
+  // Buys the offer (after its video, for a free one).
+  void BuyOffer(const core::ShopItemDataPtr& offer);
 
   void Fields(runtime::FieldVisitor& v) override;
   void RemapRefs(const runtime::CloneMap& m) override;

@@ -162,3 +162,50 @@ TEST(FrameLoop, ThrowingCallbackIsLoggedAndOthersRun) {
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(cap.Count(LogLevel::Error, "boom"), 1);
 }
+
+// Between drawn frames the app's window loop waits for work: a wake from
+// another thread (a socket message, posted work) ends the wait at once, the
+// frame's own time ends it when nothing came, and a wake that comes when the
+// frame is due is kept for the next wait. No case here waits for the clock.
+TEST(FrameLoopWait, WakesEndTheWaitBeforeTheFrameIsDue) {
+  using std::chrono::steady_clock;
+  // Long enough never to pass in a run that works; a broken wake fails after it.
+  const auto later = steady_clock::now() + std::chrono::seconds(10);
+  const auto past = steady_clock::now() - std::chrono::milliseconds(1);
+  FrameLoop::Wake();
+  ASSERT_TRUE(FrameLoop::WaitForWork(later));  // takes any wake left by earlier tests
+
+  EXPECT_FALSE(FrameLoop::WaitForWork(past)) << "nothing came and the frame is due";
+  std::thread other([] { FrameLoop::Wake(); });
+  EXPECT_TRUE(FrameLoop::WaitForWork(later)) << "woken from another thread";
+  other.join();
+
+  FrameLoop::PostToMain([] {});
+  EXPECT_TRUE(FrameLoop::WaitForWork(later)) << "posted work wakes too";
+
+  FrameLoop::Wake();
+  EXPECT_FALSE(FrameLoop::WaitForWork(past)) << "the due frame goes first";
+  EXPECT_TRUE(FrameLoop::WaitForWork(later)) << "and the wake is still there after it";
+}
+
+// A tick runs a whole frame but its drawing.
+TEST(FrameLoopWait, TickRunsEveryPhaseButDraw) {
+  TestDriver d;
+  std::vector<std::string> ran;
+  for (auto [phase, name] :
+       {std::pair{FramePhase::Update, "update"}, std::pair{FramePhase::LateUpdate, "late"},
+        std::pair{FramePhase::Draw, "draw"}})
+    d.loop().AddCallback(phase, [&ran, name = std::string(name)] { ran.push_back(name); });
+  bool posted = false, timer = false;
+  d.loop().Post([&] { posted = true; });
+  d.loop().EndOfFrame([&] { timer = true; });
+  const int64_t frames = d.loop().FrameCount();
+  d.loop().Tick();
+  EXPECT_EQ(ran, (std::vector<std::string>{"update", "late"}));
+  EXPECT_TRUE(posted);
+  EXPECT_TRUE(timer);
+  EXPECT_EQ(d.loop().FrameCount(), frames + 1);
+  ran.clear();
+  d.Step();
+  EXPECT_EQ(ran, (std::vector<std::string>{"update", "late", "draw"}));
+}

@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/Clock.h"
+#include "runtime/core/FrameLoop.h"
 #include "runtime/host/DesktopHost.h"
+#include "runtime/scene/Scene.h"
+#include "runtime/scene/widgets/Button.h"
 
 using namespace xq::runtime;
 namespace fs = std::filesystem;
@@ -86,6 +90,68 @@ TEST_F(DesktopAds, AdsAndPaymentsAreUnavailableUntilTheAnswersFileSwitchesThemOn
     auto h = Make(r.file);
     EXPECT_EQ(Run(*h), r.want) << r.file;
     fs::remove(dir / "host.json");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// With the ads switched on and a video length, a rewarded video is a
+// stand-in on the screen: watched when its seconds have run on the game
+// clock, not watched when closed before; either way it leaves the screen.
+TEST_F(DesktopAds, TheStandInVideoPlaysItsSecondsOrIsClosedEarly) {
+  struct Case {
+    const char* name;
+    double closeAfter;  // seconds, or < 0: never closed
+    std::string finish;
+  } cases[] = {
+      {"watched to the end", -1, "2 {\"Status\":true}"},
+      {"closed early", 1.0, "2 {\"Status\":false}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto clock = std::make_shared<TestClock>();
+    FrameLoop::Reset(clock);
+    Scene::Reset();
+    std::ofstream(dir / "host.json") << R"({"ads": true})";
+    DesktopHostOptions o;
+    o.configFile = dir / "host.json";
+    o.machineIdFile = dir / "machine-id";
+    o.post = [](std::function<void()> fn) { fn(); };
+    o.videoSeconds = 3;
+    DesktopHost h(std::move(o));
+    h.Invoke("setCallback", {HostArg::Receiver(answers)});
+    answers->got.clear();
+    h.Invoke("showVideoAds", {HostArg::String(""), HostArg::Int(1), HostArg::Int(2)});
+    EXPECT_EQ(answers->got, std::vector<std::string>{"1 {}"}) << "started, not yet finished";
+    auto step = [&](double seconds) {
+      for (double t = 0; t < seconds - 1e-9; t += 0.1) {
+        clock->Advance(0.1);
+        FrameLoop::Ins().Frame(0.1);
+      }
+    };
+    GameObject* video = GameObject::Find("StandInVideo");
+    ASSERT_NE(video, nullptr);
+    if (c.closeAfter >= 0) {
+      step(c.closeAfter);
+      EXPECT_EQ(answers->got.size(), 1u) << "still playing";
+      RectTransform* close = video->transform().Find("Screen/BtnClose");
+      ASSERT_NE(close, nullptr);
+      close->gameObject().GetComponent<Button>()->onClick.Invoke();
+    } else {
+      step(2.5);
+      EXPECT_EQ(answers->got.size(), 1u) << "still playing";
+      step(0.6);
+    }
+    ASSERT_EQ(answers->got.size(), 2u);
+    EXPECT_EQ(answers->got[1], c.finish);
+    step(0.2);
+    EXPECT_EQ(GameObject::Find("StandInVideo"), nullptr) << "the video has left the screen";
+    step(5);
+    EXPECT_EQ(answers->got.size(), 2u) << "answered once";
+    Scene::Reset();
+    FrameLoop::Reset();
   }
 }
 

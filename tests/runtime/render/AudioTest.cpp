@@ -2,7 +2,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "runtime/core/FrameLoop.h"
 #include "runtime/core/Log.h"
+#include "runtime/core/TestDriver.h"
 #include "runtime/render/Audio.h"
 #include "runtime/render/RenderFixture.h"
 #include "runtime/res/ResManager.h"
@@ -129,6 +131,39 @@ TEST_F(AudioTest, WithoutADeviceEverythingIsSilent) {
   EXPECT_FLOAT_EQ(music.volume(), 1);
   EXPECT_FALSE(music.isPlaying());
   music.Stop();
+}
+
+// Opened in the background, the device becomes available in the frame after
+// it opened: music asked for meanwhile starts then, music stopped meanwhile
+// stays stopped, and effects asked for meanwhile are skipped.
+TEST_F(AudioTest, BackgroundOpeningStartsTheMusicThatWaited) {
+  TestDriver d;
+  auto clip = AudioClip::Load("Audio/Click");
+  ASSERT_NE(clip, nullptr);
+  AudioSource music(AudioSource::Kind::Music), stopped(AudioSource::Kind::Music);
+  AudioSource sfx(AudioSource::Kind::Effect);
+  music.clip = clip;
+  music.loop = true;
+  stopped.clip = clip;
+
+  AudioDevice::Ins().OpenInBackground();
+  EXPECT_FALSE(AudioDevice::Ins().available()) << "available only from a later frame";
+  stopped.Play();
+  stopped.Stop();
+  music.Play();
+  sfx.PlayOneShot(clip);
+  EXPECT_FALSE(sfx.isPlaying());
+
+  // The opening thread reports through the main-thread queue, which wakes us.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!AudioDevice::Ins().available() && std::chrono::steady_clock::now() < limit) {
+    FrameLoop::WaitForWork(limit);
+    d.Step();
+  }
+  ASSERT_TRUE(AudioDevice::Ins().available()) << "tests run with the dummy audio driver";
+  EXPECT_TRUE(music.isPlaying());
+  EXPECT_FALSE(stopped.isPlaying());
+  EXPECT_FALSE(sfx.isPlaying());
 }
 
 }  // namespace

@@ -40,5 +40,27 @@ TEST(Fonts, FontconfigFindsAFaceWithChineseGlyphs) {
   EXPECT_EQ(lib.Get("", 0), nullptr);
 }
 
+// One open face serves every size: asking for another size sets the face to
+// it, and text is measured at the size last asked for.
+TEST(Fonts, OneOpenFaceServesEverySize) {
+  FontLibrary lib(FindUiFont());
+  struct Row {
+    int size;
+  } rows[] = {{20}, {40}, {20}, {64}, {40}};
+  TTF_Font* first = lib.Get("", rows[0].size);
+  ASSERT_NE(first, nullptr);
+  int heights[65] = {};
+  for (const Row& r : rows) {
+    TTF_Font* f = lib.Get("", r.size);
+    EXPECT_EQ(f, first) << "size " << r.size;
+    int w = 0, h = 0;
+    ASSERT_EQ(TTF_SizeUTF8(f, "將 A", &w, &h), 0);
+    if (heights[r.size] == 0) heights[r.size] = h;
+    EXPECT_EQ(h, heights[r.size]) << "size " << r.size << " measured again";
+  }
+  EXPECT_LT(heights[20], heights[40]);
+  EXPECT_LT(heights[40], heights[64]);
+}
+
 }  // namespace
 }  // namespace xq::runtime

@@ -7,6 +7,10 @@ namespace xq::framework {
 
 // Receives the back key while enabled: the most recently enabled one is
 // clicked when back is released.
+//
+// On a phone the back key (Escape) reaches the same items: the most recently
+// enabled one of the top screen group is clicked on its release, unless its
+// object carries a MenuBackBtn, which answers the key itself.
 class FocusCancelItem final : public runtime::ComponentOf<FocusCancelItem> {
  public:
   static constexpr const char* kTypeName = "FocusCancelItem";
@@ -16,6 +20,7 @@ class FocusCancelItem final : public runtime::ComponentOf<FocusCancelItem> {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  void Update() override;
 };
 
 // While enabled, the back key only reaches a cancel item of the top root.

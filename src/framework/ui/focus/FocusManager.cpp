@@ -341,7 +341,18 @@ FocusCancelItem* FocusManager::ActiveCancelItem() {
 
 void FocusManager::OnBack(bool down) {
   FocusCancelItem* cancel = ActiveCancelItem();
-  if (cancel && !down) runtime::ExecutePointerClick(&cancel->gameObject());
+  if (cancel && !down && MenuBackBtn::ClaimBackKey())
+    runtime::ExecutePointerClick(&cancel->gameObject());
+}
+
+FocusCancelItem* FocusManager::TopGroupCancelItem() {
+  LastAlive(CancelItems);
+  for (auto it = CancelItems.rbegin(); it != CancelItems.rend(); ++it) {
+    FocusCancelItem* item = it->get();
+    if (item && item->isActiveAndEnabled() && MenuBackBtn::InTopGroup(item->gameObject()))
+      return item;
+  }
+  return nullptr;
 }
 
 void FocusManager::OnMenu() {
@@ -357,6 +368,13 @@ void FocusManager::OnHome() {
 void FocusCancelItem::OnEnable() { AddOnce(FocusManager::Ins().CancelItems, this); }
 void FocusCancelItem::OnDisable() {
   if (auto* m = FocusManager::Existing()) RemoveFrom(m->CancelItems, this);
+}
+void FocusCancelItem::Update() {
+  if (FocusManager::TVMode || !runtime::Input::GetKeyUp(runtime::KeyCode::Escape)) return;
+  if (GetComponent<MenuBackBtn>()) return;
+  FocusManager* m = FocusManager::Existing();
+  if (!m || m->TopGroupCancelItem() != this || !MenuBackBtn::ClaimBackKey()) return;
+  runtime::ExecutePointerClick(&gameObject());
 }
 void FocusShieldCancelItem::OnEnable() { AddOnce(FocusManager::Ins().ShieldCancelItems, this); }
 void FocusShieldCancelItem::OnDisable() {

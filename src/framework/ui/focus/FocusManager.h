@@ -125,6 +125,9 @@ class FocusManager final : public runtime::ComponentOf<FocusManager> {
   void Prune();
   FocusContainer* ContainerOf(const FocusRoot* root, bool hasRoot);
   FocusCancelItem* ActiveCancelItem();
+  friend class FocusCancelItem;
+  // The most recently enabled cancel item of the top screen group (phones).
+  FocusCancelItem* TopGroupCancelItem();
 
   std::vector<runtime::Ref<FocusItem>> pending_;
   runtime::Ref<FocusInputListener> listener_;

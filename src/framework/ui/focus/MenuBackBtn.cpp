@@ -5,6 +5,7 @@
 #include "framework/ui/UIMod.h"
 #include "framework/ui/focus/FocusManager.h"
 #include "runtime/core/FrameLoop.h"
+#include "runtime/scene/widgets/Button.h"
 
 namespace xq::framework {
 
@@ -26,6 +27,34 @@ bool SameClock(const std::weak_ptr<const runtime::Clock>& a,
 }
 }  // namespace
 
+bool MenuBackBtn::ClaimBackKey() {
+  auto& loop = runtime::FrameLoop::Ins();
+  HandledFrame& handled = EscapeHandled();
+  if (handled.frame == loop.FrameCount() && SameClock(handled.clock, loop.clockPtr())) return false;
+  handled = {loop.clockPtr(), loop.FrameCount()};
+  return true;
+}
+
+bool MenuBackBtn::InTopGroup(const runtime::GameObject& object) {
+  UIMod<>* stack = AppStacks::Menu();
+  UIGroup* top = stack ? stack->TopGroup() : nullptr;
+  if (!top) return false;
+  for (const UIItem& item : top->items) {
+    const runtime::GameObject* root = item.Instance.get();
+    if (!root) continue;
+    for (const runtime::RectTransform* t = &object.transform(); t; t = t->parent())
+      if (&t->gameObject() == root) return true;
+  }
+  return false;
+}
+
+void MenuBackBtn::Awake() {
+  if (auto* button = GetComponent<runtime::Button>()) {
+    onButton_ = true;
+    button->onClick.AddListener([this] { Back(); }, Token());
+  }
+}
+
 void MenuBackBtn::Back() {
   if (UIMod<>* stack = AppStacks::Menu()) stack->Back(destroy);
 }
@@ -33,10 +62,8 @@ void MenuBackBtn::Back() {
 void MenuBackBtn::Update() {
   if (dontRespondToEscapeKey || FocusManager::TVMode) return;
   if (!runtime::Input::GetKeyUp(runtime::KeyCode::Escape)) return;
-  auto& loop = runtime::FrameLoop::Ins();
-  HandledFrame& handled = EscapeHandled();
-  if (handled.frame == loop.FrameCount() && SameClock(handled.clock, loop.clockPtr())) return;
-  handled = {loop.clockPtr(), loop.FrameCount()};
+  // A bar under a dialog leaves the key to the dialog.
+  if (!InTopGroup(gameObject()) || !ClaimBackKey()) return;
   Back();
 }
 

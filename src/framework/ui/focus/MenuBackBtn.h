@@ -17,14 +17,28 @@ class MenuBackBtn final : public runtime::ComponentOf<MenuBackBtn>,
   bool destroy = true;
   bool dontRespondToEscapeKey = false;
 
-  void OnPointerClick(runtime::PointerEventData&) override { Back(); }
+  // On a button the button's own click goes back (so a disabled button
+  // stays disabled); elsewhere a click on the object does.
+  void OnPointerClick(runtime::PointerEventData&) override {
+    if (!onButton_) Back();
+  }
   void Fields(runtime::FieldVisitor& v) override;
 
+  // One back-key release goes one step back: the first handler to claim the
+  // frame's release acts on it, every other one leaves it. True once per
+  // frame.
+  static bool ClaimBackKey();
+  // Whether the object belongs to the top group of the root screen stack
+  // (only that group's controls answer the back key).
+  static bool InTopGroup(const runtime::GameObject& object);
+
  protected:
+  void Awake() override;
   void Update() override;
 
  private:
   void Back();
+  bool onButton_ = false;
 };
 
 }  // namespace xq::framework
