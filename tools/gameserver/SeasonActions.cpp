@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -73,11 +74,22 @@ std::string ReadText(const std::string& path) {
 }
 
 // The client's config tables: the file of the options, else the assets
-// folder the client itself would read.
+// folder the client itself would read (the settings, then an "assets"
+// folder beside the program or above it).
 std::string DataFile(const SeasonOptions& options) {
   if (!options.dataFile.empty()) return options.dataFile;
-  if (const char* assets = std::getenv("XQ_ASSETS_DIR")) return std::string(assets) + "/Data.json";
-  if (const char* src = std::getenv("XQ_SOURCE_DIR")) return std::string(src) + "/assets/Data.json";
+  const char* assets = std::getenv("XQ_ASSETS_DIR");
+  if (assets && *assets) return std::string(assets) + "/Data.json";
+  const char* src = std::getenv("XQ_SOURCE_DIR");
+  if (src && *src) return std::string(src) + "/assets/Data.json";
+  std::error_code ec;
+  std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+  for (int up = 0; !ec && up < 8 && !dir.empty(); up++, dir = dir.parent_path()) {
+    if (std::filesystem::exists(dir / "assets" / "Data.json", ec)) {
+      return (dir / "assets" / "Data.json").string();
+    }
+    if (dir == dir.root_path()) break;
+  }
   return "assets/Data.json";
 }
 
