@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "core/client/Client.h"
-#include "core/client/StandInModules.h"
+#include "core/client/StandInModule.h"
 #include "core/client/TimerModule.h"
 #include "core/links/ModuleFactories.h"
 #include "core/network/NetworkModule.h"

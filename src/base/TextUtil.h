@@ -32,6 +32,9 @@ std::string_view Trim(std::string_view s);
 // ASCII letters compared without case; other bytes must match exactly.
 bool EqualsNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+// The length of an "http://" or "https://" prefix in any case (7 or 8), or 0
+// when the text starts with neither: the one test of a web address's scheme.
+size_t WebSchemeLength(std::string_view url);
 // ASCII letters lower-cased; other bytes unchanged.
 char ToLowerAscii(char c);
 std::string ToLowerAscii(std::string_view s);

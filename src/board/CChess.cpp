@@ -42,17 +42,6 @@ CChess::CChess()
 CChess::CChess(const CChess& o)
     : ComponentOf<CChess>(o),
       res(o.res),
-      Board(o.Board),
-      PieceRoot(o.PieceRoot),
-      HintRoot(o.HintRoot),
-      Capture1(o.Capture1),
-      Capture2(o.Capture2),
-      PiecePrefab(o.PiecePrefab),
-      RedPointPrefab(o.RedPointPrefab),
-      MarkPrefab(o.MarkPrefab),
-      HintPrefab(o.HintPrefab),
-      PlaceHolderPrefab(o.PlaceHolderPrefab),
-      isLie(o.isLie),
       searchPos_(std::make_unique<engine::CChessPosition>()),
       search_(std::make_unique<engine::CChessSearch>(*searchPos_, 16)) {}
 
@@ -389,17 +378,21 @@ void CChess::StopSearch() {
   thinking_ = false;
 }
 
-void CChess::GenerateAIMove(std::function<void(int)> callback) {
+std::function<void(int)> CChess::BeginThinking(std::function<void(int)> callback) {
   StopSearch();
   int gen = ++generation_;
   Ref<CChess> self(this);
   thinking_ = true;
-  auto deliver = [self, gen, callback](int mv) {
+  return [self, gen, callback = std::move(callback)](int mv) {
     if (!self || self->generation_ != gen || !self->thinking_) return;
     self->thinking_ = false;
     if (self->worker_.joinable()) self->worker_.join();
-    callback(mv);
+    if (callback) callback(mv);
   };
+}
+
+void CChess::GenerateAIMove(std::function<void(int)> callback) {
+  auto deliver = BeginThinking(std::move(callback));
   if (GameInfo.Record) {
     if (auto mv = GameInfo.Record->NextMove(); mv && *mv) {
       FrameLoop::Ins().Post([deliver, m = *mv] { deliver(m); });
@@ -411,16 +404,7 @@ void CChess::GenerateAIMove(std::function<void(int)> callback) {
 
 bool CChess::SearchHint(int depth, std::function<void(int)> callback) {
   if (!AcceptsLocalMove()) return false;
-  StopSearch();
-  int gen = ++generation_;
-  Ref<CChess> self(this);
-  thinking_ = true;
-  StartSearch(depth, [self, gen, callback](int mv) {
-    if (!self || self->generation_ != gen || !self->thinking_) return;
-    self->thinking_ = false;
-    if (self->worker_.joinable()) self->worker_.join();
-    if (callback) callback(mv);
-  });
+  StartSearch(depth, BeginThinking(std::move(callback)));
   return true;
 }
 
@@ -572,19 +556,6 @@ void CChess::Fields(FieldVisitor& v) {
   v.Bool("isLie", isLie);
   v.String("pieceAtlas", res._pieceAtlas);
   v.String("placeHolderAtlas", res._placeHolderAtlas);
-}
-
-void CChess::RemapRefs(const CloneMap& m) {
-  m.Remap(Board);
-  m.Remap(PieceRoot);
-  m.Remap(HintRoot);
-  m.Remap(Capture1);
-  m.Remap(Capture2);
-  m.Remap(PiecePrefab);
-  m.Remap(RedPointPrefab);
-  m.Remap(MarkPrefab);
-  m.Remap(HintPrefab);
-  m.Remap(PlaceHolderPrefab);
 }
 
 }  // namespace xq::board

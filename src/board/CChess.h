@@ -140,7 +140,6 @@ class CChess : public runtime::ComponentOf<CChess>, public runtime::IPointerClic
   static inline OnlineMoveSender SendOnlineMove;
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  protected:
   void Awake() override;
@@ -158,6 +157,9 @@ class CChess : public runtime::ComponentOf<CChess>, public runtime::IPointerClic
   // The selection and last-move marks of the move now last, or none.
   void MarkLastMove();
   bool IsOnline() const;
+  // Stops any search and starts thinking under a new generation; the result
+  // runs the callback once, on the main thread, unless the generation moved on.
+  std::function<void(int)> BeginThinking(std::function<void(int)> callback);
   void StartSearch(int depth, std::function<void(int)> deliver);
   bool SeesHints() const;
 

@@ -44,9 +44,4 @@ void CChessBoard::Fields(runtime::FieldVisitor& v) {
   v.Bool("Flip", Flip);
 }
 
-void CChessBoard::RemapRefs(const runtime::CloneMap& m) {
-  m.Remap(LeftBottom);
-  m.Remap(RightTop);
-}
-
 }  // namespace xq::board

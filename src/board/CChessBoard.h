@@ -29,7 +29,6 @@ class CChessBoard : public runtime::ComponentOf<CChessBoard> {
   int WorldPosToSq(runtime::Vector2 world) const;
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  protected:
   void Awake() override;

@@ -125,6 +125,4 @@ void CChessPiece::Fields(FieldVisitor& v) {
   v.Reference("Image", SlotFor(Image));
 }
 
-void CChessPiece::RemapRefs(const CloneMap& m) { m.Remap(Image); }
-
 }  // namespace xq::board

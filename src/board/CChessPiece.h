@@ -64,7 +64,6 @@ class CChessPiece : public runtime::ComponentOf<CChessPiece>, public runtime::IP
 
   void OnPointerClick(runtime::PointerEventData&) override;
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  protected:
   void Awake() override;

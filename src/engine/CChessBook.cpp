@@ -7,10 +7,10 @@
 #include <mutex>
 #include <sstream>
 
+#include "base/TextUtil.h"
 #include "engine/CChessPosition.h"
 #include "engine/RandomSource.h"
 #include "runtime/core/Log.h"
-#include "runtime/core/TextUtil.h"
 
 namespace xq::engine {
 
@@ -51,7 +51,7 @@ std::once_flag& LoadOnce() {
 
 // One comma-separated part: a decimal int, blanks and line breaks around it allowed.
 bool ParsePart(std::string_view part, int& value) {
-  part = runtime::Trim(part);
+  part = base::Trim(part);
   if (part.empty()) return false;
   const char* first = part.data();
   const char* last = part.data() + part.size();

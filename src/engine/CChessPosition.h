@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/CChessDef.h"
+#include "engine/CChessEval.h"
 #include "engine/CChessUtil.h"
 #include "engine/RC4.h"
 
@@ -136,16 +137,15 @@ class CChessPosition {
 
   // Evaluation, from the side to move's point of view.
   int evaluate() const {
-    int v = (sums_.vl(sdPlayer_) - sums_.vl(1 - sdPlayer_)) + CChessDef::ADVANCED_VALUE;
-    return v == drawValue() ? v - 1 : v;
+    return CChessEval::Evaluate(sums_.vl(sdPlayer_), sums_.vl(1 - sdPlayer_), drawValue());
   }
   int drawValue() const {
     return (distance_ & 1) == 0 ? -CChessDef::DRAW_VALUE : CChessDef::DRAW_VALUE;
   }
   int mateValue() const { return distance_ - CChessDef::MATE_VALUE; }
   int banValue() const { return distance_ - CChessDef::BAN_VALUE; }
-  bool nullOkay() const { return sums_.vl(sdPlayer_) > CChessDef::NULL_OKAY_MARGIN; }
-  bool nullSafe() const { return sums_.vl(sdPlayer_) > CChessDef::NULL_SAFE_MARGIN; }
+  bool nullOkay() const { return sums_.vl(sdPlayer_) > CChessEval::NULL_OKAY_MARGIN; }
+  bool nullSafe() const { return sums_.vl(sdPlayer_) > CChessEval::NULL_SAFE_MARGIN; }
 
   // Opening book: a book move for the side to move, or 0. Without a book
   // argument the program's shared book is used.

@@ -1,6 +1,6 @@
 #include "engine/RC4.h"
 
-#include "engine/CChessDef.h"
+#include "engine/CChessEval.h"
 
 namespace xq::engine {
 
@@ -13,10 +13,10 @@ constexpr PieceCodeTables MakePieceCodeTables() {
   for (int type = 0; type < 7; ++type) {
     for (int sq = 0; sq < 256; ++sq) {
       t.at[8 + type][sq] = {PackPair(kZobrist.keyTable[type][sq], kZobrist.lockTable[type][sq]),
-                            PackPair(CChessDef::PIECE_VALUE[type][sq], 0)};
+                            PackPair(CChessEval::PIECE_VALUE[type][sq], 0)};
       t.at[16 + type][sq] = {
           PackPair(kZobrist.keyTable[7 + type][sq], kZobrist.lockTable[7 + type][sq]),
-          PackPair(0, sq <= 254 ? CChessDef::PIECE_VALUE[type][254 - sq] : 0)};
+          PackPair(0, sq <= 254 ? CChessEval::PIECE_VALUE[type][254 - sq] : 0)};
     }
   }
   t.playerKeyLock = PackPair(kZobrist.keyPlayer, kZobrist.lockPlayer);

@@ -100,5 +100,25 @@ TEST(TextUtil, WritesLowerCaseHex) {
   EXPECT_EQ(HexLower(std::string_view("\x00\x0f\xa0\xff", 4)), "000fa0ff");
 }
 
+TEST(TextUtil, MeasuresTheWebSchemeOfAnAddress) {
+  const struct {
+    std::string_view url;
+    size_t length;
+  } cases[] = {
+      {"https://example.com/a", 8},
+      {"HTTPS://example.com", 8},
+      {"http://127.0.0.1:8", 7},
+      {"Http://x", 7},
+      {"https:/x", 0},
+      {"http:", 0},
+      {"ftp://example.com", 0},
+      {"file:///etc", 0},
+      {"", 0},
+      {" http://x", 0},
+      {"httpss://x", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WebSchemeLength(c.url), c.length) << c.url;
+}
+
 }  // namespace
 }  // namespace xq::base

@@ -16,7 +16,7 @@
 #include "board/CChessOnline.h"
 #include "board/DeskInfo.h"
 #include "core/client/Client.h"
-#include "core/client/StandInModules.h"
+#include "core/client/StandInModule.h"
 #include "core/client/TimerModule.h"
 #include "core/links/ClientLink.h"
 #include "core/links/ModuleFactories.h"

@@ -10,7 +10,7 @@
 #include "core/audio/AudioPlayer.h"
 #include "core/audio/AutoAudioBtn.h"
 #include "core/client/Client.h"
-#include "core/client/StandInModules.h"
+#include "core/client/StandInModule.h"
 #include "core/links/INewYearSignModel.h"
 #include "core/links/ModuleFactories.h"
 #include "framework/storage/SecurityKeys.h"

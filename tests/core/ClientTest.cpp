@@ -13,7 +13,7 @@
 #include "core/client/CoreModules.h"
 #include "core/client/EventManager.h"
 #include "core/client/RedPointSystem.h"
-#include "core/client/StandInModules.h"
+#include "core/client/StandInModule.h"
 #include "core/client/SystemModule.h"
 #include "core/links/BaseModel.h"
 #include "core/links/ClientLink.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "core/client/Client.h"
-#include "core/client/StandInModules.h"
+#include "core/client/StandInModule.h"
 #include "core/client/TimerModule.h"
 #include "core/links/BaseModel.h"
 #include "core/links/BaseProxy.h"

@@ -9,7 +9,7 @@
 
 #include "core/client/Client.h"
 #include "core/client/CoreModules.h"
-#include "core/client/StandInModules.h"
+#include "core/client/StandInModule.h"
 #include "core/links/ClientEvent.h"
 #include "core/links/StartLinks.h"
 #include "core/native/NativeModule.h"

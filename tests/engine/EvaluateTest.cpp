@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestSupport.h"
+#include "engine/CChessEval.h"
 #include "engine/CChessPosition.h"
 
 namespace xq::engine {
@@ -39,7 +40,7 @@ TEST(Evaluate, BlackPiecesAreValuedAsFlippedRedOnes) {
   for (int type = 0; type < 7; ++type) {
     for (int sq = 0; sq < 256; ++sq) {
       if (!U::IN_BOARD(sq)) {
-        EXPECT_EQ(CChessDef::PIECE_VALUE[type][sq], 0);
+        EXPECT_EQ(CChessEval::PIECE_VALUE[type][sq], 0);
         continue;
       }
       CChessPosition red = WithPieces({{U::SQUARE_FLIP(sq), 8 + type}});

@@ -14,7 +14,7 @@
 
 #include "board/CChess.h"
 #include "core/client/Client.h"
-#include "core/client/StandInModules.h"
+#include "core/client/StandInModule.h"
 #include "core/client/TimerModule.h"
 #include "core/links/ClientLink.h"
 #include "core/links/INetworkReq.h"

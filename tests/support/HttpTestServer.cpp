@@ -1,7 +1,5 @@
 #include "support/HttpTestServer.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -14,6 +12,9 @@
 #include <boost/beast/http.hpp>
 // clang-format on
 
+#include "base/TextUtil.h"
+#include "runtime/crypto/Deflate.h"
+
 namespace xq::test {
 
 namespace asio = boost::asio;
@@ -22,32 +23,6 @@ namespace http = beast::http;
 using tcp = asio::ip::tcp;
 
 namespace {
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
-// Raw DEFLATE (no zlib or gzip wrapper); false when the data is not a whole stream.
-bool InflateRaw(const std::string& in, std::string& out) {
-  z_stream zs{};
-  if (inflateInit2(&zs, -15) != Z_OK) return false;
-  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-  zs.avail_in = static_cast<uInt>(in.size());
-  char buf[4096];
-  int rc = Z_OK;
-  while (rc == Z_OK) {
-    zs.next_out = reinterpret_cast<Bytef*>(buf);
-    zs.avail_out = sizeof buf;
-    rc = inflate(&zs, Z_NO_FLUSH);
-    out.append(buf, sizeof buf - zs.avail_out);
-    if (rc == Z_BUF_ERROR && zs.avail_in == 0) break;
-  }
-  inflateEnd(&zs);
-  return rc == Z_STREAM_END;
-}
 
 std::string QueryValue(const std::string& query, std::string_view key) {
   size_t pos = 0;
@@ -66,7 +41,7 @@ std::string QueryValue(const std::string& query, std::string_view key) {
 }  // namespace
 
 std::string HttpTestRequest::Header(std::string_view name) const {
-  auto it = headers.find(Lower(name));
+  auto it = headers.find(base::ToLowerAscii(name));
   return it == headers.end() ? std::string() : it->second;
 }
 
@@ -105,7 +80,8 @@ class HttpTestSession : public std::enable_shared_from_this<HttpTestSession> {
     req.path = req.target.substr(0, q);
     if (q != std::string::npos) req.query = req.target.substr(q + 1);
     for (const auto& field : request_) {
-      req.headers[Lower(std::string(field.name_string()))] = std::string(field.value());
+      req.headers[base::ToLowerAscii(std::string(field.name_string()))] =
+          std::string(field.value());
     }
     req.body = request_.body();
     req.chunked = request_.chunked();
@@ -296,7 +272,9 @@ HttpTestResponse HttpTestServer::Answer(HttpTestRequest& req) {
       problem = "content encoding '" + req.Header("content-encoding") + "'";
     else if (req.chunked || req.Header("content-length").empty())
       problem = "chunked upload";
-    else if (!InflateRaw(req.body, req.inflated))
+    else if (auto inflated = runtime::RawInflate(req.body))
+      req.inflated = std::move(*inflated);
+    else
       problem = "body is not raw deflate";
     if (!problem.empty()) {
       Problem(req.path + ": " + problem);

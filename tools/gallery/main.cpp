@@ -33,7 +33,7 @@
 #include "core/ads/RuvelAds.h"
 #include "core/client/Client.h"
 #include "core/client/CoreModules.h"
-#include "core/client/StandInModules.h"
+#include "core/client/StandInModule.h"
 #include "core/links/StartLinks.h"
 #include "core/login/RVPassUI.h"
 #include "core/network/ConnectDialog.h"

@@ -21,6 +21,8 @@
 #include <set>
 #include <thread>
 
+#include "base/TextUtil.h"
+
 namespace xq::gameserver {
 
 namespace beast = boost::beast;
@@ -29,13 +31,6 @@ namespace net = boost::asio;
 using tcp = net::ip::tcp;
 
 namespace {
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -89,7 +84,7 @@ bool PathUnder(std::string_view path, std::string_view prefix) {
 }
 
 std::string HttpServiceRequest::Header(std::string_view name) const {
-  auto it = headers.find(Lower(name));
+  auto it = headers.find(base::ToLowerAscii(name));
   return it == headers.end() ? std::string() : it->second;
 }
 
@@ -162,7 +157,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     req.path = target.substr(0, q);
     if (q != std::string::npos) req.query = target.substr(q + 1);
     for (const auto& field : msg) {
-      req.headers[Lower(std::string(field.name_string()))] = std::string(field.value());
+      req.headers[base::ToLowerAscii(std::string(field.name_string()))] =
+          std::string(field.value());
     }
     req.body = std::move(msg.body());
     keepAlive_ = msg.keep_alive();

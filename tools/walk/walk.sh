@@ -51,12 +51,10 @@ wait_log() {
 }
 lines() { wc -l <"$1"; }
 
-# The game server on the address the client configuration names.
-port=10000
-if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
-  echo "walk: port $port is taken; stop the other game server first" >&2
-  exit 1
-fi
+# The game server on a free port, which the app is pointed at, so the walk
+# never meets another server (or a test that expects none on the default one).
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+export XQ_SERVER_URL="ws://127.0.0.1:$port/"
 "$server" --address 127.0.0.1 --port "$port" >"$out/server.log" 2>&1 &
 pids+=($!)
 deadline=$((SECONDS + 20))

@@ -57,14 +57,7 @@ void RuvelAdDialog::Pending::Answer(bool result) {
 
 RuvelAdDialog::RuvelAdDialog() { SetShowArgsHandler(&RuvelAdDialog::OnUIShowArgs); }
 
-RuvelAdDialog::RuvelAdDialog(const RuvelAdDialog& o)
-    : ComponentOf(o),
-      img(o.img),
-      QRCode(o.QRCode),
-      btnBack(o.btnBack),
-      btnReward(o.btnReward),
-      goInstall(o.goInstall),
-      goView(o.goView) {
+RuvelAdDialog::RuvelAdDialog(const RuvelAdDialog& o) : ComponentOf(o) {
   SetShowArgsHandler(&RuvelAdDialog::OnUIShowArgs);
 }
 
@@ -188,15 +181,6 @@ void RuvelAdDialog::Fields(runtime::FieldVisitor& v) {
   v.Reference("btnReward", runtime::SlotFor(btnReward));
   v.Reference("goInstall", runtime::SlotFor(goInstall));
   v.Reference("goView", runtime::SlotFor(goView));
-}
-
-void RuvelAdDialog::RemapRefs(const runtime::CloneMap& m) {
-  m.Remap(img);
-  m.Remap(QRCode);
-  m.Remap(btnBack);
-  m.Remap(btnReward);
-  m.Remap(goInstall);
-  m.Remap(goView);
 }
 
 }  // namespace xq::core

@@ -50,7 +50,6 @@ class RuvelAdDialog final : public runtime::ComponentOf<RuvelAdDialog, framework
   void OnCloseClick();
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  protected:
   void Awake() override;

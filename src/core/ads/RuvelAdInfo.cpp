@@ -3,6 +3,7 @@
 #include <cctype>
 #include <utility>
 
+#include "base/TextUtil.h"
 #include "core/ads/RuvelAds.h"
 #include "core/links/PlayerHooks.h"
 #include "runtime/core/Log.h"
@@ -14,11 +15,6 @@ using runtime::Log;
 
 namespace {
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // The host of an http(s) address, lower case; empty when there is none.
 std::string HostOf(const std::string& url, size_t schemeEnd) {
   std::string authority = url.substr(schemeEnd);
@@ -26,9 +22,10 @@ std::string HostOf(const std::string& url, size_t schemeEnd) {
   if (auto at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
   if (!authority.empty() && authority.front() == '[') {
     auto close = authority.find(']');
-    return close == std::string::npos ? std::string() : Lower(authority.substr(0, close + 1));
+    return close == std::string::npos ? std::string()
+                                      : base::ToLowerAscii(authority.substr(0, close + 1));
   }
-  return Lower(authority.substr(0, authority.find(':')));
+  return base::ToLowerAscii(authority.substr(0, authority.find(':')));
 }
 
 }  // namespace
@@ -54,9 +51,9 @@ json::JObjectPtr RuvelAdInfo::ToJson() const {
 }
 
 bool RuvelAdInfo::ImageUrlAllowed(const std::string& url) {
-  const std::string lower = Lower(url.substr(0, 8));
-  if (lower.rfind("https://", 0) == 0) return !HostOf(url, 8).empty();
-  if (lower.rfind("http://", 0) != 0) return false;
+  const size_t scheme = base::WebSchemeLength(url);
+  if (scheme == 8) return !HostOf(url, 8).empty();
+  if (scheme != 7) return false;
   const std::string host = HostOf(url, 7);
   return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
 }

@@ -30,7 +30,6 @@ class ShowByFunc final : public runtime::ComponentOf<ShowByFunc> {
   static void ClearQueries();
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override { m.Remap(InvokeTarget); }
 
   // Asks the query and applies the answer; also what creation does.
   void Apply();

@@ -37,13 +37,7 @@ AudioManager* AudioManager::Create() {
 }
 
 AudioManager::AudioManager(const AudioManager& o)
-    : ComponentOf<AudioManager>(o),
-      Singleton<AudioManager>(),
-      MusicPlayer(o.MusicPlayer),
-      SfxPlayer(o.SfxPlayer),
-      VoicePlayer(o.VoicePlayer),
-      MusicList(o.MusicList),
-      NewYearMusic(o.NewYearMusic) {}
+    : ComponentOf<AudioManager>(o), Singleton<AudioManager>() {}
 
 void AudioManager::Fields(runtime::FieldVisitor& v) {
   ComponentOf<AudioManager>::Fields(v);
@@ -52,12 +46,6 @@ void AudioManager::Fields(runtime::FieldVisitor& v) {
   v.Reference("VoicePlayer", runtime::SlotFor(VoicePlayer));
   v.Strings("MusicList", MusicList);
   v.String("NewYearMusic", NewYearMusic);
-}
-
-void AudioManager::RemapRefs(const runtime::CloneMap& m) {
-  m.Remap(MusicPlayer);
-  m.Remap(SfxPlayer);
-  m.Remap(VoicePlayer);
 }
 
 void AudioManager::Awake() { OnCreated(); }

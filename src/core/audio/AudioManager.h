@@ -54,7 +54,6 @@ class AudioManager final : public runtime::ComponentOf<AudioManager>,
   void VideoPlayCancel();
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  protected:
   void Awake() override;

@@ -36,13 +36,7 @@ void AudioPlayer::RegisterType() {
 AudioPlayer::AudioPlayer(Kind k, std::string key, float defaultVol, bool looping)
     : saveKey(std::move(key)), defalutVol(defaultVol), kind(k), loop(looping) {}
 
-AudioPlayer::AudioPlayer(const AudioPlayer& o)
-    : ComponentOf<AudioPlayer>(o),
-      saveKey(o.saveKey),
-      defalutVol(o.defalutVol),
-      kind(o.kind),
-      loop(o.loop),
-      sourceVolume(o.sourceVolume) {}
+AudioPlayer::AudioPlayer(const AudioPlayer& o) : ComponentOf<AudioPlayer>(o) {}
 
 void AudioPlayer::Fields(runtime::FieldVisitor& v) {
   ComponentOf<AudioPlayer>::Fields(v);

@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "base/TextUtil.h"
 #include "framework/platform/OrrinCenter.h"
 #include "framework/storage/CryptoUtil.h"
 #include "runtime/core/Log.h"
-#include "runtime/core/TextUtil.h"
 #include "runtime/res/ResManager.h"
 
 namespace xq::core {
@@ -45,7 +45,7 @@ std::unique_ptr<ClientConfig> ClientConfig::Load() {
   auto asset = runtime::ResManager::Ins().Load(kResourceName, runtime::AssetType::Text);
   if (!asset) {
     runtime::Log::Error("ClientConfig: the resource is missing");
-  } else if (auto text = DecipherResource(runtime::Trim(asset->text()))) {
+  } else if (auto text = DecipherResource(base::Trim(asset->text()))) {
     try {
       data = JObject::Parse(*text);
     } catch (const std::exception& e) {

@@ -4,7 +4,7 @@
 
 #include "core/ads/AdsModule.h"
 #include "core/audio/AnalytcsModule.h"
-#include "core/client/StandInModules.h"
+#include "core/client/StandInModule.h"
 #include "core/client/SystemModule.h"
 #include "core/client/TimerModule.h"
 #include "core/items/BagModule.h"

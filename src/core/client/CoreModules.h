@@ -5,8 +5,7 @@
 namespace xq::core {
 
 // The client's full factory list in creation order: the core's own modules
-// (stand-ins where the real module is not built yet) with the app's
-// neighbour modules in their places. A neighbour factory left empty makes a
+// with the app's neighbour modules in their places. A neighbour factory left empty makes a
 // module that only starts, logged once at creation.
 ModuleFactories CoreModules(const NeighbourFactories& neighbours);
 

@@ -5,9 +5,9 @@
 #include <functional>
 #include <utility>
 
+#include "base/TextUtil.h"
 #include "framework/configdb/JsonLiteDB.h"
 #include "runtime/core/Log.h"
-#include "runtime/core/TextUtil.h"
 
 namespace xq::core {
 
@@ -27,7 +27,7 @@ std::optional<std::string> CellText(const json::JTokenPtr& cell) {
 }  // namespace
 
 std::optional<int32_t> SystemModule::ParseInt(std::string_view text) {
-  text = runtime::Trim(text);
+  text = base::Trim(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   int32_t v = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -36,7 +36,7 @@ std::optional<int32_t> SystemModule::ParseInt(std::string_view text) {
 }
 
 std::optional<float> SystemModule::ParseFloat(std::string_view text) {
-  text = runtime::Trim(text);
+  text = base::Trim(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   float v = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v,

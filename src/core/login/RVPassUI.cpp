@@ -72,44 +72,7 @@ std::string TextOf(const runtime::Ref<runtime::InputField>& f) {
 
 RVPassUI::RVPassUI() { SetShowArgsHandler(&RVPassUI::OnUIShowArgs); }
 
-RVPassUI::RVPassUI(const RVPassUI& o)
-    : ComponentOf(o),
-      goLogin(o.goLogin),
-      goRegister(o.goRegister),
-      goFindPassword(o.goFindPassword),
-      goBindCard(o.goBindCard),
-      goFindPasswordButton(o.goFindPasswordButton),
-      goArgeementTip(o.goArgeementTip),
-      goAbout(o.goAbout),
-      goFeedBackBtn(o.goFeedBackBtn),
-      inpLoginUserName(o.inpLoginUserName),
-      inpLoginPassword(o.inpLoginPassword),
-      inpRegisterUserName(o.inpRegisterUserName),
-      inpRegisterPassword(o.inpRegisterPassword),
-      inpRegisterCheck(o.inpRegisterCheck),
-      inpCardName(o.inpCardName),
-      inpCardID(o.inpCardID),
-      imgQRCode(o.imgQRCode),
-      txtTip(o.txtTip),
-      txtVersion(o.txtVersion),
-      togLoginCheck(o.togLoginCheck),
-      togRegiserCheck(o.togRegiserCheck),
-      goCNs(o.goCNs),
-      goENs(o.goENs),
-      btnClose(o.btnClose),
-      btnLogin(o.btnLogin),
-      btnQuickLogin(o.btnQuickLogin),
-      btnShowRegister(o.btnShowRegister),
-      btnFindPassword(o.btnFindPassword),
-      btnRegister(o.btnRegister),
-      btnRegisterBack(o.btnRegisterBack),
-      btnFindPasswordBack(o.btnFindPasswordBack),
-      btnBindCard(o.btnBindCard),
-      btnTerms(o.btnTerms),
-      btnPrivacy(o.btnPrivacy),
-      btnAboutTerms(o.btnAboutTerms),
-      btnAboutPrivacy(o.btnAboutPrivacy),
-      btnFeedBack(o.btnFeedBack) {
+RVPassUI::RVPassUI(const RVPassUI& o) : ComponentOf(o) {
   SetShowArgsHandler(&RVPassUI::OnUIShowArgs);
 }
 
@@ -419,45 +382,6 @@ void RVPassUI::Fields(runtime::FieldVisitor& v) {
   v.Reference("btnAboutTerms", runtime::SlotFor(btnAboutTerms));
   v.Reference("btnAboutPrivacy", runtime::SlotFor(btnAboutPrivacy));
   v.Reference("btnFeedBack", runtime::SlotFor(btnFeedBack));
-}
-
-void RVPassUI::RemapRefs(const runtime::CloneMap& m) {
-  m.Remap(goLogin);
-  m.Remap(goRegister);
-  m.Remap(goFindPassword);
-  m.Remap(goBindCard);
-  m.Remap(goFindPasswordButton);
-  m.Remap(goArgeementTip);
-  m.Remap(goAbout);
-  m.Remap(goFeedBackBtn);
-  m.Remap(inpLoginUserName);
-  m.Remap(inpLoginPassword);
-  m.Remap(inpRegisterUserName);
-  m.Remap(inpRegisterPassword);
-  m.Remap(inpRegisterCheck);
-  m.Remap(inpCardName);
-  m.Remap(inpCardID);
-  m.Remap(imgQRCode);
-  m.Remap(txtTip);
-  m.Remap(txtVersion);
-  m.Remap(togLoginCheck);
-  m.Remap(togRegiserCheck);
-  m.Remap(goCNs);
-  m.Remap(goENs);
-  m.Remap(btnClose);
-  m.Remap(btnLogin);
-  m.Remap(btnQuickLogin);
-  m.Remap(btnShowRegister);
-  m.Remap(btnFindPassword);
-  m.Remap(btnRegister);
-  m.Remap(btnRegisterBack);
-  m.Remap(btnFindPasswordBack);
-  m.Remap(btnBindCard);
-  m.Remap(btnTerms);
-  m.Remap(btnPrivacy);
-  m.Remap(btnAboutTerms);
-  m.Remap(btnAboutPrivacy);
-  m.Remap(btnFeedBack);
 }
 
 }  // namespace xq::core

@@ -70,7 +70,6 @@ class RVPassUI final : public runtime::ComponentOf<RVPassUI, framework::UIBehavi
   void HideFeedBackBtn();
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  protected:
   void Awake() override;

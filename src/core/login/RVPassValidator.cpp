@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/TextUtil.h"
+
 namespace xq::core {
 
 namespace {
@@ -16,23 +18,6 @@ bool AllOf(std::string_view text, size_t min, size_t max, Allowed allowed) {
   for (char c : text)
     if (!allowed(c)) return false;
   return true;
-}
-
-// The next code point of well-formed UTF-8, or -1 (and the position unchanged).
-int32_t NextCodePoint(std::string_view s, size_t& i) {
-  auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char b = byte(i);
-  int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-  if (len == 0 || i + len > s.size()) return -1;
-  int32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-  for (int k = 1; k < len; k++) {
-    if ((byte(i + k) & 0xC0) != 0x80) return -1;
-    cp = (cp << 6) | (byte(i + k) & 0x3F);
-  }
-  static constexpr int32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kMin[len]) return -1;  // overlong
-  i += len;
-  return cp;
 }
 
 bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
@@ -63,11 +48,12 @@ bool RVPassValidator::IsPassword(std::string_view text) {
 }
 
 bool RVPassValidator::IsCardName(std::string_view utf8) {
-  constexpr int32_t kDot = 0x00B7;
+  constexpr char32_t kDot = 0x00B7;
   size_t i = 0, count = 0;
-  int32_t previous = 0;
+  char32_t previous = 0;
   while (i < utf8.size()) {
-    int32_t cp = NextCodePoint(utf8, i);
+    char32_t cp = 0;
+    if (!base::Utf8Decode(utf8, i, cp)) return false;
     bool ideograph = (cp >= 0x4E00 && cp <= 0x9FA5) || (cp >= 0xF900 && cp <= 0xFA2D);
     if (!ideograph && cp != kDot) return false;
     if (cp == kDot && (count == 0 || previous == kDot)) return false;

@@ -4,10 +4,10 @@
 #include <map>
 #include <utility>
 
+#include "base/TextUtil.h"
 #include "framework/storage/PlayerPrefsAES.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/Log.h"
-#include "runtime/core/TextUtil.h"
 #include "runtime/host/DeviceIdentity.h"
 #include "runtime/host/HostOperations.h"
 
@@ -345,7 +345,7 @@ bool NativeModule::InitAds() { return call("initAds", {}); }
 bool NativeModule::IsVideoAdsReady(const std::string& placement) {
   std::string answer;
   if (!call("isVideoAdsReady", {HostArg::String(placement)}, &answer)) return false;
-  return runtime::EqualsNoCase(answer, "true");
+  return base::EqualsNoCase(answer, "true");
 }
 
 bool NativeModule::HideBannerAds() { return call("hideBannerAds", {}); }

@@ -11,7 +11,7 @@ namespace xq::core {
 
 ConnectDialog::ConnectDialog() { SetShowArgsHandler(&ConnectDialog::OnUIShowArgs); }
 
-ConnectDialog::ConnectDialog(const ConnectDialog& o) : ComponentOf(o), bg(o.bg) {
+ConnectDialog::ConnectDialog(const ConnectDialog& o) : ComponentOf(o) {
   SetShowArgsHandler(&ConnectDialog::OnUIShowArgs);
 }
 
@@ -104,7 +104,5 @@ void ConnectDialog::Fields(runtime::FieldVisitor& v) {
   ComponentOf::Fields(v);
   v.Reference("bg", runtime::SlotFor(bg));
 }
-
-void ConnectDialog::RemapRefs(const runtime::CloneMap& m) { m.Remap(bg); }
 
 }  // namespace xq::core

@@ -40,7 +40,6 @@ class ConnectDialog final : public runtime::ComponentOf<ConnectDialog, framework
   void Fail();
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  private:
   void StopListening();

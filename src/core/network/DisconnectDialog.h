@@ -21,7 +21,7 @@ class DisconnectDialog final
   runtime::Ref<runtime::Button> btnClose;
 
   DisconnectDialog() = default;
-  DisconnectDialog(const DisconnectDialog& o) : ComponentOf(o), btnClose(o.btnClose) {}
+  DisconnectDialog(const DisconnectDialog& o) : ComponentOf(o) {}
 
   // Nothing when it was shown since the last login, is open, or there is no
   // menu stack.
@@ -33,7 +33,6 @@ class DisconnectDialog final
   void OnCloseClick();
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override { m.Remap(btnClose); }
 
  protected:
   void Awake() override;

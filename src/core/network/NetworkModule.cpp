@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "core/client/Client.h"
-#include "core/client/StandInModules.h"
 #include "core/client/TimerModule.h"
 #include "core/links/ClientLink.h"
 #include "core/links/IFirstPayModel.h"
@@ -648,6 +647,33 @@ Task<void> NetworkModule::DoReconnectResume(LoginReply reply, bool firstLogin) {
     if (stall && stall->HasDesk(deskId)) return std::string();
     return std::nullopt;
   };
+  // Asks for the desk ("Desk.Resume"). On success `first` takes the desk state at once, then
+  // a fade of `seconds` hands it to `atBlack` at full black; on failure
+  // `failed` runs. Nothing runs once the module has gone.
+  using DeskAction = std::function<void(const JObjectPtr& desk)>;
+  auto resume = [this, alive, fade](double seconds, DeskAction first, DeskAction atBlack,
+                                    Action failed) {
+    Resume([alive, fade, seconds, first, atBlack, failed](const RPCResp& r) {
+      if (alive.expired()) return;
+      if (!r.Success()) {
+        if (failed) failed();
+        return;
+      }
+      JObjectPtr desk = r.Ret ? r.Ret->GetObject() : nullptr;
+      if (first) first(desk);
+      fade(seconds, [alive, atBlack, desk] {
+        if (!alive.expired()) atBlack(desk);
+      });
+    });
+  };
+  auto storeStallDesk = [this](int32_t deskId) -> DeskAction {
+    return [this, deskId](const JObjectPtr& desk) {
+      if (Hooks.StoreStallDesk) Guard("stall desk", [&] { Hooks.StoreStallDesk(deskId, desk); });
+    };
+  };
+  auto refresh = [this](const JObjectPtr& desk) {
+    if (Hooks.RefreshOnline) Guard("refresh", [&] { Hooks.RefreshOnline(desk); });
+  };
 
   if (reply.desk && reply.stallId) {
     int32_t stallId = *reply.stallId;
@@ -660,62 +686,40 @@ Task<void> NetworkModule::DoReconnectResume(LoginReply reply, bool firstLogin) {
       if (Hooks.ShowStallMainBoard) Guard("stall board", Hooks.ShowStallMainBoard);
       if (stall) (void)co_await stall->JoinDesk(deskId, *passwd);
       if (alive.expired()) co_return;
-      Resume([this, alive, deskId, fade](const RPCResp& r) {
-        if (alive.expired()) return;
-        if (!r.Success()) {
-          if (Hooks.BackToMain) Guard("unwind", Hooks.BackToMain);
-          return;
-        }
-        JObjectPtr desk = r.Ret ? r.Ret->GetObject() : nullptr;
-        if (Hooks.StoreStallDesk) Guard("stall desk", [&] { Hooks.StoreStallDesk(deskId, desk); });
-        fade(1.0, [this, alive, deskId, desk] {
-          if (!alive.expired() && Hooks.ShowStallGame) {
-            Guard("game board", [&] { Hooks.ShowStallGame(deskId, desk); });
-          }
-        });
-      });
+      resume(
+          1.0, storeStallDesk(deskId),
+          [this, deskId](const JObjectPtr& desk) {
+            if (Hooks.ShowStallGame)
+              Guard("game board", [&] { Hooks.ShowStallGame(deskId, desk); });
+          },
+          [this] {
+            if (Hooks.BackToMain) Guard("unwind", Hooks.BackToMain);
+          });
     } else if (boardOpen) {
       std::optional<std::string> passwd = passwdOf(deskId);
       if (!passwd) co_return;
       if (stall) (void)co_await stall->JoinDesk(deskId, *passwd);
       if (alive.expired()) co_return;
-      Resume([this, alive, deskId, fade](const RPCResp& r) {
-        if (alive.expired() || !r.Success()) return;
-        JObjectPtr desk = r.Ret ? r.Ret->GetObject() : nullptr;
-        if (Hooks.StoreStallDesk) Guard("stall desk", [&] { Hooks.StoreStallDesk(deskId, desk); });
-        fade(0.6, [this, alive, desk] {
-          if (!alive.expired() && Hooks.RefreshOnline) {
-            Guard("refresh", [&] { Hooks.RefreshOnline(desk); });
-          }
-        });
-      });
+      resume(0.6, storeStallDesk(deskId), refresh, nullptr);
     } else {
       leave();
     }
   } else if (reply.desk) {
     if (firstLogin) {
-      Resume([this, alive, fade](const RPCResp& r) {
-        if (alive.expired() || !r.Success()) return;
-        JObjectPtr desk = r.Ret ? r.Ret->GetObject() : nullptr;
-        if (desk && Hooks.MarkInvitedRoom) {
-          Guard("invited rooms", [&] { Hooks.MarkInvitedRoom(desk->Item("id")->OptLong(0)); });
-        }
-        fade(1.0, [this, alive, desk] {
-          if (alive.expired()) return;
-          if (Hooks.BackToMain) Guard("unwind", Hooks.BackToMain);
-          if (Hooks.ShowOnlineGame) Guard("game board", [&] { Hooks.ShowOnlineGame(desk); });
-        });
-      });
+      resume(
+          1.0,
+          [this](const JObjectPtr& desk) {
+            if (desk && Hooks.MarkInvitedRoom) {
+              Guard("invited rooms", [&] { Hooks.MarkInvitedRoom(desk->Item("id")->OptLong(0)); });
+            }
+          },
+          [this](const JObjectPtr& desk) {
+            if (Hooks.BackToMain) Guard("unwind", Hooks.BackToMain);
+            if (Hooks.ShowOnlineGame) Guard("game board", [&] { Hooks.ShowOnlineGame(desk); });
+          },
+          nullptr);
     } else if (boardOpen) {
-      Resume([this, alive, fade](const RPCResp& r) {
-        if (alive.expired() || !r.Success()) return;
-        JObjectPtr desk = r.Ret ? r.Ret->GetObject() : nullptr;
-        fade(0.6, [this, alive, desk] {
-          if (!alive.expired() && Hooks.RefreshOnline) {
-            Guard("refresh", [&] { Hooks.RefreshOnline(desk); });
-          }
-        });
-      });
+      resume(0.6, nullptr, refresh, nullptr);
     } else {
       leave();
     }

@@ -24,7 +24,7 @@ void NetworkStateIcon::RegisterType() {
 }
 
 NetworkStateIcon::NetworkStateIcon(const NetworkStateIcon& o)
-    : ComponentOf<NetworkStateIcon>(o), icons(o.icons), iconPaths(o.iconPaths) {}
+    : ComponentOf<NetworkStateIcon>(o), icons(o.icons) {}
 
 void NetworkStateIcon::Fields(runtime::FieldVisitor& v) {
   ComponentOf<NetworkStateIcon>::Fields(v);
@@ -32,6 +32,7 @@ void NetworkStateIcon::Fields(runtime::FieldVisitor& v) {
 }
 
 void NetworkStateIcon::RemapRefs(const runtime::CloneMap& m) {
+  ComponentOf::RemapRefs(m);
   for (auto& icon : icons) m.Remap(icon);
 }
 

@@ -73,10 +73,7 @@ std::string SizeText(float size) {
 }  // namespace
 
 ModMenu::ModMenu(const ModMenu& o)
-    : ComponentOf(o),
-      loading(o.loading),
-      hasPatch(o.hasPatch),
-      isShowDisconnect(o.isShowDisconnect) {}
+    : ComponentOf(o), hasPatch(o.hasPatch), isShowDisconnect(o.isShowDisconnect) {}
 
 void ModMenu::Awake() {
   ComponentOf::Awake();
@@ -234,11 +231,6 @@ void ModMenu::OnError(const std::string& error) { Log::Error("热更新出错: "
 void ModMenu::Fields(runtime::FieldVisitor& v) {
   ComponentOf::Fields(v);
   v.Reference("loading", runtime::SlotFor(loading));
-}
-
-void ModMenu::RemapRefs(const runtime::CloneMap& m) {
-  ComponentOf::RemapRefs(m);
-  m.Remap(loading);
 }
 
 }  // namespace xq::core

@@ -55,7 +55,6 @@ class ModMenu final : public runtime::ComponentOf<ModMenu, framework::UIMod<ModM
   void OnDisconnect();
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  protected:
   void Awake() override;

@@ -12,17 +12,7 @@ namespace xq::core {
 using framework::LanguageEnum;
 using framework::Localization;
 
-StartBoard::StartBoard(const StartBoard& o)
-    : ComponentOf(o),
-      txtVersion(o.txtVersion),
-      txtInfoCN(o.txtInfoCN),
-      goFeebackBtn(o.goFeebackBtn),
-      ageBtn(o.ageBtn),
-      btnStart(o.btnStart),
-      btnFeedback(o.btnFeedback),
-      btnTerms(o.btnTerms),
-      btnPrivacy(o.btnPrivacy),
-      btnAge(o.btnAge) {}
+StartBoard::StartBoard(const StartBoard& o) : ComponentOf(o) {}
 
 void StartBoard::Awake() {
   ComponentOf::Awake();
@@ -128,18 +118,6 @@ void StartBoard::Fields(runtime::FieldVisitor& v) {
   v.Reference("btnTerms", runtime::SlotFor(btnTerms));
   v.Reference("btnPrivacy", runtime::SlotFor(btnPrivacy));
   v.Reference("btnAge", runtime::SlotFor(btnAge));
-}
-
-void StartBoard::RemapRefs(const runtime::CloneMap& m) {
-  m.Remap(txtVersion);
-  m.Remap(txtInfoCN);
-  m.Remap(goFeebackBtn);
-  m.Remap(ageBtn);
-  m.Remap(btnStart);
-  m.Remap(btnFeedback);
-  m.Remap(btnTerms);
-  m.Remap(btnPrivacy);
-  m.Remap(btnAge);
 }
 
 }  // namespace xq::core

@@ -51,7 +51,6 @@ class StartBoard final : public runtime::ComponentOf<StartBoard, framework::UIBe
   void OnOldRemind();
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  protected:
   void Awake() override;

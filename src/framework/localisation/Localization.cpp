@@ -6,9 +6,9 @@
 #include <set>
 #include <vector>
 
+#include "base/TextUtil.h"
 #include "framework/storage/PlayerPrefsAES.h"
 #include "runtime/core/Log.h"
-#include "runtime/core/TextUtil.h"
 #include "runtime/res/ResManager.h"
 
 using xq::runtime::Log;
@@ -53,11 +53,11 @@ const char* LanguageName(LanguageEnum lang) {
 }
 
 std::optional<LanguageEnum> ParseLanguage(std::string_view text, bool ignoreCase) {
-  text = runtime::Trim(text);
+  text = base::Trim(text);
   if (text.empty()) return std::nullopt;
   for (LanguageEnum l : kAll) {
     std::string_view name = LanguageName(l);
-    if (ignoreCase ? runtime::EqualsNoCase(text, name) : text == name) return l;
+    if (ignoreCase ? base::EqualsNoCase(text, name) : text == name) return l;
   }
   bool digits = text.size() <= 6;
   for (char c : text) digits = digits && c >= '0' && c <= '9';

@@ -1,6 +1,6 @@
 #include "framework/localisation/LocalizedUtil.h"
 
-#include "runtime/core/TextUtil.h"
+#include "base/TextUtil.h"
 
 namespace xq::framework {
 
@@ -35,7 +35,7 @@ std::string LocalizedUtil::ReplaceNewLine(std::string_view text) {
 bool LocalizedUtil::ContainChinese(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     char32_t cp = 0;
-    if (!runtime::Utf8Decode(text, i, cp)) {
+    if (!base::Utf8Decode(text, i, cp)) {
       i++;
       continue;
     }

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "runtime/core/TextUtil.h"
+#include "base/TextUtil.h"
 
 namespace xq::framework {
 
@@ -57,7 +57,7 @@ std::string ApplyFormat(const FormatArg& arg, std::string_view spec) {
   return arg.text();
 }
 
-size_t CodePoints(const std::string& s) { return runtime::Utf8Length(s); }
+size_t CodePoints(const std::string& s) { return base::Utf8Length(s); }
 
 }  // namespace
 

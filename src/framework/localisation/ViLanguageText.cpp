@@ -12,13 +12,7 @@ void ViLanguageText::Fields(runtime::FieldVisitor& v) {
   v.Int("zhMaxSize", zhMaxSize);
   v.Int("zhMinSize", zhMinSize);
   v.Int("enMinSize", enMinSize);
-  v.Reference("text", runtime::RefSlot{[this]() -> runtime::GameObject* {
-                                         auto* t = text.get();
-                                         return t ? &t->gameObject() : nullptr;
-                                       },
-                                       [this](runtime::GameObject* o) {
-                                         text = o ? o->GetComponent<runtime::Text>() : nullptr;
-                                       }});
+  v.Reference("text", runtime::SlotFor(text));
 }
 
 void ViLanguageText::SetText() {

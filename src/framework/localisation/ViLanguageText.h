@@ -20,7 +20,6 @@ class ViLanguageText : public runtime::ComponentOf<ViLanguageText> {
   runtime::Ref<runtime::Text> text;
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& map) override { map.Remap(text); }
   void SetText();
 
  protected:

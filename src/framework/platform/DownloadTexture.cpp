@@ -5,11 +5,11 @@
 #include <set>
 #include <vector>
 
+#include "base/TextUtil.h"
 #include "framework/platform/HttpManager.h"
 #include "framework/platform/UResources.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/Log.h"
-#include "runtime/core/TextUtil.h"
 
 namespace xq::framework {
 
@@ -60,7 +60,7 @@ std::size_t DownloadTexture::InFlight() {
 }
 
 bool DownloadTexture::IsWebAddress(const std::string& url) {
-  return runtime::StartsWithNoCase(url, "http://") || runtime::StartsWithNoCase(url, "https://");
+  return base::WebSchemeLength(url) != 0;
 }
 
 AssetPtr DownloadTexture::Accept(const FileRequest& req, std::string& error) {

@@ -3,10 +3,10 @@
 #include <random>
 #include <system_error>
 
+#include "base/TextUtil.h"
 #include "framework/platform/OrrinFiles.h"
 #include "framework/platform/OrrinLogUpload.h"
 #include "runtime/core/FrameLoop.h"
-#include "runtime/core/TextUtil.h"
 #include "runtime/crypto/Deflate.h"
 #include "runtime/prefs/DataDir.h"
 #include "runtime/prefs/PlayerPrefs.h"
@@ -56,7 +56,7 @@ std::string NewGuid() {
     bytes[7 - i] = static_cast<char>((hi >> (8 * i)) & 0xFF);
     bytes[15 - i] = static_cast<char>((lo >> (8 * i)) & 0xFF);
   }
-  return runtime::HexLower(bytes);
+  return base::HexLower(bytes);
 }
 
 template <class Fn>
@@ -73,7 +73,7 @@ void Guarded(const char* what, Fn&& fn) {
 std::string ActionPath(const std::string& action) {
   std::string path;
   path.reserve(action.size());
-  for (char c : action) path.push_back(c == '.' ? '/' : runtime::ToLowerAscii(c));
+  for (char c : action) path.push_back(c == '.' ? '/' : base::ToLowerAscii(c));
   return path;
 }
 

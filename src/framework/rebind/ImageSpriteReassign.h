@@ -25,7 +25,6 @@ class ImageSpriteReassign : public runtime::ComponentOf<ImageSpriteReassign> {
   void ReAssign();
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override { m.Remap(image); }
 
  protected:
   void Awake() override { ReAssign(); }

@@ -30,7 +30,6 @@ class TextFontReassign : public runtime::ComponentOf<TextFontReassign> {
   bool UpdateFont(const std::string& font);
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override { m.Remap(text); }
 
  protected:
   void Awake() override { ReAssign(); }

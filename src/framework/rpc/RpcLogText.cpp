@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "runtime/core/TextUtil.h"
+#include "base/TextUtil.h"
 
 namespace xq::framework {
 using json::JCollection;
@@ -43,14 +43,14 @@ void Strip(JToken& node, int depth) {
 
 bool IsSecretMember(std::string_view name) {
   for (std::string_view s : kSecretMembers)
-    if (runtime::EqualsNoCase(name, s)) return true;
+    if (base::EqualsNoCase(name, s)) return true;
   return false;
 }
 
 std::string CutForLog(std::string_view text) {
   if (text.size() <= kRpcLogTextMax) return std::string(text);
   // Cut where no character is split.
-  size_t n = runtime::Utf8CutPoint(text, kRpcLogTextMax);
+  size_t n = base::Utf8CutPoint(text, kRpcLogTextMax);
   return std::string(text.substr(0, n)) + "...(" + std::to_string(text.size()) + " bytes)";
 }
 

@@ -1,7 +1,7 @@
 #include "framework/storage/CryptoUtil.h"
 
+#include "base/TextUtil.h"
 #include "framework/storage/SecurityKeys.h"
-#include "runtime/core/TextUtil.h"
 #include "runtime/crypto/Base64.h"
 #include "runtime/crypto/Cipher.h"
 #include "runtime/crypto/Digest.h"
@@ -17,56 +17,18 @@ std::optional<std::string> TextOrNothing(std::optional<std::string> plain) {
 
 }  // namespace
 
-std::optional<std::string> AESUtil::Encrypt(std::string_view text, std::string_view key,
+std::optional<std::string> ciphers::Encrypt(Raw cipher, std::string_view text, std::string_view key,
                                             std::string_view iv) {
-  auto c = runtime::AesCbcZeroEncrypt(text, key, iv);
+  auto c = cipher(text, key, iv);
   if (!c) return std::nullopt;
   return runtime::Base64Encode(*c);
 }
 
-std::optional<std::string> AESUtil::Decrypt(std::string_view base64, std::string_view key,
-                                            std::string_view iv) {
+std::optional<std::string> ciphers::Decrypt(Raw cipher, std::string_view base64,
+                                            std::string_view key, std::string_view iv) {
   auto c = runtime::Base64Decode(base64);
   if (!c) return std::nullopt;
-  return TextOrNothing(runtime::AesCbcZeroDecrypt(*c, key, iv));
-}
-
-std::optional<std::string> AESUtil::DefaultEncrypt(std::string_view text) {
-  auto k = AESKey::Get();
-  if (!k) return std::nullopt;
-  return Encrypt(text, k->key, k->iv);
-}
-
-std::optional<std::string> AESUtil::DefaultDecrypt(std::string_view base64) {
-  auto k = AESKey::Get();
-  if (!k) return std::nullopt;
-  return Decrypt(base64, k->key, k->iv);
-}
-
-std::optional<std::string> DESUtil::Encrypt(std::string_view text, std::string_view key,
-                                            std::string_view iv) {
-  auto c = runtime::DesCbcEncrypt(text, key, iv);
-  if (!c) return std::nullopt;
-  return runtime::Base64Encode(*c);
-}
-
-std::optional<std::string> DESUtil::Decrypt(std::string_view base64, std::string_view key,
-                                            std::string_view iv) {
-  auto c = runtime::Base64Decode(base64);
-  if (!c) return std::nullopt;
-  return TextOrNothing(runtime::DesCbcDecrypt(*c, key, iv));
-}
-
-std::optional<std::string> DESUtil::DefaultEncrypt(std::string_view text) {
-  auto k = DESKey::Get();
-  if (!k) return std::nullopt;
-  return Encrypt(text, k->key, k->iv);
-}
-
-std::optional<std::string> DESUtil::DefaultDecrypt(std::string_view base64) {
-  auto k = DESKey::Get();
-  if (!k) return std::nullopt;
-  return Decrypt(base64, k->key, k->iv);
+  return TextOrNothing(cipher(*c, key, iv));
 }
 
 std::string MD5Util::GetMD5(std::string_view bytes) { return runtime::Md5Hex(bytes); }
@@ -76,7 +38,7 @@ std::optional<std::string> MD5Util::GetMD5ForFile(const std::filesystem::path& p
 }
 
 bool MD5Util::EqualIgnoreCase(std::string_view a, std::string_view b) {
-  return runtime::EqualsNoCase(a, b);
+  return base::EqualsNoCase(a, b);
 }
 
 }  // namespace xq::framework

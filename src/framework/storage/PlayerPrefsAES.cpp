@@ -4,18 +4,18 @@
 #include <mutex>
 #include <set>
 
+#include "base/TextUtil.h"
 #include "framework/storage/CryptoUtil.h"
 #include "runtime/core/Log.h"
-#include "runtime/core/TextUtil.h"
 #include "runtime/prefs/PlayerPrefs.h"
 
 namespace xq::framework {
 namespace {
 
-using runtime::EqualsNoCase;
+using base::EqualsNoCase;
+using base::Trim;
 using runtime::Log;
 using runtime::PlayerPrefs;
-using runtime::Trim;
 
 // Keys whose unreadable value was already reported in this run.
 void ReportUnreadable(std::string_view key, const char* what) {

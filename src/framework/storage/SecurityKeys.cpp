@@ -23,14 +23,10 @@ Registry& Keys() {
   return r;
 }
 
-bool SizesFit(std::string_view kind, const KeyPair& p) {
-  if (kind == "AES") {
-    return (p.key.size() == 16 || p.key.size() == 24 || p.key.size() == 32) && p.iv.size() == 16;
-  }
-  return p.key.size() == 8 && p.iv.size() == 8;
-}
+}  // namespace
 
-std::optional<KeyPair> Lookup(std::string_view kind, std::string_view name) {
+std::optional<KeyPair> keys::Lookup(std::string_view kind, bool (*fits)(const KeyPair&),
+                                    std::string_view name) {
   Registry& r = Keys();
   std::lock_guard lock(r.mutex);
   if (auto it = r.pairs.find(name); it != r.pairs.end()) return it->second;
@@ -41,7 +37,7 @@ std::optional<KeyPair> Lookup(std::string_view kind, std::string_view name) {
     pair = ParseKeyResource(asset->text());
     if (!pair) {
       problem = "has no key= and iv= lines";
-    } else if (!SizesFit(kind, *pair)) {
+    } else if (!fits(*pair)) {
       problem = "has a key or IV of the wrong size";
       pair.reset();
     }
@@ -59,14 +55,12 @@ std::optional<KeyPair> Lookup(std::string_view kind, std::string_view name) {
   return std::nullopt;
 }
 
-void Install(std::string_view name, KeyPair pair) {
+void keys::Install(std::string_view name, KeyPair pair) {
   Registry& r = Keys();
   std::lock_guard lock(r.mutex);
   r.pairs.insert_or_assign(std::string(name), std::move(pair));
   if (auto it = r.reported.find(name); it != r.reported.end()) r.reported.erase(it);
 }
-
-}  // namespace
 
 std::optional<KeyPair> ParseKeyResource(std::string_view text) {
   std::optional<std::string> key, iv;
@@ -88,22 +82,6 @@ void ResetSecurityKeys() {
   std::lock_guard lock(r.mutex);
   r.pairs.clear();
   r.reported.clear();
-}
-
-std::optional<KeyPair> AESKey::Get(std::string_view name) { return Lookup("AES", name); }
-void AESKey::Set(std::string_view name, KeyPair pair) { Install(name, std::move(pair)); }
-std::optional<std::string> AESKey::Field(std::string_view name, bool key) {
-  auto p = Get(name);
-  if (!p) return std::nullopt;
-  return key ? p->key : p->iv;
-}
-
-std::optional<KeyPair> DESKey::Get(std::string_view name) { return Lookup("DES", name); }
-void DESKey::Set(std::string_view name, KeyPair pair) { Install(name, std::move(pair)); }
-std::optional<std::string> DESKey::Field(std::string_view name, bool key) {
-  auto p = Get(name);
-  if (!p) return std::nullopt;
-  return key ? p->key : p->iv;
 }
 
 }  // namespace xq::framework

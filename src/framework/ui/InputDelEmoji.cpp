@@ -1,7 +1,7 @@
 #include "framework/ui/InputDelEmoji.h"
 
+#include "base/TextUtil.h"
 #include "runtime/core/Log.h"
-#include "runtime/core/TextUtil.h"
 
 namespace xq::framework {
 
@@ -33,7 +33,7 @@ bool ReadChar(const std::string& s, size_t& i, char32_t& out) {
     i += 2;
     return true;
   }
-  return runtime::Utf8Decode(s, i, out);
+  return base::Utf8Decode(s, i, out);
 }
 
 }  // namespace
@@ -85,13 +85,7 @@ InputDelEmoji::InputDelEmoji() {
   Compile();
 }
 
-InputDelEmoji::InputDelEmoji(const InputDelEmoji& o)
-    : ComponentOf(o),
-      patterns(o.patterns),
-      input(o.input),
-      tex(o.tex),
-      tex1(o.tex1),
-      lastStr(o.lastStr) {
+InputDelEmoji::InputDelEmoji(const InputDelEmoji& o) : ComponentOf(o), lastStr(o.lastStr) {
   Compile();
 }
 
@@ -152,12 +146,6 @@ void InputDelEmoji::Fields(runtime::FieldVisitor& v) {
   v.Reference("input", runtime::SlotFor(input));
   v.Reference("tex", runtime::SlotFor(tex));
   v.Reference("tex1", runtime::SlotFor(tex1));
-}
-
-void InputDelEmoji::RemapRefs(const runtime::CloneMap& m) {
-  m.Remap(input);
-  m.Remap(tex);
-  m.Remap(tex1);
 }
 
 }  // namespace xq::framework

@@ -47,7 +47,6 @@ class InputDelEmoji final : public runtime::ComponentOf<InputDelEmoji> {
 
   void Fields(runtime::FieldVisitor& v) override;
   void OnFieldsLoaded() override { Compile(); }
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  protected:
   void Awake() override;

@@ -17,7 +17,6 @@ class RedPoint final : public runtime::ComponentOf<RedPoint> {
   void SetText(int count);
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override { m.Remap(countText); }
 };
 
 // A line of loading text: none hides it, any text (even empty) shows it.
@@ -29,7 +28,6 @@ class LoadingItem final : public runtime::ComponentOf<LoadingItem> {
   void SetText(const std::optional<std::string>& text);
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override { m.Remap(Text); }
 };
 
 }  // namespace xq::framework

@@ -19,8 +19,7 @@ class ShakeRedPoint final : public runtime::ComponentOf<ShakeRedPoint> {
   runtime::LoopType LoopType = runtime::LoopType::Restart;
 
   ShakeRedPoint() = default;
-  ShakeRedPoint(const ShakeRedPoint& o)
-      : ComponentOf(o), duration(o.duration), strength(o.strength), LoopType(o.LoopType) {}
+  ShakeRedPoint(const ShakeRedPoint& o) : ComponentOf(o) {}
 
   void Fields(runtime::FieldVisitor& v) override;
   bool IsShaking() const { return shake_ && shake_->IsActive(); }

@@ -54,9 +54,7 @@ void TabBtn::Fields(runtime::FieldVisitor& v) {
 }
 
 void TabBtn::RemapRefs(const runtime::CloneMap& m) {
-  m.Remap(_toggle);
-  m.Remap(activeNode);
-  m.Remap(disactiveNode);
+  ComponentOf::RemapRefs(m);
   for (auto& c : contents) m.Remap(c);
 }
 

@@ -18,7 +18,7 @@ class TempPieceItem final : public runtime::ComponentOf<TempPieceItem>,
   static constexpr double kDisableDelay = 0.2;
 
   TempPieceItem() = default;
-  TempPieceItem(const TempPieceItem& o) : ComponentOf(o), Singleton(), tempItem(o.tempItem) {}
+  TempPieceItem(const TempPieceItem& o) : ComponentOf(o), Singleton() {}
 
   runtime::Ref<FocusItem> tempItem;
 
@@ -26,7 +26,6 @@ class TempPieceItem final : public runtime::ComponentOf<TempPieceItem>,
   void Reset(runtime::RectTransform* origin);
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override { m.Remap(tempItem); }
 
  protected:
   void Awake() override { OnCreated(); }

@@ -19,7 +19,6 @@ class TimeItem final : public runtime::ComponentOf<TimeItem> {
   static DateTime GetDateTime(int64_t timeStamp);
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override { m.Remap(date); }
 };
 
 // Keeps the label on its own object at the device clock's "HH:MM", checked

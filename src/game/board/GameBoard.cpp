@@ -90,19 +90,7 @@ void GameBoard::RegisterComponents() {
 
 GameBoard::GameBoard() { SetShowArgsHandler(&GameBoard::OnUIShowArgs); }
 
-GameBoard::GameBoard(const GameBoard& o)
-    : ComponentOf(o),
-      Chess(o.Chess),
-      UndoBtn(o.UndoBtn),
-      HintBtn(o.HintBtn),
-      LeaveBtn(o.LeaveBtn),
-      TopName(o.TopName),
-      BottomName(o.BottomName),
-      StatusText(o.StatusText),
-      VerdictPanel(o.VerdictPanel),
-      VerdictText(o.VerdictText),
-      AgainBtn(o.AgainBtn),
-      VerdictLeaveBtn(o.VerdictLeaveBtn) {
+GameBoard::GameBoard(const GameBoard& o) : ComponentOf(o) {
   SetShowArgsHandler(&GameBoard::OnUIShowArgs);
 }
 
@@ -379,20 +367,6 @@ void GameBoard::Fields(FieldVisitor& v) {
   v.Reference("VerdictText", SlotFor(VerdictText));
   v.Reference("AgainBtn", SlotFor(AgainBtn));
   v.Reference("VerdictLeaveBtn", SlotFor(VerdictLeaveBtn));
-}
-
-void GameBoard::RemapRefs(const CloneMap& m) {
-  m.Remap(Chess);
-  m.Remap(UndoBtn);
-  m.Remap(HintBtn);
-  m.Remap(LeaveBtn);
-  m.Remap(TopName);
-  m.Remap(BottomName);
-  m.Remap(StatusText);
-  m.Remap(VerdictPanel);
-  m.Remap(VerdictText);
-  m.Remap(AgainBtn);
-  m.Remap(VerdictLeaveBtn);
 }
 
 }  // namespace xq::game

@@ -69,7 +69,6 @@ class GameBoard : public runtime::ComponentOf<GameBoard, framework::SingleUiBeha
   std::string VerdictLine() const;
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  protected:
   void Start() override;

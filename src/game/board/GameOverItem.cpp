@@ -55,6 +55,4 @@ void GameOverItem::Fields(runtime::FieldVisitor& v) {
   v.Reference("descLabel", runtime::SlotFor(descLabel));
 }
 
-void GameOverItem::RemapRefs(const runtime::CloneMap& m) { m.Remap(descLabel); }
-
 }  // namespace xq::game

@@ -17,7 +17,7 @@ class GameOverItem : public runtime::ComponentOf<GameOverItem, framework::UIBeha
   runtime::Ref<runtime::Text> descLabel;
 
   GameOverItem() = default;
-  GameOverItem(const GameOverItem& o) : ComponentOf(o), descLabel(o.descLabel) {}
+  GameOverItem(const GameOverItem& o) : ComponentOf(o) {}
 
   // The sentence for a result, a winner (-1 none) and the own side. A
   // verdict that needs a loser but names no winner gives empty text.
@@ -28,7 +28,6 @@ class GameOverItem : public runtime::ComponentOf<GameOverItem, framework::UIBeha
   void Refresh();
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  protected:
   void OnEnable() override { Refresh(); }

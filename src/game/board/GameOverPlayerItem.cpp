@@ -11,12 +11,7 @@
 namespace xq::game {
 
 GameOverPlayerItem::GameOverPlayerItem(const GameOverPlayerItem& o)
-    : ComponentOf(o),
-      scoreDetaLabel(o.scoreDetaLabel),
-      totalScoreLabel(o.totalScoreLabel),
-      scoreDelta(o.scoreDelta),
-      _timer(o._timer),
-      isKLMBGame(o.isKLMBGame) {}
+    : ComponentOf(o), scoreDelta(o.scoreDelta), _timer(o._timer) {}
 
 void GameOverPlayerItem::SetDataWithScoreChange(const core::PlayerInfo& player, int delta) {
   SetData(player);
@@ -58,12 +53,6 @@ void GameOverPlayerItem::Fields(runtime::FieldVisitor& v) {
   v.Reference("scoreDetaLabel", runtime::SlotFor(scoreDetaLabel));
   v.Reference("totalScoreLabel", runtime::SlotFor(totalScoreLabel));
   v.Bool("isKLMBGame", isKLMBGame);
-}
-
-void GameOverPlayerItem::RemapRefs(const runtime::CloneMap& m) {
-  ComponentOf::RemapRefs(m);
-  m.Remap(scoreDetaLabel);
-  m.Remap(totalScoreLabel);
 }
 
 }  // namespace xq::game

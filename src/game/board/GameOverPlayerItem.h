@@ -29,7 +29,6 @@ class GameOverPlayerItem : public runtime::ComponentOf<GameOverPlayerItem, Playe
   void Advance(float dt);
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  protected:
   void Update() override;

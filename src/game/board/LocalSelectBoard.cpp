@@ -15,17 +15,7 @@ using namespace xq::runtime;
 
 LocalSelectBoard::LocalSelectBoard() { BuildPlayers(); }
 
-LocalSelectBoard::LocalSelectBoard(const LocalSelectBoard& o)
-    : ComponentOf(o),
-      Btn0(o.Btn0),
-      Btn1(o.Btn1),
-      Btn2(o.Btn2),
-      BattleBtn(o.BattleBtn),
-      Name0(o.Name0),
-      Name1(o.Name1),
-      Name2(o.Name2) {
-  BuildPlayers();
-}
+LocalSelectBoard::LocalSelectBoard(const LocalSelectBoard& o) : ComponentOf(o) { BuildPlayers(); }
 
 void LocalSelectBoard::BuildPlayers() {
   struct Row {
@@ -106,16 +96,6 @@ void LocalSelectBoard::Fields(FieldVisitor& v) {
   v.Reference("Name0", SlotFor(Name0));
   v.Reference("Name1", SlotFor(Name1));
   v.Reference("Name2", SlotFor(Name2));
-}
-
-void LocalSelectBoard::RemapRefs(const CloneMap& m) {
-  m.Remap(Btn0);
-  m.Remap(Btn1);
-  m.Remap(Btn2);
-  m.Remap(BattleBtn);
-  m.Remap(Name0);
-  m.Remap(Name1);
-  m.Remap(Name2);
 }
 
 }  // namespace xq::game

@@ -52,7 +52,6 @@ class LocalSelectBoard
   void OnUIShow(const framework::UIArgs& args) override;
   void OnUIResume(bool fromCover) override;
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  protected:
   void Start() override;

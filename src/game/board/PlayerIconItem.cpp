@@ -34,17 +34,7 @@ size_t Utf16Units(char32_t c) { return c >= 0x10000 ? 2 : 1; }
 }  // namespace
 
 PlayerIconItem::PlayerIconItem(const PlayerIconItem& o)
-    : ComponentOf(o),
-      nickname(o.nickname),
-      rankName(o.rankName),
-      avatar(o.avatar),
-      ring(o.ring),
-      statusLabel(o.statusLabel),
-      canClick(o.canClick),
-      showMineInfo(o.showMineInfo),
-      LimitNum(o.LimitNum),
-      PlayerInfo(o.PlayerInfo),
-      IsLeave(o.IsLeave) {}
+    : ComponentOf(o), PlayerInfo(o.PlayerInfo), IsLeave(o.IsLeave) {}
 
 PlayerIconItem::~PlayerIconItem() { StopListening(true); }
 
@@ -173,14 +163,6 @@ void PlayerIconItem::Fields(runtime::FieldVisitor& v) {
   v.Bool("canClick", canClick);
   v.Bool("showMineInfo", showMineInfo);
   v.Int("LimitNum", LimitNum);
-}
-
-void PlayerIconItem::RemapRefs(const runtime::CloneMap& m) {
-  m.Remap(nickname);
-  m.Remap(rankName);
-  m.Remap(avatar);
-  m.Remap(ring);
-  m.Remap(statusLabel);
 }
 
 }  // namespace xq::game

@@ -56,7 +56,6 @@ class PlayerIconItem : public runtime::ComponentOf<PlayerIconItem>,
   void Click();
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  protected:
   void OnEnable() override;

@@ -17,22 +17,7 @@ using namespace xq::runtime;
 using board::CChess;
 using board::CChessPlayer;
 
-PlayerInfoItem::PlayerInfoItem(const PlayerInfoItem& o)
-    : ComponentOf(o),
-      timerNode(o.timerNode),
-      totalTimeRemain(o.totalTimeRemain),
-      stepTimeRemain(o.stepTimeRemain),
-      offlineNode(o.offlineNode),
-      readyNode(o.readyNode),
-      readyTimerNode(o.readyTimerNode),
-      readyTimerText(o.readyTimerText),
-      finalCDText(o.finalCDText),
-      turnTimer(o.turnTimer),
-      chatMsgNode(o.chatMsgNode),
-      chatMsgText(o.chatMsgText),
-      disconnect(o.disconnect),
-      ForMe(o.ForMe),
-      Robot(o.Robot) {}
+PlayerInfoItem::PlayerInfoItem(const PlayerInfoItem& o) : ComponentOf(o), Robot(o.Robot) {}
 
 CChessPlayer* PlayerInfoItem::Player() const {
   CChess* chess = CChess::Ins();
@@ -263,22 +248,6 @@ void PlayerInfoItem::Fields(FieldVisitor& v) {
   v.Reference("chatMsgText", SlotFor(chatMsgText));
   v.Reference("disconnect", SlotFor(disconnect));
   v.Bool("ForMe", ForMe);
-}
-
-void PlayerInfoItem::RemapRefs(const CloneMap& m) {
-  ComponentOf::RemapRefs(m);
-  m.Remap(timerNode);
-  m.Remap(totalTimeRemain);
-  m.Remap(stepTimeRemain);
-  m.Remap(offlineNode);
-  m.Remap(readyNode);
-  m.Remap(readyTimerNode);
-  m.Remap(readyTimerText);
-  m.Remap(finalCDText);
-  m.Remap(turnTimer);
-  m.Remap(chatMsgNode);
-  m.Remap(chatMsgText);
-  m.Remap(disconnect);
 }
 
 }  // namespace xq::game

@@ -86,7 +86,6 @@ class PlayerInfoItem : public runtime::ComponentOf<PlayerInfoItem, PlayerIconIte
   void ShowChatById(int id);
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  protected:
   void OnEnable() override;

@@ -63,8 +63,7 @@ void Join(const Invitation& inv) {
 
 BattleDialog::BattleDialog() { SetShowArgsHandler(&BattleDialog::OnUIShowArgs); }
 
-BattleDialog::BattleDialog(const BattleDialog& o)
-    : ComponentOf(o), ContentText(o.ContentText), BtnAccept(o.BtnAccept), BtnRefuse(o.BtnRefuse) {
+BattleDialog::BattleDialog(const BattleDialog& o) : ComponentOf(o) {
   SetShowArgsHandler(&BattleDialog::OnUIShowArgs);
 }
 
@@ -112,12 +111,6 @@ void BattleDialog::Fields(runtime::FieldVisitor& v) {
   v.Reference("ContentText", runtime::SlotFor(ContentText));
   v.Reference("BtnAccept", runtime::SlotFor(BtnAccept));
   v.Reference("BtnRefuse", runtime::SlotFor(BtnRefuse));
-}
-
-void BattleDialog::RemapRefs(const runtime::CloneMap& m) {
-  m.Remap(ContentText);
-  m.Remap(BtnAccept);
-  m.Remap(BtnRefuse);
 }
 
 }  // namespace xq::lobby

@@ -44,7 +44,6 @@ class BattleDialog final : public runtime::ComponentOf<BattleDialog, framework::
   static void Register();
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  private:
   std::shared_ptr<bool> open_;

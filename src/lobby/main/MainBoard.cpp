@@ -16,14 +16,7 @@ namespace xq::lobby {
 
 using core::StartLinks;
 
-MainBoard::MainBoard(const MainBoard& o)
-    : ComponentOf(o),
-      txtName(o.txtName),
-      txtCoins(o.txtCoins),
-      btnNick(o.btnNick),
-      btnLocal(o.btnLocal),
-      btnMall(o.btnMall),
-      btnOnline(o.btnOnline) {}
+MainBoard::MainBoard(const MainBoard& o) : ComponentOf(o) {}
 
 void MainBoard::Awake() {
   ComponentOf::Awake();
@@ -88,15 +81,6 @@ void MainBoard::Fields(runtime::FieldVisitor& v) {
   v.Reference("btnLocal", runtime::SlotFor(btnLocal));
   v.Reference("btnMall", runtime::SlotFor(btnMall));
   v.Reference("btnOnline", runtime::SlotFor(btnOnline));
-}
-
-void MainBoard::RemapRefs(const runtime::CloneMap& m) {
-  m.Remap(txtName);
-  m.Remap(txtCoins);
-  m.Remap(btnNick);
-  m.Remap(btnLocal);
-  m.Remap(btnMall);
-  m.Remap(btnOnline);
 }
 
 }  // namespace xq::lobby

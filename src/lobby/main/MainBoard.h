@@ -38,7 +38,6 @@ class MainBoard final : public runtime::ComponentOf<MainBoard, framework::UIBeha
   void OnNickClick();
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  protected:
   void Awake() override;

@@ -76,11 +76,6 @@ void Avatar::Fields(runtime::FieldVisitor& v) {
   v.Reference("image", SlotFor(image));
 }
 
-void Avatar::RemapRefs(const runtime::CloneMap& m) {
-  m.Remap(iCheck);
-  m.Remap(image);
-}
-
 // --- the frame cell
 
 void AvatarFrameItem::Awake() {
@@ -123,33 +118,10 @@ void AvatarFrameItem::Fields(runtime::FieldVisitor& v) {
   v.Reference("selected", SlotFor(selected));
 }
 
-void AvatarFrameItem::RemapRefs(const runtime::CloneMap& m) {
-  m.Remap(ring);
-  m.Remap(selected);
-}
-
 // --- the dialog
 
 ChangeAvatarDialog::ChangeAvatarDialog(const ChangeAvatarDialog& o)
-    : ComponentOf(o),
-      content(o.content),
-      template_(o.template_),
-      templates(o.templates),
-      tabs(o.tabs),
-      texts(o.texts),
-      framePanel(o.framePanel),
-      AvaterFrames(o.AvaterFrames),
-      frameTemplate(o.frameTemplate),
-      ring(o.ring),
-      avatar(o.avatar),
-      NameText(o.NameText),
-      userTime(o.userTime),
-      GetDesc(o.GetDesc),
-      buyCoin(o.buyCoin),
-      userBtn(o.userBtn),
-      buyBtn(o.buyBtn),
-      confirmBtn(o.confirmBtn),
-      closeBtn(o.closeBtn) {}
+    : ComponentOf(o), tabs(o.tabs), texts(o.texts) {}
 
 void ChangeAvatarDialog::Register() {
   using runtime::ComponentRegistry;
@@ -442,24 +414,9 @@ void ChangeAvatarDialog::Fields(runtime::FieldVisitor& v) {
 }
 
 void ChangeAvatarDialog::RemapRefs(const runtime::CloneMap& m) {
-  m.Remap(content);
-  m.Remap(template_);
-  m.Remap(templates);
+  ComponentOf::RemapRefs(m);
   for (auto& t : tabs) m.Remap(t);
   for (auto& t : texts) m.Remap(t);
-  m.Remap(framePanel);
-  m.Remap(AvaterFrames);
-  m.Remap(frameTemplate);
-  m.Remap(ring);
-  m.Remap(avatar);
-  m.Remap(NameText);
-  m.Remap(userTime);
-  m.Remap(GetDesc);
-  m.Remap(buyCoin);
-  m.Remap(userBtn);
-  m.Remap(buyBtn);
-  m.Remap(confirmBtn);
-  m.Remap(closeBtn);
 }
 
 }  // namespace xq::lobby

@@ -25,10 +25,8 @@ class Avatar final : public runtime::ComponentOf<Avatar> {
   runtime::Ref<runtime::Image> image;
 
   Avatar() = default;
-  Avatar(const Avatar& o)
-      : ComponentOf(o), iCheck(o.iCheck), avatarId(o.avatarId), image(o.image) {}
+  Avatar(const Avatar& o) : ComponentOf(o) {}
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  protected:
   void Awake() override;
@@ -43,12 +41,10 @@ class AvatarFrameItem final : public runtime::ComponentOf<AvatarFrameItem> {
   int frameId = 0;
 
   AvatarFrameItem() = default;
-  AvatarFrameItem(const AvatarFrameItem& o)
-      : ComponentOf(o), ring(o.ring), selected(o.selected), frameId(o.frameId) {}
+  AvatarFrameItem(const AvatarFrameItem& o) : ComponentOf(o), frameId(o.frameId) {}
   void Set(int id);
   void OnClick();
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  protected:
   void Awake() override;

@@ -18,13 +18,7 @@ using framework::LocalizedUtil;
 
 ChangeNickDialog::ChangeNickDialog() { SetShowArgsHandler(&ChangeNickDialog::OnUIShowArgs); }
 
-ChangeNickDialog::ChangeNickDialog(const ChangeNickDialog& o)
-    : ComponentOf(o),
-      editBox(o.editBox),
-      title(o.title),
-      closeBtn(o.closeBtn),
-      btnConfirm(o.btnConfirm),
-      btnClose(o.btnClose) {
+ChangeNickDialog::ChangeNickDialog(const ChangeNickDialog& o) : ComponentOf(o) {
   SetShowArgsHandler(&ChangeNickDialog::OnUIShowArgs);
 }
 
@@ -130,14 +124,6 @@ void ChangeNickDialog::Fields(runtime::FieldVisitor& v) {
   v.Reference("closeBtn", runtime::SlotFor(closeBtn));
   v.Reference("btnConfirm", runtime::SlotFor(btnConfirm));
   v.Reference("btnClose", runtime::SlotFor(btnClose));
-}
-
-void ChangeNickDialog::RemapRefs(const runtime::CloneMap& m) {
-  m.Remap(editBox);
-  m.Remap(title);
-  m.Remap(closeBtn);
-  m.Remap(btnConfirm);
-  m.Remap(btnClose);
 }
 
 }  // namespace xq::lobby

@@ -39,7 +39,6 @@ class ChangeNickDialog final
   void OnCloseClick();
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  protected:
   void Awake() override;

@@ -18,12 +18,11 @@ class AgeReminderDialog final
   runtime::Ref<runtime::Button> btnClose;
 
   AgeReminderDialog() = default;
-  AgeReminderDialog(const AgeReminderDialog& o) : ComponentOf(o), btnClose(o.btnClose) {}
+  AgeReminderDialog(const AgeReminderDialog& o) : ComponentOf(o) {}
 
   static void Show();
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override { m.Remap(btnClose); }
 
  protected:
   void Awake() override;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 
-#include "runtime/core/TextUtil.h"
+#include "base/TextUtil.h"
 
 namespace xq::runtime {
 namespace {
@@ -19,7 +19,7 @@ const EVP_MD* Md5() {
 }
 
 std::string Hex(const unsigned char* d, unsigned int n) {
-  return HexLower(std::string_view(reinterpret_cast<const char*>(d), n));
+  return base::HexLower(std::string_view(reinterpret_cast<const char*>(d), n));
 }
 
 struct MdCtxFree {

@@ -7,14 +7,14 @@
 #include <mutex>
 #include <random>
 
-#include "runtime/core/TextUtil.h"
+#include "base/TextUtil.h"
 
 namespace xq::runtime {
 
 namespace {
 
 std::string uuidText(const unsigned char* bytes) {
-  std::string s = HexLower(std::string_view(reinterpret_cast<const char*>(bytes), 16));
+  std::string s = base::HexLower(std::string_view(reinterpret_cast<const char*>(bytes), 16));
   for (size_t at : {20u, 16u, 12u, 8u}) s.insert(at, 1, '-');
   return s;
 }
@@ -25,7 +25,7 @@ std::string MachineDeviceId(std::string_view salt, const std::filesystem::path& 
   std::ifstream in(machineIdFile);
   std::string id;
   if (!in || !std::getline(in, id)) return {};
-  id = std::string(Trim(id));
+  id = std::string(base::Trim(id));
   if (id.empty()) return {};
   std::string input(salt);
   input += '\n';

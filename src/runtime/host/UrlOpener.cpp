@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/TextUtil.h"
 #include "runtime/core/Log.h"
-#include "runtime/core/TextUtil.h"
 
 extern char** environ;
 
@@ -37,13 +37,8 @@ bool UrlOpener::IsWebUrl(std::string_view url) {
   for (unsigned char c : url) {
     if (c <= 0x20 || c == 0x7f) return false;
   }
-  size_t hostStart;
-  if (StartsWithNoCase(url, "https://"))
-    hostStart = 8;
-  else if (StartsWithNoCase(url, "http://"))
-    hostStart = 7;
-  else
-    return false;
+  const size_t hostStart = base::WebSchemeLength(url);
+  if (hostStart == 0) return false;
   size_t hostEnd = url.find_first_of("/?#", hostStart);
   std::string_view host = url.substr(hostStart, hostEnd - hostStart);
   return !host.empty() && host.front() != '@' && host.front() != ':';

@@ -10,6 +10,7 @@
 
 namespace xq::runtime {
 
+class CloneMap;
 class GameObject;
 
 // A reference field of a component that points at another object of the
@@ -18,11 +19,18 @@ class GameObject;
 struct RefSlot {
   std::function<GameObject*()> get;
   std::function<void(GameObject*)> set;  // set(nullptr) clears
+  // A slot over a Ref<> member (SlotFor) also carries the member itself, so
+  // that a clone copies it from its original and re-points it into the
+  // cloned subtree. Slots without it are left to the component.
+  void* ref = nullptr;
+  void (*copy)(void* ref, const void* fromRef) = nullptr;
+  void (*remap)(void* ref, const CloneMap& map) = nullptr;
 };
 
 // Visits a component's stored fields by name. Layout files are read and
-// written through it, so each component lists its fields once. Readers leave
-// a field untouched when the file does not mention it.
+// written through it, and a cloned component copies them and re-points its
+// references through it, so each component lists its fields once. Readers
+// leave a field untouched when the file does not mention it.
 class FieldVisitor {
  public:
   virtual ~FieldVisitor() = default;

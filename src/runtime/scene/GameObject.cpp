@@ -1,6 +1,8 @@
 #include "runtime/scene/GameObject.h"
 
+#include <cstring>
 #include <exception>
+#include <variant>
 
 #include "runtime/core/Log.h"
 #include "runtime/scene/Canvas.h"
@@ -55,6 +57,113 @@ void Component::SetEnabled(bool on) {
 }
 
 void Component::Fields(FieldVisitor& v) { v.Bool("enabled", enabled_); }
+
+namespace {
+
+// Visits the reference fields alone.
+class ReferenceVisitor : public FieldVisitor {
+ public:
+  void Bool(const char*, bool&) override {}
+  void Int(const char*, int&) override {}
+  void Float(const char*, float&) override {}
+  void String(const char*, std::string&) override {}
+  void Vec2(const char*, Vector2&) override {}
+  void Vec3(const char*, Vector3&) override {}
+  void Colour(const char*, Color&) override {}
+  void Strings(const char*, std::vector<std::string>&) override {}
+  void EnumNamed(const char*, int&, const std::vector<const char*>&) override {}
+};
+
+class RemapVisitor : public ReferenceVisitor {
+ public:
+  explicit RemapVisitor(const CloneMap& map) : map_(map) {}
+  void Reference(const char*, const RefSlot& slot) override {
+    if (slot.remap) slot.remap(slot.ref, map_);
+  }
+
+ private:
+  const CloneMap& map_;
+};
+
+// One field's value as an original holds it, by name.
+struct FieldValue {
+  const char* name;
+  std::variant<bool, int, float, std::string, Vector2, Vector3, Color, std::vector<std::string>,
+               const void*>
+      value;
+};
+
+// Reads every field of the original.
+class FieldReader : public FieldVisitor {
+ public:
+  std::vector<FieldValue> values;
+  void Bool(const char* n, bool& v) override { values.push_back({n, v}); }
+  void Int(const char* n, int& v) override { values.push_back({n, v}); }
+  void Float(const char* n, float& v) override { values.push_back({n, v}); }
+  void String(const char* n, std::string& v) override { values.push_back({n, v}); }
+  void Vec2(const char* n, Vector2& v) override { values.push_back({n, v}); }
+  void Vec3(const char* n, Vector3& v) override { values.push_back({n, v}); }
+  void Colour(const char* n, Color& v) override { values.push_back({n, v}); }
+  void Strings(const char* n, std::vector<std::string>& v) override { values.push_back({n, v}); }
+  void EnumNamed(const char* n, int& v, const std::vector<const char*>&) override {
+    values.push_back({n, v});
+  }
+  void Reference(const char* n, const RefSlot& slot) override {
+    values.push_back({n, static_cast<const void*>(slot.ref)});
+  }
+};
+
+// Writes them into the copy in the same order; it stops at the first field
+// that does not match by name and kind (a type whose fields depend on its state).
+class FieldWriter : public FieldVisitor {
+ public:
+  explicit FieldWriter(const std::vector<FieldValue>& values) : values_(values) {}
+  void Bool(const char* n, bool& v) override { Take(n, v); }
+  void Int(const char* n, int& v) override { Take(n, v); }
+  void Float(const char* n, float& v) override { Take(n, v); }
+  void String(const char* n, std::string& v) override { Take(n, v); }
+  void Vec2(const char* n, Vector2& v) override { Take(n, v); }
+  void Vec3(const char* n, Vector3& v) override { Take(n, v); }
+  void Colour(const char* n, Color& v) override { Take(n, v); }
+  void Strings(const char* n, std::vector<std::string>& v) override { Take(n, v); }
+  void EnumNamed(const char* n, int& v, const std::vector<const char*>&) override { Take(n, v); }
+  void Reference(const char* n, const RefSlot& slot) override {
+    const void* from = nullptr;
+    if (Take(n, from) && slot.copy && slot.ref && from) slot.copy(slot.ref, from);
+  }
+
+ private:
+  template <class T>
+  bool Take(const char* name, T& v) {
+    if (next_ >= values_.size()) return false;
+    const FieldValue& f = values_[next_];
+    const T* value = std::get_if<T>(&f.value);
+    if (!value || std::strcmp(f.name, name) != 0) {
+      next_ = values_.size();
+      return false;
+    }
+    next_++;
+    v = *value;
+    return true;
+  }
+
+  const std::vector<FieldValue>& values_;
+  size_t next_ = 0;
+};
+
+}  // namespace
+
+void Component::RemapRefs(const CloneMap& map) {
+  RemapVisitor v(map);
+  Fields(v);
+}
+
+void Component::CopyFields(Component& from) {
+  FieldReader reader;
+  from.Fields(reader);
+  FieldWriter writer(reader.values);
+  Fields(writer);
+}
 
 // ---------------------------------------------------------------- GameObject
 

@@ -76,8 +76,13 @@ class Component {
   virtual void Fields(FieldVisitor& v);
   // Called after a layout file set the fields (before Awake).
   virtual void OnFieldsLoaded() {}
-  // Re-points references into a cloned subtree at the copies.
-  virtual void RemapRefs(const CloneMap&) {}
+  // Re-points references into a cloned subtree at the copies: every
+  // reference field of Fields. An override adds references that are no
+  // fields, and calls its base first.
+  virtual void RemapRefs(const CloneMap& map);
+  // Copies every field of Fields from an original of the same type: a clone
+  // takes its fields from here, so a copy constructor need not list them.
+  void CopyFields(Component& from);
 
  protected:
   Component() = default;
@@ -109,8 +114,17 @@ template <class Self, class Base = Component>
 class ComponentOf : public Base {
  public:
   const char* TypeName() const override { return Self::kTypeName; }
+  // A copy of what the copy constructor copies (a default-made one when the
+  // type has none), with every field copied from this one.
   std::unique_ptr<Component> CloneComponent() const override {
-    return std::make_unique<Self>(static_cast<const Self&>(*this));
+    std::unique_ptr<Self> copy;
+    if constexpr (std::is_copy_constructible_v<Self>) {
+      copy = std::make_unique<Self>(static_cast<const Self&>(*this));
+    } else {
+      copy = std::make_unique<Self>();
+    }
+    copy->CopyFields(const_cast<ComponentOf&>(*this));
+    return copy;
   }
 };
 
@@ -273,12 +287,20 @@ T* Component::GetComponentInParent() const {
 // A layout-file slot for a reference field (see FieldVisitor::Reference).
 template <class T>
 RefSlot SlotFor(Ref<T>& ref) {
+  RefSlot slot;
   if constexpr (std::is_same_v<T, GameObject>) {
-    return {[&ref] { return ref.get(); }, [&ref](GameObject* o) { ref = Ref<GameObject>(o); }};
+    slot.get = [&ref] { return ref.get(); };
+    slot.set = [&ref](GameObject* o) { ref = Ref<GameObject>(o); };
   } else {
-    return {[&ref]() -> GameObject* { return ref ? &ref->gameObject() : nullptr; },
-            [&ref](GameObject* o) { ref = Ref<T>(o ? o->GetComponent<T>() : nullptr); }};
+    slot.get = [&ref]() -> GameObject* { return ref ? &ref->gameObject() : nullptr; };
+    slot.set = [&ref](GameObject* o) { ref = Ref<T>(o ? o->GetComponent<T>() : nullptr); };
   }
+  slot.ref = &ref;
+  slot.copy = [](void* to, const void* from) {
+    *static_cast<Ref<T>*>(to) = *static_cast<const Ref<T>*>(from);
+  };
+  slot.remap = [](void* r, const CloneMap& map) { map.Remap(*static_cast<Ref<T>*>(r)); };
+  return slot;
 }
 
 }  // namespace xq::runtime

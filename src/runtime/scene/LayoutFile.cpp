@@ -8,9 +8,9 @@
 #include <set>
 #include <sstream>
 
+#include "base/TextUtil.h"
 #include "json/JToken.h"
 #include "runtime/core/Log.h"
-#include "runtime/core/TextUtil.h"
 #include "runtime/scene/Canvas.h"
 #include "runtime/scene/Graphic.h"
 #include "runtime/scene/Layout.h"
@@ -342,7 +342,7 @@ std::optional<std::string> LayoutLoader::ReadFile(const std::string& file) {
   std::vector<std::string> matches;
   for (const auto& e : std::filesystem::directory_iterator(p.parent_path(), ec)) {
     std::string name = e.path().filename().string();
-    if (EqualsNoCase(name, want) && e.is_regular_file(ec)) matches.push_back(name);
+    if (base::EqualsNoCase(name, want) && e.is_regular_file(ec)) matches.push_back(name);
   }
   if (matches.empty()) return std::nullopt;
   std::sort(matches.begin(), matches.end());

@@ -1,6 +1,6 @@
 #include "runtime/scene/LineBreak.h"
 
-#include "runtime/core/TextUtil.h"
+#include "base/TextUtil.h"
 
 namespace xq::runtime {
 
@@ -9,14 +9,14 @@ namespace {
 // The code point that starts at pos, or 0xFFFD for a malformed byte.
 char32_t At(std::string_view s, size_t pos) {
   char32_t c = 0;
-  return Utf8Decode(s, pos, c) ? c : 0xFFFD;
+  return base::Utf8Decode(s, pos, c) ? c : 0xFFFD;
 }
 
 // The start of the code point that ends just before pos.
 size_t PrevStart(std::string_view s, size_t pos) {
   size_t p = pos - 1;
   while (p > 0 && pos - p < 4 && (static_cast<unsigned char>(s[p]) & 0xC0) == 0x80) p--;
-  return Utf8Next(s, p) == pos ? p : pos - 1;
+  return base::Utf8Next(s, p) == pos ? p : pos - 1;
 }
 
 }  // namespace

@@ -83,7 +83,6 @@ class SimpleScroller final : public ComponentOf<SimpleScroller> {
   GameObject* CellForRow(int row) const;
 
   void Fields(FieldVisitor& v) override;
-  void RemapRefs(const CloneMap& m) override { m.Remap(template_); }
 
  protected:
   void LateUpdate() override;

@@ -248,11 +248,4 @@ void ScrollRect::Fields(FieldVisitor& v) {
   v.Float("scrollSensitivity", scrollSensitivity);
 }
 
-void ScrollRect::RemapRefs(const CloneMap& m) {
-  m.Remap(content_);
-  m.Remap(viewport_);
-  m.Remap(vbar_);
-  m.Remap(hbar_);
-}
-
 }  // namespace xq::runtime

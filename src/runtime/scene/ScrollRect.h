@@ -71,7 +71,6 @@ class ScrollRect final : public ComponentOf<ScrollRect>,
   Rect ViewBounds() const;
 
   void Fields(FieldVisitor& v) override;
-  void RemapRefs(const CloneMap& m) override;
 
  protected:
   void Awake() override;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/TextUtil.h"
 #include "runtime/scene/LineBreak.h"
 #include "runtime/scene/Scene.h"
 
@@ -69,7 +70,7 @@ std::vector<Text::Line> Text::Layout(const TextMeasurer& m, int size, float maxW
     sum.reserve(advance.size() + 1);
     float w = 0;
     size_t k = 0;
-    for (size_t p = 0; p < s.size(); p = Utf8Next(s, p), k++) {
+    for (size_t p = 0; p < s.size(); p = base::Utf8Next(s, p), k++) {
       starts.push_back(p);
       sum.push_back(w);
       w += k < advance.size() ? advance[k] : 0;
@@ -118,8 +119,8 @@ std::vector<Text::Line> Text::Layout(const TextMeasurer& m, int size, float maxW
           for (size_t c = iq; c > ia; c--) {
             char32_t next = 0, before = 0;
             size_t np = starts[c], bp = starts[c - 1];
-            bool okNext = c < ip && Utf8Decode(s, np, next);
-            bool okBefore = Utf8Decode(s, bp, before);
+            bool okNext = c < ip && base::Utf8Decode(s, np, next);
+            bool okBefore = base::Utf8Decode(s, bp, before);
             if (!(okNext && LineBreak::NoLineStart(next)) &&
                 !(okBefore && LineBreak::NoLineEnd(before))) {
               cut = c;
@@ -166,7 +167,7 @@ std::vector<Text::Line> Text::Layout(const TextMeasurer& m, int size, float maxW
 std::string Text::Capped(std::string_view text, size_t maxCodePoints) {
   size_t p = 0, n = 0;
   while (p < text.size() && n < maxCodePoints) {
-    p = Utf8Next(text, p);
+    p = base::Utf8Next(text, p);
     n++;
   }
   if (p >= text.size()) return std::string(text);

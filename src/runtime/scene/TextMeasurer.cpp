@@ -1,13 +1,13 @@
 #include "runtime/scene/TextMeasurer.h"
 
-#include "runtime/core/TextUtil.h"
+#include "base/TextUtil.h"
 
 namespace xq::runtime {
 
 float FixedTextMeasurer::LineWidth(std::string_view text, const std::string&, int size) const {
   float w = 0;
   for (size_t p = 0; p < text.size();) {
-    size_t next = Utf8Next(text, p);
+    size_t next = base::Utf8Next(text, p);
     w += (next - p == 1 ? 0.5f : 1.0f) * static_cast<float>(size);
     p = next;
   }
@@ -18,7 +18,7 @@ void TextMeasurer::Advances(std::string_view text, const std::string& font, int 
                             std::vector<float>& out) const {
   out.clear();
   for (size_t p = 0; p < text.size();) {
-    size_t next = Utf8Next(text, p);
+    size_t next = base::Utf8Next(text, p);
     out.push_back(LineWidth(text.substr(p, next - p), font, size));
     p = next;
   }
@@ -28,7 +28,7 @@ void FixedTextMeasurer::Advances(std::string_view text, const std::string&, int 
                                  std::vector<float>& out) const {
   out.clear();
   for (size_t p = 0; p < text.size();) {
-    size_t next = Utf8Next(text, p);
+    size_t next = base::Utf8Next(text, p);
     out.push_back((next - p == 1 ? 0.5f : 1.0f) * static_cast<float>(size));
     p = next;
   }

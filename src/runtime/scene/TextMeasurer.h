@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/core/TextUtil.h"
+#include "base/TextUtil.h"
 
 namespace xq::runtime {
 

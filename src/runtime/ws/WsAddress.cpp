@@ -4,7 +4,7 @@
 
 #include <cctype>
 
-#include "runtime/core/TextUtil.h"
+#include "base/TextUtil.h"
 
 namespace xq::runtime {
 
@@ -19,10 +19,10 @@ bool IsHostNameChar(char c) {
 std::optional<WsAddress> ParseWsAddress(std::string_view url) {
   WsAddress a;
   size_t pos;
-  if (StartsWithNoCase(url, "wss://")) {
+  if (base::StartsWithNoCase(url, "wss://")) {
     a.tls = true;
     pos = 6;
-  } else if (StartsWithNoCase(url, "ws://")) {
+  } else if (base::StartsWithNoCase(url, "ws://")) {
     pos = 5;
   } else {
     return std::nullopt;

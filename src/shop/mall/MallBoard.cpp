@@ -44,8 +44,7 @@ std::string Localized(const std::string& key) {
 
 MallBoard::MallBoard() { SetShowArgsHandler(&MallBoard::OnUIShowArgs); }
 
-MallBoard::MallBoard(const MallBoard& o)
-    : ComponentOf(o), TitleText(o.TitleText), List(o.List), Cell(o.Cell) {}
+MallBoard::MallBoard(const MallBoard& o) : ComponentOf(o) {}
 
 void MallBoard::Show(int index, int childIndex) {
   framework::UIMod<>* menu = framework::AppStacks::Menu();
@@ -177,12 +176,6 @@ void MallBoard::Fields(runtime::FieldVisitor& v) {
   v.Reference("TitleText", runtime::SlotFor(TitleText));
   v.Reference("List", runtime::SlotFor(List));
   v.Reference("Cell", runtime::SlotFor(Cell));
-}
-
-void MallBoard::RemapRefs(const runtime::CloneMap& m) {
-  m.Remap(TitleText);
-  m.Remap(List);
-  m.Remap(Cell);
 }
 
 }  // namespace xq::shop

@@ -46,7 +46,6 @@ class MallBoard final : public runtime::ComponentOf<MallBoard, framework::UIBeha
   void BuyOffer(const core::ShopItemDataPtr& offer);
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  private:
   void fillCoinPage();

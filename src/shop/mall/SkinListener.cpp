@@ -14,8 +14,7 @@ namespace xq::shop {
 
 using runtime::Log;
 
-SkinListener::SkinListener(const SkinListener& o)
-    : ComponentOf(o), skinType(o.skinType), skinObj(o.skinObj) {}
+SkinListener::SkinListener(const SkinListener& o) : ComponentOf(o) {}
 
 void SkinListener::Start() {
   Refresh();
@@ -73,8 +72,6 @@ void SkinListener::Fields(runtime::FieldVisitor& v) {
   v.Int("skinType", skinType);
   v.Reference("skinObj", runtime::SlotFor(skinObj));
 }
-
-void SkinListener::RemapRefs(const runtime::CloneMap& m) { m.Remap(skinObj); }
 
 void RegisterSkinListener() {
   if (!runtime::ComponentRegistry::Has(SkinListener::kTypeName)) {

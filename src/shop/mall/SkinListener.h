@@ -31,7 +31,6 @@ class SkinListener final : public runtime::ComponentOf<SkinListener> {
   int ShownSkin() const { return shown_; }
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  private:
   void show(int skinId);

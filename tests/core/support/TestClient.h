@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/client/Client.h"
-#include "core/client/StandInModules.h"
+#include "core/client/StandInModule.h"
 #include "core/links/ModuleFactories.h"
 #include "runtime/core/TestDriver.h"
 

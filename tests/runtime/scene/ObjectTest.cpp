@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,70 @@ TEST_F(Objects, InstantiateDeepCopiesAndRemapsInnerReferences) {
   ASSERT_NE(again, nullptr);
   EXPECT_NE(&again->gameObject(), tmpl);
   EXPECT_EQ(again->other.get(), &again->transform().GetChild(0)->gameObject());
+}
+
+// References and values listed in Fields alone, and a member that cannot be
+// copied: the clone still gets every field, its references re-pointed.
+class FieldsOnly : public ComponentOf<FieldsOnly> {
+ public:
+  static constexpr const char* kTypeName = "FieldsOnly";
+  enum class Mode { Off, On, Auto };
+  Ref<GameObject> target;
+  Ref<Recorder> recorder;
+  int count = 0;
+  Mode mode = Mode::Off;
+  std::string label;
+  std::unique_ptr<int> notCopied = std::make_unique<int>(0);
+  void Fields(FieldVisitor& v) override {
+    Component::Fields(v);
+    v.Reference("target", SlotFor(target));
+    v.Reference("recorder", SlotFor(recorder));
+    v.Int("count", count);
+    v.Enum("mode", mode, {"Off", "On", "Auto"});
+    v.String("label", label);
+  }
+};
+
+TEST_F(Objects, ACloneTakesItsFieldsFromFieldsAndPointsItsReferencesIntoTheCopy) {
+  GameObject* tmpl = GameObject::Create("Cell", canvas);
+  GameObject* child = GameObject::Create("Child", tmpl);
+  auto* inner = child->AddComponent<Recorder>();
+  GameObject* away = GameObject::Create("Away", canvas);
+  auto* outer = away->AddComponent<Recorder>();
+  struct Case {
+    const char* name;
+    GameObject* target;
+    Recorder* recorder;
+    bool intoCopy;  // the copy's references point at the copy of `child`
+  };
+  const Case cases[] = {
+      {"inside", child, inner, true},
+      {"outside", away, outer, false},
+      {"none", nullptr, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* f = tmpl->GetComponent<FieldsOnly>();
+    if (!f) f = tmpl->AddComponent<FieldsOnly>();
+    f->target = Ref<GameObject>(c.target);
+    f->recorder = Ref<Recorder>(c.recorder);
+    f->count = 7;
+    f->mode = FieldsOnly::Mode::Auto;
+    f->label = "seven";
+    f->SetEnabled(false);
+    GameObject* copy = GameObject::Instantiate(*tmpl, canvas);
+    auto* cf = copy->GetComponent<FieldsOnly>();
+    ASSERT_NE(cf, nullptr);
+    ASSERT_NE(cf, f);
+    GameObject* copiedChild = &copy->transform().GetChild(0)->gameObject();
+    EXPECT_EQ(cf->target.get(), c.intoCopy ? copiedChild : c.target);
+    EXPECT_EQ(cf->recorder.get(), c.intoCopy ? copiedChild->GetComponent<Recorder>() : c.recorder);
+    EXPECT_EQ(cf->count, 7);
+    EXPECT_EQ(cf->mode, FieldsOnly::Mode::Auto);
+    EXPECT_EQ(cf->label, "seven");
+    EXPECT_FALSE(cf->enabled());
+    ASSERT_NE(cf->notCopied, nullptr);
+  }
 }
 
 TEST(SceneLoop, SceneFollowsAReplacedFrameLoop) {

@@ -17,12 +17,7 @@ using runtime::Ref;
 
 BigCommonDialog::BigCommonDialog() { SetShowArgsHandler(&BigCommonDialog::OnUIShowArgs); }
 
-BigCommonDialog::BigCommonDialog(const BigCommonDialog& o)
-    : ComponentOf(o),
-      LongContent(o.LongContent),
-      ShortContent(o.ShortContent),
-      isLong(o.isLong),
-      BtnConfirm(o.BtnConfirm) {
+BigCommonDialog::BigCommonDialog(const BigCommonDialog& o) : ComponentOf(o) {
   SetShowArgsHandler(&BigCommonDialog::OnUIShowArgs);
 }
 
@@ -79,12 +74,6 @@ void BigCommonDialog::Fields(runtime::FieldVisitor& v) {
   v.Reference("ShortContent", runtime::SlotFor(ShortContent));
   v.Bool("isLong", isLong);
   v.Reference("BtnConfirm", runtime::SlotFor(BtnConfirm));
-}
-
-void BigCommonDialog::RemapRefs(const runtime::CloneMap& m) {
-  m.Remap(LongContent);
-  m.Remap(ShortContent);
-  m.Remap(BtnConfirm);
 }
 
 }  // namespace xq::framework

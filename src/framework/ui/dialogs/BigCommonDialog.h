@@ -32,7 +32,6 @@ class BigCommonDialog final : public runtime::ComponentOf<BigCommonDialog, UIBeh
   // Leaving without the button (the group removed) still runs onDone.
   void OnUIClose() override;
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  protected:
   void Awake() override;

@@ -7,15 +7,12 @@ namespace xq::framework {
 
 using runtime::Log;
 
-Black::Black(const Black& o)
-    : ComponentOf<Black>(o), Singleton<Black>(), CanvasGroup(o.CanvasGroup) {}
+Black::Black(const Black& o) : ComponentOf<Black>(o), Singleton<Black>() {}
 
 void Black::Fields(runtime::FieldVisitor& v) {
   ComponentOf<Black>::Fields(v);
   v.Reference("CanvasGroup", runtime::SlotFor(CanvasGroup));
 }
-
-void Black::RemapRefs(const runtime::CloneMap& m) { m.Remap(CanvasGroup); }
 
 void Black::Awake() {
   OnCreated();

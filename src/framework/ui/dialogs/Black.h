@@ -29,7 +29,6 @@ class Black final : public runtime::ComponentOf<Black>, public Singleton<Black> 
   runtime::Ref<runtime::CanvasGroup> CanvasGroup;
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  protected:
   void Awake() override;

@@ -16,15 +16,7 @@ using runtime::Ref;
 
 CommonDialog::CommonDialog() { SetShowArgsHandler(&CommonDialog::OnUIShowArgs); }
 
-CommonDialog::CommonDialog(const CommonDialog& o)
-    : ComponentOf(o),
-      TitleText(o.TitleText),
-      ContentText(o.ContentText),
-      ConfirmText(o.ConfirmText),
-      CancelText(o.CancelText),
-      BtnConfirm(o.BtnConfirm),
-      BtnCancel(o.BtnCancel),
-      goCancelBtn(o.goCancelBtn) {
+CommonDialog::CommonDialog(const CommonDialog& o) : ComponentOf(o) {
   SetShowArgsHandler(&CommonDialog::OnUIShowArgs);
 }
 
@@ -137,16 +129,6 @@ void CommonDialog::Fields(runtime::FieldVisitor& v) {
   v.Reference("BtnConfirm", runtime::SlotFor(BtnConfirm));
   v.Reference("BtnCancel", runtime::SlotFor(BtnCancel));
   v.Reference("goCancelBtn", runtime::SlotFor(goCancelBtn));
-}
-
-void CommonDialog::RemapRefs(const runtime::CloneMap& m) {
-  m.Remap(TitleText);
-  m.Remap(ContentText);
-  m.Remap(ConfirmText);
-  m.Remap(CancelText);
-  m.Remap(BtnConfirm);
-  m.Remap(BtnCancel);
-  m.Remap(goCancelBtn);
 }
 
 }  // namespace xq::framework

@@ -45,7 +45,6 @@ class CommonDialog final : public runtime::ComponentOf<CommonDialog, UIBehaviour
   void OnUIClose() override;
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
   // Content heights the panel grows between.
   static constexpr float kMinContent = 80, kMaxContent = 760;

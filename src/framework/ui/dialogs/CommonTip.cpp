@@ -8,21 +8,12 @@ namespace xq::framework {
 
 using runtime::Log;
 
-CommonTip::CommonTip(const CommonTip& o)
-    : ComponentOf<CommonTip>(o),
-      Singleton<CommonTip>(),
-      CanvasGroup(o.CanvasGroup),
-      Content(o.Content) {}
+CommonTip::CommonTip(const CommonTip& o) : ComponentOf<CommonTip>(o), Singleton<CommonTip>() {}
 
 void CommonTip::Fields(runtime::FieldVisitor& v) {
   ComponentOf<CommonTip>::Fields(v);
   v.Reference("CanvasGroup", runtime::SlotFor(CanvasGroup));
   v.Reference("Content", runtime::SlotFor(Content));
-}
-
-void CommonTip::RemapRefs(const runtime::CloneMap& m) {
-  m.Remap(CanvasGroup);
-  m.Remap(Content);
 }
 
 void CommonTip::OnDestroy() {

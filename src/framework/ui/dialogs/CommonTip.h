@@ -28,7 +28,6 @@ class CommonTip final : public runtime::ComponentOf<CommonTip>, public Singleton
   runtime::Ref<runtime::Text> Content;
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  protected:
   void Awake() override { OnCreated(); }

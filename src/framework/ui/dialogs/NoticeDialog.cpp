@@ -15,8 +15,7 @@ using runtime::Ref;
 
 NoticeDialog::NoticeDialog() { SetShowArgsHandler(&NoticeDialog::OnUIShowArgs); }
 
-NoticeDialog::NoticeDialog(const NoticeDialog& o)
-    : ComponentOf(o), TitleText(o.TitleText), ContentText(o.ContentText), BtnConfirm(o.BtnConfirm) {
+NoticeDialog::NoticeDialog(const NoticeDialog& o) : ComponentOf(o) {
   SetShowArgsHandler(&NoticeDialog::OnUIShowArgs);
 }
 
@@ -55,12 +54,6 @@ void NoticeDialog::Fields(runtime::FieldVisitor& v) {
   v.Reference("TitleText", runtime::SlotFor(TitleText));
   v.Reference("ContentText", runtime::SlotFor(ContentText));
   v.Reference("BtnConfirm", runtime::SlotFor(BtnConfirm));
-}
-
-void NoticeDialog::RemapRefs(const runtime::CloneMap& m) {
-  m.Remap(TitleText);
-  m.Remap(ContentText);
-  m.Remap(BtnConfirm);
 }
 
 }  // namespace xq::framework

@@ -26,7 +26,6 @@ class NoticeDialog final : public runtime::ComponentOf<NoticeDialog, UIBehaviour
 
   void OnUIClose() override;
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  private:
   std::shared_ptr<bool> open_;

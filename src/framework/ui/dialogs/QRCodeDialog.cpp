@@ -14,8 +14,7 @@ using runtime::Ref;
 
 QRCodeDialog::QRCodeDialog() { SetShowArgsHandler(&QRCodeDialog::OnUIShowArgs); }
 
-QRCodeDialog::QRCodeDialog(const QRCodeDialog& o)
-    : ComponentOf(o), imgQRCode(o.imgQRCode), BtnClose(o.BtnClose) {
+QRCodeDialog::QRCodeDialog(const QRCodeDialog& o) : ComponentOf(o) {
   SetShowArgsHandler(&QRCodeDialog::OnUIShowArgs);
 }
 
@@ -50,11 +49,6 @@ void QRCodeDialog::Fields(runtime::FieldVisitor& v) {
   ComponentOf::Fields(v);
   v.Reference("imgQRCode", runtime::SlotFor(imgQRCode));
   v.Reference("BtnClose", runtime::SlotFor(BtnClose));
-}
-
-void QRCodeDialog::RemapRefs(const runtime::CloneMap& m) {
-  m.Remap(imgQRCode);
-  m.Remap(BtnClose);
 }
 
 }  // namespace xq::framework

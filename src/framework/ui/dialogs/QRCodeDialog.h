@@ -29,7 +29,6 @@ class QRCodeDialog final : public runtime::ComponentOf<QRCodeDialog, UIBehaviour
   const std::string& shownUrl() const { return url_; }
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  protected:
   void Awake() override;

@@ -8,15 +8,12 @@ namespace xq::framework {
 using runtime::FrameLoop;
 using runtime::Log;
 
-WaitTip::WaitTip(const WaitTip& o)
-    : ComponentOf<WaitTip>(o), Singleton<WaitTip>(), CanvasGroup(o.CanvasGroup) {}
+WaitTip::WaitTip(const WaitTip& o) : ComponentOf<WaitTip>(o), Singleton<WaitTip>() {}
 
 void WaitTip::Fields(runtime::FieldVisitor& v) {
   ComponentOf<WaitTip>::Fields(v);
   v.Reference("CanvasGroup", runtime::SlotFor(CanvasGroup));
 }
-
-void WaitTip::RemapRefs(const runtime::CloneMap& m) { m.Remap(CanvasGroup); }
 
 void WaitTip::Awake() {
   OnCreated();

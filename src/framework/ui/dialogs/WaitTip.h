@@ -31,7 +31,6 @@ class WaitTip final : public runtime::ComponentOf<WaitTip>, public Singleton<Wai
   runtime::Ref<runtime::CanvasGroup> CanvasGroup;
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  protected:
   void Awake() override;

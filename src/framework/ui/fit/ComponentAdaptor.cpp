@@ -58,18 +58,20 @@ bool IsList(runtime::Component* c) {
   return dynamic_cast<ISimpleScroller*>(c) || dynamic_cast<runtime::SimpleScroller*>(c);
 }
 
-// A layout slot for a list component (see RowsOf).
+// A layout slot for a list component (see RowsOf): a layout names the
+// object, and the slot takes its first list.
 runtime::RefSlot ScrollerSlot(runtime::Ref<runtime::Component>& ref) {
-  return {[&ref]() -> GameObject* { return ref ? &ref->gameObject() : nullptr; },
-          [&ref](GameObject* o) {
-            ref.reset();
-            if (!o) return;
-            for (const auto& c : o->components())
-              if (IsList(c.get())) {
-                ref = runtime::Ref<runtime::Component>(c.get());
-                return;
-              }
-          }};
+  runtime::RefSlot slot = runtime::SlotFor(ref);
+  slot.set = [&ref](GameObject* o) {
+    ref.reset();
+    if (!o) return;
+    for (const auto& c : o->components())
+      if (IsList(c.get())) {
+        ref = runtime::Ref<runtime::Component>(c.get());
+        return;
+      }
+  };
+  return slot;
 }
 
 }  // namespace
@@ -161,11 +163,6 @@ void BorderAdaptor::Fields(FieldVisitor& v) {
   v.Reference("edge", runtime::SlotFor(edge));
 }
 
-void BorderAdaptor::RemapRefs(const runtime::CloneMap& m) {
-  m.Remap(bottom);
-  m.Remap(edge);
-}
-
 // --- scroll layouts ---
 
 void ScrollAdaptor::ApplyConfig() {
@@ -179,11 +176,6 @@ void ScrollAdaptor::Fields(FieldVisitor& v) {
   ComponentAdaptor::Fields(v);
   v.Reference("LandscapeLayout", runtime::SlotFor(LandscapeLayout));
   v.Reference("PortraitLayout", runtime::SlotFor(PortraitLayout));
-}
-
-void ScrollAdaptor::RemapRefs(const runtime::CloneMap& m) {
-  m.Remap(LandscapeLayout);
-  m.Remap(PortraitLayout);
 }
 
 // --- scroll lists ---
@@ -211,11 +203,6 @@ void SimplerScrollAdaptor::Fields(FieldVisitor& v) {
   ComponentAdaptor::Fields(v);
   v.Reference("Landscape", ScrollerSlot(Landscape));
   v.Reference("Portrait", ScrollerSlot(Portrait));
-}
-
-void SimplerScrollAdaptor::RemapRefs(const runtime::CloneMap& m) {
-  m.Remap(Landscape);
-  m.Remap(Portrait);
 }
 
 // --- scale to parent ---
@@ -249,11 +236,6 @@ void ScaleTools::Fields(FieldVisitor& v) {
   v.Reference("parentRect", runtime::SlotFor(parentRect));
   v.Float("scale", scale);
   v.Bool("ScaleObject", ScaleObject);
-}
-
-void ScaleTools::RemapRefs(const runtime::CloneMap& m) {
-  m.Remap(rect);
-  m.Remap(parentRect);
 }
 
 void RegisterAdaptorComponents() {

@@ -80,7 +80,6 @@ class BorderAdaptor final : public runtime::ComponentOf<BorderAdaptor, Component
   runtime::Ref<runtime::GameObject> edge;
   void ApplyConfig() override;
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 };
 
 // Two scroll layouts of which the one of the current shape is shown.
@@ -91,7 +90,6 @@ class ScrollAdaptor final : public runtime::ComponentOf<ScrollAdaptor, Component
   runtime::Ref<runtime::GameObject> PortraitLayout;
   void ApplyConfig() override;
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 };
 
 // Two virtualised lists, one per shape. A turn hands the rows to the list
@@ -107,7 +105,6 @@ class SimplerScrollAdaptor final
   ISimpleScroller* SimpleScroller() const;
   void ApplyConfig() override;
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  private:
   // Serves a runtime list through the common interface.
@@ -124,7 +121,6 @@ class ScaleTools final : public runtime::ComponentOf<ScaleTools> {
   float scale = 1;
   bool ScaleObject = false;
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  protected:
   void Start() override;

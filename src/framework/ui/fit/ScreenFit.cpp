@@ -228,9 +228,7 @@ void ScreenFit::Fields(runtime::FieldVisitor& v) {
 }
 
 void ScreenFit::RemapRefs(const runtime::CloneMap& m) {
-  m.Remap(Canvas);
-  m.Remap(GameArea);
-  m.Remap(SafeArea);
+  ComponentOf::RemapRefs(m);
   m.Remap(skinListener);
 }
 

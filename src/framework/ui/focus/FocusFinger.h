@@ -20,7 +20,7 @@ class FocusFinger final : public runtime::ComponentOf<FocusFinger>, public Singl
 
   FocusFinger() = default;
   // A copy is a new highlight; it becomes the live one when it is created.
-  FocusFinger(const FocusFinger& o) : ComponentOf(o), Singleton(), traContent(o.traContent) {}
+  FocusFinger(const FocusFinger& o) : ComponentOf(o), Singleton() {}
 
   runtime::Ref<runtime::RectTransform> traContent;
   // Shows the highlight and makes it follow `item`.
@@ -32,7 +32,6 @@ class FocusFinger final : public runtime::ComponentOf<FocusFinger>, public Singl
   static FocusFinger* Create(runtime::GameObject& parent);
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override { m.Remap(traContent); }
 
  protected:
   void Awake() override { OnCreated(); }

@@ -239,16 +239,6 @@ void FocusItem::Fields(runtime::FieldVisitor& v) {
   v.Bool("isActive", isActive);
 }
 
-void FocusItem::RemapRefs(const runtime::CloneMap& m) {
-  m.Remap(Root);
-  m.Remap(Target);
-  m.Remap(ForceFocusPos);
-  m.Remap(Left);
-  m.Remap(Right);
-  m.Remap(Up);
-  m.Remap(Down);
-}
-
 // --- variants ---
 
 namespace {
@@ -373,11 +363,6 @@ void FocusInputItem::Update() {
 void FocusInputItem::Fields(runtime::FieldVisitor& v) {
   FocusItem::Fields(v);
   v.Reference("inputItem", runtime::SlotFor(inputItem));
-}
-
-void FocusInputItem::RemapRefs(const runtime::CloneMap& m) {
-  FocusItem::RemapRefs(m);
-  m.Remap(inputItem);
 }
 
 }  // namespace xq::framework

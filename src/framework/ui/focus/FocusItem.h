@@ -75,7 +75,6 @@ class FocusItem : public runtime::ComponentOf<FocusItem> {
   FocusItem* Fixed(FocusDirType dir) const;
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  protected:
   void OnEnable() override;
@@ -152,7 +151,6 @@ class FocusInputItem : public runtime::ComponentOf<FocusInputItem, FocusItem> {
   void OnFocused() override;
   void OnLostFocuse() override;
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  protected:
   void Update() override;

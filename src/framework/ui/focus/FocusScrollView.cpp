@@ -67,11 +67,6 @@ void FocusScrollViewItem::Fields(runtime::FieldVisitor& v) {
   v.Float("edgeRight", edgeRight);
 }
 
-void FocusScrollViewItem::RemapRefs(const runtime::CloneMap& m) {
-  m.Remap(viewRect);
-  m.Remap(contentRect);
-}
-
 void FocusScrollViewButton::OnFocused() {
   FocusItem::OnFocused();
   if (mItem) mItem->Recompute(*this);
@@ -80,11 +75,6 @@ void FocusScrollViewButton::OnFocused() {
 void FocusScrollViewButton::Fields(runtime::FieldVisitor& v) {
   FocusItem::Fields(v);
   v.Reference("mItem", runtime::SlotFor(mItem));
-}
-
-void FocusScrollViewButton::RemapRefs(const runtime::CloneMap& m) {
-  FocusItem::RemapRefs(m);
-  m.Remap(mItem);
 }
 
 void ScrollFocusItem::OnFocused() {
@@ -124,11 +114,6 @@ void ScrollFocusItem::Fields(runtime::FieldVisitor& v) {
   v.Reference("contentRect", runtime::SlotFor(contentRect));
   v.Float("updateTime", updateTime);
   v.Float("closeContentEdge", closeContentEdge);
-}
-
-void ScrollFocusItem::RemapRefs(const runtime::CloneMap& m) {
-  FocusItem::RemapRefs(m);
-  m.Remap(contentRect);
 }
 
 }  // namespace xq::framework

@@ -24,7 +24,6 @@ class FocusScrollViewItem : public runtime::ComponentOf<FocusScrollViewItem> {
   runtime::Vector2 TargetPosition() const { return target_; }
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  protected:
   void Update() override;
@@ -54,7 +53,6 @@ class FocusScrollViewButton final : public runtime::ComponentOf<FocusScrollViewB
   runtime::Ref<FocusScrollViewItem> mItem;
   void OnFocused() override;
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 };
 
 // Keeps a long list scrolled to the focus: focusing an item farther than
@@ -73,7 +71,6 @@ class ScrollFocusItem final : public runtime::ComponentOf<ScrollFocusItem, Focus
   void OnFocused() override;
   void OnLostFocuse() override;
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  protected:
   void Update() override;

@@ -39,6 +39,4 @@ void BatteryIcon::Fields(runtime::FieldVisitor& v) {
   v.Reference("slider", runtime::SlotFor(slider));
 }
 
-void BatteryIcon::RemapRefs(const runtime::CloneMap& m) { m.Remap(slider); }
-
 }  // namespace xq::game

@@ -28,12 +28,11 @@ class BatteryIcon : public runtime::ComponentOf<BatteryIcon> {
   runtime::Ref<runtime::Image> slider;
 
   BatteryIcon() = default;
-  BatteryIcon(const BatteryIcon& o) : ComponentOf(o), slider(o.slider) {}
+  BatteryIcon(const BatteryIcon& o) : ComponentOf(o) {}
 
   void Refresh();
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  protected:
   void OnEnable() override;

@@ -5,8 +5,7 @@
 
 namespace xq::game {
 
-CChessWaitTip::CChessWaitTip(const CChessWaitTip& o)
-    : ComponentOf(o), CanvasGroup(o.CanvasGroup), Tip(o.Tip) {}
+CChessWaitTip::CChessWaitTip(const CChessWaitTip& o) : ComponentOf(o) {}
 
 void CChessWaitTip::StopAll() {
   if (delay_) runtime::FrameLoop::Ins().Cancel(delay_);
@@ -44,11 +43,6 @@ void CChessWaitTip::Fields(runtime::FieldVisitor& v) {
   ComponentOf::Fields(v);
   v.Reference("CanvasGroup", runtime::SlotFor(CanvasGroup));
   v.Reference("Tip", runtime::SlotFor(Tip));
-}
-
-void CChessWaitTip::RemapRefs(const runtime::CloneMap& m) {
-  m.Remap(CanvasGroup);
-  m.Remap(Tip);
 }
 
 }  // namespace xq::game

@@ -26,7 +26,6 @@ class CChessWaitTip : public runtime::ComponentOf<CChessWaitTip> {
   void Hide();
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  protected:
   void OnDisable() override;

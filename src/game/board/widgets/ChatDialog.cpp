@@ -48,10 +48,4 @@ void ChatDialog::Fields(runtime::FieldVisitor& v) {
   v.Reference("closeBtn", runtime::SlotFor(closeBtn));
 }
 
-void ChatDialog::RemapRefs(const runtime::CloneMap& m) {
-  m.Remap(template_);
-  m.Remap(container);
-  m.Remap(closeBtn);
-}
-
 }  // namespace xq::game

@@ -19,18 +19,12 @@ class ChatDialog final : public runtime::ComponentOf<ChatDialog, framework::UIBe
   bool inited = false;
 
   ChatDialog() = default;
-  ChatDialog(const ChatDialog& o)
-      : ComponentOf(o),
-        template_(o.template_),
-        container(o.container),
-        closeBtn(o.closeBtn),
-        inited(o.inited) {}
+  ChatDialog(const ChatDialog& o) : ComponentOf(o), inited(o.inited) {}
 
   static void Show();
   void OnUIShow(const framework::UIArgs& args) override;
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  protected:
   void Awake() override;

@@ -48,6 +48,4 @@ void ChatItem::Fields(runtime::FieldVisitor& v) {
   v.Reference("msg", runtime::SlotFor(msg));
 }
 
-void ChatItem::RemapRefs(const runtime::CloneMap& m) { m.Remap(msg); }
-
 }  // namespace xq::game

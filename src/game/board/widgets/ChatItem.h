@@ -18,14 +18,13 @@ class ChatItem : public runtime::ComponentOf<ChatItem> {
   runtime::Ref<runtime::Text> msg;
 
   ChatItem() = default;
-  ChatItem(const ChatItem& o) : ComponentOf(o), id(o.id), msg(o.msg), text_(o.text_) {}
+  ChatItem(const ChatItem& o) : ComponentOf(o), text_(o.text_) {}
 
   void Set(int presetId, const std::string& text);
   const std::string& Text() const { return text_; }
   void OnPresetClick();
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  protected:
   void Awake() override;

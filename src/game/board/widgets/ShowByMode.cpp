@@ -20,13 +20,7 @@ std::optional<GameMode> LiveBoardMode() {
 
 }  // namespace
 
-ShowByMode::ShowByMode(const ShowByMode& o)
-    : ComponentOf(o),
-      Modes(o.Modes),
-      Show(o.Show),
-      Targets(o.Targets),
-      modeNames_(o.modeNames_),
-      targetPaths_(o.targetPaths_) {}
+ShowByMode::ShowByMode(const ShowByMode& o) : ComponentOf(o), Modes(o.Modes), Targets(o.Targets) {}
 
 bool ShowByMode::ShownIn(GameMode m) const {
   const bool listed = std::find(Modes.begin(), Modes.end(), m) != Modes.end();
@@ -88,6 +82,7 @@ void ShowByMode::OnFieldsLoaded() {
 }
 
 void ShowByMode::RemapRefs(const runtime::CloneMap& m) {
+  ComponentOf::RemapRefs(m);
   for (auto& t : Targets) m.Remap(t);
 }
 

@@ -6,12 +6,7 @@ namespace xq::game {
 
 using runtime::Sprite;
 
-TurnTimer::TurnTimer(const TurnTimer& o)
-    : ComponentOf(o),
-      ring(o.ring),
-      fx(o.fx),
-      redRingSptName(o.redRingSptName),
-      redFxSptName(o.redFxSptName) {}
+TurnTimer::TurnTimer(const TurnTimer& o) : ComponentOf(o) {}
 
 Sprite TurnTimer::RedRingSprite() const {
   return runtime::SpriteSheetLibrary::GetSprite(kAtlas, redRingSptName);
@@ -46,11 +41,6 @@ void TurnTimer::Fields(runtime::FieldVisitor& v) {
   v.Reference("fx", runtime::SlotFor(fx));
   v.String("redRingSptName", redRingSptName);
   v.String("redFxSptName", redFxSptName);
-}
-
-void TurnTimer::RemapRefs(const runtime::CloneMap& m) {
-  m.Remap(ring);
-  m.Remap(fx);
 }
 
 }  // namespace xq::game

@@ -31,7 +31,6 @@ class TurnTimer : public runtime::ComponentOf<TurnTimer> {
   runtime::Sprite RedFxSprite() const;
 
   void Fields(runtime::FieldVisitor& v) override;
-  void RemapRefs(const runtime::CloneMap& m) override;
 
  private:
   // The images' own pictures, kept when the red ones first replace them.

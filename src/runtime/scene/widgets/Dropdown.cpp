@@ -78,10 +78,4 @@ void Dropdown::Fields(FieldVisitor& v) {
   v.Reference("template", SlotFor(template_));
 }
 
-void Dropdown::RemapRefs(const CloneMap& m) {
-  Selectable::RemapRefs(m);
-  m.Remap(captionText_);
-  m.Remap(template_);
-}
-
 }  // namespace xq::runtime

@@ -35,7 +35,6 @@ class Dropdown final : public ComponentOf<Dropdown, Selectable>, public IPointer
 
   void OnPointerClick(PointerEventData&) override;
   void Fields(FieldVisitor& v) override;
-  void RemapRefs(const CloneMap& m) override;
 
  protected:
   void OnEnable() override { RefreshShownValue(); }

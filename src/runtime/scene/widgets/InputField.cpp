@@ -1,6 +1,6 @@
 #include "runtime/scene/widgets/InputField.h"
 
-#include "runtime/core/TextUtil.h"
+#include "base/TextUtil.h"
 #include "runtime/scene/EventSystem.h"
 #include "runtime/scene/Scene.h"
 
@@ -10,7 +10,7 @@ namespace {
 std::string CutToLimit(const std::string& s, int limit) {
   if (limit <= 0) return s;
   size_t p = 0;
-  for (int n = 0; n < limit && p < s.size(); n++) p = Utf8Next(s, p);
+  for (int n = 0; n < limit && p < s.size(); n++) p = base::Utf8Next(s, p);
   return s.substr(0, p);
 }
 
@@ -56,7 +56,7 @@ void InputField::SetTextWithoutNotify(std::string t) {
 std::string InputField::DisplayText() const {
   if (contentType == ContentType::Password || contentType == ContentType::Pin ||
       inputType == InputType::Password)
-    return std::string(Utf8Length(text_), '*');
+    return std::string(base::Utf8Length(text_), '*');
   return text_;
 }
 
@@ -92,10 +92,10 @@ void InputField::OnDeselect() { DeactivateInputField(); }
 void InputField::OnTextInput(const std::string& utf8) {
   if (!focused_ || readOnly || !IsInteractable()) return;
   std::string next = text_;
-  int count = static_cast<int>(Utf8Length(next));
+  int count = static_cast<int>(base::Utf8Length(next));
   for (size_t p = 0; p < utf8.size();) {
     char32_t c = 0;
-    if (!Utf8Decode(utf8, p, c)) {
+    if (!base::Utf8Decode(utf8, p, c)) {
       // A malformed byte is dropped rather than stored.
       p++;
       continue;
@@ -106,7 +106,7 @@ void InputField::OnTextInput(const std::string& utf8) {
       c = onValidateInput(next, count, c);
       if (c == 0) continue;
     }
-    Utf8Append(next, c);
+    base::Utf8Append(next, c);
     count++;
   }
   SetText(std::move(next));
@@ -116,7 +116,7 @@ void InputField::OnKeyInput(KeyCode key) {
   if (!focused_) return;
   if (key == KeyCode::Backspace && !readOnly && !text_.empty() && IsInteractable()) {
     size_t last = 0;
-    for (size_t p = 0; p < text_.size(); p = Utf8Next(text_, p)) last = p;
+    for (size_t p = 0; p < text_.size(); p = base::Utf8Next(text_, p)) last = p;
     SetText(text_.substr(0, last));
   } else if ((key == KeyCode::Return && lineType != LineType::MultiLineNewline) ||
              key == KeyCode::Escape) {
@@ -148,12 +148,6 @@ void InputField::Fields(FieldVisitor& v) {
   v.Reference("textComponent", SlotFor(textComponent_));
   v.Reference("placeholder", SlotFor(placeholder_));
   text_ = CutToLimit(text_, characterLimit);
-}
-
-void InputField::RemapRefs(const CloneMap& m) {
-  Selectable::RemapRefs(m);
-  m.Remap(textComponent_);
-  m.Remap(placeholder_);
 }
 
 }  // namespace xq::runtime

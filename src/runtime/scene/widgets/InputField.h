@@ -72,7 +72,6 @@ class InputField final : public ComponentOf<InputField, Selectable>,
   void OnTextInput(const std::string& utf8) override;
   void OnKeyInput(KeyCode key) override;
   void Fields(FieldVisitor& v) override;
-  void RemapRefs(const CloneMap& m) override;
 
  protected:
   void OnEnable() override;

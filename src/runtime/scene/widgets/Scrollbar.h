@@ -28,7 +28,6 @@ class Scrollbar final : public ComponentOf<Scrollbar, Selectable>,
   void OnDrag(PointerEventData& e) override;
   void OnInitializePotentialDrag(PointerEventData&) override {}
   void Fields(FieldVisitor& v) override;
-  void RemapRefs(const CloneMap& m) override { m.Remap(handleRect_); }
 
  protected:
   void OnEnable() override;

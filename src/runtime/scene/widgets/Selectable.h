@@ -26,7 +26,6 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
   void OnPointerDown(PointerEventData&) override;
   void OnPointerUp(PointerEventData&) override;
   void Fields(FieldVisitor& v) override;
-  void RemapRefs(const CloneMap& m) override { m.Remap(targetGraphic_); }
 
  protected:
   void Awake() override;

@@ -87,10 +87,4 @@ void Slider::Fields(FieldVisitor& v) {
   v.Reference("handleRect", SlotFor(handleRect_));
 }
 
-void Slider::RemapRefs(const CloneMap& m) {
-  Selectable::RemapRefs(m);
-  m.Remap(fillRect_);
-  m.Remap(handleRect_);
-}
-
 }  // namespace xq::runtime

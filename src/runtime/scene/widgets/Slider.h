@@ -42,7 +42,6 @@ class Slider final : public ComponentOf<Slider, Selectable>,
   void OnDrag(PointerEventData& e) override;
   void OnInitializePotentialDrag(PointerEventData&) override {}
   void Fields(FieldVisitor& v) override;
-  void RemapRefs(const CloneMap& m) override;
 
  protected:
   void OnEnable() override;

@@ -67,10 +67,4 @@ void Toggle::Fields(FieldVisitor& v) {
   v.Reference("graphic", SlotFor(graphic_));
 }
 
-void Toggle::RemapRefs(const CloneMap& m) {
-  Selectable::RemapRefs(m);
-  m.Remap(group_);
-  m.Remap(graphic_);
-}
-
 }  // namespace xq::runtime

@@ -22,7 +22,6 @@ class Toggle final : public ComponentOf<Toggle, Selectable>, public IPointerClic
 
   void OnPointerClick(PointerEventData&) override;
   void Fields(FieldVisitor& v) override;
-  void RemapRefs(const CloneMap& m) override;
 
  protected:
   void OnEnable() override;

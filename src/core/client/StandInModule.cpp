@@ -1,4 +1,4 @@
-#include "core/client/StandInModules.h"
+#include "core/client/StandInModule.h"
 
 namespace xq::core {
 
