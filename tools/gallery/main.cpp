@@ -356,7 +356,7 @@ const void* TopGroup() {
 // board (already there), the tips (they have their own stack) and the strip
 // of board parts (drawn on the scene itself).
 bool OpensAGroup(const char* shot) {
-  for (const char* other : {"StartBoard", "CommonTip", "WaitTip", "BoardStrip"})
+  for (const char* other : {"StartBoard", "CommonTip", "WaitTip", "BoardStrip", "RankStrip"})
     if (std::strcmp(shot, other) == 0) return false;
   return true;
 }
