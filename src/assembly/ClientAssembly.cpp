@@ -24,6 +24,7 @@
 #include "lobby/main/LobbyScreens.h"
 #include "lobby/main/MainBoard.h"
 #include "lobby/profile/ChangeAvatarDialog.h"
+#include "lobby/rank/RankScreens.h"
 #include "runtime/res/ResManager.h"
 #include "runtime/scene/Scene.h"
 #include "shop/ShopModules.h"
@@ -101,6 +102,7 @@ void Assemble(const ClientParts& parts) {
     game::GameBoard::RegisterComponents();
     shop::MallBoard::Register();
     lobby::BattleDialog::Register();
+    lobby::AddRankScreens();
     game::RegisterBoardWidgets();
     game::EndGameRankDialog::Register();
     lobby::ChangeAvatarDialog::Register();

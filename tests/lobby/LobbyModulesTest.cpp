@@ -31,7 +31,8 @@ JsonLiteDB Db(const char* text) {
 const char* kSeasonTables = R"({
   "SeasonRank": {"Columns": ["RankType", "Score"],
                  "Values": [[101, 100], [102, 300], [103, 600]]},
-  "SeasonReward": {"Columns": ["ID"], "Values": [[1], [2]]}
+  "SeasonReward": {"Columns": ["ID", "MinScore", "MaxScore", "ItemID", "ItemAmount", "UnlockSkin"],
+                   "Values": [[1, 0, 99, 10, 100, null], [2, 100, 999, 10, 200, 401]]}
 })";
 
 }  // namespace

@@ -20,6 +20,7 @@
 
 #include "BoardPartArt.h"
 #include "Canvas.h"
+#include "RankArt.h"
 #include "SkinArt.h"
 #include "runtime/render/Fonts.h"
 #include "runtime/res/BoardArt.h"
@@ -450,6 +451,20 @@ int main(int argc, char** argv) {
            }) &&
        ok;
 
+  // Tier names are drawn at the size the badge shows them.
+  TTF_Font* rankNameFont = TTF_OpenFontIndex(face.file.c_str(), 30, face.index);
+  ok = rankNameFont &&
+       xq::artgen::WriteRankArt(
+           out, rankNameFont,
+           [&](const std::string& name, std::vector<xq::artgen::SkinSprite>& sprites, int width) {
+             std::vector<Entry> entries;
+             for (auto& s : sprites) entries.push_back({s.name, std::move(s.canvas)});
+             std::filesystem::create_directories((out / name).parent_path(), ec);
+             return WriteAtlas(out, name, entries, width);
+           }) &&
+       ok;
+
+  if (rankNameFont) TTF_CloseFont(rankNameFont);
   TTF_CloseFont(pieceFont);
   TTF_CloseFont(riverFont);
   TTF_Quit();

@@ -22,6 +22,7 @@
 
 #include "BoardPartShots.h"
 #include "EndGameRankShots.h"
+#include "RankShots.h"
 #include "assembly/ClientAssembly.h"
 #include "board/CChess.h"
 #include "board/CChessRecord.h"
@@ -310,6 +311,7 @@ std::vector<Shot> Shots() {
   };
   for (const auto& p : gallery::BoardPartShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::EndGameRankShots()) shots.push_back({p.name, p.open, p.close});
+  for (const auto& p : gallery::RankShots()) shots.push_back({p.name, p.open, p.close});
   return shots;
 }
 
@@ -356,7 +358,7 @@ const void* TopGroup() {
 // board (already there), the tips (they have their own stack) and the strip
 // of board parts (drawn on the scene itself).
 bool OpensAGroup(const char* shot) {
-  for (const char* other : {"StartBoard", "CommonTip", "WaitTip", "BoardStrip"})
+  for (const char* other : {"StartBoard", "CommonTip", "WaitTip", "BoardStrip", "RankStrip"})
     if (std::strcmp(shot, other) == 0) return false;
   return true;
 }

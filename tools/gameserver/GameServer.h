@@ -365,5 +365,41 @@ std::map<std::string, Handler> StallActions();
 void RouteStallDesks(std::map<std::string, Handler>& actions);
 // Adds the player state a login reply carries beyond the player record.
 void AddLoginState(GameServer& server, const Player& player, json::JObject& reply);
+// The season clock's options (SeasonActions.cpp): the current season's
+// number, its days left, made-up players on the boards, and the config
+// tables' file (empty: the client's assets).
+struct SeasonOptions {
+  int season = 1;
+  int daysLeft = 30;
+  bool seedPlayers = false;
+  std::string dataFile;
+};
+class SeasonWorld;
+// A handle on one server's season state, for tests and the program.
+class SeasonClock {
+ public:
+  // The current season ends: the next starts with a full count of days.
+  void EndSeason();
+  int Season() const;
+  int DaysLeft() const;
+  void SetScore(int64_t playerId, int score);
+  int Score(int64_t playerId) const;
+  void SetTickets(int64_t playerId, int tickets);
+  int Tickets(int64_t playerId) const;
+  int RankTicketCost() const;
+
+ private:
+  friend std::map<std::string, Handler> SeasonActions(const SeasonOptions&,
+                                                      std::shared_ptr<SeasonClock>*);
+  friend std::shared_ptr<SeasonClock> InstallSeason(GameServer&, const SeasonOptions&);
+  explicit SeasonClock(std::shared_ptr<SeasonWorld> world) : world_(std::move(world)) {}
+  std::shared_ptr<SeasonWorld> world_;
+};
+// The season actions sharing one state; its handle goes to clock when given.
+std::map<std::string, Handler> SeasonActions(const SeasonOptions& options = {},
+                                             std::shared_ptr<SeasonClock>* clock = nullptr);
+// Serves the season actions under the options on the server, the logins
+// carrying its season numbers; returns the handle of that state.
+std::shared_ptr<SeasonClock> InstallSeason(GameServer& server, const SeasonOptions& options);
 
 }  // namespace xq::gameserver

@@ -114,6 +114,7 @@ std::map<std::string, Handler> BuiltInActions() {
   a.merge(FriendActions());
   a.merge(AvatarActions());
   a.merge(StallActions());
+  a.merge(SeasonActions());
   return a;
 }
 

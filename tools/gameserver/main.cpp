@@ -23,6 +23,7 @@ const char* kHelp =
     "Usage: gameserver [--address ADDR] [--port PORT] [--http-port PORT]\n"
     "                  [--cert FILE --key FILE] [--quiet]\n"
     "                  [--free-video-daily | --free-video-interval SECONDS]\n"
+    "                  [--season N] [--season-days N] [--seed-players]\n"
     "                  [--state FILE]\n"
     "\n"
     "A local development and test peer for the xiangqi client. It speaks the\n"
@@ -38,6 +39,9 @@ const char* kHelp =
     "  --cert FILE     PEM certificate chain: serve wss:// (needs --key)\n"
     "  --key FILE      PEM private key of the certificate\n"
     "  --quiet         do not print the frames\n"
+    "  --season N      the current season's number (default 1)\n"
+    "  --season-days N  days left in it (default 30)\n"
+    "  --seed-players  made-up players on the leaderboards\n"
     "  --free-video-daily  free video offers come back once a day (builds with purchases)\n"
     "  --free-video-interval SECONDS  or after this many seconds (default 600)\n"
     "  --state FILE    keep players, tokens, bags and running desks in FILE:\n"
@@ -68,6 +72,7 @@ int main(int argc, char** argv) {
   options.log = true;
   long httpPort = 10001;
   xq::gameserver::FreeAdOptions freeAd;
+  xq::gameserver::SeasonOptions season;
   for (int i = 1; i < argc; i++) {
     std::string arg = argv[i];
     auto value = [&](const char* name) -> const char* {
@@ -117,6 +122,17 @@ int main(int argc, char** argv) {
         return 2;
       }
       freeAd.intervalSeconds = seconds;
+    } else if (arg == "--season" || arg == "--season-days") {
+      const char* text = value(arg.c_str());
+      char* end = nullptr;
+      long n = std::strtol(text, &end, 10);
+      if (!*text || *end || n < (arg == "--season" ? 1 : 0) || n > 9999) {
+        std::fprintf(stderr, "gameserver: bad %s %s\n", arg.c_str(), text);
+        return 2;
+      }
+      (arg == "--season" ? season.season : season.daysLeft) = static_cast<int>(n);
+    } else if (arg == "--seed-players") {
+      season.seedPlayers = true;
     } else {
       std::fprintf(stderr, "gameserver: unknown option %s (see --help)\n", arg.c_str());
       return 2;
@@ -137,6 +153,7 @@ int main(int argc, char** argv) {
 
   xq::gameserver::GameServer server;
   server.On("Business.Buy", xq::gameserver::ShopActions(freeAd).at("Business.Buy"));
+  xq::gameserver::InstallSeason(server, season);
   std::string error;
   if (!server.Start(options, &error)) {
     std::fprintf(stderr, "gameserver: cannot start: %s\n", error.c_str());

@@ -1,9 +1,11 @@
 #include "lobby/rank/SeasonModule.h"
 
-#include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 
+#include "core/client/Client.h"
+#include "core/items/ItemModule.h"
 #include "framework/configdb/JsonLiteDB.h"
 #include "runtime/core/Log.h"
 
@@ -26,48 +28,38 @@ void BadRow(const char* table, const framework::JsonLiteDB::TableReader& r, cons
 
 }  // namespace
 
-void SeasonModule::Init(const framework::JsonLiteDB& db, Done done) {
-  rankDatasList.clear();
-  rankRewards.clear();
+core::ItemDataPtr RankReward::SkinData() const {
+  core::Client* client = core::Client::Ins();
+  if (!skinType || !client || !client->Item || !client->Season) return nullptr;
+  return client->Item->FindSeasonSkinItem(skinType, client->Season->CurSeason);
+}
 
-  if (auto table = db.Get("SeasonRank")) {
-    auto r = table->GetReader();
-    while (r.Read()) {
-      auto rankType = IntCell(r, "RankType");
-      auto score = IntCell(r, "Score");
-      if (!rankType || !score) {
-        BadRow("SeasonRank", r, "RankType and Score");
-        continue;
-      }
-      if (!rankDatasList.empty() && *score <= rankDatasList.back().Score)
-        Log::Error("[SeasonModule] SeasonRank row " + std::to_string(r.index()) +
-                   " is not in ascending Score order");
-      core::SeasonRankData row;
-      row.RankType = *rankType;
-      row.Score = *score;
-      rankDatasList.push_back(row);
-    }
-    for (size_t i = 0; i + 1 < rankDatasList.size(); i++) {
-      const int32_t next = rankDatasList[i + 1].Score;
-      rankDatasList[i].MaxScore = next == std::numeric_limits<int32_t>::min() ? next : next - 1;
-    }
-    if (rankDatasList.empty()) Log::Error("[SeasonModule] SeasonRank has no usable rows");
-  } else {
-    Log::Error("[SeasonModule] config table SeasonRank is missing");
-  }
+void SeasonModule::Init(const framework::JsonLiteDB& db, Done done) {
+  table_.Load(db);
+  rankRewards.clear();
 
   if (auto table = db.Get("SeasonReward")) {
     auto r = table->GetReader();
     const bool keyedByRow = table->GetColumeOrdinal("ID") < 0;
     while (r.Read()) {
-      // Reward rows carry no id of their own in the shipped table: keyed by row.
       auto id = keyedByRow ? std::optional<int32_t>(static_cast<int32_t>(r.index()) + 1)
                            : IntCell(r, "ID");
-      if (!id) {
-        BadRow("SeasonReward", r, "ID");
+      auto minScore = IntCell(r, "MinScore");
+      auto maxScore = IntCell(r, "MaxScore");
+      auto itemId = IntCell(r, "ItemID");
+      auto amount = IntCell(r, "ItemAmount");
+      if (!id || !minScore || !maxScore || !itemId || !amount) {
+        BadRow("SeasonReward", r, "ID, MinScore, MaxScore, ItemID and ItemAmount");
         continue;
       }
-      rankRewards.push_back(RankReward{*id});
+      RankReward row;
+      row.ID = *id;
+      row.MinScore = *minScore;
+      row.MaxScore = *maxScore;
+      row.ItemInfo = std::make_shared<core::ItemInfo>(*itemId, *amount, 0, -1);
+      // A cell that is not a number unlocks no skin.
+      if (auto kind = IntCell(r, "UnlockSkin")) row.skinType = static_cast<core::ItemType>(*kind);
+      rankRewards.push_back(std::move(row));
     }
   } else {
     Log::Error("[SeasonModule] config table SeasonReward is missing");
@@ -77,12 +69,35 @@ void SeasonModule::Init(const framework::JsonLiteDB& db, Done done) {
 }
 
 std::optional<core::SeasonRankData> SeasonModule::GetRankDataByScore(int32_t score) const {
-  if (rankDatasList.empty()) return std::nullopt;
-  // A score below every row would have no title; it is given the lowest rank.
-  const core::SeasonRankData* found = &rankDatasList.front();
-  for (const auto& row : rankDatasList)
-    if (row.Score <= score) found = &row;
-  return *found;
+  return table_.GetRankDataByScore(score);
+}
+
+std::vector<RankReward> SeasonModule::GetRankReward(int32_t score) const {
+  std::vector<RankReward> out;
+  for (const RankReward& row : rankRewards)
+    if (row.MinScore <= score) out.push_back(row);
+  return out;
+}
+
+int32_t SeasonModule::SeasonScoreOf(const json::JToken& player) {
+  auto score = player.IsObject() ? player["sScore"]->GetInt() : std::nullopt;
+  if (!score) {
+    Log::Warning("[SeasonModule] a player without a season score counts 0: " + player.ToString());
+    return 0;
+  }
+  return *score;
+}
+
+int32_t SeasonModule::ScoreChangeOf(const json::JToken& scoreChange, int side) {
+  std::optional<int32_t> change;
+  if (scoreChange.IsArray() && side >= 0 && side < scoreChange.Count())
+    change = scoreChange[side]->GetInt();
+  if (!change) {
+    Log::Warning("[SeasonModule] no score change for side " + std::to_string(side) +
+                 ", counted 0: " + scoreChange.ToString());
+    return 0;
+  }
+  return *change;
 }
 
 }  // namespace xq::lobby
