@@ -27,7 +27,7 @@
 #include "runtime/scene/Scene.h"
 #include "shop/ShopModules.h"
 #include "shop/mall/MallBoard.h"
-#include "stall/StallHooks.h"
+#include "stall/StallLinks.h"
 #include "stall/StallModules.h"
 
 namespace xq::assembly {
@@ -77,10 +77,10 @@ class StallGameBoard final : public stall::IStallGameBoard {
 
 void LinkStallScreens() {
   static StallGameBoard board;
-  stall::StallHooks::GameBoard = []() -> stall::IStallGameBoard* {
+  stall::StallLinks::Ins().GameBoard = []() -> stall::IStallGameBoard* {
     return StallGameBoard::Board() ? &board : nullptr;
   };
-  stall::StallHooks::MainGroup = [] { return lobby::MainBoard::Group.get(); };
+  stall::StallLinks::Ins().MainGroup = [] { return lobby::MainBoard::Group.get(); };
 }
 
 }  // namespace
@@ -132,7 +132,7 @@ void Disassemble() {
   core::StartLinks::Ins() = core::StartLinks{};
   core::MenuScene::SetServerUrl("");
   core::SarroModule::RequestCoinReward = nullptr;
-  stall::StallHooks::Reset();
+  stall::StallLinks::Reset();
 }
 
 }  // namespace xq::assembly

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "../core/support/RecordingNetwork.h"
-#include "core/links/FriendHooks.h"
+#include "core/links/FriendLinks.h"
 #include "framework/storage/PlayerPrefsAES.h"
 #include "framework/storage/SecurityKeys.h"
 #include "framework/ui/DialogFixture.h"
@@ -25,7 +25,7 @@ class BattleDialogTest : public framework::testing::DialogFixture {
     base = stack->Cover({"UI/AlphaBG"});
   }
   ~BattleDialogTest() override {
-    core::FriendHooks::Reset();
+    core::FriendLinks::Reset();
     framework::ResetSecurityKeys();
   }
   BattleDialog* Top() {
@@ -61,7 +61,7 @@ TEST_F(BattleDialogTest, FriendsAlwaysAndStrangersOnlyWhenAllowedSeeTheDialog) {
     if (c.allowStranger) PlayerPrefsAES::SetBool(BattleDialog::kAllowStranger, *c.allowStranger);
     net.calls.clear();
     // Through the friends module's hook, as the invitation push does.
-    core::FriendHooks::ShowBattleDialog(Invite(c.isFriend));
+    core::FriendLinks::Ins().ShowBattleDialog(Invite(c.isFriend));
     BattleDialog* d = Top();
     EXPECT_EQ(d != nullptr, c.shown);
     if (c.shown) {

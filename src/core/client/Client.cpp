@@ -14,7 +14,7 @@
 #include "core/items/SkinModule.h"
 #include "core/links/BaseModel.h"
 #include "core/links/ClientLink.h"
-#include "core/links/FriendHooks.h"
+#include "core/links/FriendLinks.h"
 #include "core/links/IFirstPayModel.h"
 #include "core/links/INewYearSignModel.h"
 #include "core/links/ISeasonModule.h"
@@ -97,7 +97,7 @@ Client::~Client() {
   destroyModules();
   // The server clock hook reads this client's network module.
   if (Network) {
-    FriendHooks::ServerNow = nullptr;
+    FriendLinks::Ins().ServerNow = nullptr;
     NetworkStateIcon::Connection = nullptr;
   }
   UpgradeOldVersion::ForgetRun();
@@ -206,7 +206,7 @@ void Client::AddModules() {
   if (Network) {
     // The friends module's chat cursor follows the server's clock: the
     // server time of the latest login plus the time since.
-    FriendHooks::ServerNow = [this]() -> int64_t {
+    FriendLinks::Ins().ServerNow = [this]() -> int64_t {
       int64_t now = framework::TimeUtil::Timestamp();
       if (!Network || Network->ServerTime <= 0) return now;
       return Network->ServerTime + (now - Network->RefreshServerTime);

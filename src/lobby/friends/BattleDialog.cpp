@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "core/links/FriendHooks.h"
+#include "core/links/FriendLinks.h"
 #include "core/links/INetworkReq.h"
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/storage/PlayerPrefsAES.h"
@@ -103,7 +103,7 @@ void BattleDialog::OnUIClose() {
 
 void BattleDialog::Register() {
   runtime::ComponentRegistry::Register<BattleDialog>();
-  core::FriendHooks::ShowBattleDialog = [](const json::JObjectPtr& pInfo) { Show(pInfo); };
+  core::FriendLinks::Ins().ShowBattleDialog = [](const json::JObjectPtr& pInfo) { Show(pInfo); };
 }
 
 void BattleDialog::Fields(runtime::FieldVisitor& v) {
