@@ -6,9 +6,9 @@
 #include "core/audio/AudioManager.h"
 #include "core/audio/AutoAudioBtn.h"
 #include "core/client/Client.h"
+#include "core/links/LoginLinks.h"
 #include "core/links/ModuleFactories.h"
 #include "core/links/StartLinks.h"
-#include "core/login/SarroModule.h"
 #include "core/network/NetworkModule.h"
 #include "core/network/NetworkStateIcon.h"
 #include "core/player/FriendModule.h"
@@ -38,7 +38,7 @@ namespace {
 void WireNetwork(core::NetworkModule& net) {
   // A desk resumed at the first login is a battle the player is in: the game
   // board opens a friend desk only when it is recorded here.
-  net.Hooks.MarkInvitedRoom = [](int64_t deskId) {
+  net.Links.MarkInvitedRoom = [](int64_t deskId) {
     core::Client* c = core::Client::Ins();
     if (c && c->Friend) c->Friend->InviteBattleRooms[deskId] = true;
   };
@@ -111,7 +111,7 @@ void Assemble(const ClientParts& parts) {
     core::AudioManager::Create();
   }
   // The store channel's daily gift is granted through the player module.
-  core::SarroModule::RequestCoinReward = [](int amount, bool showTip, auto onDone) {
+  core::LoginLinks::Ins().RequestCoinReward = [](int amount, bool showTip, auto onDone) {
     core::Client* c = core::Client::Ins();
     if (!c || !c->Player) {
       if (onDone) onDone(false);
@@ -131,7 +131,7 @@ void Assemble(const ClientParts& parts) {
 void Disassemble() {
   core::StartLinks::Ins() = core::StartLinks{};
   core::MenuScene::SetServerUrl("");
-  core::SarroModule::RequestCoinReward = nullptr;
+  core::LoginLinks::Reset();
   stall::StallLinks::Reset();
 }
 

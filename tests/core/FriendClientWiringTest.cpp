@@ -33,7 +33,7 @@ TEST(FriendClientWiring, TheNetworkModuleGivesTheServerClockAndTheLoginEntry) {
   client->Init({});
   driver.Steps(2);
   ASSERT_TRUE(client->Network && client->Friend && client->Player);
-  EXPECT_TRUE(static_cast<bool>(client->Network->Hooks.MergeAccount));
+  EXPECT_TRUE(static_cast<bool>(client->Network->Links.MergeAccount));
 
   // Before any login the device clock stands in.
   EXPECT_EQ(FriendLinks::Now(), framework::TimeUtil::Timestamp());

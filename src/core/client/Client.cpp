@@ -218,12 +218,12 @@ void Client::AddModules() {
     };
     // The old version's import and account merge, once the login reply is
     // in (unless whoever made the network module has set its own).
-    if (!Network->Hooks.MergeAccount && Player) {
-      Network->Hooks.MergeAccount = [this] {
+    if (!Network->Links.MergeAccount && Player) {
+      Network->Links.MergeAccount = [this] {
         if (Player) UpgradeOldVersion::OnLoginApplied(*Player);
       };
     }
-    WireLoginReply(Network->Hooks);
+    WireLoginReply(Network->Links);
   }
   if (Native) {
     // What the host answered to "init": its configuration layer, and the
@@ -401,7 +401,7 @@ void Client::SetAppPaused(bool paused) {
   OnApplicationPause(paused);
 }
 
-void Client::WireLoginReply(NetworkHooks& h) {
+void Client::WireLoginReply(NetworkLinks& h) {
   // The login reply's player, bag and item steps reach this client's player,
   // bag and item modules, unless whoever made the network module set its own.
   if (Player && !h.SetPlayer) {

@@ -9,6 +9,7 @@
 #include "core/links/ClientLink.h"
 #include "core/links/INetworkReq.h"
 #include "core/links/PlayerLinks.h"
+#include "core/links/StartLinks.h"
 #include "core/player/MeInfo.h"
 #include "core/player/PlayerModule.h"
 #include "framework/localisation/LocalizedUtil.h"
@@ -112,7 +113,8 @@ void UpgradeOldVersion::Upgrade(PlayerModule& player, std::function<void()> onDo
   // login reply sets the server's name on any other).
   std::string name = GetString("localNickName", "");
   Log::Info("旧版本昵称 " + name);
-  if (!name.empty() && player.NewAccount && ShowChangeNick) ShowChangeNick(name);
+  const auto& offer = StartLinks::Ins().OfferChangeNick;
+  if (!name.empty() && player.NewAccount && offer) offer(name);
 
   // Coins: the import is done once the server has answered.
   int coins = GetInt("coinsnum", 0);
