@@ -18,6 +18,7 @@
 #include "game/GameModules.h"
 #include "game/board/GameBoard.h"
 #include "game/board/widgets/BoardWidgets.h"
+#include "game/daily/EndGameRankDialog.h"
 #include "lobby/LobbyModules.h"
 #include "lobby/friends/BattleDialog.h"
 #include "lobby/main/LobbyScreens.h"
@@ -101,6 +102,7 @@ void Assemble(const ClientParts& parts) {
     shop::MallBoard::Register();
     lobby::BattleDialog::Register();
     game::RegisterBoardWidgets();
+    game::EndGameRankDialog::Register();
     lobby::ChangeAvatarDialog::Register();
     LinkStallScreens();
   }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -307,8 +308,8 @@ TEST_F(ClientLife, PauseAndResumeAreIgnoredBeforeInited) {
 }
 
 TEST_F(ClientLife, PauseWritesTheStoredPreferencesAtOnce) {
-  const std::filesystem::path file =
-      std::filesystem::path(::testing::TempDir()) / "xq-pause-prefs.txt";
+  const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) /
+                                     ("xq-pause-prefs-" + std::to_string(::getpid()) + ".txt");
   std::filesystem::remove(file);
   auto store = std::make_shared<xq::runtime::FilePrefsStore>(
       file, xq::runtime::FilePrefsStore::WriteMode::OncePerFrame);

@@ -11,6 +11,8 @@
 #include "core/items/BagModule.h"
 #include "core/links/ClientLink.h"
 #include "core/links/INetworkReq.h"
+#include "core/native/NativeModule.h"
+#include "core/player/MeInfo.h"
 #include "core/player/PlayerModule.h"
 #include "core/support/RecordingNetwork.h"
 #include "core/support/TestClient.h"
@@ -19,6 +21,7 @@
 #include "game/GameModules.h"
 #include "game/endgame/EndGameModel.h"
 #include "runtime/core/Log.h"
+#include "runtime/host/ScriptedHost.h"
 #include "runtime/prefs/PlayerPrefs.h"
 #include "runtime/res/ResManager.h"
 
@@ -192,6 +195,89 @@ TEST_F(EndGameModelTest, ProgressAndNewGamesFollowTheSignedInPlayer) {
 
   Client::Destroy();
   EXPECT_EQ(board::GameInfo().MyPlayer.ID, 0);
+}
+
+// A scripted platform host for the analytics reports, until the end of the
+// scope.
+struct ReportHost {
+  ReportHost() {
+    core::NativeModule::ResetHost();
+    previous = runtime::InstallHost(host);
+  }
+  ~ReportHost() {
+    runtime::InstallHost(previous);
+    core::NativeModule::ResetHost();
+  }
+  std::vector<std::string> Reports() const {
+    std::vector<std::string> out;
+    for (const auto& call : host->Calls("reportEvent")) out.push_back(call.Arg(0));
+    return out;
+  }
+  std::shared_ptr<runtime::ScriptedHost> host = std::make_shared<runtime::ScriptedHost>();
+  std::shared_ptr<runtime::NativeHost> previous;
+};
+
+TEST_F(EndGameModelTest, PurchaseSetsTheOwnCoinsAndIsReported) {
+  client_->Bag->InitInfo(JToken::Parse(R"({"10": {"id": 10, "amount": 900}})"));
+  player_->ApplyLoginRecord(*JObject::Parse(R"({"id": 100007, "name": "棋手"})"));
+  player_->Me()->InitInfo();
+  ReportHost reports;
+  net_.results["EndGame.BuyTicket"] = JToken::Parse(R"({"dailyTotal": 6, "coin": 450})");
+  runtime::Spawn([&]() -> runtime::Task<void> { (void)co_await model_->Proxy().OnBuyTimes(); }());
+  driver_.Steps(2);
+  EXPECT_EQ(model_->Vo().DailyTotal, 6);
+  ASSERT_TRUE(player_->Me() && player_->Me()->Coin);
+  EXPECT_EQ(player_->Me()->Coin->Amount(), 450);
+  EXPECT_EQ(Amount(10), 450);
+  EXPECT_EQ(reports.Reports(), std::vector<std::string>{"每日残局_购买挑战"});
+}
+
+TEST_F(EndGameModelTest, GameEndOpensTheResultDialogAndReportsOnlyAPass) {
+  ReportHost reports;
+  struct Opened {
+    int reward;
+    engine::GameMode mode;
+    int winSide;
+    float time;
+    std::string info;
+  };
+  std::vector<Opened> opened;
+  EndGameModel::SetResultDialog([&](int reward, engine::GameMode mode, int winSide, float time,
+                                    const EndGameResultInfo& info) {
+    std::string text = "none";
+    if (auto* pass = std::get_if<EndGameSuccessResultInfo>(&info)) text = pass->ToString();
+    if (auto* fail = std::get_if<EndGameFailResultInfo>(&info)) text = fail->ToString();
+    opened.push_back({reward, mode, winSide, time, text});
+  });
+  struct Case {
+    int winSide;
+    EndGameResultInfo info;
+    const char* text;
+    size_t reports;  // reports sent so far
+  };
+  EndGameSuccessResultInfo pass;
+  pass.Rank = 3;
+  pass.Pct = 40;
+  EndGameFailResultInfo fail;
+  fail.Pct = 40;
+  const Case cases[] = {
+      {0, pass, "Rank: 3, Pct: 40, FirstToday: False", 1},
+      {1, fail, "Pct: 40, PassCount: 0", 1},
+      {-1, fail, "Pct: 40, PassCount: 0", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.winSide);
+    opened.clear();
+    model_->GameEnd(50, engine::GameMode::DailyEndGame, c.winSide, 12.5f, c.info);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].reward, 50);
+    EXPECT_EQ(opened[0].mode, engine::GameMode::DailyEndGame);
+    EXPECT_EQ(opened[0].winSide, c.winSide);
+    EXPECT_EQ(opened[0].time, 12.5f);
+    EXPECT_EQ(opened[0].info, c.text);
+    EXPECT_EQ(reports.Reports(), std::vector<std::string>(c.reports, "每日残局_挑战成功"));
+  }
+  EndGameModel::SetResultDialog(nullptr);
 }
 
 }  // namespace

@@ -34,10 +34,14 @@ TEST(EndGameVo, PassRateRoundsHalvesToEvenAndTakesNoPlayersAsOne) {
 TEST(EndGameVo, QueryFillsDayAndCountsAndAFailedQueryKeepsThem) {
   core::ClientLink::SetClientExists(true);
   EndGameVo vo;
-  vo.DispatchReq(EndGameProxy::kQuery,
-                 framework::RPCResp(
-                     nullptr, std::nullopt,
-                     json::JToken::Parse(R"({"day":41,"joinCount":8,"passCount":3})"), nullptr));
+  vo.DispatchReq(
+      EndGameProxy::kQuery,
+      framework::RPCResp(
+          nullptr, std::nullopt,
+          json::JToken::Parse(R"({"day":41,"chessboard":"{\"FEN\":\"4k4/9/9/9/9/9/9/9/9/4K4 w\"}",)"
+                              R"("dailyTotal":3,"dailyTimes":0,"joinCount":8,)"
+                              R"("passCount":3,"localPass":1})"),
+          nullptr));
   EXPECT_EQ(vo.Day, 41);
   EXPECT_EQ(vo.JoinCount, 8);
   EXPECT_EQ(vo.PassCount, 3);

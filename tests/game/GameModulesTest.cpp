@@ -75,7 +75,7 @@ TEST(GameModules, EachModelInitsAtOnceAndSendsOnlyItsOwnQueries) {
   }
 }
 
-TEST(GameModules, EndGameQueryResultIsKeptOnlyOnSuccessAndAnnouncedEachTime) {
+TEST(GameModules, EndGameQueryResultIsKeptAndAnnouncedOnlyOnSuccess) {
   TestDriver driver;
   ClientScope client;
   RecordingNetwork net;
@@ -83,17 +83,18 @@ TEST(GameModules, EndGameQueryResultIsKeptOnlyOnSuccessAndAnnouncedEachTime) {
   int announced = 0;
   EventManager::EndGame_GetEndInfoEvent.Register([&](auto&, auto&) { announced++; });
 
-  net.results["EndGame.Query"] = JToken::Parse(R"({"day":3})");
+  net.results["EndGame.Query"] = JToken::Parse(
+      R"({"day":3,"chessboard":"{\"FEN\":\"4k4/9/9/9/9/9/9/9/9/4K4 w\"}","dailyTotal":3,)"
+      R"("dailyTimes":0,"joinCount":1,"passCount":0,"localPass":0})");
   xq::runtime::Spawn(model.Proxy()._OpenQuery());
   driver.Steps(2);
-  ASSERT_TRUE(model.Vo().QueryInfo);
-  EXPECT_EQ(model.Vo().QueryInfo->Item("day")->AsInt(), 3);
+  EXPECT_EQ(model.Vo().Day, 3);
 
   net.errors["EndGame.Query"] = "busy";
   xq::runtime::Spawn(model.Proxy()._OpenQuery());
   driver.Steps(2);
-  EXPECT_EQ(model.Vo().QueryInfo->Item("day")->AsInt(), 3);
-  EXPECT_EQ(announced, 2);
+  EXPECT_EQ(model.Vo().Day, 3);
+  EXPECT_EQ(announced, 1);
 }
 
 TEST(GameModules, LayerFillsItsFactoriesWithTheRightModels) {

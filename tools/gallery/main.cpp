@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "BoardPartShots.h"
+#include "EndGameRankShots.h"
 #include "assembly/ClientAssembly.h"
 #include "board/CChess.h"
 #include "board/CChessRecord.h"
@@ -308,6 +309,7 @@ std::vector<Shot> Shots() {
       {"RuvelAdDialogView", [](bool) { ShowHouseAd(2, false); }, BackOne},
   };
   for (const auto& p : gallery::BoardPartShots()) shots.push_back({p.name, p.open, p.close});
+  for (const auto& p : gallery::EndGameRankShots()) shots.push_back({p.name, p.open, p.close});
   return shots;
 }
 

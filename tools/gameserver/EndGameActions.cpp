@@ -1,10 +1,14 @@
 // The endgame actions the game server serves by itself: the unlock of a
 // puzzle chapter (paid in coins, kept in the player's progress) and the
-// query of the daily puzzle.
+// daily puzzle's query, attempts, results, purchases, ranks and likes (the
+// state lives in EndGameWorld).
 
 #include <array>
+#include <memory>
 #include <string>
+#include <utility>
 
+#include "gameserver/EndGameWorld.h"
 #include "gameserver/GameServer.h"
 
 namespace xq::gameserver {
@@ -15,11 +19,9 @@ namespace {
 
 constexpr int kCoin = 10;
 // Coins an unlock costs; chapter 1 is always open.
-constexpr int kUnlockCost = 1000;
+constexpr int kUnlockCost = EndGameRules::UnlockChapterCost;
 // Chapter numbers this server accepts.
 constexpr int kMaxChapter = 99;
-// Attempts at the daily puzzle a player has each day.
-constexpr int kDailyTotal = 3;
 
 struct DailyPuzzle {
   const char* fen;
@@ -41,9 +43,6 @@ JObjectPtr CoinJson(const Player& p) {
   return o;
 }
 
-// The puzzle day of the server: days since 1970 in UTC+8.
-int PuzzleDay() { return static_cast<int>((GameServer::NowUnixSeconds() + 8 * 3600) / 86400); }
-
 // {"FEN": ..., "moveList": [{"v": ...}, ...]} as text, as the query sends it.
 std::string ChessboardText(const DailyPuzzle& puzzle) {
   JObjectPtr board = JObject::New();
@@ -62,6 +61,12 @@ std::string ChessboardText(const DailyPuzzle& puzzle) {
 }  // namespace
 
 std::map<std::string, Handler> EndGameActions() {
+  auto world = std::make_shared<EndGameWorld>();
+  world->SeedSamples();
+  return EndGameActions(std::move(world));
+}
+
+std::map<std::string, Handler> EndGameActions(std::shared_ptr<EndGameWorld> world) {
   std::map<std::string, Handler> a;
 
   // A locked chapter is unlocked for its cost; an open one costs nothing.
@@ -86,22 +91,47 @@ std::map<std::string, Handler> EndGameActions() {
     return Reply::Ok(r);
   };
 
-  // The daily puzzle with the day's counts.
-  a["EndGame.Query"] = [](const Call&, Session& s) {
+  // The daily puzzle with the player's attempts and the day's real counts.
+  a["EndGame.Query"] = [world](const Call&, Session& s) {
     if (!s.player) return Reply::Error("未登录");
-    const int day = PuzzleDay();
-    const DailyPuzzle& puzzle = kPuzzles[day % std::size(kPuzzles)];
-    JObjectPtr r = JObject::New();
-    r->Add("day", day);
-    r->Add("chessboard", ChessboardText(puzzle));
-    r->Add("dailyTotal", kDailyTotal);
-    r->Add("dailyTimes", 0);
-    const int joined = 120 + day % 37;
-    r->Add("joinCount", joined);
-    r->Add("passCount", joined * 2 / 5);
-    r->Add("local", s.player->location.value_or("全国"));
-    r->Add("localPass", joined / 10);
+    JTokenPtr r = world->Query(*s.player);
+    const int day = r->Item("day")->AsInt();
+    r->AsObject()->Add("chessboard", ChessboardText(kPuzzles[day % std::size(kPuzzles)]));
     return Reply::Ok(r);
+  };
+  // An attempt at today's puzzle: used unless VIP, refused with none left;
+  // answers the day's fastest.
+  a["EndGame.StartGame"] = [world](const Call& call, Session& s) {
+    if (!s.player) return Reply::Error("未登录");
+    return world->StartGame(*s.player, *call.param->Item("day"));
+  };
+  // The pass of a started attempt: the best time is kept, a first pass of
+  // the day is rewarded.
+  a["EndGame.Success"] = [world](const Call& call, Session& s) {
+    if (!s.player) return Reply::Error("未登录");
+    return world->Success(*s.player, *call.param->Item("day"), *call.param->Item("time"));
+  };
+  a["EndGame.Fail"] = [world](const Call& call, Session& s) {
+    if (!s.player) return Reply::Error("未登录");
+    return world->Fail(*s.player, *call.param->Item("day"));
+  };
+  // More attempts for today, paid in coins.
+  a["EndGame.BuyTicket"] = [world](const Call&, Session& s) {
+    if (!s.player) return Reply::Error("未登录");
+    return world->BuyTicket(*s.player);
+  };
+  a["EndGame.GetDayRank"] = [world](const Call&, Session& s) {
+    if (!s.player) return Reply::Error("未登录");
+    return Reply::Ok(world->DayRank(*s.player));
+  };
+  a["EndGame.GetTotalRank"] = [world](const Call&, Session& s) {
+    if (!s.player) return Reply::Error("未登录");
+    return Reply::Ok(world->TotalRank(*s.player));
+  };
+  // Likes a player, or takes the like back; answers the new count.
+  a["EndGame.Like"] = [world](const Call& call, Session& s) {
+    if (!s.player) return Reply::Error("未登录");
+    return world->Like(*s.player, *call.param->Item("id"));
   };
 
   return a;

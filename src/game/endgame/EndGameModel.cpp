@@ -1,8 +1,10 @@
 #include "game/endgame/EndGameModel.h"
 
 #include <memory>
+#include <utility>
 
 #include "board/GameInfo.h"
+#include "core/audio/StatEvent.h"
 #include "core/client/Client.h"
 #include "core/items/ItemModule.h"
 #include "core/player/PlayerModule.h"
@@ -15,6 +17,16 @@ namespace xq::game {
 using runtime::Log;
 
 namespace {
+
+EndGameModel::ResultDialog& ResultDialogSlot() {
+  static EndGameModel::ResultDialog dialog;
+  return dialog;
+}
+
+EndGameModel::DailyBoard& DailyBoardSlot() {
+  static EndGameModel::DailyBoard board;
+  return board;
+}
 
 core::PlayerModule* Player() {
   core::Client* client = core::Client::Ins();
@@ -85,6 +97,34 @@ void EndGameModel::ApplyItems(const json::JToken& amounts) {
     }
     items->SetAmount(*item);
   }
+}
+
+void EndGameModel::SetResultDialog(ResultDialog dialog) { ResultDialogSlot() = std::move(dialog); }
+
+void EndGameModel::SetDailyBoard(DailyBoard board) { DailyBoardSlot() = std::move(board); }
+
+void EndGameModel::GameEnd(int reward, engine::GameMode gameMode, int winSide, float passTimeStamp,
+                           const EndGameResultInfo& resultInfo) {
+  if (const ResultDialog& dialog = ResultDialogSlot()) {
+    dialog(reward, gameMode, winSide, passTimeStamp, resultInfo);
+  } else {
+    Log::Error("[EndGame] no daily result dialog to open");
+  }
+  if (winSide == 0) core::StatEvent::每日残局_挑战成功.Trigger();
+}
+
+bool EndGameModel::OpenDailyGame() {
+  if (vo_->Chessboard.empty()) {
+    Log::Error("[EndGame] start granted before any daily position arrived: nothing opened");
+    return false;
+  }
+  const DailyBoard& board = DailyBoardSlot();
+  if (!board) {
+    Log::Error("[EndGame] no board to open the daily puzzle on");
+    return false;
+  }
+  board(vo_->Chessboard);
+  return true;
 }
 
 }  // namespace xq::game

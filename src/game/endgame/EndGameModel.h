@@ -1,9 +1,14 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "board/endgame/EndGameBook.h"
 #include "core/links/BaseModel.h"
+#include "engine/GameEnums.h"
 #include "game/endgame/EndGameConfig.h"
 #include "game/endgame/EndGameProxy.h"
+#include "game/endgame/EndGameResultInfo.h"
 #include "game/endgame/EndGameVo.h"
 
 namespace xq::game {
@@ -33,6 +38,23 @@ class EndGameModel : public core::BaseModel {
   // objects. Anything else, and members that are no item object, are
   // refused with a logged reason.
   static void ApplyItems(const json::JToken& amounts);
+
+  // Opens the daily result dialog.
+  using ResultDialog = std::function<void(int reward, engine::GameMode mode, int winSide,
+                                          float passTimeStamp, const EndGameResultInfo& info)>;
+  // Opens the board on the daily puzzle's position.
+  using DailyBoard = std::function<void(const std::string& fen)>;
+  // The screens that show them register here; null drops the registration.
+  static void SetResultDialog(ResultDialog dialog);
+  static void SetDailyBoard(DailyBoard board);
+
+  // The end of a daily attempt: opens the result dialog with the five values
+  // unchanged, then reports a pass (winSide 0) to the analytics.
+  void GameEnd(int reward, engine::GameMode gameMode, int winSide, float passTimeStamp,
+               const EndGameResultInfo& resultInfo);
+  // A granted start opens the board on the kept position; before any
+  // position has arrived it opens nothing and logs why. True when opened.
+  bool OpenDailyGame();
 
  private:
   EndGameVo* vo_;
