@@ -9,6 +9,7 @@
 #include "framework/storage/SecurityKeys.h"
 #include "framework/ui/DialogFixture.h"
 #include "lobby/friends/BattleDialog.h"
+#include "lobby/friends/FriendsLinks.h"
 #include "runtime/prefs/PlayerPrefs.h"
 
 namespace xq::lobby {
@@ -80,7 +81,7 @@ TEST_F(BattleDialogTest, FriendsAlwaysAndStrangersOnlyWhenAllowedSeeTheDialog) {
 
 TEST_F(BattleDialogTest, AcceptJoinsTheDeskAndRefuseTellsTheServerOnce) {
   std::vector<std::string> joined;
-  BattleDialog::OnJoinDesk = [&](const framework::RPCResp& r) {
+  FriendsLinks::Ins().OnJoinDesk = [&](const framework::RPCResp& r) {
     joined.push_back(r.Success() ? "ok" : *r.Error);
   };
   BattleDialog::Show(Invite(true));
@@ -102,7 +103,7 @@ TEST_F(BattleDialogTest, AcceptJoinsTheDeskAndRefuseTellsTheServerOnce) {
   EXPECT_EQ(net.calls[0].action, "Friend.RefuseBattle");
   EXPECT_EQ(net.calls[0].param->ToString(), R"({"uid":9,"desk":31})");
   EXPECT_EQ(Top(), nullptr);
-  BattleDialog::OnJoinDesk = nullptr;
+  FriendsLinks::Ins().OnJoinDesk = nullptr;
 }
 
 TEST_F(BattleDialogTest, AnInvitationWithoutDeskRefusesDeskZero) {

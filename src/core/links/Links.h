@@ -29,8 +29,9 @@
 //   because a restarted client makes a new network module.
 //
 // The structs: PlayerLinks, FriendLinks, StartLinks, LoginLinks, NetworkLinks
-// (this folder); stall::StallLinks. ClientLink is the reverse: the state the
-// client and its network module publish to the core services below them.
+// (this folder); stall::StallLinks, game::BoardLinks, lobby::FriendsLinks
+// beside their modules. ClientLink is the reverse: the state the client and
+// its network module publish to the core services below them.
 //
 // Per-instance callbacks of a class (a button's onClick, a request's reply)
 // and test seams that stay inside one layer (a random pick, a battery level)

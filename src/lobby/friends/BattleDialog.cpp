@@ -9,6 +9,7 @@
 #include "framework/storage/PlayerPrefsAES.h"
 #include "framework/ui/UIMod.h"
 #include "framework/ui/dialogs/CommonDialog.h"
+#include "lobby/friends/FriendsLinks.h"
 #include "runtime/core/Log.h"
 #include "runtime/scene/LayoutFile.h"
 
@@ -55,7 +56,8 @@ void Join(const Invitation& inv) {
   param->Add("id", inv.desk);
   core::INetworkReq::Current().Req("Desk.JoinDesk", param, true,
                                    [](const framework::RPCResp& resp) {
-                                     if (BattleDialog::OnJoinDesk) BattleDialog::OnJoinDesk(resp);
+                                     if (const auto& onJoin = FriendsLinks::Ins().OnJoinDesk)
+                                       onJoin(resp);
                                    });
 }
 
