@@ -9,6 +9,13 @@ else()
 endif()
 option(XQ_WERROR "Treat compiler warnings in our code as errors" ${xq_werror_default})
 set(XQ_WARNINGS -Wall -Wextra)
+# g++ 12 in optimised builds reports a false overlap in std::string's
+# concatenation ("x" + std::to_string(n)): its -Wrestrict is wrong there, so
+# it is off outside debug builds.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13
+   AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  list(APPEND XQ_WARNINGS -Wno-restrict)
+endif()
 if(XQ_WERROR)
   list(APPEND XQ_WARNINGS -Werror)
 endif()

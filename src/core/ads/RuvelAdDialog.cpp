@@ -10,6 +10,7 @@
 #include "core/links/PlayerLinks.h"
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/ui/QRGenerator.h"
+#include "framework/ui/SurfaceTexture.h"
 #include "framework/ui/UIMod.h"
 #include "framework/ui/dialogs/DialogButtons.h"
 #include "runtime/core/FrameLoop.h"
@@ -25,24 +26,6 @@ namespace {
 AdsModule* Ads() {
   Client* c = Client::Ins();
   return c ? c->Ads : nullptr;
-}
-
-// The picture as a texture of the UI renderer; invalid when it cannot be read.
-runtime::TextureRef Upload(SDL_Surface* surface) {
-  if (!surface) return {};
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-  if (!rgba) return {};
-  std::vector<runtime::Color32> pixels(static_cast<size_t>(rgba->w) * rgba->h);
-  for (int y = 0; y < rgba->h; y++) {
-    const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
-    for (int x = 0; x < rgba->w; x++) {
-      const uint8_t* p = row + x * 4;
-      pixels[static_cast<size_t>(y) * rgba->w + x] = {p[0], p[1], p[2], p[3]};
-    }
-  }
-  const int w = rgba->w, h = rgba->h;
-  SDL_FreeSurface(rgba);
-  return framework::UiTextures::Upload(w, h, pixels);
 }
 
 }  // namespace
@@ -113,7 +96,7 @@ void RuvelAdDialog::OnUIShowArgs(OnReward onReward) {
 void RuvelAdDialog::ShowPictures() {
   if (!info) return;
   if (img && info->ADTexture && !picture_.valid()) {
-    picture_ = Upload(info->ADTexture->Picture());
+    picture_ = framework::UploadSurface(info->ADTexture->Picture());
     img->SetTexture(picture_);
   }
   if (QRCode && info->QRCodeTexture.ok()) QRCode->SetTexture(info->QRCodeTexture.texture);

@@ -10,6 +10,7 @@
 #include "framework/platform/DownloadTexture.h"
 #include "framework/platform/HttpManager.h"
 #include "framework/ui/QRGenerator.h"
+#include "framework/ui/SurfaceTexture.h"
 #include "runtime/core/Log.h"
 
 namespace xq::game {
@@ -28,23 +29,6 @@ std::map<const runtime::Image*, uint64_t>& ImageRequests() {
   return requests;
 }
 uint64_t nextRequest = 0;
-
-runtime::TextureRef Upload(SDL_Surface* surface) {
-  if (!surface) return {};
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-  if (!rgba) return {};
-  std::vector<runtime::Color32> pixels(static_cast<size_t>(rgba->w) * rgba->h);
-  for (int y = 0; y < rgba->h; y++) {
-    const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
-    for (int x = 0; x < rgba->w; x++) {
-      const uint8_t* p = row + x * 4;
-      pixels[static_cast<size_t>(y) * rgba->w + x] = {p[0], p[1], p[2], p[3]};
-    }
-  }
-  const int w = rgba->w, h = rgba->h;
-  SDL_FreeSurface(rgba);
-  return framework::UiTextures::Upload(w, h, pixels);
-}
 
 }  // namespace
 
@@ -115,7 +99,7 @@ void AvatarManager::GetAvatar(const json::JTokenPtr& urlOrNum, Callback callback
             why = "not a picture";
           } else {
             pic.picture = asset;
-            pic.texture = Upload(asset->Picture());
+            pic.texture = framework::UploadSurface(asset->Picture());
           }
         }
         if (!pic.picture) {
