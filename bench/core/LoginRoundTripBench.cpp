@@ -47,10 +47,10 @@ struct Rig {
              if (i == 4) {
                auto n = std::make_unique<core::NetworkModule>();
                n->UrlOverride = server.Url();
-               n->Hooks.Login = [](bool, std::function<void(json::JObjectPtr)> done) {
+               n->Links.Login = [](bool, std::function<void(json::JObjectPtr)> done) {
                  done(json::JObject::Parse(R"({"type":1,"openid":"bench","token":"t"})"));
                };
-               n->Hooks.BackToStart = [] {};
+               n->Links.BackToStart = [] {};
                net = n.get();
                return n;
              }

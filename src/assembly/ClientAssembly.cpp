@@ -6,9 +6,9 @@
 #include "core/audio/AudioManager.h"
 #include "core/audio/AutoAudioBtn.h"
 #include "core/client/Client.h"
+#include "core/links/LoginLinks.h"
 #include "core/links/ModuleFactories.h"
 #include "core/links/StartLinks.h"
-#include "core/login/SarroModule.h"
 #include "core/network/NetworkModule.h"
 #include "core/network/NetworkStateIcon.h"
 #include "core/player/FriendModule.h"
@@ -29,7 +29,7 @@
 #include "runtime/scene/Scene.h"
 #include "shop/ShopModules.h"
 #include "shop/mall/MallBoard.h"
-#include "stall/StallHooks.h"
+#include "stall/StallLinks.h"
 #include "stall/StallModules.h"
 
 namespace xq::assembly {
@@ -40,7 +40,7 @@ namespace {
 void WireNetwork(core::NetworkModule& net) {
   // A desk resumed at the first login is a battle the player is in: the game
   // board opens a friend desk only when it is recorded here.
-  net.Hooks.MarkInvitedRoom = [](int64_t deskId) {
+  net.Links.MarkInvitedRoom = [](int64_t deskId) {
     core::Client* c = core::Client::Ins();
     if (c && c->Friend) c->Friend->InviteBattleRooms[deskId] = true;
   };
@@ -79,10 +79,10 @@ class StallGameBoard final : public stall::IStallGameBoard {
 
 void LinkStallScreens() {
   static StallGameBoard board;
-  stall::StallHooks::GameBoard = []() -> stall::IStallGameBoard* {
+  stall::StallLinks::Ins().GameBoard = []() -> stall::IStallGameBoard* {
     return StallGameBoard::Board() ? &board : nullptr;
   };
-  stall::StallHooks::MainGroup = [] { return lobby::MainBoard::Group.get(); };
+  stall::StallLinks::Ins().MainGroup = [] { return lobby::MainBoard::Group.get(); };
 }
 
 }  // namespace
@@ -115,7 +115,7 @@ void Assemble(const ClientParts& parts) {
     core::AudioManager::Create();
   }
   // The store channel's daily gift is granted through the player module.
-  core::SarroModule::RequestCoinReward = [](int amount, bool showTip, auto onDone) {
+  core::LoginLinks::Ins().RequestCoinReward = [](int amount, bool showTip, auto onDone) {
     core::Client* c = core::Client::Ins();
     if (!c || !c->Player) {
       if (onDone) onDone(false);
@@ -135,8 +135,8 @@ void Assemble(const ClientParts& parts) {
 void Disassemble() {
   core::StartLinks::Ins() = core::StartLinks{};
   core::MenuScene::SetServerUrl("");
-  core::SarroModule::RequestCoinReward = nullptr;
-  stall::StallHooks::Reset();
+  core::LoginLinks::Reset();
+  stall::StallLinks::Reset();
 }
 
 }  // namespace xq::assembly

@@ -11,7 +11,7 @@
 #include "framework/localisation/TimeUtil.h"
 #include "framework/rpc/RPCRouter.h"
 #include "runtime/core/Log.h"
-#include "stall/StallHooks.h"
+#include "stall/StallLinks.h"
 
 namespace xq::stall {
 
@@ -222,7 +222,7 @@ void StallModel::OnMemberLeave(StallInfo& info, int uid) {
 void StallModel::OnPlayerJoin(board::StallDeskInfo& info, const json::JToken& json) {
   auto live = std::make_shared<board::DeskInfo>(json);
   info.DeskInfo = live;
-  IStallGameBoard* board = StallHooks::OpenBoard();
+  IStallGameBoard* board = StallLinks::OpenBoard();
   if (!board) return;
   const std::shared_ptr<board::StallDeskInfo>& own = board->GameInfo().StallDeskInfo;
   if (own && own->ID == info.ID) board->SetDeskInfo(live);

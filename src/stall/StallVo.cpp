@@ -12,7 +12,7 @@
 #include "engine/GameEnums.h"
 #include "framework/localisation/LocalizedUtil.h"
 #include "runtime/core/Log.h"
-#include "stall/StallHooks.h"
+#include "stall/StallLinks.h"
 #include "stall/StallModel.h"
 
 namespace xq::stall {
@@ -113,10 +113,10 @@ void StallVo::DispatchReq(const std::string& action, const RPCResp& resp) {
   } else if (action == StallConst::Collect) {
     int id = param["id"]->AsInt();
     if (auto it = Stalls.find(id); it != Stalls.end()) CollectedStalls[id] = it->second;
-    StallHooks::ShowTip(LocalizedUtil::ToLocalized("GAMECLIENT_STALLMODULE_SETDATA"));
+    StallLinks::ShowTip(LocalizedUtil::ToLocalized("GAMECLIENT_STALLMODULE_SETDATA"));
   } else if (action == StallConst::CancelCollect) {
     CollectedStalls.erase(param["id"]->AsInt());
-    StallHooks::ShowTip(LocalizedUtil::ToLocalized("GAME_BOARD_ON_UN_COLLECT_CLICK"));
+    StallLinks::ShowTip(LocalizedUtil::ToLocalized("GAME_BOARD_ON_UN_COLLECT_CLICK"));
   } else if (action == StallConst::GetStallsHot) {
     GetStallsHot(resp);
   } else if (action == StallConst::ClearAllDeskDesc) {
@@ -362,10 +362,10 @@ void StallVo::LeaveStallDesk() {
       live.state = engine::GameState::Prepare;
     }
   }
-  if (framework::UIGroup* g = StallHooks::StallMain()) {
-    StallHooks::GoBackTo(g);
+  if (framework::UIGroup* g = StallLinks::StallMain()) {
+    StallLinks::GoBackTo(g);
   } else {
-    StallHooks::GoBackTo(StallHooks::Main());
+    StallLinks::GoBackTo(StallLinks::Main());
   }
 }
 
@@ -489,10 +489,10 @@ void StallVo::OnBlack(const RPCReqPtr& req) {
   bool black = p["black"]->AsBool();
   blackDic[id] = black;
   if (!black || !Matching(id)) return;
-  IStallGameBoard* board = StallHooks::OpenBoard();
+  IStallGameBoard* board = StallLinks::OpenBoard();
   if (!board) {
-    if (framework::UIGroup* hall = StallHooks::Hall()) StallHooks::GoBackTo(hall);
-    StallHooks::ShowAlert(LocalizedUtil::ToLocalized("GAMECLIENT_STALLMODULE_ONBLACKLIST"));
+    if (framework::UIGroup* hall = StallLinks::Hall()) StallLinks::GoBackTo(hall);
+    StallLinks::ShowAlert(LocalizedUtil::ToLocalized("GAMECLIENT_STALLMODULE_ONBLACKLIST"));
     EventManager::EventOnBlackList.Trigger();
     return;
   }
@@ -510,8 +510,8 @@ runtime::Task<void> StallVo::BlackOut(int stallId) {
   // Both leaves run whatever their outcome; then the player is told.
   (void)co_await model_->Proxy().LeaveStallDesk();
   (void)co_await model_->Proxy().Leave(stallId);
-  if (framework::UIGroup* hall = StallHooks::Hall()) StallHooks::GoBackTo(hall);
-  StallHooks::ShowAlert(LocalizedUtil::ToLocalized("GAMECLIENT_STALLMODULE_ONBLACKLIST"));
+  if (framework::UIGroup* hall = StallLinks::Hall()) StallLinks::GoBackTo(hall);
+  StallLinks::ShowAlert(LocalizedUtil::ToLocalized("GAMECLIENT_STALLMODULE_ONBLACKLIST"));
   EventManager::EventOnBlackList.Trigger();
 }
 
@@ -523,7 +523,7 @@ void StallVo::OnChangeDuty(const RPCReqPtr& req) {
   if (!Matching(id)) return;
   if (MemberPtr m = MemberInfoByID(uid)) {
     m->StallDuty = duty;
-    StallHooks::ShowTip(LocalizedUtil::ToLocalized(duty == StallDuty::Manager
+    StallLinks::ShowTip(LocalizedUtil::ToLocalized(duty == StallDuty::Manager
                                                        ? "UI_STALLITEMMEMBERBOARD_SETMANAGER"
                                                        : "UI_STALLMEMBERBOARD_NOSETMANAGER"));
   }
@@ -536,7 +536,7 @@ void StallVo::OnSpeak(const RPCReqPtr& req) {
   bool ban = p["banSpeak"]->AsBool();
   if (!Matching(id)) return;
   if (MemberPtr me = MemberInfoByID(MyID())) me->BanSpeak = ban;
-  if (ban) StallHooks::ShowTip(LocalizedUtil::ToLocalized("UI_WATCHCHATPANEL_ONSENDCLICK"));
+  if (ban) StallLinks::ShowTip(LocalizedUtil::ToLocalized("UI_WATCHCHATPANEL_ONSENDCLICK"));
   EventManager::EventOnBanSpeak.Trigger();
 }
 

@@ -170,7 +170,7 @@ class LineDropScenario : public testing::BoardFixture {
   }
 
   void Hook(const std::string& account) {
-    core::NetworkHooks& h = net_->Hooks;
+    core::NetworkLinks& h = net_->Links;
     h.Login = [account](bool, std::function<void(JObjectPtr)> done) {
       JObjectPtr data = JObject::New();
       data->Add("type", 1);
@@ -182,7 +182,7 @@ class LineDropScenario : public testing::BoardFixture {
     h.Alert = [this](const std::string& t) { tips_.push_back("alert " + t); };
     h.ShowWait = [](bool) {};
     h.HideWait = [] {};
-    h.GameBoard = [] { return core::NetworkHooks::BoardMode::OnlinePvp; };
+    h.GameBoard = [] { return core::NetworkLinks::BoardMode::OnlinePvp; };
     // The game screen's refresh from a desk state.
     h.RefreshOnline = [this](const JObjectPtr& desk) {
       std::shared_ptr<DeskInfo> info = desk ? DeskInfo::FromJson(*desk) : nullptr;

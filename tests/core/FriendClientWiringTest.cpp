@@ -4,7 +4,7 @@
 
 #include "core/client/Client.h"
 #include "core/client/CoreModules.h"
-#include "core/links/FriendHooks.h"
+#include "core/links/FriendLinks.h"
 #include "core/network/NetworkModule.h"
 #include "core/player/FriendModule.h"
 #include "framework/localisation/TimeUtil.h"
@@ -33,18 +33,18 @@ TEST(FriendClientWiring, TheNetworkModuleGivesTheServerClockAndTheLoginEntry) {
   client->Init({});
   driver.Steps(2);
   ASSERT_TRUE(client->Network && client->Friend && client->Player);
-  EXPECT_TRUE(static_cast<bool>(client->Network->Hooks.MergeAccount));
+  EXPECT_TRUE(static_cast<bool>(client->Network->Links.MergeAccount));
 
   // Before any login the device clock stands in.
-  EXPECT_EQ(FriendHooks::Now(), framework::TimeUtil::Timestamp());
+  EXPECT_EQ(FriendLinks::Now(), framework::TimeUtil::Timestamp());
   // A server a day ahead of the device, seen 10 s ago.
   int64_t now = framework::TimeUtil::Timestamp();
   client->Network->ServerTime = now + 86400 - 10;
   client->Network->RefreshServerTime = now - 10;
-  EXPECT_EQ(FriendHooks::Now(), now + 86400);
+  EXPECT_EQ(FriendLinks::Now(), now + 86400);
 
   Client::Destroy();
-  EXPECT_FALSE(static_cast<bool>(FriendHooks::ServerNow));
+  EXPECT_FALSE(static_cast<bool>(FriendLinks::Ins().ServerNow));
   runtime::ResManager::Drop();
   framework::ResetSecurityKeys();
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "PlayerTestSupport.h"
-#include "core/links/FriendHooks.h"
+#include "core/links/FriendLinks.h"
 #include "core/network/NetworkModule.h"
 #include "core/player/FriendModule.h"
 #include "framework/localisation/LocalizedUtil.h"
@@ -30,13 +30,13 @@ class FriendFixture : public PlayerFixture {
     PlayerFixture::SetUp();
     friends = client->Friend;
     ASSERT_TRUE(friends);
-    FriendHooks::Tip = [this](const std::string& t) { tips.push_back(t); };
-    FriendHooks::Alert = [this](const std::string& t) { alerts.push_back(t); };
-    FriendHooks::ShowBattleDialog = [this](const JObjectPtr& p) { dialogs.push_back(p); };
-    FriendHooks::ChatBoardOpen = [this] { return chatOpen; };
-    FriendHooks::GameBoardDeskId = [this] { return boardDesk; };
-    FriendHooks::LeaveGameBoard = [this] { leftBoard++; };
-    FriendHooks::ServerNow = [this] { return serverNow; };
+    FriendLinks::Ins().Tip = [this](const std::string& t) { tips.push_back(t); };
+    FriendLinks::Ins().Alert = [this](const std::string& t) { alerts.push_back(t); };
+    FriendLinks::Ins().ShowBattleDialog = [this](const JObjectPtr& p) { dialogs.push_back(p); };
+    FriendLinks::Ins().ChatBoardOpen = [this] { return chatOpen; };
+    FriendLinks::Ins().GameBoardDeskId = [this] { return boardDesk; };
+    FriendLinks::Ins().LeaveGameBoard = [this] { leftBoard++; };
+    FriendLinks::Ins().ServerNow = [this] { return serverNow; };
     for (const ClientEvent* e : {&FriendModule::EventOnRequest, &FriendModule::EventOnAccept,
                                  &FriendModule::EventOnRecvChat, &FriendModule::EventOnReceiveCoin,
                                  &FriendModule::EventOnRead}) {
@@ -53,7 +53,7 @@ class FriendFixture : public PlayerFixture {
     NetworkModule::EvtConnect.Trigger();
   }
   void TearDown() override {
-    FriendHooks::Reset();
+    FriendLinks::Reset();
     PlayerFixture::TearDown();
   }
 

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "core/PlayerTestSupport.h"
-#include "core/links/FriendHooks.h"
+#include "core/links/FriendLinks.h"
 #include "core/network/NetworkModule.h"
 #include "core/player/FriendModule.h"
 #include "core/support/WsNetwork.h"
@@ -45,13 +45,13 @@ class FriendServer : public PlayerFixture {
                [&](const RPCResp& r) { reply = r; });
     ASSERT_TRUE(StepUntil([&] { return reply.has_value(); }));
     ASSERT_TRUE(reply->Success());
-    FriendHooks::Tip = [this](const std::string& t) { tips.push_back(t); };
-    FriendHooks::Alert = [this](const std::string& t) { tips.push_back(t); };
-    FriendHooks::ShowBattleDialog = [this](const JObjectPtr& p) { invites.push_back(p); };
+    FriendLinks::Ins().Tip = [this](const std::string& t) { tips.push_back(t); };
+    FriendLinks::Ins().Alert = [this](const std::string& t) { tips.push_back(t); };
+    FriendLinks::Ins().ShowBattleDialog = [this](const JObjectPtr& p) { invites.push_back(p); };
     NetworkModule::EvtConnect.Trigger();
   }
   void TearDown() override {
-    FriendHooks::Reset();
+    FriendLinks::Reset();
     wsNet.reset();
     ws.reset();
     server.Stop();

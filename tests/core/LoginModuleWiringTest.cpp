@@ -111,8 +111,8 @@ TEST_F(LoginModuleWiringTest, HostLogoutLogsOutOfTheServer) {
 }
 
 TEST_F(LoginModuleWiringTest, TheNetworkModuleAsksTheHostPlatformLogin) {
-  ASSERT_TRUE(client->Network->Hooks.Login);
-  client->Network->Hooks.Login(true, [](json::JObjectPtr) {});
+  ASSERT_TRUE(client->Network->Links.Login);
+  client->Network->Links.Login(true, [](json::JObjectPtr) {});
   auto calls = host->Calls("login");
   ASSERT_EQ(calls.size(), 1u);
   json::JObjectPtr ext = json::JObject::OptParse(calls[0].Arg(0));

@@ -882,7 +882,7 @@ class NetworkScenario : public ::testing::TestWithParam<Scenario> {
   }
 
   void Hook(const Scenario& s) {
-    NetworkHooks& h = net->Hooks;
+    NetworkLinks& h = net->Links;
     bool data = s.hasLoginData;
     if (!s.hostLogin) {
       h.Login = [this, data](bool, std::function<void(JObjectPtr)> done) {
@@ -907,14 +907,14 @@ class NetworkScenario : public ::testing::TestWithParam<Scenario> {
     };
     h.Tip = [this](const std::string& t) { ui.push_back("tip " + t); };
     h.Alert = [this](const std::string& t) { ui.push_back("alert " + t); };
-    h.Confirm = [this](const std::string& t, NetworkHooks::Action ok, NetworkHooks::Action no) {
+    h.Confirm = [this](const std::string& t, NetworkLinks::Action ok, NetworkLinks::Action no) {
       ui.push_back("confirm " + t);
       confirm = ok;
       cancel = no;
     };
     h.ShowWait = [this](bool) { waits++; };
     h.HideWait = [this] { waits--; };
-    h.Fade = [this](double seconds, NetworkHooks::Action mid) {
+    h.Fade = [this](double seconds, NetworkLinks::Action mid) {
       char buf[32];
       std::snprintf(buf, sizeof buf, "fade %g", seconds);
       ui.push_back(buf);
@@ -937,11 +937,11 @@ class NetworkScenario : public ::testing::TestWithParam<Scenario> {
       }
       switch (board) {
         case Board::OnlinePvp:
-          return NetworkHooks::BoardMode::OnlinePvp;
+          return NetworkLinks::BoardMode::OnlinePvp;
         case Board::StallGame:
-          return NetworkHooks::BoardMode::StallGame;
+          return NetworkLinks::BoardMode::StallGame;
         default:
-          return NetworkHooks::BoardMode::None;
+          return NetworkLinks::BoardMode::None;
       }
     };
     h.ShowStallMainBoard = [this] { ui.push_back("StallMainBoard"); };
@@ -1177,7 +1177,7 @@ class NetworkScenario : public ::testing::TestWithParam<Scenario> {
   std::shared_ptr<runtime::ScriptedHost> host = std::make_shared<runtime::ScriptedHost>();
   std::shared_ptr<runtime::NativeHost> previousHost_;
   bool withhold = false;
-  NetworkHooks::Action confirm, cancel;
+  NetworkLinks::Action confirm, cancel;
 };
 
 std::string Keys(const JObjectPtr& o) {

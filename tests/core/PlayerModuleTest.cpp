@@ -230,7 +230,7 @@ TEST_F(Player, PayResultFailsWithoutAccountOrOnAFailedRequest) {
 
   // The request waits for the connect dialog.
   std::function<void()> pendingConnect;
-  PlayerHooks::ShowConnectDialog = [&](std::function<void()> then) { pendingConnect = then; };
+  PlayerLinks::Ins().ShowConnectDialog = [&](std::function<void()> then) { pendingConnect = then; };
   net.sent.clear();
   player->GetPayResult(nullptr);
   EXPECT_TRUE(net.sent.empty());

@@ -20,7 +20,7 @@
 #include "core/links/ClientLink.h"
 #include "core/links/INetworkReq.h"
 #include "core/links/IVipModel.h"
-#include "core/links/PlayerHooks.h"
+#include "core/links/PlayerLinks.h"
 #include "core/player/PlayerModule.h"
 #include "core/support/TestClient.h"
 #include "framework/rpc/RPCReq.h"
@@ -168,13 +168,13 @@ class PlayerFixture : public ::testing::Test {
     paths.assetsDir = std::string(XQ_SOURCE_DIR) + "/assets";
     runtime::ResManager::Reset(paths);
     framework::ResetSecurityKeys();
-    PlayerHooks::Tip = [this](const std::string& t) { screens.tips.push_back(t); };
-    PlayerHooks::Confirm = [this](const std::string& t, std::function<void()> ok) {
+    PlayerLinks::Ins().Tip = [this](const std::string& t) { screens.tips.push_back(t); };
+    PlayerLinks::Ins().Confirm = [this](const std::string& t, std::function<void()> ok) {
       screens.dialogs.push_back(t);
       screens.lastConfirm = std::move(ok);
     };
-    PlayerHooks::OpenMallCoinPage = [this] { screens.mallOpened++; };
-    PlayerHooks::OnSkinUsed = [this](const ItemData& skin) {
+    PlayerLinks::Ins().OpenMallCoinPage = [this] { screens.mallOpened++; };
+    PlayerLinks::Ins().OnSkinUsed = [this](const ItemData& skin) {
       screens.skinsUsed.push_back(skin.ID);
     };
     NeighbourFactories n;
@@ -198,7 +198,7 @@ class PlayerFixture : public ::testing::Test {
   void TearDown() override {
     ClientLink::SetLoggedIn(false);
     Client::Destroy();
-    PlayerHooks::Reset();
+    PlayerLinks::Reset();
     runtime::ResManager::Drop();
     framework::ResetSecurityKeys();
   }

@@ -146,7 +146,7 @@ struct AccountFixture : ::testing::Test {
     RVPassLogin::Reset();
     RVPassLogin::ConfigOverride = &config;
     RVPassLogin::SetAppID("app-7");
-    auto& l = RVPassLogin::Links();
+    auto& l = LoginLinks::Ins();
     l = {};
     l.Tip = [this](const std::string& t) { tips.push_back(t); };
     l.ShowWait = [] {};
@@ -161,7 +161,7 @@ struct AccountFixture : ::testing::Test {
   }
   ~AccountFixture() override {
     RVPassLogin::Reset();
-    RVPassLogin::Links() = {};
+    LoginLinks::Ins() = {};
     RVPassLogin::ConfigOverride = nullptr;
     manager.reset();
     accounts.reset();

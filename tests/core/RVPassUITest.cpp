@@ -48,7 +48,7 @@ class RVPassUITest : public StartUpFixture {
     config.Version = "1.2.3";
     RVPassLogin::Reset();
     RVPassLogin::ConfigOverride = &config;
-    auto& l = RVPassLogin::Links();
+    auto& l = LoginLinks::Ins();
     l = {};
     l.Tip = [this](const std::string& t) { tips.push_back(t); };
     l.ShowWait = [] {};
@@ -63,7 +63,7 @@ class RVPassUITest : public StartUpFixture {
   ~RVPassUITest() override {
     framework::FocusManager::TVMode = false;
     RVPassLogin::Reset();
-    RVPassLogin::Links() = {};
+    LoginLinks::Ins() = {};
     RVPassLogin::ConfigOverride = nullptr;
     manager.reset();
     accounts.reset();
@@ -271,8 +271,8 @@ TEST_F(RVPassUITest, ForbiddenPlayTimeUnwindsToTheStartBoardAndQuitsOnConfirm) {
   accounts->SetMinorMayPlay(false);
   ASSERT_TRUE(Open(RVPassUIType::About));
   // The app's own start board, notice dialog and quit.
-  RVPassLogin::Links().BackToStart = nullptr;
-  RVPassLogin::Links().Notice = nullptr;
+  LoginLinks::Ins().BackToStart = nullptr;
+  LoginLinks::Ins().Notice = nullptr;
   bool played = false;
   RVPassLogin::QueryAuthInfo([&] { played = true; }, nullptr);
   ASSERT_TRUE(test::StepUntil(ui.time(), [&] { return Top() == "CommonDialog"; }));

@@ -14,7 +14,7 @@
 #include "core/ads/RuvelAdDialog.h"
 #include "core/ads/RuvelAdInfo.h"
 #include "core/ads/RuvelAds.h"
-#include "core/links/PlayerHooks.h"
+#include "core/links/PlayerLinks.h"
 #include "framework/ui/QRGenerator.h"
 #include "framework/ui/focus/FocusManager.h"
 #include "gameserver/AdOrderServices.h"
@@ -43,7 +43,7 @@ class RuvelAdDialogTest : public StartUpFixture {
     framework::UiTextures::SetUploader([this](int w, int h, const std::vector<runtime::Color32>&) {
       return runtime::TextureRef{++uploads, w, h};
     });
-    PlayerHooks::Tip = [this](const std::string& text) { tips.push_back(text); };
+    PlayerLinks::Ins().Tip = [this](const std::string& text) { tips.push_back(text); };
     // The service asks for the device.
     NativeModule::PlatformDeviceId = [] { return std::string("tv-box-1"); };
     Start();
@@ -58,7 +58,7 @@ class RuvelAdDialogTest : public StartUpFixture {
   }
   void TearDown() override {
     NativeModule::PlatformDeviceId = nullptr;
-    PlayerHooks::Reset();
+    PlayerLinks::Reset();
     framework::FocusManager::TVMode = false;
     framework::UiTextures::SetUploader(nullptr);
     services.reset();

@@ -39,12 +39,13 @@ class SarroTest : public ::testing::Test {
     xq::framework::AESKey::Set(xq::framework::AESKey::DEFAULT_NAME,
                                {"test-aes-key-16b", "test-aes-iv-16by"});
     // The player module's side: every request is held until the test answers it.
-    SarroModule::RequestCoinReward = [this](int amount, bool showTip, SarroModule::OnDone done) {
+    LoginLinks::Ins().RequestCoinReward = [this](int amount, bool showTip,
+                                                 SarroModule::OnDone done) {
       requests.push_back({amount, showTip, std::move(done)});
     };
   }
   void TearDown() override {
-    SarroModule::RequestCoinReward = nullptr;
+    LoginLinks::Ins().RequestCoinReward = nullptr;
     xq::framework::ResetSecurityKeys();
   }
   void SetNow(int64_t unixSeconds) { driver.clock().SetUnixMillis(unixSeconds * 1000); }
@@ -172,7 +173,7 @@ TEST_F(SarroTest, WithoutAConnectedRequestOrAfterTheModuleIsGoneNothingBreaks) {
   auto m = Started();
   {
     LogCapture log;
-    SarroModule::RequestCoinReward = nullptr;
+    LoginLinks::Ins().RequestCoinReward = nullptr;
     std::optional<bool> outcome;
     m->GetReward([&](bool ok) { outcome = ok; });
     EXPECT_EQ(outcome, false);

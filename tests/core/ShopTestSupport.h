@@ -60,7 +60,7 @@ class ShopFixture : public ::testing::Test {
     runtime::ResManager::Reset(paths);
     framework::ResetSecurityKeys();
     UseAssetAtlases(missingAtlases);
-    PlayerHooks::Tip = [this](const std::string& t) { tips.push_back(t); };
+    PlayerLinks::Ins().Tip = [this](const std::string& t) { tips.push_back(t); };
     NeighbourFactories n;
     n.VIP = [] { return std::make_unique<FakeVip>(); };
     n.Season = [this]() -> std::unique_ptr<BaseModule> {
@@ -85,7 +85,7 @@ class ShopFixture : public ::testing::Test {
   void TearDown() override {
     ClientLink::SetLoggedIn(false);
     Client::Destroy();
-    PlayerHooks::Reset();
+    PlayerLinks::Reset();
     runtime::SpriteSheetLibrary::Clear();
     runtime::ResManager::Drop();
     framework::ResetSecurityKeys();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "StartUpFixture.h"
-#include "core/links/PlayerHooks.h"
+#include "core/links/PlayerLinks.h"
 #include "core/network/ConnectDialog.h"
 #include "core/player/PlayerModule.h"
 #include "core/start/QuitGameInAndorid.h"
@@ -294,16 +294,16 @@ TEST_F(StartUp, RequestsThatNeedALoginGoThroughTheConnectDialog) {
   Start();
   ASSERT_EQ(trace, std::vector<std::string>{"main board"});
   int ran = 0;
-  PlayerHooks::Connect([&] { ran++; });
+  PlayerLinks::Connect([&] { ran++; });
   EXPECT_EQ(ran, 1) << "logged in: at once";
   net.isLogin = false;
-  PlayerHooks::Connect([&] { ran++; });
+  PlayerLinks::Connect([&] { ran++; });
   EXPECT_EQ(ran, 1);
   EXPECT_EQ(Top(), "ConnectDialog");
   net.Succeed();
   EXPECT_EQ(ran, 2);
   EXPECT_NE(Top(), "ConnectDialog");
-  PlayerHooks::Reset();
+  PlayerLinks::Reset();
 }
 
 TEST_F(StartUp, ConnectDialogClosesOncePerOutcome) {

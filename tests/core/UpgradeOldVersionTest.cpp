@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "PlayerTestSupport.h"
+#include "core/links/StartLinks.h"
 #include "core/start/UpgradeOldVersion.h"
 #include "framework/storage/CryptoUtil.h"
 #include "framework/storage/PlayerPrefsAES.h"
@@ -21,10 +22,12 @@ class OldVersionFixture : public PlayerFixture {
  protected:
   void SetUp() override {
     PlayerFixture::SetUp();
-    U::ShowChangeNick = [this](const std::string& nick) { offeredNicks.push_back(nick); };
+    StartLinks::Ins().OfferChangeNick = [this](const std::string& nick) {
+      offeredNicks.push_back(nick);
+    };
   }
   void TearDown() override {
-    U::ShowChangeNick = nullptr;
+    StartLinks::Ins().OfferChangeNick = nullptr;
     PlayerFixture::TearDown();
   }
   // Stores a value the way the previous version did.

@@ -375,7 +375,7 @@ TEST_F(EndGameRankDialogLayout, OpensOnTheTotalRankAndSwitchesToTheDayRank) {
 
 TEST_F(EndGameRankDialogLayout, RowsOpenTheProfileCardOfTheirPlayer) {
   std::vector<int> opened;
-  PlayerIconItem::OpenProfile = [&](const core::PlayerInfo& p) { opened.push_back(p.ID); };
+  BoardLinks::Ins().OpenProfile = [&](const core::PlayerInfo& p) { opened.push_back(p.ID); };
   Answer("EndGame.GetTotalRank", kTotal);
   Answer("EndGame.GetDayRank", R"([{"day": 1767225600, "list": [
        {"id": 11, "name": "甲", "index": 1, "time": 90000000, "finish": true}], "my": {}}])");

@@ -70,11 +70,11 @@ class GameBoardClient : public core::test::ShopFixture {
     stack = root->AddComponent<framework::testing::TestMod>();
     framework::AppStacks::SetMenu(stack);
     framework::AppStacks::SetTip(stack);
-    core::PlayerHooks::Confirm = [this](const std::string& text, std::function<void()> ok) {
+    core::PlayerLinks::Ins().Confirm = [this](const std::string& text, std::function<void()> ok) {
       confirms.push_back(text);
       confirm = std::move(ok);
     };
-    core::PlayerHooks::OpenMallCoinPage = [this] { mallOpened++; };
+    core::PlayerLinks::Ins().OpenMallCoinPage = [this] { mallOpened++; };
   }
   void TearDown() override {
     if (CChess* c = CChess::Ins()) c->StopSearch();

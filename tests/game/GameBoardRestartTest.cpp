@@ -156,11 +156,11 @@ class GameBoardRestart : public ::testing::Test {
                      if (i == 4) {
                        auto n = std::make_unique<core::NetworkModule>();
                        n->UrlOverride = server.Url();
-                       n->Hooks.Login = [](bool, std::function<void(JObjectPtr)> done) {
+                       n->Links.Login = [](bool, std::function<void(JObjectPtr)> done) {
                          done(JObject::Parse(R"({"type":1,"openid":"restart","token":"t"})"));
                        };
-                       n->Hooks.ShowWait = [](bool) {};
-                       n->Hooks.HideWait = [] {};
+                       n->Links.ShowWait = [](bool) {};
+                       n->Links.HideWait = [] {};
                        return n;
                      }
                      if (i == 1) return std::make_unique<core::NativeModule>();
@@ -173,8 +173,8 @@ class GameBoardRestart : public ::testing::Test {
     client->Config->CanAutoLogin = true;
     client->Init({});
     // The screen's links to the network module, as the app sets them.
-    GameBoard::WireNetworkHooks();
-    ASSERT_TRUE(client->Network && client->Network->Hooks.ShowOnlineGame);
+    GameBoard::WireNetworkLinks();
+    ASSERT_TRUE(client->Network && client->Network->Links.ShowOnlineGame);
   }
 
   runtime::ScopedMemoryPrefs prefs;

@@ -26,6 +26,7 @@
 #include "framework/ui/UIMod.h"
 #include "framework/ui/UiComponents.h"
 #include "framework/ui/UiFixture.h"
+#include "game/board/BoardLinks.h"
 #include "game/board/GameBoard.h"
 #include "game/board/GameEventState.h"
 #include "game/board/PlayerIconItem.h"
@@ -78,8 +79,8 @@ class OnTheBoard : public core::test::ShopFixture {
   }
   void TearDown() override {
     if (CChess* c = CChess::Ins()) c->StopSearch();
-    PlayerIconItem::OpenProfile = nullptr;
-    PlayerIconItem::OpenConnect = nullptr;
+    BoardLinks::Ins().OpenProfile = nullptr;
+    BoardLinks::Ins().OpenConnect = nullptr;
     runtime::Scene::Reset();
     runtime::TweenEngine::Reset();
     framework::UITemplates::Clear();
@@ -243,8 +244,8 @@ TEST_F(OnTheBoard, AnInGamePlateDoesNotFollowTheFrameEvent) {
 TEST_F(OnTheBoard, TheOwnWidgetOpensTheConnectDialogThenTheOwnProfile) {
   std::vector<int> opened;
   int connects = 0;
-  PlayerIconItem::OpenProfile = [&](const core::PlayerInfo& p) { opened.push_back(p.ID); };
-  PlayerIconItem::OpenConnect = [&](std::function<void()> then) {
+  BoardLinks::Ins().OpenProfile = [&](const core::PlayerInfo& p) { opened.push_back(p.ID); };
+  BoardLinks::Ins().OpenConnect = [&](std::function<void()> then) {
     connects++;
     then();
   };

@@ -11,6 +11,7 @@
 #include "board/DeskPlayerInfo.h"
 #include "core/client/Defines.h"
 #include "framework/localisation/LocalizedUtil.h"
+#include "game/board/BoardLinks.h"
 #include "game/board/PlayerIconItem.h"
 #include "game/board/PlayerInfoItem.h"
 #include "game/support/BoardPartsFixture.h"
@@ -95,7 +96,7 @@ class Plates : public testing::BoardPartsFixture {
     bubble->SetActive(false);
     o->SetActive(true);
     PlayerInfoItem::PlayVoice = [this](const std::string& clip) { voices.push_back(clip); };
-    PlayerIconItem::OpenProfile = [this](const core::PlayerInfo& p) { opened.push_back(p.ID); };
+    BoardLinks::Ins().OpenProfile = [this](const core::PlayerInfo& p) { opened.push_back(p.ID); };
   }
   bool Shown(const runtime::Ref<GameObject>& o) const { return o && o->activeSelf(); }
   bool BubbleShown() const { return plate->chatMsgNode->gameObject().activeSelf(); }

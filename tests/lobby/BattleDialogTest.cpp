@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "../core/support/RecordingNetwork.h"
-#include "core/links/FriendHooks.h"
+#include "core/links/FriendLinks.h"
 #include "framework/storage/PlayerPrefsAES.h"
 #include "framework/storage/SecurityKeys.h"
 #include "framework/ui/DialogFixture.h"
 #include "lobby/friends/BattleDialog.h"
+#include "lobby/friends/FriendsLinks.h"
 #include "runtime/prefs/PlayerPrefs.h"
 
 namespace xq::lobby {
@@ -25,7 +26,7 @@ class BattleDialogTest : public framework::testing::DialogFixture {
     base = stack->Cover({"UI/AlphaBG"});
   }
   ~BattleDialogTest() override {
-    core::FriendHooks::Reset();
+    core::FriendLinks::Reset();
     framework::ResetSecurityKeys();
   }
   BattleDialog* Top() {
@@ -61,7 +62,7 @@ TEST_F(BattleDialogTest, FriendsAlwaysAndStrangersOnlyWhenAllowedSeeTheDialog) {
     if (c.allowStranger) PlayerPrefsAES::SetBool(BattleDialog::kAllowStranger, *c.allowStranger);
     net.calls.clear();
     // Through the friends module's hook, as the invitation push does.
-    core::FriendHooks::ShowBattleDialog(Invite(c.isFriend));
+    core::FriendLinks::Ins().ShowBattleDialog(Invite(c.isFriend));
     BattleDialog* d = Top();
     EXPECT_EQ(d != nullptr, c.shown);
     if (c.shown) {
@@ -80,7 +81,7 @@ TEST_F(BattleDialogTest, FriendsAlwaysAndStrangersOnlyWhenAllowedSeeTheDialog) {
 
 TEST_F(BattleDialogTest, AcceptJoinsTheDeskAndRefuseTellsTheServerOnce) {
   std::vector<std::string> joined;
-  BattleDialog::OnJoinDesk = [&](const framework::RPCResp& r) {
+  FriendsLinks::Ins().OnJoinDesk = [&](const framework::RPCResp& r) {
     joined.push_back(r.Success() ? "ok" : *r.Error);
   };
   BattleDialog::Show(Invite(true));
@@ -102,7 +103,7 @@ TEST_F(BattleDialogTest, AcceptJoinsTheDeskAndRefuseTellsTheServerOnce) {
   EXPECT_EQ(net.calls[0].action, "Friend.RefuseBattle");
   EXPECT_EQ(net.calls[0].param->ToString(), R"({"uid":9,"desk":31})");
   EXPECT_EQ(Top(), nullptr);
-  BattleDialog::OnJoinDesk = nullptr;
+  FriendsLinks::Ins().OnJoinDesk = nullptr;
 }
 
 TEST_F(BattleDialogTest, AnInvitationWithoutDeskRefusesDeskZero) {

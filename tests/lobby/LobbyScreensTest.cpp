@@ -12,9 +12,9 @@
 #include "core/client/Client.h"
 #include "core/items/BagModule.h"
 #include "core/items/ItemType.h"
+#include "core/links/StartLinks.h"
 #include "core/player/MeInfo.h"
 #include "core/player/PlayerModule.h"
-#include "core/start/UpgradeOldVersion.h"
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/ui/dialogs/CommonTip.h"
 #include "game/GameModules.h"
@@ -267,7 +267,7 @@ TEST_F(LobbySound, TheBoardsSoundsAndVoicesPlayTheShippedFiles) {
 TEST_F(LobbyScreens, ThePreviousVersionsNicknameGoesIntoTheOneNewAccountDialog) {
   newAccount = true;
   // Offered with the login reply, before the start board opens the dialog.
-  core::UpgradeOldVersion::ShowChangeNick("旧昵称");
+  core::StartLinks::Ins().OfferChangeNick("旧昵称");
   Start();
   ChangeNickDialog* d = TopScreen<ChangeNickDialog>();
   ASSERT_NE(d, nullptr);
@@ -276,7 +276,7 @@ TEST_F(LobbyScreens, ThePreviousVersionsNicknameGoesIntoTheOneNewAccountDialog) 
   const size_t groups = menu->Pages().back()->groups.size();
   ChangeNickDialog::Show("棋手");
   EXPECT_EQ(menu->Pages().back()->groups.size(), groups);
-  core::UpgradeOldVersion::ShowChangeNick("又一个");
+  core::StartLinks::Ins().OfferChangeNick("又一个");
   EXPECT_EQ(d->editBox->text(), "又一个");
   // Once it has closed, the next dialog shows the current name.
   ServeRenames();

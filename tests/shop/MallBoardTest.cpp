@@ -107,7 +107,7 @@ TEST_F(MallScreens, ShortCoinsOpenTheCoinPageOfTheBuildKind) {
     SCOPED_TRACE(iap);
     StartMall(iap);
     const Case c = cases()[iap ? 0 : 1];
-    core::PlayerHooks::OpenMall();
+    core::PlayerLinks::OpenMall();
     MallBoard* mall = Mall();
     ASSERT_NE(mall, nullptr);
     EXPECT_EQ(mall->Index(), 2);

@@ -25,7 +25,7 @@
 #include "runtime/prefs/PlayerPrefs.h"
 #include "runtime/res/ResManager.h"
 #include "runtime/ws/WsTransport.h"
-#include "stall/StallHooks.h"
+#include "stall/StallLinks.h"
 #include "stall/StallModel.h"
 #include "stall/StallModules.h"
 #include "stall/StallTestSupport.h"
@@ -67,12 +67,12 @@ class StallLoopback : public ::testing::Test {
     aId = Login(*a, "acc-a");
     bId = Login(*b, "acc-b");
     client->Player->ID = static_cast<int>(aId);
-    StallHooks::Alert = [this](const std::string& t) { alerts.push_back(t); };
-    StallHooks::BackTo = [](framework::UIGroup*) {};
+    StallLinks::Ins().Alert = [this](const std::string& t) { alerts.push_back(t); };
+    StallLinks::Ins().BackTo = [](framework::UIGroup*) {};
     NetworkModule::EvtConnect.Trigger();
   }
   void TearDown() override {
-    StallHooks::Reset();
+    StallLinks::Reset();
     net.reset();
     a.reset();
     b.reset();
@@ -205,7 +205,7 @@ TEST_F(StallLoopback, TheMasterBlackListsAAndAIsTakenOut) {
   FakeBoard board;
   board.game = board::GameInfo::StallGame(model->DeskByID(desk));
   board.desk = model->DeskByID(desk)->DeskInfo;
-  StallHooks::GameBoard = [&]() -> IStallGameBoard* { return &board; };
+  StallLinks::Ins().GameBoard = [&]() -> IStallGameBoard* { return &board; };
 
   RPCResp black = B("ChessStall.Black", R"({"id": )" + std::to_string(stall) + R"(, "uid": )" +
                                             std::to_string(aId) + R"(, "black": true})");
@@ -219,7 +219,7 @@ TEST_F(StallLoopback, TheMasterBlackListsAAndAIsTakenOut) {
   EXPECT_EQ(server.Stalls().OnlineOf(stall), 0);
 
   // Refused entry, seats and watching from now on.
-  StallHooks::GameBoard = nullptr;
+  StallLinks::Ins().GameBoard = nullptr;
   EXPECT_FALSE(A(proxy().EnterStall(stall)).Success());
   EXPECT_FALSE(vo().Stalls.count(stall));
 }

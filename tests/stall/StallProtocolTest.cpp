@@ -391,7 +391,7 @@ TEST_F(StallReplies, EachRowAppliesOnSuccessAndNothingOnFailure) {
       SCOPED_TRACE(std::string(r.action) + (success ? " success" : " failure"));
       model = std::make_unique<StallModel>();
       model->PlayerIdSource = [] { return kMe; };
-      StallHooks::StallMainGroup = nullptr;
+      StallLinks::Ins().StallMainGroup = nullptr;
       if (r.before) r.before();
       ClearRecords();
       // A snapshot of what a failure must leave alone.

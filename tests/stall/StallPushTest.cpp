@@ -348,8 +348,8 @@ TEST_F(StallPushes, TheBlackListTakesThePlayerOutByBoardSituation) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    StallHooks::HallGroup = nullptr;
-    StallHooks::StallMainGroup = nullptr;
+    StallLinks::Ins().HallGroup = nullptr;
+    StallLinks::Ins().StallMainGroup = nullptr;
     model = std::make_unique<StallModel>();
     model->PlayerIdSource = [] { return kMe; };
     model->Vo().RegisterPushes(net.router);

@@ -20,7 +20,7 @@
 #include "json/JToken.h"
 #include "runtime/core/TestDriver.h"
 #include "runtime/host/ScriptedHost.h"
-#include "stall/StallHooks.h"
+#include "stall/StallLinks.h"
 #include "stall/StallModel.h"
 
 namespace xq::stall::test {
@@ -84,15 +84,17 @@ class StallFixture : public ::testing::Test {
     previousHost_ = runtime::InstallHost(host);
     model = std::make_unique<StallModel>();
     model->PlayerIdSource = [] { return kMe; };
-    StallHooks::Tip = [this](const std::string& t) { ui.push_back("tip " + t); };
-    StallHooks::Alert = [this](const std::string& t) { ui.push_back("alert " + t); };
-    StallHooks::BackTo = [this](framework::UIGroup* g) {
+    StallLinks::Ins().Tip = [this](const std::string& t) { ui.push_back("tip " + t); };
+    StallLinks::Ins().Alert = [this](const std::string& t) { ui.push_back("alert " + t); };
+    StallLinks::Ins().BackTo = [this](framework::UIGroup* g) {
       ui.push_back(g == Group(hallTag_)    ? "back hall"
                    : g == Group(stallTag_) ? "back stall"
                                            : "back main");
     };
-    StallHooks::MainGroup = [this] { return Group(mainTag_); };
-    StallHooks::GameBoard = [this]() -> IStallGameBoard* { return boardOpen ? &board : nullptr; };
+    StallLinks::Ins().MainGroup = [this] { return Group(mainTag_); };
+    StallLinks::Ins().GameBoard = [this]() -> IStallGameBoard* {
+      return boardOpen ? &board : nullptr;
+    };
     for (const core::ClientEvent* e : core::EventManager::All()) {
       e->Register([this](const core::ClientEvent& ev, const core::EventArgs& args) {
         std::string line = ev.Name();
@@ -106,7 +108,7 @@ class StallFixture : public ::testing::Test {
     model->Vo().RegisterPushes(net.router);
   }
   void TearDown() override {
-    StallHooks::Reset();
+    StallLinks::Reset();
     model.reset();
     runtime::InstallHost(previousHost_);
     core::NativeModule::ResetHost();
@@ -117,10 +119,10 @@ class StallFixture : public ::testing::Test {
 
   // Opens the hall or the stall main board on the stack.
   void OpenHall() {
-    StallHooks::HallGroup = [this] { return Group(hallTag_); };
+    StallLinks::Ins().HallGroup = [this] { return Group(hallTag_); };
   }
   void OpenStallMain() {
-    StallHooks::StallMainGroup = [this] { return Group(stallTag_); };
+    StallLinks::Ins().StallMainGroup = [this] { return Group(stallTag_); };
   }
 
   // Applies one reply as the proxy's request path does.

@@ -6,7 +6,7 @@
 #include "core/ads/AdsModule.h"
 #include "core/audio/AudioManager.h"
 #include "core/client/Client.h"
-#include "core/links/PlayerHooks.h"
+#include "core/links/PlayerLinks.h"
 #include "core/network/ConnectDialog.h"
 #include "core/network/NetworkModule.h"
 #include "framework/localisation/LocalizedUtil.h"
@@ -79,7 +79,7 @@ void AdService::ShowInter(const std::string& placement, Action finishCb, Action 
 void AdService::ShowVideo(bool needConnect, Action finishCb, Action startCb) {
   AdsModule* ads = Ads();
   if (!ads || !ads->IsVideoReady("")) {
-    PlayerHooks::ShowTip(framework::LocalizedUtil::t("No_Video_See"));
+    PlayerLinks::ShowTip(framework::LocalizedUtil::t("No_Video_See"));
     return;
   }
   ads->ShowVideo(
@@ -91,7 +91,7 @@ void AdService::ShowVideo(bool needConnect, Action finishCb, Action startCb) {
       [needConnect, finishCb = std::move(finishCb)](json::JObjectPtr answer) {
         ResumeMusic();
         if (!Watched(answer)) {
-          PlayerHooks::ShowTip(framework::LocalizedUtil::t("UI_DAILYSIGNDIALOG_VIDEOPLAYFINISH_2"));
+          PlayerLinks::ShowTip(framework::LocalizedUtil::t("UI_DAILYSIGNDIALOG_VIDEOPLAYFINISH_2"));
           return;
         }
         if (needConnect) {
@@ -105,7 +105,7 @@ void AdService::ShowVideo(bool needConnect, Action finishCb, Action startCb) {
 runtime::Task<int> AdService::ShowVideoAsync(bool needConnect) {
   AdsModule* ads = Ads();
   if (!ads || !ads->IsVideoReady("")) {
-    PlayerHooks::ShowTip(framework::LocalizedUtil::t("No_Video_See"));
+    PlayerLinks::ShowTip(framework::LocalizedUtil::t("No_Video_See"));
     co_return kNoVideo;
   }
   runtime::Completion<bool> done;
@@ -116,7 +116,7 @@ runtime::Task<int> AdService::ShowVideoAsync(bool needConnect) {
         done.Resolve(Watched(answer));
       });
   if (!co_await done) {
-    PlayerHooks::ShowTip(framework::LocalizedUtil::t("UI_DAILYSIGNDIALOG_VIDEOPLAYFINISH_2"));
+    PlayerLinks::ShowTip(framework::LocalizedUtil::t("UI_DAILYSIGNDIALOG_VIDEOPLAYFINISH_2"));
     co_return kNotWatched;
   }
   if (!needConnect) co_return kWatched;

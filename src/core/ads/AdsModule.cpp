@@ -7,7 +7,7 @@
 #include "core/ads/RuvelAds.h"
 #include "core/client/Client.h"
 #include "core/links/IVipModel.h"
-#include "core/links/PlayerHooks.h"
+#include "core/links/PlayerLinks.h"
 #include "core/links/StartLinks.h"
 #include "core/native/NativeModule.h"
 #include "core/player/PlayerModule.h"
@@ -172,7 +172,7 @@ void AdsModule::ShowRuvelAd(std::function<void(bool)> onReward) {
       OpenDialog(onReward);
       return;
     }
-    PlayerHooks::ShowTip(error);
+    PlayerLinks::ShowTip(error);
     if (onReward) onReward(false);
   });
 }

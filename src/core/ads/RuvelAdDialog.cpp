@@ -7,7 +7,7 @@
 #include "core/ads/AdsModule.h"
 #include "core/ads/RuvelAdInfo.h"
 #include "core/client/Client.h"
-#include "core/links/PlayerHooks.h"
+#include "core/links/PlayerLinks.h"
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/ui/QRGenerator.h"
 #include "framework/ui/SurfaceTexture.h"
@@ -110,7 +110,7 @@ void RuvelAdDialog::ReleasePicture() {
 void RuvelAdDialog::GetReward() {
   if (!pending_ || !pending_->onReward || pending_->claiming || !info) return;
   if (info->IsRewarded) {
-    PlayerHooks::ShowTip(framework::LocalizedUtil::t("RuvelAdDialog_Rewarded_Tip"));
+    PlayerLinks::ShowTip(framework::LocalizedUtil::t("RuvelAdDialog_Rewarded_Tip"));
     return;
   }
   pending_->claiming = true;

@@ -5,7 +5,7 @@
 
 #include "base/TextUtil.h"
 #include "core/ads/RuvelAds.h"
-#include "core/links/PlayerHooks.h"
+#include "core/links/PlayerLinks.h"
 #include "runtime/core/Log.h"
 #include "runtime/res/ResManager.h"
 
@@ -66,7 +66,7 @@ void RuvelAdInfo::GetReward(std::function<void(bool)> onDone) {
       form, RuvelAds::BaseUrl() + RuvelAds::kGetRewardPath,
       [weak, onDone = std::move(onDone)](bool ok, json::JTokenPtr data, const std::string& error) {
         if (!ok) {
-          PlayerHooks::ShowTip(error);
+          PlayerLinks::ShowTip(error);
           if (onDone) onDone(false);
           return;
         }

@@ -14,7 +14,7 @@
 #include "core/items/SkinModule.h"
 #include "core/links/BaseModel.h"
 #include "core/links/ClientLink.h"
-#include "core/links/FriendHooks.h"
+#include "core/links/FriendLinks.h"
 #include "core/links/IFirstPayModel.h"
 #include "core/links/INewYearSignModel.h"
 #include "core/links/ISeasonModule.h"
@@ -97,7 +97,7 @@ Client::~Client() {
   destroyModules();
   // The server clock hook reads this client's network module.
   if (Network) {
-    FriendHooks::ServerNow = nullptr;
+    FriendLinks::Ins().ServerNow = nullptr;
     NetworkStateIcon::Connection = nullptr;
   }
   UpgradeOldVersion::ForgetRun();
@@ -206,7 +206,7 @@ void Client::AddModules() {
   if (Network) {
     // The friends module's chat cursor follows the server's clock: the
     // server time of the latest login plus the time since.
-    FriendHooks::ServerNow = [this]() -> int64_t {
+    FriendLinks::Ins().ServerNow = [this]() -> int64_t {
       int64_t now = framework::TimeUtil::Timestamp();
       if (!Network || Network->ServerTime <= 0) return now;
       return Network->ServerTime + (now - Network->RefreshServerTime);
@@ -218,12 +218,12 @@ void Client::AddModules() {
     };
     // The old version's import and account merge, once the login reply is
     // in (unless whoever made the network module has set its own).
-    if (!Network->Hooks.MergeAccount && Player) {
-      Network->Hooks.MergeAccount = [this] {
+    if (!Network->Links.MergeAccount && Player) {
+      Network->Links.MergeAccount = [this] {
         if (Player) UpgradeOldVersion::OnLoginApplied(*Player);
       };
     }
-    WireLoginReply(Network->Hooks);
+    WireLoginReply(Network->Links);
   }
   if (Native) {
     // What the host answered to "init": its configuration layer, and the
@@ -401,7 +401,7 @@ void Client::SetAppPaused(bool paused) {
   OnApplicationPause(paused);
 }
 
-void Client::WireLoginReply(NetworkHooks& h) {
+void Client::WireLoginReply(NetworkLinks& h) {
   // The login reply's player, bag and item steps reach this client's player,
   // bag and item modules, unless whoever made the network module set its own.
   if (Player && !h.SetPlayer) {

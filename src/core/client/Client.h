@@ -27,7 +27,7 @@ class NativeModule;
 class AdsModule;
 class AnalytcsModule;
 class NetworkModule;
-struct NetworkHooks;
+struct NetworkLinks;
 class LoginModule;
 class IAPModule;
 class NotificationModule;
@@ -141,7 +141,7 @@ class Client {
   void AddModule(const NamedModuleFactory& factory);
   void readyAll();
   void destroyModules();
-  void WireLoginReply(NetworkHooks& h);
+  void WireLoginReply(NetworkLinks& h);
 
   ModuleFactories factories_;
   std::vector<std::unique_ptr<BaseModule>> modules_;

@@ -6,7 +6,7 @@
 #include "core/items/BagModule.h"
 #include "core/items/ItemInfo.h"
 #include "core/links/INetworkReq.h"
-#include "core/links/PlayerHooks.h"
+#include "core/links/PlayerLinks.h"
 #include "runtime/core/Log.h"
 
 namespace xq::core {
@@ -64,7 +64,7 @@ void ItemData::SendSkinUse(const std::string& action, ItemUseDone onDone) {
   SendUse(
       action, param,
       [self](const json::JTokenPtr&) {
-        if (auto skin = self.lock()) PlayerHooks::SkinUseSuccess(*skin);
+        if (auto skin = self.lock()) PlayerLinks::SkinUseSuccess(*skin);
       },
       std::move(onDone));
 }

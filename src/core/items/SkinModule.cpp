@@ -5,7 +5,7 @@
 #include "core/client/Client.h"
 #include "core/items/BagModule.h"
 #include "core/items/ItemModule.h"
-#include "core/links/PlayerHooks.h"
+#include "core/links/PlayerLinks.h"
 #include "framework/storage/PlayerPrefsAES.h"
 #include "runtime/core/Log.h"
 #include "runtime/scene/GameObject.h"
@@ -67,8 +67,8 @@ std::optional<int> SkinModule::DefaultSkin(ItemType skinType) {
 void SkinModule::Init(const framework::JsonLiteDB&, Done done) {
   // The skin cards hand a confirmed change over through the hook; a hook
   // set already (by a test or a screen layer) stays.
-  if (!PlayerHooks::OnSkinUsed) {
-    PlayerHooks::OnSkinUsed = [](const ItemData& skin) {
+  if (!PlayerLinks::Ins().OnSkinUsed) {
+    PlayerLinks::Ins().OnSkinUsed = [](const ItemData& skin) {
       Client* client = Client::Ins();
       if (client && client->Skin) client->Skin->UseSuccess(skin);
     };
@@ -82,7 +82,7 @@ void SkinModule::Destroy() {
   // is nothing of them to empty here.
   EventOnUseSkin.RemoveAll();
   if (hookSet_) {
-    PlayerHooks::OnSkinUsed = nullptr;
+    PlayerLinks::Ins().OnSkinUsed = nullptr;
     hookSet_ = false;
   }
 }

@@ -55,6 +55,10 @@ struct StartLinks {
   // --- the lobby's screens
   Action ShowMainBoard;
   std::function<void(const std::string& originNick)> ShowChangeNick;
+  // Offers the previous version's nickname as the name of a new account: it
+  // goes into the new account's nickname dialog, shown or still to come.
+  // Empty: the nickname is not offered.
+  std::function<void(const std::string& originNick)> OfferChangeNick;
   Action ShowAgeReminder;
   std::function<bool()> InMainBoard;
   // The main board's group while it is on the stack (null otherwise).

@@ -39,7 +39,7 @@ void LoginModule::Init(const framework::JsonLiteDB&, Done done) {
     });
   }
   if (client && client->Network) {
-    client->Network->Hooks.Login = [this, alive](bool autoVisitor, LoginCb cb) {
+    client->Network->Links.Login = [this, alive](bool autoVisitor, LoginCb cb) {
       if (alive.expired()) return;
       Login(autoVisitor, std::move(cb));
     };

@@ -79,11 +79,6 @@ const ClientConfig* RVPassLogin::Config() {
   return c && c->Config ? c->Config.get() : nullptr;
 }
 
-RVPassLogin::Hooks& RVPassLogin::Links() {
-  static Hooks hooks;
-  return hooks;
-}
-
 // --- stored values
 
 std::string RVPassLogin::Username() { return PlayerPrefsAES::GetString(RVPASS_USERNAME, ""); }
@@ -104,22 +99,22 @@ void RVPassLogin::SetUserAgree(bool v) { PlayerPrefsAES::SetBool(RVPASS_USERAGRE
 // --- shared UI
 
 void RVPassLogin::Tip(const std::string& text) {
-  if (Links().Tip) {
-    Links().Tip(text);
+  if (LoginLinks::Ins().Tip) {
+    LoginLinks::Ins().Tip(text);
   } else {
     framework::CommonTip::Show(text);
   }
 }
 void RVPassLogin::ShowWait() {
-  if (Links().ShowWait) {
-    Links().ShowWait();
+  if (LoginLinks::Ins().ShowWait) {
+    LoginLinks::Ins().ShowWait();
   } else {
     framework::WaitTip::Show(true);
   }
 }
 void RVPassLogin::HideWait() {
-  if (Links().HideWait) {
-    Links().HideWait();
+  if (LoginLinks::Ins().HideWait) {
+    LoginLinks::Ins().HideWait();
   } else {
     framework::WaitTip::Hide();
   }
@@ -314,10 +309,11 @@ void RVPassLogin::RequestQueryAuthInfo(Action showBindCard) {
         if (*status >= 2) {
           if (showBindCard) showBindCard();
         } else if (*status == 0) {
-          if (Links().Notice) {
-            Links().Notice(kNoticeTitle, kVerifyingText, Links().Quit);
+          if (LoginLinks::Ins().Notice) {
+            LoginLinks::Ins().Notice(kNoticeTitle, kVerifyingText, LoginLinks::Ins().Quit);
           } else {
-            ActivityNoticeDialog::Show(kNoticeTitle, kVerifyingText, Links().Quit, nullptr);
+            ActivityNoticeDialog::Show(kNoticeTitle, kVerifyingText, LoginLinks::Ins().Quit,
+                                       nullptr);
           }
         } else if (!(*d)["isAdult"]->OptBool(true)) {
           PlayTime();
@@ -388,14 +384,14 @@ void RVPassLogin::OnPlayTime(Verdict v) {
 }
 
 void RVPassLogin::Refuse() {
-  if (Links().BackToStart) {
-    Links().BackToStart();
+  if (LoginLinks::Ins().BackToStart) {
+    LoginLinks::Ins().BackToStart();
   } else if (ModMenu* menu = ModMenu::Ins(); menu && StartBoard::Group) {
     menu->BackTo(StartBoard::Group.get(), true);
   }
-  Action quit = Links().Quit ? Links().Quit : StartLinks::Ins().QuitApp;
-  if (Links().Notice) {
-    Links().Notice(kNoticeTitle, kForbiddenText, quit);
+  Action quit = LoginLinks::Ins().Quit ? LoginLinks::Ins().Quit : StartLinks::Ins().QuitApp;
+  if (LoginLinks::Ins().Notice) {
+    LoginLinks::Ins().Notice(kNoticeTitle, kForbiddenText, quit);
   } else {
     ActivityNoticeDialog::Show(kNoticeTitle, kForbiddenText, quit, nullptr);
   }
@@ -424,13 +420,13 @@ void RVPassLogin::OpenUserCenter() {
   std::string url = UserCenterURL();
   const ClientConfig* c = RVPassLogin::Config();
   if (c && c->TVMode) {
-    if (Links().ShowQRCode) {
-      Links().ShowQRCode(url);
+    if (LoginLinks::Ins().ShowQRCode) {
+      LoginLinks::Ins().ShowQRCode(url);
     } else {
       framework::QRCodeDialog::Show(url);
     }
-  } else if (Links().OpenBrowser) {
-    Links().OpenBrowser(url);
+  } else if (LoginLinks::Ins().OpenBrowser) {
+    LoginLinks::Ins().OpenBrowser(url);
   } else {
     // The desktop host has no system browser of its own: its web view stands in.
     NativeModule::OpenNativeView(url);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/client/ClientConfig.h"
+#include "core/links/LoginLinks.h"
 #include "json/JToken.h"
 #include "runtime/core/FrameLoop.h"
 
@@ -57,24 +58,7 @@ class RVPassLogin {
   static inline bool isBindCard = false;
   static inline Action QueryAuthInfoCb;
 
-  // What the rules need of the screens and the app; empty hooks use the
-  // framework's tip and wait overlay, the notice dialog, the start board and
-  // the app's quit.
-  struct Hooks {
-    std::function<void(const std::string&)> Tip;
-    Action ShowWait;
-    Action HideWait;
-    std::function<void(const std::string& title, const std::string& content, Action confirm)>
-        Notice;
-    Action BackToStart;
-    Action Quit;
-    // Opens an address in the host's web view, in the system browser, or as
-    // a QR code (television mode).
-    std::function<void(const std::string&)> OpenWebView;
-    std::function<void(const std::string&)> OpenBrowser;
-    std::function<void(const std::string&)> ShowQRCode;
-  };
-  static Hooks& Links();
+  // What the rules need of the screens and the app: LoginLinks::Ins().
 
   // The configuration the account side reads: the override when set (tests,
   // tools), else the client's; null when there is neither.

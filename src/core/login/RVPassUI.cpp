@@ -21,32 +21,32 @@ using json::JObjectPtr;
 namespace {
 
 void Tip(const std::string& text) {
-  if (RVPassLogin::Links().Tip) {
-    RVPassLogin::Links().Tip(text);
+  if (LoginLinks::Ins().Tip) {
+    LoginLinks::Ins().Tip(text);
   } else {
     framework::CommonTip::Show(text);
   }
 }
 
 void ShowWait() {
-  if (RVPassLogin::Links().ShowWait) {
-    RVPassLogin::Links().ShowWait();
+  if (LoginLinks::Ins().ShowWait) {
+    LoginLinks::Ins().ShowWait();
   } else {
     framework::WaitTip::Show(true);
   }
 }
 
 void HideWait() {
-  if (RVPassLogin::Links().HideWait) {
-    RVPassLogin::Links().HideWait();
+  if (LoginLinks::Ins().HideWait) {
+    LoginLinks::Ins().HideWait();
   } else {
     framework::WaitTip::Hide();
   }
 }
 
 void OpenWebView(const std::string& url) {
-  if (RVPassLogin::Links().OpenWebView) {
-    RVPassLogin::Links().OpenWebView(url);
+  if (LoginLinks::Ins().OpenWebView) {
+    LoginLinks::Ins().OpenWebView(url);
   } else {
     NativeModule::OpenNativeView(url);
   }
@@ -281,8 +281,8 @@ void RVPassUI::DoFindPassword() {
   const ClientConfig* config = RVPassLogin::Config();
   if (config && config->TVMode) {
     ShowFindPassword();
-  } else if (RVPassLogin::Links().OpenBrowser) {
-    RVPassLogin::Links().OpenBrowser(RVPassLogin::FindPassword());
+  } else if (LoginLinks::Ins().OpenBrowser) {
+    LoginLinks::Ins().OpenBrowser(RVPassLogin::FindPassword());
   } else {
     NativeModule::OpenNativeView(RVPassLogin::FindPassword());
   }

@@ -61,7 +61,8 @@ void SarroModule::GetReward(OnDone onDone) {
     Tell(onDone, false);
     return;
   }
-  if (!RequestCoinReward) {
+  const LoginLinks::CoinRewardRequest& request = LoginLinks::Ins().RequestCoinReward;
+  if (!request) {
     Log::Error("[Sarro] no coin reward request is connected");
     Tell(onDone, false);
     return;
@@ -84,7 +85,7 @@ void SarroModule::GetReward(OnDone onDone) {
     Tell(onDone, ok);
   };
   try {
-    RequestCoinReward(DrawCoins(), true, finish);
+    request(DrawCoins(), true, finish);
   } catch (const std::exception& e) {
     Log::Error(std::string("[Sarro] coin reward request failed: ") + e.what());
     finish(false);

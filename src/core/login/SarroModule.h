@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "core/links/BaseModule.h"
+#include "core/links/LoginLinks.h"
 #include "runtime/core/Lifetime.h"
 
 namespace xq::core {
@@ -17,19 +18,10 @@ namespace xq::core {
 // way, and onDone hears the real outcome.
 class SarroModule : public BaseModule {
  public:
-  using OnDone = std::function<void(bool)>;
-  // Asks the server for `amount` coins ("User.GetAdCoinReward" {amount}),
-  // books them in the bag and, with showTip, shows the amount; then calls
-  // back with whether the server granted them.
-  using CoinRewardRequest = std::function<void(int amount, bool showTip, OnDone onDone)>;
+  using OnDone = LoginLinks::OnDone;
 
   static constexpr int kMinCoins = 500;
   static constexpr int kMaxCoinsExcluded = 1500;
-
-  // The player module's coin reward, set once at start-up by the side that
-  // owns the player module (a call that reaches the live client's player).
-  // While it is unset a claim fails, logged.
-  static inline CoinRewardRequest RequestCoinReward;
 
   // Loads the last claim time from the secure preference, then done.
   void Init(const framework::JsonLiteDB& db, Done done) override;

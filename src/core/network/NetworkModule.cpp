@@ -154,8 +154,8 @@ void NetworkModule::SetIsLogin(bool on) {
 void NetworkModule::Tip(const std::string& whole) {
   // Server texts are shown on one label: as much as one can hold.
   std::string text = runtime::Text::Capped(whole, runtime::Text::kMaxMessageShown);
-  if (Hooks.Tip) {
-    Guard("tip", [&] { Hooks.Tip(text); });
+  if (Links.Tip) {
+    Guard("tip", [&] { Links.Tip(text); });
   } else {
     Guard("tip", [&] { framework::CommonTip::Show(text); });
   }
@@ -167,15 +167,15 @@ void NetworkModule::Req(const std::string& action, JObjectPtr param, bool block,
                         bool allowRetry, bool autoCloseWaitTip) {
   auto hideWait = [this, block] {
     if (!block) return;
-    if (Hooks.HideWait) {
-      Guard("wait overlay", Hooks.HideWait);
+    if (Links.HideWait) {
+      Guard("wait overlay", Links.HideWait);
     } else {
       Guard("wait overlay", [] { framework::WaitTip::Hide(); });
     }
   };
   if (block) {
-    if (Hooks.ShowWait) {
-      Guard("wait overlay", [&] { Hooks.ShowWait(autoCloseWaitTip); });
+    if (Links.ShowWait) {
+      Guard("wait overlay", [&] { Links.ShowWait(autoCloseWaitTip); });
     } else {
       Guard("wait overlay", [&] { framework::WaitTip::Show(autoCloseWaitTip); });
     }
@@ -220,8 +220,8 @@ Task<RPCResp> NetworkModule::Call(const std::string& action, JObjectPtr param) {
 // --- starting a login
 
 void NetworkModule::AskLogin(bool autoVisitor, std::function<void(JObjectPtr)> done) {
-  if (Hooks.Login) {
-    Hooks.Login(autoVisitor, std::move(done));
+  if (Links.Login) {
+    Links.Login(autoVisitor, std::move(done));
   } else {
     done(hostLoginData_);
   }
@@ -328,7 +328,7 @@ void NetworkModule::Login() {
   p->Add("pkgType", NativeModule::GetPkgType());
   if (Token) {
     action = "User.Reconnect";
-    p->Add("id", Hooks.MyId ? Hooks.MyId() : lastId_);
+    p->Add("id", Links.MyId ? Links.MyId() : lastId_);
     p->Add("token", *Token);
     p->Add("lang", lang());
   } else if (LoginData) {
@@ -360,8 +360,8 @@ void NetworkModule::OnClosed() {
   if (resumeId_ != 0 && ws_ && ws_->Cancel(resumeId_)) {
     resumeId_ = 0;
     resumeDone_ = nullptr;
-    if (Hooks.HideWait) {
-      Guard("wait overlay", Hooks.HideWait);
+    if (Links.HideWait) {
+      Guard("wait overlay", Links.HideWait);
     } else {
       Guard("wait overlay", [] { framework::WaitTip::Hide(); });
     }
@@ -407,11 +407,11 @@ void NetworkModule::OnServerKill(const std::optional<std::string>& reason) {
     if (!alive.expired()) Login();
   };
   Action cancel = [this] {
-    if (Hooks.BackToStart) Guard("back to start", Hooks.BackToStart);
+    if (Links.BackToStart) Guard("back to start", Links.BackToStart);
   };
   const std::string text = reason.value_or(std::string());
-  if (Hooks.Confirm) {
-    Guard("kill dialog", [&] { Hooks.Confirm(text, confirm, cancel); });
+  if (Links.Confirm) {
+    Guard("kill dialog", [&] { Links.Confirm(text, confirm, cancel); });
   } else {
     Guard("kill dialog", [&] { framework::CommonDialog::Confirm(text, confirm, cancel, true); });
   }
@@ -422,7 +422,7 @@ void NetworkModule::OnLogout() {
   isInLogin_ = false;
   SetIsLogin(false);
   if (ws_) ws_->Close();
-  if (Hooks.BackToStart) Guard("back to start", Hooks.BackToStart);
+  if (Links.BackToStart) Guard("back to start", Links.BackToStart);
 }
 
 // --- the login reply
@@ -436,8 +436,8 @@ void NetworkModule::Refused(const std::string& reason) {
   Token.reset();
   std::string text = LocalizedUtil::t("MOD_NETWORK_LOGIN_4") + ": " +
                      runtime::Text::Capped(reason, runtime::Text::kMaxMessageShown);
-  if (Hooks.Alert) {
-    Guard("alert", [&] { Hooks.Alert(text); });
+  if (Links.Alert) {
+    Guard("alert", [&] { Links.Alert(text); });
   } else {
     Guard("alert", [&] { framework::CommonDialog::Alert(text); });
   }
@@ -504,7 +504,7 @@ Task<void> NetworkModule::OnLogin(RPCResp resp) {
 
 void NetworkModule::ApplyPlayerState(const LoginReply& r) {
   Client* client = Client::Ins();
-  if (Hooks.SetPlayer) Guard("player", [&] { Hooks.SetPlayer(r); });
+  if (Links.SetPlayer) Guard("player", [&] { Links.SetPlayer(r); });
   Guard("ad-free count-down", [&] {
     if (client) client->TurnDownAdsTime();
   });
@@ -514,8 +514,8 @@ void NetworkModule::ApplyPlayerState(const LoginReply& r) {
       client->Season->CurSeason = r.curSeason;
     }
   });
-  if (Hooks.SetUnlockedEndGame) Guard("end games", [&] { Hooks.SetUnlockedEndGame(r.endGame); });
-  if (Hooks.BagInitInfo) Guard("bag", [&] { Hooks.BagInitInfo(r.bag); });
+  if (Links.SetUnlockedEndGame) Guard("end games", [&] { Links.SetUnlockedEndGame(r.endGame); });
+  if (Links.BagInitInfo) Guard("bag", [&] { Links.BagInitInfo(r.bag); });
   Guard("vip", [&] {
     if (client && client->VIP) {
       RPCResp whole(RPCReq::Make(-1, "User.Login", nullptr), std::nullopt, r.result, nullptr);
@@ -525,7 +525,7 @@ void NetworkModule::ApplyPlayerState(const LoginReply& r) {
   Guard("first pay", [&] {
     if (client && client->FirstPay) client->FirstPay->FirstPayVo().InitFromLogin(*r.result);
   });
-  if (Hooks.MeInitInfo) Guard("me", Hooks.MeInitInfo);
+  if (Links.MeInitInfo) Guard("me", Links.MeInitInfo);
   std::optional<int64_t> rewardCoin = r.rewardCoin;
   runtime::OwnerToken alive = life_.Token();
   auto merged = [this, alive, rewardCoin](bool ok) {
@@ -534,21 +534,21 @@ void NetworkModule::ApplyPlayerState(const LoginReply& r) {
       Log::Info("额外补偿金币 " + std::to_string(*rewardCoin));
       Req("User.ClearRewardCoin", nullptr, true, nullptr, false, true);
     }
-    if (Hooks.MeInitInfo) Guard("me", Hooks.MeInitInfo);
+    if (Links.MeInitInfo) Guard("me", Links.MeInitInfo);
   };
   Guard("item merge", [&] {
-    if (Hooks.MergeLocalItemInfo) {
-      Hooks.MergeLocalItemInfo(merged);
+    if (Links.MergeLocalItemInfo) {
+      Links.MergeLocalItemInfo(merged);
     } else {
       merged(true);
     }
   });
-  if (Hooks.SetMe) Guard("me", [&] { Hooks.SetMe(r); });
+  if (Links.SetMe) Guard("me", [&] { Links.SetMe(r); });
   lastId_ = r.id;
   ServerTime = r.serverTime;
   RefreshServerTime = framework::TimeUtil::Timestamp();
-  if (Hooks.SaveMyInfo) Guard("save", Hooks.SaveMyInfo);
-  if (Hooks.MergeAccount) Guard("account merge", Hooks.MergeAccount);
+  if (Links.SaveMyInfo) Guard("save", Links.SaveMyInfo);
+  if (Links.MergeAccount) Guard("account merge", Links.MergeAccount);
 }
 
 Task<void> NetworkModule::ApplyLogin(LoginReply reply, bool firstLogin) {
@@ -556,12 +556,12 @@ Task<void> NetworkModule::ApplyLogin(LoginReply reply, bool firstLogin) {
   Token = reply.token;
   ApplyPlayerState(reply);
 
-  if (Hooks.WatchBoardOpen && Hooks.WatchBoardOpen() && Hooks.BackToOnlineSelectOrMain) {
-    Guard("unwind", Hooks.BackToOnlineSelectOrMain);
+  if (Links.WatchBoardOpen && Links.WatchBoardOpen() && Links.BackToOnlineSelectOrMain) {
+    Guard("unwind", Links.BackToOnlineSelectOrMain);
   }
   ForbidSpeak = reply.forbidSpeak;
-  if (Hooks.SetLoginFlags) {
-    Guard("login flags", [&] { Hooks.SetLoginFlags(firstLogin, reply.desk != nullptr); });
+  if (Links.SetLoginFlags) {
+    Guard("login flags", [&] { Links.SetLoginFlags(firstLogin, reply.desk != nullptr); });
   }
 
   runtime::OwnerToken alive = life_.Token();
@@ -581,7 +581,7 @@ Task<void> NetworkModule::ApplyLogin(LoginReply reply, bool firstLogin) {
     }
     if (Client* c = Client::Ins()) c->RegisteModulesRed();
   }
-  if (Hooks.HideDisconnectDialog) Guard("disconnect dialog", Hooks.HideDisconnectDialog);
+  if (Links.HideDisconnectDialog) Guard("disconnect dialog", Links.HideDisconnectDialog);
   Log::Info("已登录到服务器");
   ArmMidnight();
 
@@ -617,19 +617,19 @@ void NetworkModule::ArmMidnight() {
 
 void NetworkModule::GuideLast() {
   Client* client = Client::Ins();
-  if (client && client->Config && client->Config->TVMode && Hooks.GuideCheck) {
-    Guard("guide", Hooks.GuideCheck);
+  if (client && client->Config && client->Config->TVMode && Links.GuideCheck) {
+    Guard("guide", Links.GuideCheck);
   }
 }
 
 Task<void> NetworkModule::DoReconnectResume(LoginReply reply, bool firstLogin) {
-  using Mode = NetworkHooks::BoardMode;
+  using Mode = NetworkLinks::BoardMode;
   Mode board = Mode::None;
-  if (Hooks.GameBoard) Guard("game board", [&] { board = Hooks.GameBoard(); });
+  if (Links.GameBoard) Guard("game board", [&] { board = Links.GameBoard(); });
   bool boardOpen = board != Mode::None;
   auto fade = [this](double seconds, Action mid) {
-    if (Hooks.Fade) {
-      Guard("fade", [&] { Hooks.Fade(seconds, mid); });
+    if (Links.Fade) {
+      Guard("fade", [&] { Links.Fade(seconds, mid); });
     } else {
       Guard("fade",
             [&] { framework::Black::FadeOutIn(static_cast<float>(seconds), std::move(mid)); });
@@ -643,7 +643,7 @@ Task<void> NetworkModule::DoReconnectResume(LoginReply reply, bool firstLogin) {
   Client* client = Client::Ins();
   IStallModel* stall = client ? client->Stall : nullptr;
   auto passwdOf = [&](int32_t deskId) -> std::optional<std::string> {
-    if (Hooks.StallDeskPasswd) return Hooks.StallDeskPasswd(deskId);
+    if (Links.StallDeskPasswd) return Links.StallDeskPasswd(deskId);
     if (stall && stall->HasDesk(deskId)) return std::string();
     return std::nullopt;
   };
@@ -668,11 +668,11 @@ Task<void> NetworkModule::DoReconnectResume(LoginReply reply, bool firstLogin) {
   };
   auto storeStallDesk = [this](int32_t deskId) -> DeskAction {
     return [this, deskId](const JObjectPtr& desk) {
-      if (Hooks.StoreStallDesk) Guard("stall desk", [&] { Hooks.StoreStallDesk(deskId, desk); });
+      if (Links.StoreStallDesk) Guard("stall desk", [&] { Links.StoreStallDesk(deskId, desk); });
     };
   };
   auto refresh = [this](const JObjectPtr& desk) {
-    if (Hooks.RefreshOnline) Guard("refresh", [&] { Hooks.RefreshOnline(desk); });
+    if (Links.RefreshOnline) Guard("refresh", [&] { Links.RefreshOnline(desk); });
   };
 
   if (reply.desk && reply.stallId) {
@@ -683,17 +683,17 @@ Task<void> NetworkModule::DoReconnectResume(LoginReply reply, bool firstLogin) {
       if (alive.expired()) co_return;
       std::optional<std::string> passwd = passwdOf(deskId);
       if (!passwd) co_return;
-      if (Hooks.ShowStallMainBoard) Guard("stall board", Hooks.ShowStallMainBoard);
+      if (Links.ShowStallMainBoard) Guard("stall board", Links.ShowStallMainBoard);
       if (stall) (void)co_await stall->JoinDesk(deskId, *passwd);
       if (alive.expired()) co_return;
       resume(
           1.0, storeStallDesk(deskId),
           [this, deskId](const JObjectPtr& desk) {
-            if (Hooks.ShowStallGame)
-              Guard("game board", [&] { Hooks.ShowStallGame(deskId, desk); });
+            if (Links.ShowStallGame)
+              Guard("game board", [&] { Links.ShowStallGame(deskId, desk); });
           },
           [this] {
-            if (Hooks.BackToMain) Guard("unwind", Hooks.BackToMain);
+            if (Links.BackToMain) Guard("unwind", Links.BackToMain);
           });
     } else if (boardOpen) {
       std::optional<std::string> passwd = passwdOf(deskId);
@@ -709,13 +709,13 @@ Task<void> NetworkModule::DoReconnectResume(LoginReply reply, bool firstLogin) {
       resume(
           1.0,
           [this](const JObjectPtr& desk) {
-            if (desk && Hooks.MarkInvitedRoom) {
-              Guard("invited rooms", [&] { Hooks.MarkInvitedRoom(desk->Item("id")->OptLong(0)); });
+            if (desk && Links.MarkInvitedRoom) {
+              Guard("invited rooms", [&] { Links.MarkInvitedRoom(desk->Item("id")->OptLong(0)); });
             }
           },
           [this](const JObjectPtr& desk) {
-            if (Hooks.BackToMain) Guard("unwind", Hooks.BackToMain);
-            if (Hooks.ShowOnlineGame) Guard("game board", [&] { Hooks.ShowOnlineGame(desk); });
+            if (Links.BackToMain) Guard("unwind", Links.BackToMain);
+            if (Links.ShowOnlineGame) Guard("game board", [&] { Links.ShowOnlineGame(desk); });
           },
           nullptr);
     } else if (boardOpen) {
@@ -725,15 +725,15 @@ Task<void> NetworkModule::DoReconnectResume(LoginReply reply, bool firstLogin) {
     }
   } else if (board == Mode::OnlinePvp) {
     bool adOffer = false;
-    if (Hooks.BoardEndedWithAdOffer)
-      Guard("game over", [&] { adOffer = Hooks.BoardEndedWithAdOffer(); });
+    if (Links.BoardEndedWithAdOffer)
+      Guard("game over", [&] { adOffer = Links.BoardEndedWithAdOffer(); });
     if (adOffer) co_return;
-    if (Hooks.BackToOnlineSelectOrMain) Guard("unwind", Hooks.BackToOnlineSelectOrMain);
+    if (Links.BackToOnlineSelectOrMain) Guard("unwind", Links.BackToOnlineSelectOrMain);
   } else if (board == Mode::StallGame) {
     std::optional<int32_t> now = stall ? stall->NowStallID() : std::nullopt;
     if (stall && now) (void)co_await stall->EnterStall(*now);
     if (alive.expired()) co_return;
-    if (Hooks.BackToStallMainOrMain) Guard("unwind", Hooks.BackToStallMainOrMain);
+    if (Links.BackToStallMainOrMain) Guard("unwind", Links.BackToStallMainOrMain);
   }
   GuideLast();
 }

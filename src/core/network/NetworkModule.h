@@ -10,7 +10,7 @@
 #include "core/links/BaseModule.h"
 #include "core/links/ClientEvent.h"
 #include "core/links/INetworkReq.h"
-#include "core/links/NetworkHooks.h"
+#include "core/links/NetworkLinks.h"
 #include "framework/rpc/WsClient.h"
 #include "json/JToken.h"
 #include "runtime/core/Lifetime.h"
@@ -101,7 +101,7 @@ class NetworkModule : public BaseModule, public INetworkReq {
   // Replaces the configured server address (tests, the desktop host).
   std::optional<std::string> UrlOverride;
 
-  NetworkHooks Hooks;
+  NetworkLinks Links;
 
  private:
   struct SourceResult {

@@ -5,7 +5,7 @@
 #include <exception>
 #include <utility>
 
-#include "core/links/FriendHooks.h"
+#include "core/links/FriendLinks.h"
 #include "core/links/INetworkReq.h"
 #include "core/network/NetworkModule.h"
 #include "framework/localisation/LocalizedUtil.h"
@@ -83,16 +83,16 @@ void FriendModule::RegisterPushes() {
 
 void FriendModule::OnRequest(const RPCReqPtr& req) {
   EventOnRequest.Trigger({req});
-  FriendHooks::ShowTip(LocalizedUtil::t("MOD_FRIEND_ON_REQUEST"));
+  FriendLinks::ShowTip(LocalizedUtil::t("MOD_FRIEND_ON_REQUEST"));
 }
 
 void FriendModule::OnInviteBattle(const RPCReqPtr& req) {
   json::JObjectPtr pInfo = req && req->Param ? req->Param : json::JObject::New();
-  if (!FriendHooks::ShowBattleDialog) {
+  if (!FriendLinks::Ins().ShowBattleDialog) {
     Log::Warning("[Friend] no battle dialog for an invitation: " + pInfo->ToString());
     return;
   }
-  FriendHooks::ShowBattleDialog(pInfo);
+  FriendLinks::Ins().ShowBattleDialog(pInfo);
 }
 
 void FriendModule::OnInviteBattleRefuse(const RPCReqPtr& req) {
@@ -101,26 +101,27 @@ void FriendModule::OnInviteBattleRefuse(const RPCReqPtr& req) {
     if (auto d = req->Param->Item("desk")) desk = d->OptLong(0);
   }
   InviteBattleRooms.erase(desk);
-  if (FriendHooks::GameBoardDeskId) {
-    auto open = FriendHooks::GameBoardDeskId();
-    if (open && *open == desk && FriendHooks::LeaveGameBoard) FriendHooks::LeaveGameBoard();
+  if (FriendLinks::Ins().GameBoardDeskId) {
+    auto open = FriendLinks::Ins().GameBoardDeskId();
+    if (open && *open == desk && FriendLinks::Ins().LeaveGameBoard)
+      FriendLinks::Ins().LeaveGameBoard();
   }
-  FriendHooks::ShowAlert(LocalizedUtil::t("MOD_FRIEND_ON_INVITE_BATTLE_REFUSE"));
+  FriendLinks::ShowAlert(LocalizedUtil::t("MOD_FRIEND_ON_INVITE_BATTLE_REFUSE"));
 }
 
 void FriendModule::OnRecvChat(const RPCReqPtr& req) {
   EventOnRecvChat.Trigger({req});
-  bool chatOpen = FriendHooks::ChatBoardOpen && FriendHooks::ChatBoardOpen();
-  if (!chatOpen) FriendHooks::ShowTip(LocalizedUtil::t("MOD_FRIEND_ON_RECV_CHAT"));
+  bool chatOpen = FriendLinks::Ins().ChatBoardOpen && FriendLinks::Ins().ChatBoardOpen();
+  if (!chatOpen) FriendLinks::ShowTip(LocalizedUtil::t("MOD_FRIEND_ON_RECV_CHAT"));
 }
 
 void FriendModule::OnAccept(const RPCReqPtr& req) {
   EventOnAccept.Trigger({req});
-  FriendHooks::ShowTip(LocalizedUtil::t("MOD_FRIEND_ON_ACCEPT", {ParamText(req, "name")}));
+  FriendLinks::ShowTip(LocalizedUtil::t("MOD_FRIEND_ON_ACCEPT", {ParamText(req, "name")}));
 }
 
 void FriendModule::OnRefuse(const RPCReqPtr& req) {
-  FriendHooks::ShowTip(LocalizedUtil::t("MOD_FRIEND_ON_REFUSE", {ParamText(req, "name")}));
+  FriendLinks::ShowTip(LocalizedUtil::t("MOD_FRIEND_ON_REFUSE", {ParamText(req, "name")}));
 }
 
 void FriendModule::OnReceiveCoin(const RPCReqPtr& req) { EventOnReceiveCoin.Trigger({req}); }
@@ -191,7 +192,7 @@ int64_t FriendModule::LastChatQuery() {
 void FriendModule::StoreLastChatQuery() {
   // The server compares the cursor with its own clock, so it is taken from
   // the server's time, not the device's.
-  PlayerPrefs::SetString(kLastChatQuery, std::to_string(FriendHooks::Now() + 1));
+  PlayerPrefs::SetString(kLastChatQuery, std::to_string(FriendLinks::Now() + 1));
 }
 
 }  // namespace xq::core

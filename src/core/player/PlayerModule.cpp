@@ -8,7 +8,7 @@
 #include "core/links/ClientLink.h"
 #include "core/links/INetworkReq.h"
 #include "core/links/IVipModel.h"
-#include "core/links/PlayerHooks.h"
+#include "core/links/PlayerLinks.h"
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/platform/OrrinCenter.h"
 #include "runtime/core/Log.h"
@@ -113,10 +113,10 @@ void PlayerModule::CheckCoin(int cost, std::function<void(bool)> onDone, bool is
   Client* client = Client::Ins();
   const bool tv = client && client->Config && client->Config->TVMode;
   if (tv) {
-    PlayerHooks::ShowTip(LocalizedUtil::t("UI_PlayerModule_CostCoin_NoEnough"));
+    PlayerLinks::ShowTip(LocalizedUtil::t("UI_PlayerModule_CostCoin_NoEnough"));
   } else if (isOpenTip) {
-    PlayerHooks::ShowConfirm(LocalizedUtil::t("MOD_PLAYER_CHECK_COIN"),
-                             [] { PlayerHooks::OpenMall(); });
+    PlayerLinks::ShowConfirm(LocalizedUtil::t("MOD_PLAYER_CHECK_COIN"),
+                             [] { PlayerLinks::OpenMall(); });
   }
   if (onDone) onDone(false);
 }
@@ -137,7 +137,7 @@ void PlayerModule::GetAdBamboo() {
         if (!me_->Bamboo) return;
         const int old = me_->Bamboo->Amount();
         me_->Bamboo->SetAmount(*total);
-        PlayerHooks::ShowTip(LocalizedUtil::t("GetBamBoo", {*total - old}));
+        PlayerLinks::ShowTip(LocalizedUtil::t("GetBamBoo", {*total - old}));
       },
       false, true);
 }
@@ -161,7 +161,7 @@ void PlayerModule::GetAdCoinReward(int amount, bool showTip, std::function<void(
   ItemReward("User.GetAdCoinReward", param,
              [amount, showTip, onDone = std::move(onDone)](bool ok, const json::JTokenPtr&) {
                if (ok && showTip)
-                 PlayerHooks::ShowTip(LocalizedUtil::t("Get_Some_Money", {amount}));
+                 PlayerLinks::ShowTip(LocalizedUtil::t("Get_Some_Money", {amount}));
                if (onDone) onDone(ok);
              });
 }
@@ -203,7 +203,7 @@ void PlayerModule::GetPayResult(std::function<void(bool)> cb) {
     return;
   }
   runtime::OwnerToken alive = life_.Token();
-  PlayerHooks::Connect([this, alive, cb = std::move(cb)]() mutable {
+  PlayerLinks::Connect([this, alive, cb = std::move(cb)]() mutable {
     if (alive.expired()) return;
     json::JObjectPtr param = json::JObject::New();
     param->Add("uid", me_->ID);

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/client/Client.h"
-#include "core/links/PlayerHooks.h"
+#include "core/links/PlayerLinks.h"
 #include "core/native/NativeModule.h"
 #include "core/network/ConnectDialog.h"
 #include "core/player/PlayerModule.h"
@@ -127,7 +127,7 @@ void IAPModule::UpdateResults(std::function<void(bool)> cb, bool isRestore) {
     }
     c->Player->GetPayResult([cb, isRestore](bool granted) {
       if (cb) cb(granted);
-      if (isRestore && granted) PlayerHooks::ShowTip(framework::LocalizedUtil::t("OrderReSend"));
+      if (isRestore && granted) PlayerLinks::ShowTip(framework::LocalizedUtil::t("OrderReSend"));
     });
   });
 }

@@ -5,7 +5,7 @@
 #include "core/client/Client.h"
 #include "core/items/ItemModule.h"
 #include "core/links/INetworkReq.h"
-#include "core/links/PlayerHooks.h"
+#include "core/links/PlayerLinks.h"
 #include "core/player/MeInfo.h"
 #include "core/player/PlayerModule.h"
 #include "framework/localisation/LocalizedUtil.h"
@@ -37,7 +37,7 @@ void ShopItemData::Buy(std::function<void(bool)> onDone) {
     shortfall = "UI_PlayerModule_CostCoin_NoEnough";
   }
   if (shortfall) {
-    PlayerHooks::ShowTip(LocalizedUtil::t(shortfall));
+    PlayerLinks::ShowTip(LocalizedUtil::t(shortfall));
     // The caller waits for an outcome, so a shortfall reports its failure.
     if (onDone) onDone(false);
     return;

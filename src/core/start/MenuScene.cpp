@@ -33,7 +33,7 @@
 namespace xq::core {
 
 void MenuScene::WireNetwork(NetworkModule& net) {
-  NetworkHooks& h = net.Hooks;
+  NetworkLinks& h = net.Links;
   h.HideDisconnectDialog = [] { DisconnectDialog::HideByConnected(); };
   h.BackToStart = [] {
     ModMenu* menu = ModMenu::Ins();

@@ -6,7 +6,7 @@
 
 #include "core/client/Client.h"
 #include "core/client/CoreModules.h"
-#include "core/links/PlayerHooks.h"
+#include "core/links/PlayerLinks.h"
 #include "core/links/StartLinks.h"
 #include "core/native/NativeModule.h"
 #include "core/network/ConnectDialog.h"
@@ -91,8 +91,8 @@ void ModMenu::Start() {
       return c && c->Player && c->Player->LoginOut;
     };
   // Requests that need a login go through the connect dialog first.
-  if (!PlayerHooks::ShowConnectDialog)
-    PlayerHooks::ShowConnectDialog = [](std::function<void()> then) {
+  if (!PlayerLinks::Ins().ShowConnectDialog)
+    PlayerLinks::Ins().ShowConnectDialog = [](std::function<void()> then) {
       ConnectDialog::Show(std::move(then));
     };
   LanguageEnum lang = Localization::ReadStartLanguage();

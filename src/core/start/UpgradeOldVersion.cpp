@@ -8,7 +8,8 @@
 #include "core/items/ItemModule.h"
 #include "core/links/ClientLink.h"
 #include "core/links/INetworkReq.h"
-#include "core/links/PlayerHooks.h"
+#include "core/links/PlayerLinks.h"
+#include "core/links/StartLinks.h"
 #include "core/player/MeInfo.h"
 #include "core/player/PlayerModule.h"
 #include "framework/localisation/LocalizedUtil.h"
@@ -112,7 +113,8 @@ void UpgradeOldVersion::Upgrade(PlayerModule& player, std::function<void()> onDo
   // login reply sets the server's name on any other).
   std::string name = GetString("localNickName", "");
   Log::Info("旧版本昵称 " + name);
-  if (!name.empty() && player.NewAccount && ShowChangeNick) ShowChangeNick(name);
+  const auto& offer = StartLinks::Ins().OfferChangeNick;
+  if (!name.empty() && player.NewAccount && offer) offer(name);
 
   // Coins: the import is done once the server has answered.
   int coins = GetInt("coinsnum", 0);
@@ -135,7 +137,7 @@ void UpgradeOldVersion::Upgrade(PlayerModule& player, std::function<void()> onDo
         if (resp.Success()) {
           Client* client = Client::Ins();
           if (client && client->Item && resp.Ret) client->Item->SetAmount(*resp.Ret);
-          PlayerHooks::ShowTip(LocalizedUtil::t("Get_Some_Money", {coins}));
+          PlayerLinks::ShowTip(LocalizedUtil::t("Get_Some_Money", {coins}));
         } else {
           Log::Warning("旧版本金币导入被拒绝: " + resp.Error.value_or(""));
         }
@@ -185,7 +187,7 @@ void UpgradeOldVersion::MergeAccount(PlayerModule& player, std::function<void(bo
           return;
         }
         Log::Info("合并成功" + account);
-        PlayerHooks::ShowTip(LocalizedUtil::t("USER_RETURN_DIALOG_ON_BIND_CLICK_2"));
+        PlayerLinks::ShowTip(LocalizedUtil::t("USER_RETURN_DIALOG_ON_BIND_CLICK_2"));
         json::JObjectPtr ret = resp.Ret ? resp.Ret->OptObject() : nullptr;
         if (!ret) ret = json::JObject::New();
         if (const auto& me = p->Me()) {

@@ -27,10 +27,6 @@ class UpgradeOldVersion {
   static constexpr const char* kOldImport = "OldImport2";
   static constexpr const char* kOldAccountImport = "OldAccountImport";
 
-  // Offers the imported nickname as the name of a new account (the lobby's
-  // ChangeNickDialog.Show(originNick)). Empty: the nickname is not offered.
-  static inline std::function<void(const std::string& originNick)> ShowChangeNick;
-
   // The hashed key name the previous version stored under.
   static std::string HashedKey(std::string_view key);
   // The previous version's value of key (prefix removed wherever it occurs);

@@ -4,7 +4,7 @@
 #include "core/client/Client.h"
 #include "core/items/BagModule.h"
 #include "core/items/SkinModule.h"
-#include "core/links/PlayerHooks.h"
+#include "core/links/PlayerLinks.h"
 #include "core/player/MeInfo.h"
 #include "core/player/PlayerCounter.h"
 #include "core/player/PlayerModule.h"
@@ -267,14 +267,14 @@ void GameBoard::OnUndo() {
     return;
   }
   using framework::LocalizedUtil;
-  core::PlayerHooks::ShowConfirm(
+  core::PlayerLinks::ShowConfirm(
       LocalizedUtil::t("UNDO_BTN_ON_CLICK_1", {offer->CurrencyAmount}), [offer, card, chess, side] {
         core::Client* c = core::Client::Ins();
         const auto& me = c && c->Player ? c->Player->Me() : nullptr;
         const int coins = me && me->Coin ? me->Coin->Amount() : 0;
         if (coins < offer->CurrencyAmount) {
-          core::PlayerHooks::ShowTip(LocalizedUtil::t("UI_UNDOBTN_ONCLICK"));
-          core::PlayerHooks::OpenMall();
+          core::PlayerLinks::ShowTip(LocalizedUtil::t("UI_UNDOBTN_ONCLICK"));
+          core::PlayerLinks::OpenMall();
           return;
         }
         offer->Buy([card, chess, side](bool ok) {

@@ -91,8 +91,8 @@ class GameBoard : public runtime::ComponentOf<GameBoard, framework::SingleUiBeha
   // desk already playing is rebuilt at once.
   static void ShowOnline(engine::OnlineGameMode mode, std::shared_ptr<board::DeskInfo> desk);
   // Lets the network module's resume after a login find and rebuild an
-  // online board (hooks already set by others are kept).
-  static void WireNetworkHooks();
+  // online board (entries already set by others are kept).
+  static void WireNetworkLinks();
   // The desk's start push: own side from "side", own seat played here and
   // the other by the server, a fresh game.
   void OnStart(const json::JObject& param);

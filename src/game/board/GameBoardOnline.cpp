@@ -54,14 +54,14 @@ void OnGiveUpReply(const framework::RPCResp& r) {
 
 // The network module's resume after a reconnect reads the open board's mode
 // and rebuilds an online board from the desk state; hooks set by others stay.
-void GameBoard::WireNetworkHooks() {
+void GameBoard::WireNetworkLinks() {
   core::Client* client = core::Client::Ins();
   core::NetworkModule* net = client ? client->Network : nullptr;
   if (!net) return;
-  core::NetworkHooks& h = net->Hooks;
+  core::NetworkLinks& h = net->Links;
   if (!h.GameBoard) {
     h.GameBoard = [] {
-      using Mode = core::NetworkHooks::BoardMode;
+      using Mode = core::NetworkLinks::BoardMode;
       GameBoard* b = GameBoard::Ins();
       if (!b) return Mode::None;
       switch (b->gameInfo.Mode) {
@@ -94,7 +94,7 @@ void GameBoard::WireNetworkHooks() {
 }
 
 void GameBoard::JoinRobotDesk(engine::OnlineGameMode mode) {
-  WireNetworkHooks();
+  WireNetworkLinks();
   json::JObjectPtr param = JObject::New();
   param->Add("mode", static_cast<int>(mode));
   param->Add("index", 0);

@@ -5,6 +5,7 @@
 #include "board/GameInfo.h"
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/ui/UIMod.h"
+#include "game/board/BoardLinks.h"
 #include "game/board/GameBoard.h"
 #include "json/JToken.h"
 #include "runtime/core/Log.h"
@@ -69,7 +70,7 @@ void LocalSelectBoard::EnterLocal(const std::string& num) {
   }
   const AIPlayerInfo& opp = aiPlayers[index];
   GameBoard::Show(board::GameInfo::LocalAi(opp.AiDepth, opp), nullptr, std::nullopt);
-  if (Analytics) Analytics("单机_开始游戏");
+  if (const auto& analytics = BoardLinks::Ins().Analytics) analytics("单机_开始游戏");
 }
 
 void LocalSelectBoard::EnterBattle() {
@@ -79,12 +80,12 @@ void LocalSelectBoard::EnterBattle() {
 void LocalSelectBoard::OnUIShow(const framework::UIArgs& args) {
   SingleUiBehaviour<LocalSelectBoard>::OnUIShow(args);
   Start();
-  if (HideBanner) HideBanner();
+  if (const auto& hide = BoardLinks::Ins().HideBanner) hide();
 }
 
 void LocalSelectBoard::OnUIResume(bool fromCover) {
   SingleUiBehaviour<LocalSelectBoard>::OnUIResume(fromCover);
-  if (HideBanner) HideBanner();
+  if (const auto& hide = BoardLinks::Ins().HideBanner) hide();
 }
 
 void LocalSelectBoard::Fields(FieldVisitor& v) {

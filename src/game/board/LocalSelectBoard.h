@@ -34,11 +34,6 @@ class LocalSelectBoard
   runtime::Ref<runtime::Text> Name1;
   runtime::Ref<runtime::Text> Name2;
 
-  // Analytics and the banner advertisement belong to other modules; they
-  // register here, and nothing happens until they do.
-  static inline std::function<void(const std::string&)> Analytics;
-  static inline std::function<void()> HideBanner;
-
   // Covers the stack with the menu and the panels it stands on.
   static void Show();
 

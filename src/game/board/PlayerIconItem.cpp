@@ -10,6 +10,7 @@
 #include "core/player/PlayerModule.h"
 #include "framework/localisation/LocalizedUtil.h"
 #include "game/board/AvatarManager.h"
+#include "game/board/BoardLinks.h"
 #include "runtime/core/Log.h"
 #include "runtime/scene/CloneMap.h"
 
@@ -101,8 +102,8 @@ void PlayerIconItem::SetDataShowStatus(const core::FullPlayerInfo& player) {
 void PlayerIconItem::Click() {
   if (!canClick) return;
   auto open = [](const core::PlayerInfo& p) {
-    if (OpenProfile)
-      OpenProfile(p);
+    if (const auto& openProfile = BoardLinks::Ins().OpenProfile)
+      openProfile(p);
     else
       runtime::Log::Info("[Player] UserInfoDialog.Show " + std::to_string(p.ID));
   };
@@ -110,8 +111,8 @@ void PlayerIconItem::Click() {
     auto then = [open] {
       if (auto me = Me()) open(*me);
     };
-    if (OpenConnect)
-      OpenConnect(then);
+    if (const auto& openConnect = BoardLinks::Ins().OpenConnect)
+      openConnect(then);
     else
       core::ConnectDialog::Show(then);
     return;

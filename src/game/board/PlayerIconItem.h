@@ -22,11 +22,6 @@ class PlayerIconItem : public runtime::ComponentOf<PlayerIconItem>,
  public:
   static constexpr const char* kTypeName = "PlayerIconItem";
 
-  // Opens a player's profile card; until the card is built, a logging hook.
-  static inline std::function<void(const core::PlayerInfo&)> OpenProfile;
-  // Opens the connect dialog, which signs in when needed and then continues.
-  static inline std::function<void(std::function<void()>)> OpenConnect;
-
   runtime::Ref<runtime::Text> nickname;
   runtime::Ref<runtime::Text> rankName;
   runtime::Ref<runtime::Image> avatar;

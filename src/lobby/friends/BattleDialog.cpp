@@ -3,12 +3,13 @@
 #include <cstdint>
 #include <utility>
 
-#include "core/links/FriendHooks.h"
+#include "core/links/FriendLinks.h"
 #include "core/links/INetworkReq.h"
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/storage/PlayerPrefsAES.h"
 #include "framework/ui/UIMod.h"
 #include "framework/ui/dialogs/CommonDialog.h"
+#include "lobby/friends/FriendsLinks.h"
 #include "runtime/core/Log.h"
 #include "runtime/scene/LayoutFile.h"
 
@@ -55,7 +56,8 @@ void Join(const Invitation& inv) {
   param->Add("id", inv.desk);
   core::INetworkReq::Current().Req("Desk.JoinDesk", param, true,
                                    [](const framework::RPCResp& resp) {
-                                     if (BattleDialog::OnJoinDesk) BattleDialog::OnJoinDesk(resp);
+                                     if (const auto& onJoin = FriendsLinks::Ins().OnJoinDesk)
+                                       onJoin(resp);
                                    });
 }
 
@@ -103,7 +105,7 @@ void BattleDialog::OnUIClose() {
 
 void BattleDialog::Register() {
   runtime::ComponentRegistry::Register<BattleDialog>();
-  core::FriendHooks::ShowBattleDialog = [](const json::JObjectPtr& pInfo) { Show(pInfo); };
+  core::FriendLinks::Ins().ShowBattleDialog = [](const json::JObjectPtr& pInfo) { Show(pInfo); };
 }
 
 void BattleDialog::Fields(runtime::FieldVisitor& v) {

@@ -23,10 +23,6 @@ class BattleDialog final : public runtime::ComponentOf<BattleDialog, framework::
   // shown (default true).
   static constexpr const char* kAllowStranger = "AllowStranger";
 
-  // The reply of "Desk.JoinDesk" after an accept goes here (the play
-  // screens register it). Empty: nothing more happens.
-  static inline std::function<void(const framework::RPCResp&)> OnJoinDesk;
-
   runtime::Ref<runtime::Text> ContentText;
   runtime::Ref<runtime::Button> BtnAccept, BtnRefuse;
 

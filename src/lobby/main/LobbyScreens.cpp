@@ -3,7 +3,6 @@
 #include "core/links/StartLinks.h"
 #include "core/player/PlayerCounter.h"
 #include "core/start/QuitGameInAndorid.h"
-#include "core/start/UpgradeOldVersion.h"
 #include "lobby/main/MainBoard.h"
 #include "lobby/profile/ChangeNickDialog.h"
 #include "lobby/settings/AgeReminderDialog.h"
@@ -34,9 +33,7 @@ void AddLobbyScreens() {
   // The previous app version's nickname, offered to a new account. It comes
   // with the login reply, before the start board opens the new account's
   // dialog, so it is kept for that dialog rather than opening a second one.
-  core::UpgradeOldVersion::ShowChangeNick = [](const std::string& nick) {
-    ChangeNickDialog::Offer(nick);
-  };
+  links.OfferChangeNick = [](const std::string& nick) { ChangeNickDialog::Offer(nick); };
   links.ShowAgeReminder = [] { AgeReminderDialog::Show(); };
   links.InMainBoard = [] { return MainBoard::InMainBoard; };
   links.MainBoardGroup = [] { return MainBoard::Group.get(); };

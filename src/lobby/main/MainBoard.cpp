@@ -25,7 +25,7 @@ void MainBoard::Awake() {
   // The mall opens on its coin page.
   if (btnMall) btnMall->onClick.AddListener([] { shop::MallBoard::Show(2, 0); }, Token());
   if (btnOnline) btnOnline->onClick.AddListener([] { game::GameBoard::JoinRobotDesk(); }, Token());
-  game::GameBoard::WireNetworkHooks();
+  game::GameBoard::WireNetworkLinks();
   // A rename shows at once, also while a dialog is still above the board.
   core::PlayerModule::EventChangeName.Register([this](auto&, auto&) { Refresh(); }, Token());
 }

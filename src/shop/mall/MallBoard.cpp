@@ -5,7 +5,7 @@
 #include "core/ads/AdService.h"
 #include "core/client/Client.h"
 #include "core/client/SystemModule.h"
-#include "core/links/PlayerHooks.h"
+#include "core/links/PlayerLinks.h"
 #include "core/player/MeInfo.h"
 #include "core/player/PlayerCounter.h"
 #include "core/player/PlayerModule.h"
@@ -62,7 +62,7 @@ void MallBoard::Register() {
   // The top panel's labels come from the text tables.
   framework::RegisterLocalisationComponents();
   RegisterSkinListener();
-  core::PlayerHooks::OpenMallCoinPage = [] { Show(kCoinTab, 0); };
+  core::PlayerLinks::Ins().OpenMallCoinPage = [] { Show(kCoinTab, 0); };
 }
 
 void MallBoard::OnUIShowArgs(int index, int childIndex) {
@@ -126,7 +126,7 @@ void MallBoard::BuyRow(size_t row) {
     // or one closed early, gives the service's tip and no reward.
     core::AdService* ads = core::AdService::Ins();
     if (!ads) {
-      core::PlayerHooks::ShowTip(framework::LocalizedUtil::t("No_Video_See"));
+      core::PlayerLinks::ShowTip(framework::LocalizedUtil::t("No_Video_See"));
       return;
     }
     ads->ShowVideo(false, [this, alive, offer] {

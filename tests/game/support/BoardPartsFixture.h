@@ -14,6 +14,7 @@
 #include "framework/ui/UiComponents.h"
 #include "framework/ui/UiFixture.h"
 #include "game/board/AvatarManager.h"
+#include "game/board/BoardLinks.h"
 #include "game/board/PlayerIconItem.h"
 #include "game/board/PlayerInfoItem.h"
 #include "game/board/widgets/BatteryIcon.h"
@@ -43,8 +44,8 @@ class BoardPartsFixture : public framework::testing::UiFixture {
     ShowByMode::CurrentMode = nullptr;
     BatteryIcon::Level = nullptr;
     PlayerInfoItem::PlayVoice = nullptr;
-    PlayerIconItem::OpenProfile = nullptr;
-    PlayerIconItem::OpenConnect = nullptr;
+    BoardLinks::Ins().OpenProfile = nullptr;
+    BoardLinks::Ins().OpenConnect = nullptr;
     AvatarManager::Reset();
     runtime::TweenEngine::Reset();
     core::ClientLink::SetClientExists(false);

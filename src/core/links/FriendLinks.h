@@ -12,25 +12,28 @@ namespace xq::core {
 // What the friends module needs from the screens above the core and from the
 // network module. The owners register them when they start; tests stand in
 // for all of them. Each empty hook answers as its comment says.
-struct FriendHooks {
+struct FriendLinks {
   // The battle invitation dialog (the lobby's BattleDialog.Show); it answers
   // the server itself. Empty: the invitation is logged and left unanswered.
-  static inline std::function<void(const json::JObjectPtr& pInfo)> ShowBattleDialog;
+  std::function<void(const json::JObjectPtr& pInfo)> ShowBattleDialog;
   // Whether the one-to-one chat screen is open. Empty: it is not.
-  static inline std::function<bool()> ChatBoardOpen;
+  std::function<bool()> ChatBoardOpen;
   // The desk id of the open play screen (GameBoard.Ins and its deskInfo.id);
   // nothing when no play screen is open. Empty: none is open.
-  static inline std::function<std::optional<int64_t>()> GameBoardDeskId;
+  std::function<std::optional<int64_t>()> GameBoardDeskId;
   // Returns the screen stack to the play screen's group (GameBoard.Group)
   // and backs out of it. Empty: nothing happens.
-  static inline std::function<void()> LeaveGameBoard;
+  std::function<void()> LeaveGameBoard;
   // The server's clock, unix seconds, as the network module knows it: the
   // server time of the latest login plus the time since. Empty: the device
   // clock.
-  static inline std::function<int64_t()> ServerNow;
+  std::function<int64_t()> ServerNow;
   // A toast and an alert (empty: the framework's shared tip and dialog).
-  static inline std::function<void(const std::string&)> Tip;
-  static inline std::function<void(const std::string&)> Alert;
+  std::function<void(const std::string&)> Tip;
+  std::function<void(const std::string&)> Alert;
+
+  // The one set of entries: the assembly sets them, tests stand in.
+  static FriendLinks& Ins();
 
   // The calls, each with its default.
   static void ShowTip(const std::string& text);

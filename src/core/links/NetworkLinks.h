@@ -12,9 +12,12 @@ namespace xq::core {
 struct LoginReply;
 
 // What the network module asks of the modules and screens above it or not
-// built yet. Each hook is optional: an empty one is skipped (or answers as
-// stated). The modules and screens that own a hook set it when they start.
-struct NetworkHooks {
+// built yet. Each network module holds its own set (`NetworkModule::Links`):
+// a restarted client makes a new module, and the entries of the old one go
+// with it. Each entry is optional: an empty one is skipped (or answers as
+// stated). The modules and screens that own an entry set it when the module
+// is made.
+struct NetworkLinks {
   using Action = std::function<void()>;
 
   // --- login module

@@ -25,19 +25,22 @@ class IStallGameBoard {
 
 // What the stall's replies and pushes need of the screens around them. The
 // screens' layers register these at start-up; tests stand in for them.
-struct StallHooks {
+struct StallLinks {
   // The open game board, or null (also until the game layer registers).
-  static inline std::function<IStallGameBoard*()> GameBoard;
+  std::function<IStallGameBoard*()> GameBoard;
   // The UI-stack groups of the stall hall, the stall main board and the main
   // board while each is open, else null.
-  static inline std::function<framework::UIGroup*()> HallGroup;
-  static inline std::function<framework::UIGroup*()> StallMainGroup;
-  static inline std::function<framework::UIGroup*()> MainGroup;
+  std::function<framework::UIGroup*()> HallGroup;
+  std::function<framework::UIGroup*()> StallMainGroup;
+  std::function<framework::UIGroup*()> MainGroup;
   // Goes back on the UI stack to the group (default: the app's screen stack).
-  static inline std::function<void(framework::UIGroup*)> BackTo;
+  std::function<void(framework::UIGroup*)> BackTo;
   // A toast and a one-button message (default: the shared tip and dialog).
-  static inline std::function<void(const std::string&)> Tip;
-  static inline std::function<void(const std::string&)> Alert;
+  std::function<void(const std::string&)> Tip;
+  std::function<void(const std::string&)> Alert;
+
+  // The one set of entries: the assembly sets them, tests stand in.
+  static StallLinks& Ins();
 
   // The calls, each with its default.
   static IStallGameBoard* OpenBoard();

@@ -10,20 +10,22 @@ class ItemData;
 // What the player, item and card code needs from the screens and from the
 // modules above the core. The screens' layers register the upward ones at
 // start-up; tests stand in for all of them.
-struct PlayerHooks {
+struct PlayerLinks {
   // A toast (default: the shared tip).
-  static inline std::function<void(const std::string& text)> Tip;
+  std::function<void(const std::string& text)> Tip;
   // A confirmation dialog without cancel action (default: the shared dialog).
-  static inline std::function<void(const std::string& text, std::function<void()> onConfirm)>
-      Confirm;
+  std::function<void(const std::string& text, std::function<void()> onConfirm)> Confirm;
   // Opens the mall on its coin page; nothing happens until the mall registers.
-  static inline std::function<void()> OpenMallCoinPage;
+  std::function<void()> OpenMallCoinPage;
   // The connect dialog: makes sure the client is logged in, then runs the
   // continuation. Until it registers the continuation runs at once (a
   // request made while logged out then fails by itself).
-  static inline std::function<void(std::function<void()> then)> ShowConnectDialog;
+  std::function<void(std::function<void()> then)> ShowConnectDialog;
   // The skin module takes a skin or ring the server has put on.
-  static inline std::function<void(const ItemData& skin)> OnSkinUsed;
+  std::function<void(const ItemData& skin)> OnSkinUsed;
+
+  // The one set of entries: the assembly sets them, tests stand in.
+  static PlayerLinks& Ins();
 
   // The calls, each with its default.
   static void ShowTip(const std::string& text);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace xq::core {
+class PlayerInfo;
+}
+
+namespace xq::game {
+
+// What the game board's parts ask of the modules and screens around them
+// (the profile card, analytics, the banner advertisement). Each entry is
+// optional; its comment says what happens while it is empty.
+struct BoardLinks {
+  // Opens a player's profile card. Empty: the request is logged.
+  std::function<void(const core::PlayerInfo&)> OpenProfile;
+  // Opens the connect dialog, which signs in when needed and then continues.
+  // Empty: the core's connect dialog.
+  std::function<void(std::function<void()>)> OpenConnect;
+  // An analytics event of the local game's setup. Empty: nothing is sent.
+  std::function<void(const std::string&)> Analytics;
+  // Hides the banner advertisement. Empty: nothing happens.
+  std::function<void()> HideBanner;
+
+  static BoardLinks& Ins() {
+    static BoardLinks links;
+    return links;
+  }
+  static void Reset() { Ins() = BoardLinks{}; }
+};
+
+}  // namespace xq::game
