@@ -533,8 +533,18 @@ TEST_F(GameScreenTvTest, WholeGameByRemoteKeysAlone) {
   }
   ASSERT_TRUE(Settle());
   EXPECT_EQ(chess->State, GameState::End);
-  EXPECT_TRUE(GameBoard::Ins()->VerdictPanel->activeSelf());
+  GameBoard* board = GameBoard::Ins();
+  EXPECT_TRUE(board->VerdictPanel->activeSelf());
+  driver.Steps(2);
+  // The focus is on the panel, not on the buttons behind it: Return there
+  // starts the next game.
+  EXPECT_EQ(framework::FocusManager::Ins().Current(),
+            board->AgainBtn->gameObject().GetComponent<framework::FocusItem>());
   Shoot("tv-verdict");
+  Key(runtime::KeyCode::Return);
+  driver.Steps(2);
+  EXPECT_FALSE(board->VerdictPanel->activeSelf());
+  EXPECT_EQ(chess->State, GameState::Playing);
 }
 
 // On a television the seats and buttons stand beside the board, and the

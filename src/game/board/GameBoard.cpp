@@ -338,6 +338,12 @@ std::string GameBoard::VerdictLine() const {
 void GameBoard::OnGameEnd() {
   if (VerdictText) VerdictText->SetText(VerdictLine());
   if (VerdictPanel) VerdictPanel->SetActive(true);
+  // On a television the remote's focus moves onto the panel, or Return would
+  // still press the board's buttons hidden behind it.
+  if (framework::FocusManager::TVMode && AgainBtn) {
+    if (auto* item = AgainBtn->gameObject().GetComponent<framework::FocusItem>())
+      framework::FocusManager::Ins().Focus(item);
+  }
 }
 
 void GameBoard::Update() {
