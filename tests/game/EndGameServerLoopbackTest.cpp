@@ -27,6 +27,7 @@
 #include "core/links/ClientLink.h"
 #include "core/links/INetworkReq.h"
 #include "core/player/PlayerModule.h"
+#include "core/support/SocketLogin.h"
 #include "core/support/TestClient.h"
 #include "core/support/WsNetwork.h"
 #include "framework/localisation/Localization.h"
@@ -92,23 +93,7 @@ class EndGameServerLoopback : public ::testing::Test {
   // A new connection and a login of the account; the modules take the reply
   // as the login flow hands it over.
   void Login(const std::string& account) {
-    net_.reset();
-    ws_ = std::make_unique<WsClient>(runtime::MakeWebSocketTransport({}));
-    ws_->URL = server_.Url();
-    ws_->Connect();
-    ASSERT_TRUE(StepUntil([&] { return ws_->IsConnected(); }));
-    net_ = std::make_unique<WsNetwork>(*ws_, true);
-    std::optional<RPCResp> reply;
-    ws_->ReqNow("User.Login",
-                JObject::Parse(R"({"pkgType":"desktop","udid":"dev-1","data":{"openid":")" +
-                               account + R"("},"lang":"zh","tv":false,"timezone":8})"),
-                [&](const RPCResp& r) { reply = r; });
-    ASSERT_TRUE(StepUntil([&] { return reply.has_value(); }));
-    ASSERT_TRUE(reply->Success());
-    std::optional<bool> merged;
-    player_->ApplyLoginReply(*reply->Ret->AsObject(), [&](bool ok) { merged = ok; });
-    ASSERT_TRUE(StepUntil([&] { return merged.has_value(); }));
-    core::ClientLink::SetLoggedIn(true);
+    ASSERT_TRUE(xq::test::ConnectAndLogIn(driver_, server_.Url(), account, *player_, ws_, net_));
   }
   int Coins() const { return client_->Bag->Item(10) ? client_->Bag->Item(10)->Amount() : -1; }
   // Unlocks the chapter through the book and waits for every reply; true

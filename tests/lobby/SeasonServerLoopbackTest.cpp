@@ -19,6 +19,7 @@
 #include "core/items/ItemModule.h"
 #include "core/links/ClientLink.h"
 #include "core/player/PlayerModule.h"
+#include "core/support/SocketLogin.h"
 #include "core/support/TestClient.h"
 #include "core/support/WsNetwork.h"
 #include "framework/localisation/Localization.h"
@@ -84,24 +85,9 @@ class SeasonServerLoopback : public ::testing::Test {
   bool StepUntil(const std::function<bool()>& done) { return xq::test::StepUntil(driver_, done); }
   // A new connection and a login; returns the login reply.
   JObjectPtr Login(const std::string& account) {
-    net_.reset();
-    ws_ = std::make_unique<WsClient>(runtime::MakeWebSocketTransport({}));
-    ws_->URL = server_.Url();
-    ws_->Connect();
-    EXPECT_TRUE(StepUntil([&] { return ws_->IsConnected(); }));
-    net_ = std::make_unique<WsNetwork>(*ws_, true);
-    std::optional<RPCResp> reply;
-    ws_->ReqNow("User.Login",
-                JObject::Parse(R"({"pkgType":"desktop","udid":"dev-1","data":{"openid":")" +
-                               account + R"("},"lang":"zh","tv":false,"timezone":8})"),
-                [&](const RPCResp& r) { reply = r; });
-    EXPECT_TRUE(StepUntil([&] { return reply.has_value(); }));
-    if (!reply || !reply->Success()) return nullptr;
-    JObjectPtr r = reply->Ret->AsObject();
-    std::optional<bool> merged;
-    client_->Player->ApplyLoginReply(*r, [&](bool ok) { merged = ok; });
-    EXPECT_TRUE(StepUntil([&] { return merged.has_value(); }));
-    core::ClientLink::SetLoggedIn(true);
+    JObjectPtr r =
+        xq::test::ConnectAndLogIn(driver_, server_.Url(), account, *client_->Player, ws_, net_);
+    EXPECT_TRUE(r) << "the login of " << account;
     return r;
   }
   RPCResp Call(const std::string& action, JObjectPtr param = nullptr) {
