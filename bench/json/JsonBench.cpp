@@ -30,11 +30,14 @@
 #include <vector>
 
 #include "json/Json.h"
+#include "support/Rounds.h"
 
 using xq::json::JToken;
 using xq::json::JTokenPtr;
 
 namespace {
+
+using xq::bench::Median;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -291,27 +294,10 @@ class Collector : public benchmark::ConsoleReporter {
   }
 };
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  int rounds = 5;
-  std::vector<char*> args;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--rounds=", 9) == 0) {
-      rounds = std::max(1, std::atoi(argv[i] + 9));
-      continue;
-    }
-    args.push_back(argv[i]);
-  }
-  int n = static_cast<int>(args.size());
-  benchmark::Initialize(&n, args.data());
+  const int rounds = xq::bench::InitializeWithRounds(argc, argv);
 
   const auto& docs = Docs();
   std::printf("documents:");
