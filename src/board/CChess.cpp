@@ -333,6 +333,7 @@ void CChess::PostMove(GameVerdict verdict) {
   CChessPlayer& now = NowPlayer();
   CChessPlayer& mover = Players[1 - now.Side];
   EvtMove.Trigger();
+  if (TotalMoves() == 1 && FirstStep) FirstStep();
   mover.CurSelected.reset();
   Result = verdict.result;
   bool ended = false;

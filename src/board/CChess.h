@@ -138,6 +138,9 @@ class CChess : public runtime::ComponentOf<CChess>, public runtime::IPointerClic
   // the server exchange.
   using OnlineMoveSender = std::function<void(int mv)>;
   static inline OnlineMoveSender SendOnlineMove;
+  // Called once a game's first ply has been played on a live board (the
+  // board's per-mode hook); empty: nothing.
+  static inline std::function<void()> FirstStep;
 
   void Fields(runtime::FieldVisitor& v) override;
 

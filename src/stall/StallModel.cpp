@@ -253,4 +253,26 @@ runtime::Task<framework::RPCResp> StallModel::JoinDesk(int32_t id,
   return proxy_->JoinDesk(id, std::move(passwd));
 }
 
+runtime::Task<framework::RPCResp> StallModel::LeaveStallDesk() { return proxy_->LeaveStallDesk(); }
+
+runtime::Task<framework::RPCResp> StallModel::ChangeReady(bool ready) {
+  return proxy_->ChangeReady(ready);
+}
+
+runtime::Task<framework::RPCResp> StallModel::KickStallDesk(int32_t id, int uid) {
+  return proxy_->KickStallDesk(id, uid);
+}
+
+runtime::Task<framework::RPCResp> StallModel::EditStallDeskRule(int32_t id, int totalTime,
+                                                                int stepTime, int countDown) {
+  return proxy_->EditStallDeskRule(id, totalTime, stepTime, countDown);
+}
+
+runtime::Task<framework::RPCResp> StallModel::Leave() {
+  if (!vo_->NowStall) {
+    co_return framework::RPCResp(nullptr, std::string("no stall entered"), nullptr, nullptr);
+  }
+  co_return co_await proxy_->Leave(vo_->NowStall->ID);
+}
+
 }  // namespace xq::stall

@@ -48,7 +48,7 @@ class StallModel : public core::IStallModel {
   static std::string GetDeskName(const board::StallDeskInfo& info);
   // Desks with a free seat (no live desk, or a seat empty).
   static int StallInfoDeskNum(const StallInfo& info);
-  bool GetMyBlackStateByStallId() const;
+  bool GetMyBlackStateByStallId() const override;
   // The stalls of one list (1 mine, 2 hot, 3 liked) in display order: on the
   // hot list the official stall first, then higher hot value, shorter
   // notice, and the greater notice; any other index gives none.
@@ -80,6 +80,13 @@ class StallModel : public core::IStallModel {
   runtime::Task<framework::RPCResp> EnterStall(int32_t id) override;
   runtime::Task<framework::RPCResp> JoinDesk(int32_t id,
                                              std::optional<std::string> passwd) override;
+  runtime::Task<framework::RPCResp> LeaveStallDesk() override;
+  runtime::Task<framework::RPCResp> ChangeReady(bool ready) override;
+  runtime::Task<framework::RPCResp> KickStallDesk(int32_t id, int uid) override;
+  runtime::Task<framework::RPCResp> EditStallDeskRule(int32_t id, int totalTime, int stepTime,
+                                                      int countDown) override;
+  // Leaves the entered stall (a failed reply without one).
+  runtime::Task<framework::RPCResp> Leave() override;
 
   StallVo& Vo() { return *vo_; }
   const StallVo& Vo() const { return *vo_; }

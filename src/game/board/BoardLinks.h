@@ -1,10 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace xq::core {
 class PlayerInfo;
+}
+namespace xq::board {
+struct StallDeskInfo;
 }
 
 namespace xq::game {
@@ -22,6 +26,14 @@ struct BoardLinks {
   std::function<void(const std::string&)> Analytics;
   // Hides the banner advertisement. Empty: nothing happens.
   std::function<void()> HideBanner;
+  // The stall desk's dialogs: its rule and ready dialog, and the owner's
+  // stake and timing-rules dialogs; whether the rule dialog is open. Empty:
+  // nothing opens (and the rule dialog counts as closed).
+  using StallDialog = std::function<void(const std::shared_ptr<board::StallDeskInfo>&)>;
+  StallDialog ShowStallTips;
+  StallDialog ShowStallStake;
+  StallDialog ShowStallTimingRules;
+  std::function<bool()> StallTipsOpen;
 
   static BoardLinks& Ins() {
     static BoardLinks links;

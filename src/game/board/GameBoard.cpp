@@ -1,10 +1,19 @@
 #include "game/board/GameBoard.h"
 
+#include <cstdio>
+
+#include "board/endgame/EndGameLevel.h"
+#include "core/ads/AdsModule.h"
+#include "core/audio/AudioManager.h"
 #include "core/audio/StatEvent.h"
 #include "core/client/Client.h"
+#include "core/client/EventManager.h"
 #include "core/items/BagModule.h"
 #include "core/items/SkinModule.h"
+#include "core/links/IStallModel.h"
 #include "core/links/PlayerLinks.h"
+#include "core/network/NetworkModule.h"
+#include "core/player/FriendModule.h"
 #include "core/player/MeInfo.h"
 #include "core/player/PlayerCounter.h"
 #include "core/player/PlayerModule.h"
@@ -12,15 +21,25 @@
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/localisation/TextLocalizedHelper.h"
 #include "framework/ui/UIMod.h"
+#include "framework/ui/UiGrey.h"
 #include "framework/ui/fit/AdaptorManager.h"
 #include "framework/ui/focus/FocusManager.h"
+#include "game/board/BoardLinks.h"
 #include "game/board/LocalSelectBoard.h"
+#include "game/board/OnlineGamePanel.h"
 #include "game/board/PlayerInfoItem.h"
+#include "game/board/widgets/BoardWidgets.h"
+#include "game/board/widgets/CChessWaitTip.h"
+#include "game/board/widgets/ShowByMode.h"
+#include "game/endgame/EndGameModel.h"
 #include "json/JToken.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/Log.h"
+#include "runtime/core/Task.h"
+#include "runtime/scene/Broadcast.h"
 #include "runtime/scene/ComponentRegistry.h"
 #include "runtime/scene/Graphic.h"
+#include "runtime/scene/Input.h"
 #include "runtime/scene/LayoutFile.h"
 
 namespace xq::game {
@@ -85,7 +104,21 @@ void GameBoard::RegisterComponents() {
   ComponentRegistry::Register<board::CChessPiece>();
   ComponentRegistry::Register<GameBoard>();
   ComponentRegistry::Register<LocalSelectBoard>();
-  ComponentRegistry::Register<PlayerInfoItem>();
+  if (!ComponentRegistry::Has(PlayerInfoItem::kTypeName))
+    ComponentRegistry::Register<PlayerInfoItem>();
+  if (!ComponentRegistry::Has(OnlineGamePanel::kTypeName))
+    ComponentRegistry::Register<OnlineGamePanel>();
+  RegisterBoardWidgets();
+  // Mode-dependent parts re-evaluate themselves when the board turns into a
+  // replay.
+  static bool answers = false;
+  if (!answers) {
+    answers = true;
+    runtime::Broadcast::On<ShowByMode>(kShowViewRecord, &ShowByMode::ShowViewRecord);
+  }
+  CChess::FirstStep = [] {
+    if (GameBoard* b = GameBoard::Ins(); b && b->eventState) b->eventState->firstStep();
+  };
 }
 
 GameBoard::GameBoard() { SetShowArgsHandler(&GameBoard::OnUIShowArgs); }
@@ -96,17 +129,38 @@ GameBoard::GameBoard(const GameBoard& o) : ComponentOf(o) {
 
 void GameBoard::Show(const board::GameInfo& info, std::shared_ptr<board::DeskInfo> desk,
                      std::optional<std::vector<int>> mvList) {
-  CChess::GameInfo = info;
   framework::UIMod<>* menu = framework::AppStacks::Menu();
   if (!menu) {
     Log::Error("[UI] no screen stack to show the game board on");
     return;
   }
-  if (Ins() && Group) {
+  // The description is copied before an open board closes: `info` may be
+  // that board's own.
+  board::GameInfo next = info;
+  if (isOpen && Group) {
     menu->BackTo(Group.get(), true);
     menu->Back(true);
   }
-  Group = menu->Overlay({kTemplate}, framework::MakeArgs(info, std::move(desk), std::move(mvList)));
+  CChess::GameInfo = std::move(next);
+  IsGaming = true;
+  Group = menu->Cover({kTemplate}, false,
+                      framework::MakeArgs(CChess::GameInfo, std::move(desk), std::move(mvList)));
+}
+
+int64_t GameBoard::NowTicks() {
+  return FrameLoop::Ins().clock().UnixMillis() * (kTicksPerSecond / 1000);
+}
+
+std::string GameBoard::StopwatchText(int64_t ticks) {
+  if (ticks < 0) ticks = 0;
+  const int64_t seconds = ticks / kTicksPerSecond;
+  const int64_t m = seconds / 60, s = seconds % 60;
+  return std::to_string(m / 10) + std::to_string(m % 10) + ":" + std::to_string(s / 10) +
+         std::to_string(s % 10);
+}
+
+std::string GameBoard::WatcherText(const board::DeskInfo& desk) {
+  return framework::LocalizedUtil::t("GAME_BOARD_ON_UI_SHOW") + std::to_string(desk.watcher);
 }
 
 bool GameBoard::IsLocal() const {
@@ -146,20 +200,37 @@ void GameBoard::ApplyLandscape() {
   place("Buttons", {kColumn, -440});
   place("Status", {kColumn, 440});
   place("Verdict/Panel", {kBoard, 0});
+  place("Titles", {kColumn, 500});
+  place("StallTitle", {kColumn, 500});
+  place("WatchNum", {kColumn + 240, 440});
+  place("BtnGroup", {kColumn + 350, 500});
+  place("DailyPanel", {kColumn, -200});
+  place("OnlinePanel", {kBoard, 0});
+  place("StallReady", {kBoard, 0});
+  place("WaitTip", {kBoard, 0});
+  place("MenuBox", {kColumn + 235, -340});
+  place("NextLevel", {kColumn, -340});
 }
 
-void GameBoard::Start() {
-  if (wired_) return;
-  wired_ = true;
-  ApplyLandscape();
+void GameBoard::WireLocalButtons() {
   OwnerToken me = Token();
+  for (Button* b :
+       {UndoBtn.get(), HintBtn.get(), LeaveBtn.get(), VerdictLeaveBtn.get(), AgainBtn.get()})
+    if (b) b->onClick.RemoveAllListeners();
   if (UndoBtn) UndoBtn->onClick.AddListener([this] { OnUndo(); }, me);
   if (HintBtn) HintBtn->onClick.AddListener([this] { OnHint(); }, me);
   if (LeaveBtn) LeaveBtn->onClick.AddListener([this] { OnLeave(); }, me);
   if (VerdictLeaveBtn) VerdictLeaveBtn->onClick.AddListener([this] { OnLeave(); }, me);
   if (AgainBtn)
     AgainBtn->onClick.AddListener([this] { RefreshDialog(gameInfo, deskInfo, false, {}); }, me);
-  CChess::EvtGameEnd.Register([this](auto&, auto&) { OnGameEnd(); }, me);
+}
+
+void GameBoard::Start() {
+  if (wired_) return;
+  wired_ = true;
+  ApplyLandscape();
+  WireLocalButtons();
+  OwnerToken me = Token();
   CChess::EvtUndo.Register(
       [this](auto&, auto&) {
         if (VerdictPanel) VerdictPanel->SetActive(false);
@@ -167,28 +238,359 @@ void GameBoard::Start() {
       me);
 }
 
+// The board's listeners while it is active; its own life token is renewed
+// when it becomes inactive, which drops them all.
+void GameBoard::ListenWhileActive() {
+  activeLife_.Reset();
+  OwnerToken me = activeLife_.Token();
+  using core::EventManager;
+  auto on = [me](const core::ClientEvent& e, std::function<void(const core::EventArgs&)> f) {
+    e.Register([f = std::move(f)](auto&, const core::EventArgs& args) { f(args); }, me);
+  };
+  on(CChess::EvtStart, [this](auto&) { OnGameStart(); });
+  on(CChess::EvtGameEnd, [this](auto&) { OnGameEnd(); });
+  on(core::NetworkModule::EvtConnect, [this](auto&) { OnConnect(); });
+  on(core::NetworkModule::EvtDisconnect, [this](auto&) { OnDisconnect(); });
+  on(EventManager::EventChangeStallDeskMaster, [this](auto&) { EventChangeMaster(); });
+  on(EventManager::EventDeskChangeCoin, [this](const auto& a) { OnStallDeskChange(a); });
+  on(EventManager::EventDeskChangeSetting, [this](const auto& a) { OnStallDeskChange(a); });
+  on(EventManager::EndGame_OnStartGameEvent, [this](auto&) { EndGameStartGame(); });
+  on(EventManager::EndGame_OnRefreshInfoEvent, [this](auto&) { EndGameBuyTicket(); });
+  on(EventManager::EndGame_GetEndInfoEvent, [this](auto&) { RefreshDailyInfo(); });
+  on(EventManager::EventOwnerReady, [this](const auto& a) { OnOwnerReady(a); });
+}
+
+void GameBoard::OnEnable() {
+  ComponentOf::OnEnable();
+  ListenWhileActive();
+  HideWaiting();
+}
+
+void GameBoard::OnDisable() {
+  activeLife_.Reset();
+  ComponentOf::OnDisable();
+}
+
 void GameBoard::OnUIShowArgs(board::GameInfo info, std::shared_ptr<board::DeskInfo> desk,
                              std::optional<std::vector<int>> mvList) {
   Start();
+  isOpen = true;
   RefreshDialog(info, std::move(desk), false, std::move(mvList));
 }
 
+Text* GameBoard::levelNameText() {
+  const bool landscape = framework::AdaptorManager::IsLandscape();
+  if (levelNameText_tv) levelNameText_tv->gameObject().SetActive(landscape);
+  if (levelNameText_normal) levelNameText_normal->gameObject().SetActive(!landscape);
+  return landscape ? levelNameText_tv.get() : levelNameText_normal.get();
+}
+
+namespace {
+
+void SetShown(GameObject* o, bool on) {
+  if (o) o->SetActive(on);
+}
+template <class T>
+void SetShown(const Ref<T>& c, bool on) {
+  if (c) c->gameObject().SetActive(on);
+}
+void SetShown(const Ref<GameObject>& o, bool on) { SetShown(o.get(), on); }
+
+core::Client* TheClient() { return core::Client::Ins(); }
+
+int MyPlayerId() {
+  core::Client* c = TheClient();
+  return c && c->Player ? c->Player->ID : 0;
+}
+
+}  // namespace
+
 void GameBoard::RefreshDialog(const board::GameInfo& info, std::shared_ptr<board::DeskInfo> desk,
-                              bool, std::optional<std::vector<int>> mvList) {
+                              bool isKicking, std::optional<std::vector<int>> mvList) {
   gameInfo = info;
-  deskInfo = std::move(desk);
+  const GameMode mode = gameInfo.Mode;
+  SetShown(stallReadyObj, false);
+  SetShown(stallTip, false);
   if (VerdictPanel) VerdictPanel->SetActive(false);
-  if (TopName) TopName->SetText(gameInfo.OppPlayer.Name);
-  if (BottomName) BottomName->SetText(gameInfo.MyPlayer.Name);
+  eventState = GameEventState::ForMode(mode);
+  if (mode == GameMode::OnlinePvp && desk && desk->mode == engine::OnlineGameMode::Friend) {
+    core::Client* c = TheClient();
+    const bool invited = c && c->Friend && c->Friend->InviteBattleRooms.count(desk->id) > 0;
+    if (!invited) {
+      // An invited battle at a desk the player holds no invitation for.
+      Log::Warning("[Game] no invitation for friend desk " + std::to_string(desk->id));
+      if (framework::UIMod<>* menu = framework::AppStacks::Menu()) menu->Back(true);
+      return;
+    }
+  }
   if (!Chess) return;
   ShowBoardSkin();
   Chess->Clean();
-  CChess::EvtEnter.Trigger();
-  if (IsLocal()) {
-    Chess->StartGame(gameInfo, std::move(mvList));
-  } else {
-    Log::Warning("[Game] an online game waits for the server's start");
+  if (PlayerInfoItem* bottom = playerInfoItemBottom.get()) {
+    bottom->showMineInfo = mode != GameMode::ViewRecord;
+    bottom->canClick = true;
+    bottom->ForMe = true;
   }
+  SetShown(menuBox, false);
+  SetShown(nextLevel, false);
+  SetShown(dailyEndGameUI, false);
+  SetShown(kickingBtn, false);
+  SetShown(btnGroup, true);
+  if (stallTitleText) SetShown(stallTitleText, false);
+  if (watchNumLabel) SetShown(watchNumLabel, false);
+  if (Text* title = levelNameText(); title && mode != GameMode::LocalEndGame) title->SetText("");
+  CChess::EvtEnter.Trigger();
+  switch (mode) {
+    case GameMode::StallGame: {
+      deskInfo = std::move(desk);
+      const std::shared_ptr<board::StallDeskInfo>& stall = gameInfo.StallDeskInfo;
+      core::Client* c = TheClient();
+      const std::optional<int32_t> stallId = c && c->Stall ? c->Stall->NowStallID() : std::nullopt;
+      if (stallTitleText) {
+        stallTitleText->SetText(framework::LocalizedUtil::t(
+            "UI_GAMEBOARD_ONSTALLTIPCLICK",
+            {stallId.value_or(stall ? stall->StallId : 0), stall ? stall->ID : 0}));
+        SetShown(stallTitleText, true);
+      }
+      SetShown(kickingBtn,
+               stall && deskInfo && stall->OwnerID == MyPlayerId() && deskInfo->oppPlayer);
+      if (watchNumLabel && deskInfo) watchNumLabel->SetText(WatcherText(*deskInfo));
+      SetShown(btnGroup, false);
+      DeskSetUp();
+      StallDialogs(isKicking);
+      if (undRedPoint) undRedPoint->SetText(-1);
+      break;
+    }
+    case GameMode::OnlinePvp:
+      deskInfo = std::move(desk);
+      if (watchNumLabel && deskInfo) {
+        watchNumLabel->SetText(WatcherText(*deskInfo));
+        SetShown(watchNumLabel, true);
+      }
+      DeskSetUp();
+      break;
+    case GameMode::LocalEndGame: {
+      deskInfo.reset();
+      CloseOnline();
+      std::string name;
+      if (auto level = std::dynamic_pointer_cast<board::EndGameLevel>(gameInfo.Record))
+        name = level->DisplayName();
+      if (Text* title = levelNameText()) title->SetText(name);
+      if (levelNameText_en) levelNameText_en->SetText(name);
+      CommonLocalSetUp(std::move(mvList));
+      break;
+    }
+    default:
+      deskInfo.reset();
+      CloseOnline();
+      CommonLocalSetUp(std::move(mvList));
+      break;
+  }
+  RefreshCollectBtn();
+  AskBanner();
+}
+
+void GameBoard::SetHintBadge() {
+  core::Client* c = TheClient();
+  core::ItemInfoPtr cards =
+      c && c->Bag ? c->Bag->AcquireItemInfo(core::ItemType::TipCard) : nullptr;
+  if (hintRedPoint) hintRedPoint->SetText(cards ? cards->Amount() : 0);
+}
+
+void GameBoard::AskBanner() {
+  core::Client* c = TheClient();
+  if (c && c->Ads) c->Ads->ShowBanner("", nullptr, nullptr, false);
+}
+
+void GameBoard::CommonLocalSetUp(std::optional<std::vector<int>> mvList) {
+  SetHintBadge();
+  SetShown(onlinePanel, false);
+  HideWaiting();
+  if (PlayerInfoItem* bottom = playerInfoItemBottom.get()) {
+    bottom->gameObject().SetActive(true);
+    bottom->SetPlayer(&gameInfo.MyPlayer);
+  }
+  if (PlayerInfoItem* top = playerInfoItemTop.get()) {
+    top->gameObject().SetActive(true);
+    top->SetPlayer(&gameInfo.OppPlayer);
+  }
+  if (TopName) TopName->SetText(gameInfo.OppPlayer.Name);
+  if (BottomName) BottomName->SetText(gameInfo.MyPlayer.Name);
+  SetShown(hitBtn, true);
+  SetShown(undoBtn, true);
+  if (Text* title = levelNameText()) title->transform().parent()->gameObject().SetActive(true);
+  Chess->StartGame(gameInfo, std::move(mvList));
+  if (gameInfo.Mode == GameMode::DailyEndGame) {
+    SetShown(hitBtn, true);
+    if (Text* title = levelNameText()) title->transform().parent()->gameObject().SetActive(false);
+    SetShown(undoBtn, false);
+    if (PlayerInfoItem* bottom = playerInfoItemBottom.get()) bottom->SetPlayer(nullptr);
+    SetShown(dailyEndGameUI, true);
+    // An attempt starts its stopwatch here; the daily data's replies only
+    // refresh the texts.
+    ResetTimer();
+    RefreshDailyInfo();
+  }
+}
+
+void GameBoard::StallDialogs(bool isKicking) {
+  if (isKicking) return;
+  BoardLinks& links = BoardLinks::Ins();
+  const std::shared_ptr<board::StallDeskInfo>& stall = gameInfo.StallDeskInfo;
+  if (!stall) return;
+  const int mine = deskInfo && deskInfo->myPlayer ? deskInfo->myPlayer->ID : MyPlayerId();
+  const bool playing = deskInfo && deskInfo->state == GameState::Playing;
+  if (mine != stall->OwnerID || playing) {
+    if (links.ShowStallTips) links.ShowStallTips(stall);
+    return;
+  }
+  core::Client* c = TheClient();
+  const bool stakes = c && c->Config && c->Config->IsOpenStallStake;
+  if (stakes) {
+    if (links.ShowStallStake) links.ShowStallStake(stall);
+  } else if (links.ShowStallTimingRules) {
+    links.ShowStallTimingRules(stall);
+  }
+}
+
+void GameBoard::ViewRecord(const board::GameInfo& info) {
+  board::GameInfo record = info;
+  if (framework::UIMod<>* menu = framework::AppStacks::Menu()) menu->Back(true);
+  SetShown(menuBox, true);
+  for (ShowByMode* rule : gameObject().GetComponentsInChildren<ShowByMode>(true))
+    rule->gameObject().SetActive(true);
+  runtime::Broadcast::Send(gameObject(), kShowViewRecord, true);
+  RefreshDialog(record, nullptr, false, std::nullopt);
+}
+
+PlayerInfoItem* GameBoard::GetPlayerItemBySide(int side) const {
+  PlayerInfoItem* bottom = playerInfoItemBottom.get();
+  if (bottom && bottom->Player() && bottom->Player()->Side == side) return bottom;
+  return playerInfoItemTop.get();
+}
+
+void GameBoard::ResetTimer() {
+  IsGaming = true;
+  start = NowTicks();
+}
+
+void GameBoard::RefreshCollectBtn() {
+  const bool replay = gameInfo.Mode == GameMode::ViewRecord;
+  const bool collected = gameInfo.Collect.value_or(false);
+  SetShown(unCollectNode, replay && collected);
+  SetShown(collectNode, replay && !collected);
+}
+
+void GameBoard::RefreshStepAndTimer() {
+  current = NowTicks();
+  pass = current - start;
+  if (time) time->SetText(StopwatchText(pass));
+  if (step && Chess) step->SetText(std::to_string(FullMoves(Chess->TotalMoves())));
+}
+
+void GameBoard::RefreshDailyInfo() {
+  if (step && Chess) step->SetText(std::to_string(FullMoves(Chess->TotalMoves())));
+  core::Client* c = TheClient();
+  auto* model = c ? dynamic_cast<EndGameModel*>(c->EndGame) : nullptr;
+  if (!model) return;
+  const EndGameVo& vo = model->Vo();
+  if (info1)
+    info1->SetText(framework::LocalizedUtil::t("GameBroad_RefreshDailyInfo_Info_1",
+                                               {vo.JoinCount, vo.PassRate()}));
+  if (info2) {
+    info2->gameObject().SetActive(vo.FastTime > 0);
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f",
+                  static_cast<double>(vo.FastTime) / static_cast<double>(kTicksPerSecond));
+    info2->SetText(
+        framework::LocalizedUtil::t("GameBroad_RefreshDailyInfo_Info_2", {vo.NickName, seconds}));
+  }
+}
+
+void GameBoard::OnGameStart() {
+  if (gameInfo.Mode == GameMode::OnlinePvp && deskInfo) {
+    json::JObjectPtr param = json::JObject::New();
+    param->Add(framework::LocalizedUtil::t("UI_GAMEBOARD_ONGAMESTART"),
+               std::string(board::CChessOnline::ModeNameOf(deskInfo->mode)));
+    PlayerInfoItem* top = playerInfoItemTop.get();
+    if (top && top->Robot)
+      core::StatEvent::联机对战_匹配到机器人.Trigger(param);
+    else if (gameInfo.MySide == 0)
+      core::StatEvent::联机对战_匹配到真人.Trigger(param);
+    core::StatEvent::联机对战_开战.Trigger(param);
+  }
+  if (core::AudioManager* audio = core::AudioManager::Ins()) audio->PlayRandomMusic();
+  if (HintBtn) framework::UiGrey::SetBtnDisableGrey(HintBtn.get(), true);
+  SetShown(nextLevel, false);
+  SetShown(kickingBtn, false);
+}
+
+void GameBoard::OnDisconnect() {
+  if (IsLocal()) return;
+  if (PlayerInfoItem* bottom = playerInfoItemBottom.get()) {
+    SetShown(bottom->offlineNode, true);
+    SetShown(bottom->disconnect, true);
+  }
+}
+
+void GameBoard::OnConnect() {
+  if (PlayerInfoItem* bottom = playerInfoItemBottom.get()) {
+    SetShown(bottom->offlineNode, false);
+    SetShown(bottom->disconnect, false);
+  }
+}
+
+// The player became the stall desk's owner: between games the owner's
+// stake or timing dialog opens.
+void GameBoard::EventChangeMaster() {
+  const std::shared_ptr<board::StallDeskInfo>& stall = gameInfo.StallDeskInfo;
+  if (gameInfo.Mode != GameMode::StallGame || !stall) return;
+  if (Chess && Chess->State == GameState::Playing) return;
+  BoardLinks& links = BoardLinks::Ins();
+  core::Client* c = TheClient();
+  if (c && c->Config && c->Config->IsOpenStallStake) {
+    if (links.ShowStallStake) links.ShowStallStake(stall);
+  } else if (links.ShowStallTimingRules) {
+    links.ShowStallTimingRules(stall);
+  }
+}
+
+// The board's own stall desk changed its stake or rule: the tips dialog
+// shows it, unless it is open already.
+void GameBoard::OnStallDeskChange(const core::EventArgs& args) {
+  const std::shared_ptr<board::StallDeskInfo>& stall = gameInfo.StallDeskInfo;
+  if (gameInfo.Mode != GameMode::StallGame || !stall || args.empty()) return;
+  const int* id = std::any_cast<int>(&args[0]);
+  if (!id || *id != stall->ID) return;
+  BoardLinks& links = BoardLinks::Ins();
+  if (links.StallTipsOpen && links.StallTipsOpen()) return;
+  if (links.ShowStallTips) links.ShowStallTips(stall);
+}
+
+// The server granted a new daily attempt: back to the board, the game
+// restarts and so does the stopwatch.
+void GameBoard::EndGameStartGame() {
+  if (gameInfo.Mode != GameMode::DailyEndGame) return;
+  if (framework::UIMod<>* menu = framework::AppStacks::Menu(); menu && Group)
+    menu->BackTo(Group.get(), true);
+  if (eventState) eventState->restart();
+  if (Chess) Chess->Restart();
+  ResetTimer();
+}
+
+// Tries were bought: a new attempt is asked for.
+void GameBoard::EndGameBuyTicket() {
+  core::Client* c = TheClient();
+  auto* model = c ? dynamic_cast<EndGameModel*>(c->EndGame) : nullptr;
+  if (model) runtime::Spawn(model->Proxy().OnStartGame(model->Vo().Day), Token());
+}
+
+// The stall ready box follows the owner's readiness events.
+void GameBoard::OnOwnerReady(const core::EventArgs& args) {
+  const bool* on = args.empty() ? nullptr : std::any_cast<bool>(&args[0]);
+  if (!on) return;
+  SetShown(stallTip, false);
+  SetShown(stallReadyObj, *on);
 }
 
 void GameBoard::ShowBoardSkin() {
@@ -200,10 +602,22 @@ void GameBoard::ShowBoardSkin() {
 }
 
 void GameBoard::OnUIClose() {
+  const bool current = Ins() == this;
+  SingleUiBehaviour<GameBoard>::OnUIClose();
+  isOpen = false;
+  // Leaving a game under way with a move played.
+  if (Chess && Chess->State == GameState::Playing && Chess->TotalMoves() > 0 && eventState)
+    eventState->leaveWhilePlaying();
+  CloseOnline();
   // A closed game stops the engine and drops its answer.
   if (Chess) Chess->Clean();
-  if (Group && Group->Token().expired()) Group.reset();
-  SingleUiBehaviour<GameBoard>::OnUIClose();
+  if (current || (Group && Group->Token().expired())) Group.reset();
+}
+
+void GameBoard::OnUIResume(bool fromCover) {
+  SingleUiBehaviour<GameBoard>::OnUIResume(fromCover);
+  if (gameInfo.Mode == GameMode::DailyEndGame) SetHintBadge();
+  AskBanner();
 }
 
 namespace {
@@ -347,6 +761,19 @@ void GameBoard::OnGameEnd() {
 }
 
 void GameBoard::Update() {
+  // A released Escape (or Return on a television) closes the drop-down menu.
+  if (menuBox && menuBox->activeSelf() &&
+      (Input::GetKeyUp(KeyCode::Escape) ||
+       (framework::FocusManager::TVMode && Input::GetKeyUp(KeyCode::Return)))) {
+    Ref<GameObject> menu(menuBox.get());
+    FrameLoop::Ins().After(
+        0.01,
+        [menu] {
+          if (menu) menu->SetActive(false);
+        },
+        Token());
+  }
+  if (IsGaming) RefreshStepAndTimer();
   if (!Chess || !StatusText) return;
   std::string line;
   if (Chess->State == GameState::Playing) {
@@ -373,6 +800,34 @@ void GameBoard::Fields(FieldVisitor& v) {
   v.Reference("VerdictText", SlotFor(VerdictText));
   v.Reference("AgainBtn", SlotFor(AgainBtn));
   v.Reference("VerdictLeaveBtn", SlotFor(VerdictLeaveBtn));
+  v.Reference("playerInfoItemTop", SlotFor(playerInfoItemTop));
+  v.Reference("playerInfoItemBottom", SlotFor(playerInfoItemBottom));
+  v.Reference("onlinePanel", SlotFor(onlinePanel));
+  v.Reference("WaitTip", SlotFor(WaitTip));
+  v.Reference("menuBox", SlotFor(menuBox));
+  v.Reference("btnGroup", SlotFor(btnGroup));
+  v.Reference("nextLevel", SlotFor(nextLevel));
+  v.Reference("kickingBtn", SlotFor(kickingBtn));
+  v.Reference("hitBtn", SlotFor(hitBtn));
+  v.Reference("undoBtn", SlotFor(undoBtn));
+  v.Reference("hintRedPoint", SlotFor(hintRedPoint));
+  v.Reference("undRedPoint", SlotFor(undRedPoint));
+  v.Reference("levelNameText_tv", SlotFor(levelNameText_tv));
+  v.Reference("levelNameText_normal", SlotFor(levelNameText_normal));
+  v.Reference("levelNameText_en", SlotFor(levelNameText_en));
+  v.Reference("watchNumLabel", SlotFor(watchNumLabel));
+  v.Reference("stallTitleText", SlotFor(stallTitleText));
+  v.Reference("dailyEndGameUI", SlotFor(dailyEndGameUI));
+  v.Reference("step", SlotFor(step));
+  v.Reference("time", SlotFor(time));
+  v.Reference("info1", SlotFor(info1));
+  v.Reference("info2", SlotFor(info2));
+  v.Reference("collectNode", SlotFor(collectNode));
+  v.Reference("unCollectNode", SlotFor(unCollectNode));
+  v.Reference("stallReadyObj", SlotFor(stallReadyObj));
+  v.Reference("stallReadyTimeText", SlotFor(stallReadyTimeText));
+  v.Reference("stallTip", SlotFor(stallTip));
+  v.Reference("ExitFocus", SlotFor(ExitFocus));
 }
 
 }  // namespace xq::game

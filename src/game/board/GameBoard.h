@@ -9,32 +9,57 @@
 #include "board/DeskInfo.h"
 #include "board/GameInfo.h"
 #include "core/links/ClientEvent.h"
+#include "core/player/PlayerInfo.h"
+#include "framework/ui/RedPoint.h"
 #include "framework/ui/UIBehaviour.h"
+#include "framework/ui/focus/FocusItem.h"
+#include "game/board/GameEventState.h"
 #include "runtime/core/Lifetime.h"
 #include "runtime/scene/Text.h"
 #include "runtime/scene/widgets/Widgets.h"
 
 namespace xq::game {
 
-// The game screen: the board with both seats, the undo, hint and leave
-// buttons, and the verdict when the game ends. Opened by GameBoard::Show with
-// a game description; this least form plays the local modes.
+class CChessWaitTip;
+class OnlineGamePanel;
+class PlayerInfoItem;
+
+// The one game screen of every mode: the board with both plates, the desk
+// panel, the board widgets, the daily panel, the replay's collect buttons,
+// today's undo, hint and leave buttons and the verdict when the game ends.
+// Opened by GameBoard::Show with a game description (and the desk of an
+// online or stall game); the description is the controller's own.
 class GameBoard : public runtime::ComponentOf<GameBoard, framework::SingleUiBehaviour<GameBoard>> {
  public:
   static constexpr const char* kTypeName = "GameBoard";
   static constexpr const char* kTemplate = "UI/GameBoard";
+  // The message the replay switch sends to every object under the board.
+  static constexpr const char* kShowViewRecord = "ShowViewRecord";
   // The depth of the engine's search for the hint button.
   static constexpr int HINT_DEPTH = 3;
+  // Stopwatch ticks per second (ticks of 100 ns).
+  static constexpr int64_t kTicksPerSecond = 10000000;
 
-  // Stores the game as the controller's current game and opens the screen
-  // over the current ones; a game screen already open is closed first.
+  // Stores the game as the controller's current game and covers the screens
+  // with the board; a board already open is closed first, with every dialog
+  // above it.
   static void Show(const board::GameInfo& gameInfo,
                    std::shared_ptr<board::DeskInfo> deskInfo = nullptr,
                    std::optional<std::vector<int>> mvList = std::nullopt);
   // The screen's group while it is open.
   static inline runtime::Ref<framework::UIGroup> Group;
+  // The stopwatch runs: the time and full-move labels follow every frame.
+  static inline bool IsGaming = false;
+  // A board is open (from its show arguments to its close).
+  static inline bool isOpen = false;
   // Registers the layout types of the game screens.
   static void RegisterComponents();
+  // The stopwatch's clock: the runtime clock's device time in ticks.
+  static int64_t NowTicks();
+  // The stopwatch label of an elapsed time in ticks ("mm:ss", minutes not
+  // capped) and the full moves of a ply count (an unpaired ply counts).
+  static std::string StopwatchText(int64_t ticks);
+  static int FullMoves(int plies) { return plies / 2 + plies % 2; }
 
   runtime::Ref<board::CChess> Chess;
   runtime::Ref<runtime::Button> UndoBtn;
@@ -48,8 +73,48 @@ class GameBoard : public runtime::ComponentOf<GameBoard, framework::SingleUiBeha
   runtime::Ref<runtime::Button> AgainBtn;
   runtime::Ref<runtime::Button> VerdictLeaveBtn;
 
-  board::GameInfo gameInfo;
+  // The plates: the opponent's at the top, the own at the bottom.
+  runtime::Ref<PlayerInfoItem> playerInfoItemTop;
+  runtime::Ref<PlayerInfoItem> playerInfoItemBottom;
+  runtime::Ref<OnlineGamePanel> onlinePanel;
+  runtime::Ref<CChessWaitTip> WaitTip;
+  runtime::Ref<runtime::GameObject> menuBox;
+  runtime::Ref<runtime::GameObject> btnGroup;
+  runtime::Ref<runtime::GameObject> nextLevel;
+  runtime::Ref<runtime::GameObject> kickingBtn;
+  runtime::Ref<runtime::GameObject> hitBtn;
+  runtime::Ref<runtime::GameObject> undoBtn;
+  runtime::Ref<framework::RedPoint> hintRedPoint;
+  runtime::Ref<framework::RedPoint> undRedPoint;
+  runtime::Ref<runtime::Text> levelNameText_tv;
+  runtime::Ref<runtime::Text> levelNameText_normal;
+  runtime::Ref<runtime::Text> levelNameText_en;
+  runtime::Ref<runtime::Text> watchNumLabel;
+  runtime::Ref<runtime::Text> stallTitleText;
+  runtime::Ref<runtime::GameObject> dailyEndGameUI;
+  runtime::Ref<runtime::Text> step;
+  runtime::Ref<runtime::Text> time;
+  runtime::Ref<runtime::Text> info1;
+  runtime::Ref<runtime::Text> info2;
+  runtime::Ref<runtime::GameObject> collectNode;
+  runtime::Ref<runtime::GameObject> unCollectNode;
+  runtime::Ref<runtime::GameObject> stallReadyObj;
+  runtime::Ref<runtime::Text> stallReadyTimeText;
+  runtime::Ref<runtime::GameObject> stallTip;
+  runtime::Ref<framework::FocusItem> ExitFocus;
+
+  // The game being played: the controller's current game itself, so that a
+  // change through either is seen by both.
+  board::GameInfo& gameInfo = board::CChess::GameInfo;
   std::shared_ptr<board::DeskInfo> deskInfo;
+  // The mode's hooks, made afresh at every set-up.
+  std::unique_ptr<GameEventState> eventState;
+  // Stopwatch start, last reading and elapsed time, in ticks.
+  int64_t start = 0, current = 0, pass = 0;
+  // The player on the top plate when a desk game starts.
+  core::PlayerInfo StallOverDialogInfo;
+  // The leave flow owns the screen.
+  bool isShowDialog = false;
 
   GameBoard();
   GameBoard(const GameBoard& o);
@@ -57,10 +122,38 @@ class GameBoard : public runtime::ComponentOf<GameBoard, framework::SingleUiBeha
   void OnUIShowArgs(board::GameInfo info, std::shared_ptr<board::DeskInfo> desk,
                     std::optional<std::vector<int>> mvList);
   void OnUIClose() override;
-  // Shows a game on the open screen: cleans the board, announces the entry,
-  // and for a local game starts it at once.
+  void OnUIResume(bool fromCover) override;
+  // Sets the open board up for a game of any mode (see the mode table in
+  // the .cpp); `isKicking`: the refresh after a stall kick, which opens no
+  // stall dialog.
   void RefreshDialog(const board::GameInfo& info, std::shared_ptr<board::DeskInfo> desk,
                      bool isKicking, std::optional<std::vector<int>> mvList);
+  // Turns the open board into the replay of a record.
+  void ViewRecord(const board::GameInfo& info);
+  // The plate whose seat plays that side (the bottom one), else the top.
+  PlayerInfoItem* GetPlayerItemBySide(int side) const;
+  // The title label of the layout in use (landscape or portrait).
+  runtime::Text* levelNameText();
+  // Starts the stopwatch now.
+  void ResetTimer();
+  // Collect and un-collect of a replay; hidden in other modes.
+  void RefreshCollectBtn();
+  // Fills the daily panel's texts from the daily endgame's data; the
+  // stopwatch is left running.
+  void RefreshDailyInfo();
+  // The stopwatch and full-move labels.
+  void RefreshStepAndTimer();
+  void OnGameStart();
+  void OnConnect();
+  void OnDisconnect();
+  // Listeners of the stall and daily events.
+  void EventChangeMaster();
+  void OnStallDeskChange(const core::EventArgs& args);
+  void EndGameStartGame();
+  void EndGameBuyTicket();
+  void OnOwnerReady(const core::EventArgs& args);
+  // The watcher line of a desk.
+  static std::string WatcherText(const board::DeskInfo& desk);
   void OnUndo();
   void OnHint();
   void OnLeave();
@@ -73,22 +166,29 @@ class GameBoard : public runtime::ComponentOf<GameBoard, framework::SingleUiBeha
  protected:
   void Start() override;
   void Update() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   bool IsLocal() const;
   void ApplyLandscape();
   // The board picture of the board skin in use.
   void ShowBoardSkin();
+  void CommonLocalSetUp(std::optional<std::vector<int>> mvList);
+  void DeskSetUp();
+  void StallDialogs(bool isKicking);
+  void SetHintBadge();
+  void AskBanner();
+  void ListenWhileActive();
   bool wired_ = false;
+  runtime::Lifetime activeLife_;
 
   // ---- online desks (GameBoardOnline.cpp)
  public:
   // Asks the game server for a desk against its robot ("Desk.Join") and
   // opens the board on the reply's desk; the game begins with the start push.
   static void JoinRobotDesk(engine::OnlineGameMode mode = engine::OnlineGameMode::Normal10);
-  // Opens the board on an online desk: the screen serves the push group
-  // "Desk" and its controller's exchange the group "Game" while it lives; a
-  // desk already playing is rebuilt at once.
+  // Opens the board on an online desk of that kind of match.
   static void ShowOnline(engine::OnlineGameMode mode, std::shared_ptr<board::DeskInfo> desk);
   // Lets the network module's resume after a login find and rebuild an
   // online board (entries already set by others are kept).
@@ -96,7 +196,8 @@ class GameBoard : public runtime::ComponentOf<GameBoard, framework::SingleUiBeha
   // The desk's start push: own side from "side", own seat played here and
   // the other by the server, a fresh game.
   void OnStart(const json::JObject& param);
-  // Rebuilds the game from a desk state; an ended desk shows its verdict.
+  // Rebuilds the game from a desk state: own side, the moves so far and
+  // both clocks; an ended desk runs the end of the game.
   void RefreshOnline(std::shared_ptr<board::DeskInfo> desk);
   // The waiting indicator while an own move is on its way.
   void ShowWaiting();
@@ -106,15 +207,24 @@ class GameBoard : public runtime::ComponentOf<GameBoard, framework::SingleUiBeha
   // _, reward) goes under the verdict.
   void OnOnlineGameEnd(const core::EventArgs& args);
   board::CChessOnline* Online() const { return online_.get(); }
+  // The owner token of the board's "Desk" handlers (live while they are
+  // registered).
+  runtime::OwnerToken DeskToken() const { return deskLife_.Token(); }
 
  private:
+  // Serves "Desk" under the board's own token and "Game" through the
+  // controller's exchange; the buttons act online.
   void OpenOnline();
+  // Removes only the board's own "Desk" and "Game" handlers; the buttons
+  // act locally again.
+  void CloseOnline();
+  void WireLocalButtons();
   void OnlineUndo();
   void OnlineDraw();
   void OnlineLeave();
   std::unique_ptr<board::CChessOnline> online_;
-  runtime::Ref<runtime::GameObject> waiting_;
   runtime::Lifetime onlineLife_;
+  runtime::Lifetime deskLife_;
 };
 
 }  // namespace xq::game

@@ -11,10 +11,14 @@
 #include "core/links/INetworkReq.h"
 #include "core/network/NetworkModule.h"
 #include "framework/localisation/LocalizedUtil.h"
+#include "framework/localisation/TextLocalizedHelper.h"
 #include "framework/rpc/RPCRouter.h"
 #include "framework/ui/dialogs/CommonDialog.h"
 #include "framework/ui/dialogs/CommonTip.h"
 #include "game/board/GameBoard.h"
+#include "game/board/OnlineGamePanel.h"
+#include "game/board/PlayerInfoItem.h"
+#include "game/board/widgets/CChessWaitTip.h"
 #include "runtime/core/Log.h"
 #include "runtime/scene/Graphic.h"
 
@@ -113,22 +117,55 @@ void GameBoard::JoinRobotDesk(engine::OnlineGameMode mode) {
 }
 
 void GameBoard::ShowOnline(engine::OnlineGameMode mode, std::shared_ptr<board::DeskInfo> desk) {
-  Show(board::GameInfo::OnlinePvp(mode), desk);
-  GameBoard* screen = Ins();
-  if (!screen || !screen->Chess) {
-    Log::Error("[Game] no game board to play the online desk on");
+  Show(board::GameInfo::OnlinePvp(mode), std::move(desk));
+}
+
+// The desk set-up of online and stall games: the panel, both seats, the
+// ready countdown, the offline mark, the push groups, then the game so far
+// or the automatic readiness.
+void GameBoard::DeskSetUp() {
+  if (!deskInfo) {
+    Log::Error("[Game] a desk game without a desk");
     return;
   }
-  screen->OpenOnline();
-  if (desk && desk->myPlayer && screen->BottomName)
-    screen->BottomName->SetText(Text::Capped(desk->myPlayer->Name, Text::kMaxNameShown));
-  if (desk && desk->oppPlayer && screen->TopName)
-    screen->TopName->SetText(Text::Capped(desk->oppPlayer->Name, Text::kMaxNameShown));
-  if (desk && desk->state == GameState::Playing) screen->RefreshOnline(desk);
+  if (!deskInfo->myPlayer) {
+    // A desk state without the own seat cannot be played or shown.
+    Log::Error("[Game] the desk state " + std::to_string(deskInfo->id) + " has no own seat");
+    return;
+  }
+  const board::DeskInfo& desk = *deskInfo;
+  if (onlinePanel) {
+    onlinePanel->gameObject().SetActive(desk.state == GameState::Prepare);
+    onlinePanel->SetMatching(!desk.oppPlayer);
+  }
+  PlayerInfoItem* bottom = playerInfoItemBottom.get();
+  PlayerInfoItem* top = playerInfoItemTop.get();
+  if (bottom) {
+    bottom->gameObject().SetActive(true);
+    bottom->SetDeskPlayer(desk.myPlayer.get());
+  }
+  if (top) {
+    top->gameObject().SetActive(true);
+    top->SetDeskPlayer(desk.oppPlayer.get());
+  }
+  if (BottomName) BottomName->SetText(Text::Capped(desk.myPlayer->Name, Text::kMaxNameShown));
+  if (TopName && desk.oppPlayer)
+    TopName->SetText(Text::Capped(desk.oppPlayer->Name, Text::kMaxNameShown));
+  if (bottom && desk.oppPlayer && desk.oppPlayer->Ready && !gameInfo.AutoReady)
+    bottom->SetReadyTimer(true);
+  if (top && top->offlineNode)
+    top->offlineNode->SetActive(desk.oppPlayer && !desk.oppPlayer->Online);
+  HideWaiting();
+  OpenOnline();
+  if (desk.state == GameState::Playing) {
+    RefreshOnline(deskInfo);
+  } else if (onlinePanel) {
+    onlinePanel->AutoReady();
+  }
 }
 
 void GameBoard::OpenOnline() {
-  onlineLife_.Reset();
+  CloseOnline();
   board::CChessOnline::Screen screen;
   OwnerToken me = onlineLife_.Token();
   screen.ShowWaiting = [this, me] {
@@ -147,9 +184,12 @@ void GameBoard::OpenOnline() {
   online_ = std::make_unique<board::CChessOnline>(*Chess, std::move(screen));
   framework::RPCRouter& router = core::INetworkReq::Current().Router();
   online_->Register(&router);
-  router.Register("Desk", me, {{"OnStart", [this, me](const framework::RPCReqPtr& req) {
-                                  if (!me.expired() && req->Param) OnStart(*req->Param);
-                                }}});
+  // The board's "Desk" handlers go under its own token, so that its close
+  // removes only them and leaves other owners' handlers of the group.
+  OwnerToken desk = deskLife_.Token();
+  router.Register("Desk", desk, {{"OnStart", [this, desk](const framework::RPCReqPtr& req) {
+                                    if (!desk.expired() && req->Param) OnStart(*req->Param);
+                                  }}});
   CChess::EvtGameEnd.Register(
       [this, me](auto&, const core::EventArgs& args) {
         if (!me.expired()) OnOnlineGameEnd(args);
@@ -187,6 +227,23 @@ void GameBoard::OpenOnline() {
   }
 }
 
+void GameBoard::CloseOnline() {
+  if (!online_) return;
+  framework::RPCRouter& router = core::INetworkReq::Current().Router();
+  router.Remove("Desk", deskLife_.Token());
+  deskLife_.Reset();
+  online_->Unregister();
+  online_.reset();
+  onlineLife_.Reset();
+  WireLocalButtons();
+  // The hint button's own label again.
+  if (HintBtn)
+    if (RectTransform* t = HintBtn->transform().Find("Label"))
+      if (auto* helper = t->gameObject().GetComponent<framework::TextLocalizedHelper>())
+        if (Text* label = t->gameObject().GetComponent<Text>())
+          label->SetText(LocalizedUtil::t(helper->Key));
+}
+
 void GameBoard::OnStart(const json::JObject& param) {
   int side = param.Item("side")->OptInt(-1);
   if (!param.Item("side")->IsNumber() || side < 0 || side > 1) {
@@ -198,53 +255,40 @@ void GameBoard::OnStart(const json::JObject& param) {
   gameInfo.AiDepth1 = side == 1 ? 0 : -1;
   if (deskInfo) deskInfo->state = GameState::Playing;
   if (VerdictPanel) VerdictPanel->SetActive(false);
+  if (onlinePanel) onlinePanel->gameObject().SetActive(false);
   HideWaiting();
   if (Chess) Chess->StartGame(gameInfo, std::nullopt);
 }
 
 void GameBoard::RefreshOnline(std::shared_ptr<board::DeskInfo> desk) {
   if (!desk || !Chess) return;
-  deskInfo = desk;
-  if (desk->myPlayer) {
-    gameInfo.MySide = desk->myPlayer->Side;
-    if (BottomName) BottomName->SetText(Text::Capped(desk->myPlayer->Name, Text::kMaxNameShown));
+  if (!desk->myPlayer) {
+    Log::Error("[Game] the desk state " + std::to_string(desk->id) + " has no own seat");
+    return;
   }
+  deskInfo = desk;
+  gameInfo.MySide = desk->myPlayer->Side;
+  gameInfo.AiDepth0 = gameInfo.MySide == 0 ? 0 : -1;
+  gameInfo.AiDepth1 = gameInfo.MySide == 1 ? 0 : -1;
+  if (BottomName) BottomName->SetText(Text::Capped(desk->myPlayer->Name, Text::kMaxNameShown));
   if (desk->oppPlayer && TopName)
     TopName->SetText(Text::Capped(desk->oppPlayer->Name, Text::kMaxNameShown));
   if (VerdictPanel) VerdictPanel->SetActive(false);
   HideWaiting();
+  // The moves so far, an ended desk's verdict and both clocks.
   board::CChessOnline::Rebuild(*Chess, gameInfo, *desk);
-  gameInfo = CChess::GameInfo;
   if (desk->winner != engine::SIDE_NONE) OnGameEnd();
 }
 
 void GameBoard::ShowWaiting() {
-  if (!waiting_) {
-    // A dark strip over the board's middle with the text on it.
-    GameObject* o = GameObject::Create("OnlineWaiting", &gameObject());
-    o->transform().SetSizeDelta({420, 72});
-    o->transform().SetAnchoredPosition({0, 0});
-    auto* back = o->AddComponent<Image>();
-    back->SetColor(Color{0, 0, 0, 0.6f});
-    back->SetRaycastTarget(false);
-    GameObject* label = GameObject::Create("Text", o);
-    label->transform().SetSizeDelta({400, 64});
-    auto* text = label->AddComponent<Text>();
-    text->SetFontSize(30);
-    text->alignment = TextAnchor::MiddleCenter;
-    text->SetColor(Color{1, 1, 1, 0.9f});
-    text->SetRaycastTarget(false);
-    text->SetText(LocalizedUtil::t("GameBoard_Online_Waiting"));
-    waiting_ = Ref<GameObject>(o);
-  }
-  waiting_->SetActive(true);
+  if (WaitTip) WaitTip->Show();
 }
 
 void GameBoard::HideWaiting() {
-  if (waiting_) waiting_->SetActive(false);
+  if (WaitTip) WaitTip->Hide();
 }
 
-bool GameBoard::IsWaiting() const { return waiting_ && waiting_->activeSelf(); }
+bool GameBoard::IsWaiting() const { return WaitTip && WaitTip->gameObject().activeSelf(); }
 
 void GameBoard::OnOnlineGameEnd(const core::EventArgs& args) {
   HideWaiting();

@@ -10,11 +10,15 @@ class FlashSalesVo;
 class FlashSalesProxy : public core::BaseProxy {
  public:
   static constexpr const char* kQuery = "FlashSales.Query";
+  static constexpr const char* kShow = "FlashSales.Show";
 
   explicit FlashSalesProxy(FlashSalesVo* vo) : vo_(vo) {}
   core::BaseVO* GetVo() override;
   // Started after every login, not awaited.
   runtime::Task<void> OpenQuery() override;
+  // Tells the server an offer may be shown (after an online match won);
+  // completes with the reply, failures included.
+  runtime::Task<framework::RPCResp> OnShow();
 
  private:
   FlashSalesVo* vo_;
