@@ -16,6 +16,7 @@
 #include "core/start/MenuScene.h"
 #include "framework/platform/BookResource.h"
 #include "game/GameModules.h"
+#include "game/board/BoardLinks.h"
 #include "game/board/GameBoard.h"
 #include "game/board/widgets/BoardWidgets.h"
 #include "game/daily/EndGameRankDialog.h"
@@ -29,6 +30,7 @@
 #include "runtime/scene/Scene.h"
 #include "shop/ShopModules.h"
 #include "shop/mall/MallBoard.h"
+#include "stall/StallDialogs.h"
 #include "stall/StallLinks.h"
 #include "stall/StallModules.h"
 
@@ -83,6 +85,14 @@ void LinkStallScreens() {
     return StallGameBoard::Board() ? &board : nullptr;
   };
   stall::StallLinks::Ins().MainGroup = [] { return lobby::MainBoard::Group.get(); };
+  stall::StallLinks::Ins().HallGroup = [] { return stall::GuildSelectBoard::Group.get(); };
+  stall::StallLinks::Ins().StallMainGroup = [] { return stall::StallMainBoard::Group.get(); };
+  stall::RegisterStallDialogs();
+  game::BoardLinks& board = game::BoardLinks::Ins();
+  board.ShowStallTips = [](const auto& desk) { stall::StallTipsDialog::Show(desk); };
+  board.ShowStallStake = [](const auto& desk) { stall::StallStakeDialog::Show(desk); };
+  board.ShowStallTimingRules = [](const auto& desk) { stall::StallTimingRulesDialog::Show(desk); };
+  board.StallTipsOpen = [] { return static_cast<bool>(stall::StallTipsDialog::Group); };
 }
 
 }  // namespace
@@ -137,6 +147,10 @@ void Disassemble() {
   core::MenuScene::SetServerUrl("");
   core::LoginLinks::Reset();
   stall::StallLinks::Reset();
+  game::BoardLinks::Ins().ShowStallTips = nullptr;
+  game::BoardLinks::Ins().ShowStallStake = nullptr;
+  game::BoardLinks::Ins().ShowStallTimingRules = nullptr;
+  game::BoardLinks::Ins().StallTipsOpen = nullptr;
 }
 
 }  // namespace xq::assembly

@@ -298,6 +298,29 @@ void SetShown(const Ref<GameObject>& o, bool on) { SetShown(o.get(), on); }
 
 core::Client* TheClient() { return core::Client::Ins(); }
 
+// A player as a plate shows it: one without an avatar value (the second
+// player at one device) gets the placeholder picture.
+template <class P>
+P ForPlate(const P& p) {
+  P shown = p;
+  if (!shown.Avatar || !(shown.Avatar->IsNumber() || shown.Avatar->IsString()))
+    shown.Avatar = json::JToken::Create(0);
+  return shown;
+}
+
+}  // namespace
+
+void GameBoard::SeatDeskPlayer(PlayerInfoItem& plate, const board::DeskPlayerInfo* player) {
+  if (!player) {
+    plate.SetDeskPlayer(nullptr);
+    return;
+  }
+  const board::DeskPlayerInfo shown = ForPlate(*player);
+  plate.SetDeskPlayer(&shown);
+}
+
+namespace {
+
 int MyPlayerId() {
   core::Client* c = TheClient();
   return c && c->Player ? c->Player->ID : 0;
@@ -408,11 +431,13 @@ void GameBoard::CommonLocalSetUp(std::optional<std::vector<int>> mvList) {
   HideWaiting();
   if (PlayerInfoItem* bottom = playerInfoItemBottom.get()) {
     bottom->gameObject().SetActive(true);
-    bottom->SetPlayer(&gameInfo.MyPlayer);
+    const core::PlayerInfo mine = ForPlate(gameInfo.MyPlayer);
+    bottom->SetPlayer(&mine);
   }
   if (PlayerInfoItem* top = playerInfoItemTop.get()) {
     top->gameObject().SetActive(true);
-    top->SetPlayer(&gameInfo.OppPlayer);
+    const core::PlayerInfo theirs = ForPlate(gameInfo.OppPlayer);
+    top->SetPlayer(&theirs);
   }
   if (TopName) TopName->SetText(gameInfo.OppPlayer.Name);
   if (BottomName) BottomName->SetText(gameInfo.MyPlayer.Name);

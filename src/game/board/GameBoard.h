@@ -180,6 +180,9 @@ class GameBoard : public runtime::ComponentOf<GameBoard, framework::SingleUiBeha
   void SetHintBadge();
   void AskBanner();
   void ListenWhileActive();
+  // Seats a desk player on a plate (the placeholder picture without an
+  // avatar value), or shows the empty seat for null.
+  static void SeatDeskPlayer(PlayerInfoItem& plate, const board::DeskPlayerInfo* player);
   bool wired_ = false;
   runtime::Lifetime activeLife_;
 

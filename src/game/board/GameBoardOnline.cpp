@@ -142,11 +142,11 @@ void GameBoard::DeskSetUp() {
   PlayerInfoItem* top = playerInfoItemTop.get();
   if (bottom) {
     bottom->gameObject().SetActive(true);
-    bottom->SetDeskPlayer(desk.myPlayer.get());
+    SeatDeskPlayer(*bottom, desk.myPlayer.get());
   }
   if (top) {
     top->gameObject().SetActive(true);
-    top->SetDeskPlayer(desk.oppPlayer.get());
+    SeatDeskPlayer(*top, desk.oppPlayer.get());
   }
   if (BottomName) BottomName->SetText(Text::Capped(desk.myPlayer->Name, Text::kMaxNameShown));
   if (TopName && desk.oppPlayer)
