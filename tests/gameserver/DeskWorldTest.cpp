@@ -399,3 +399,126 @@ TEST_F(DeskWorldTest, APresetLineAtARobotDeskOrNoDeskReachesThePlayer) {
 
 }  // namespace
 }  // namespace xq::gameserver
+
+namespace xq::gameserver {
+namespace {
+
+// A state file in a folder of its own.
+struct StateFile {
+  StateFile() {
+    dir = std::filesystem::temp_directory_path() /
+          ("gs_desks_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  ~StateFile() { std::filesystem::remove_all(dir); }
+  std::string Path() const { return (dir / "state.json").string(); }
+  std::filesystem::path dir;
+};
+
+bool StartWithState(GameServer& server, const std::string& path,
+                    const std::shared_ptr<runtime::TestClock>& clock) {
+  RobotOptions robot;
+  robot.clock = clock;
+  robot.depth = 1;
+  server.Desks().Configure(robot);
+  GameServer::Options o;
+  o.port = 0;
+  o.record = false;
+  o.statePath = path;
+  return server.Start(o);
+}
+
+// A desk of two clients comes back after a restart, the running step having
+// gone on; its seats are offline until their players log in again.
+TEST(DeskWorldState, ADeskOfTwoClientsSurvivesARestart) {
+  StateFile file;
+  auto clock = std::make_shared<runtime::TestClock>();
+  int id = 0;
+  {
+    GameServer server;
+    ASSERT_TRUE(StartWithState(server, file.Path(), clock));
+    DeskSetup setup;
+    setup.state = GameState::Playing;
+    setup.seats = {SeatSetup::ClientSeat("r", true), SeatSetup::ClientSeat("b", true)};
+    setup.seats[0].timeUsed = 12;
+    setup.moves = {kCannonToCentre};
+    setup.stepUsedMs = 2000;
+    id = server.SetDesk(setup);
+    ASSERT_GT(id, 0);
+    Client r(server, "r");  // a call, so that the state is written
+    ASSERT_TRUE(r.Ok("Desk.Resume"));
+    server.Stop();
+  }
+  clock->Advance(1);
+  GameServer server;
+  ASSERT_TRUE(StartWithState(server, file.Path(), clock));
+  ASSERT_EQ(server.StateProblem(), "");
+  Client b(server, "b");
+  EXPECT_TRUE(b.login->Item("desk")->IsObject());
+  JObjectPtr desk = b.Ok("Desk.Resume");
+  ASSERT_TRUE(desk);
+  EXPECT_EQ(desk->Item("id")->OptInt(0), id);
+  EXPECT_EQ(desk->Item("myPlayer")->Item("side")->OptInt(-1), 1);
+  EXPECT_EQ(desk->Item("myPlayer")->Item("stepUsed")->OptLong(0), 3000);
+  EXPECT_EQ(desk->Item("oppPlayer")->Item("timeUsed")->OptLong(0), 12);
+  EXPECT_FALSE(desk->Item("oppPlayer")->Item("online")->OptBool(true));
+  Client r(server, "r");
+  ASSERT_TRUE(b.Push("Desk.OnPlayerConnect"));
+  ASSERT_TRUE(b.Ok("Game.AddMove", R"({"mv":)" + std::to_string(kBlackHorse) + "}"));
+  JObjectPtr mv = r.Push("Game.OnAddMove");
+  ASSERT_TRUE(mv);
+  EXPECT_EQ(mv->Item("mv")->OptInt(0), kBlackHorse);
+}
+
+// A state file written when only robot desks were kept (the player's fields
+// on the desk, no seats) still gives the player their game.
+TEST(DeskWorldState, ARobotDeskOfAnEarlierStateFileLoads) {
+  StateFile file;
+  auto clock = std::make_shared<runtime::TestClock>();
+  int64_t playerId = 0;
+  {
+    GameServer server;
+    ASSERT_TRUE(StartWithState(server, file.Path(), clock));
+    Client old(server, "old");
+    playerId = old.id;
+    server.Stop();
+  }
+  std::ifstream in(file.Path());
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  JObjectPtr state = json::JObject::Parse(text);
+  JObjectPtr parts = state->Item("parts")->GetObject();
+  ASSERT_TRUE(parts);
+  parts->Put("robotDesks",
+             json::JObject::Parse(
+                 R"({"nextDeskId":9005,"nextRecordId":4,"games":3,"savedAtMs":)" +
+                 std::to_string(clock->UnixMillis()) + R"(,"desks":[{"id":9004,"playerId":)" +
+                 std::to_string(playerId) +
+                 R"(,"playerName":"Old","lang":"zh","account":"old","playerCoins":4321,)"
+                 R"("mode":3,"playerSide":1,"state":2,"result":0,"winner":-1,"recordId":3,)"
+                 R"("moves":[)" +
+                 std::to_string(kCannonToCentre) +
+                 R"(],"clocks":[{"total":3,"running":false,"stepUsedMs":0},)"
+                 R"({"total":0,"running":true,"stepUsedMs":1000}]}]})"));
+  std::ofstream(file.Path(), std::ios::trunc) << state->ToString();
+
+  GameServer server;
+  ASSERT_TRUE(StartWithState(server, file.Path(), clock));
+  ASSERT_EQ(server.StateProblem(), "");
+  Client old(server, "old");
+  JObjectPtr desk = old.Ok("Desk.Resume");
+  ASSERT_TRUE(desk);
+  EXPECT_EQ(desk->Item("id")->OptInt(0), 9004);
+  EXPECT_EQ(desk->Item("recordID")->OptInt(0), 3);
+  EXPECT_EQ(desk->Item("myPlayer")->Item("side")->OptInt(-1), 1);
+  EXPECT_EQ(desk->Item("myPlayer")->Item("stepUsed")->OptLong(0), 1000);
+  EXPECT_TRUE(desk->Item("oppPlayer")->Item("robot")->OptBool(false));
+  EXPECT_EQ(desk->Item("oppPlayer")->Item("timeUsed")->OptLong(0), 3);
+  // The robot answers the player's move.
+  ASSERT_TRUE(old.Ok("Game.AddMove", R"({"mv":)" + std::to_string(kBlackHorse) + "}"));
+  ASSERT_TRUE(old.Push("Game.OnAddMove"));
+}
+
+}  // namespace
+}  // namespace xq::gameserver
