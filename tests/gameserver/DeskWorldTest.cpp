@@ -522,3 +522,113 @@ TEST(DeskWorldState, ARobotDeskOfAnEarlierStateFileLoads) {
 
 }  // namespace
 }  // namespace xq::gameserver
+
+#include "gameserver/StallWorld.h"
+
+namespace xq::gameserver {
+namespace {
+
+// Two players at a stall desk hear each other's seat, readiness, start, chat,
+// kick and leave as the "Desk" pushes; the one who sits second sees their own
+// seat as "myPlayer".
+class StallDeskTest : public ::testing::Test {
+ protected:
+  StallDeskTest() {
+    GameServer::Options o;
+    o.port = 0;
+    o.record = false;
+    EXPECT_TRUE(server.Start(o));
+    StallSeed seed;
+    seed.desks = {{}, {}};
+    stall = server.Stalls().AddStall(seed);
+    desks = server.Stalls().DeskIds(stall);
+  }
+  void EnterStall(Client& c) {
+    ASSERT_TRUE(c.Ok("ChessStall.Enter", R"({"id":)" + std::to_string(stall) + "}"));
+  }
+  JObjectPtr Sit(Client& c, int desk) {
+    return c.Ok("StallDesk.Enter", R"({"id":)" + std::to_string(desk) + R"(,"passwd":null})");
+  }
+  GameServer server;
+  int stall = 0;
+  std::vector<int> desks;
+};
+
+TEST_F(StallDeskTest, BothSeatsHearTheDesk) {
+  Client host(server, "host"), guest(server, "guest");
+  EnterStall(host);
+  EnterStall(guest);
+  ASSERT_TRUE(Sit(host, desks[0]));
+  JObjectPtr desk = Sit(guest, desks[0]);
+  ASSERT_TRUE(desk);
+  EXPECT_EQ(desk->Item("myPlayer")->Item("id")->OptLong(0), guest.id);
+  EXPECT_EQ(desk->Item("myPlayer")->Item("side")->OptInt(-1), 1);
+  EXPECT_EQ(desk->Item("oppPlayer")->Item("id")->OptLong(0), host.id);
+  EXPECT_EQ(desk->Item("oppPlayer")->Item("ring")->OptInt(0), 401);
+  JObjectPtr join = host.Push("Desk.OnPlayerJoin");
+  ASSERT_TRUE(join);
+  EXPECT_EQ(join->Item("player")->Item("id")->OptLong(0), guest.id);
+
+  ASSERT_TRUE(guest.Ok("Desk.SendChatPreset", R"({"id":7})"));
+  for (Client* c : {&host, &guest}) {
+    JObjectPtr chat = c->Push("Desk.OnChatMsgPreset");
+    ASSERT_TRUE(chat);
+    EXPECT_EQ(chat->Item("uid")->OptLong(0), guest.id);
+  }
+
+  ASSERT_TRUE(guest.Ok("Desk.ChangeReady", R"({"ready":true})"));
+  JObjectPtr ready = host.Push("Desk.OnPlayerChangeReady");
+  ASSERT_TRUE(ready);
+  EXPECT_TRUE(ready->Item("ready")->OptBool(false));
+  ASSERT_TRUE(host.Ok("Desk.ChangeReady", R"({"ready":true})"));
+  int record = 0;
+  for (Client* c : {&host, &guest}) {
+    JObjectPtr start = c->Push("Desk.OnStart");
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->Item("side")->OptInt(-1), c == &host ? 0 : 1);
+    EXPECT_EQ(start->Item("coin")->OptInt(-1), 5000);  // a new player's coins
+    if (record) {
+      EXPECT_EQ(start->Item("recordID")->OptInt(0), record);
+    }
+    record = start->Item("recordID")->OptInt(0);
+  }
+  EXPECT_GT(record, 0);
+
+  // Leaving the desk empties the seat for the other.
+  ASSERT_TRUE(guest.Ok("Desk.Leave"));
+  ASSERT_TRUE(host.Push("Desk.OnPlayerLeave"));
+}
+
+TEST_F(StallDeskTest, TheHostKicksAndSetsTheClocksAndAStallLeaveFreesTheSeat) {
+  Client host(server, "host"), guest(server, "guest");
+  EnterStall(host);
+  EnterStall(guest);
+  ASSERT_TRUE(Sit(host, desks[1]));
+  ASSERT_TRUE(Sit(guest, desks[1]));
+  const std::string setting =
+      R"({"id":)" + std::to_string(desks[1]) + R"(,"totalTime":300,"stepTime":30,"countDown":20})";
+  EXPECT_EQ(guest.c.Call("StallDesk.ChangeSetting", setting)->Item("E")->OptString(),
+            "只有桌主可以操作");
+  ASSERT_TRUE(host.Ok("StallDesk.ChangeSetting", setting));
+  JObjectPtr changed = guest.Push("Stall.OnChangeSetting");
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(changed->Item("totalTime")->OptInt(0), 300);
+
+  const std::string kick = R"({"id":)" + std::to_string(desks[1]) + R"(,"uid":)";
+  EXPECT_FALSE(guest.c.Call("StallDesk.KickPlayer", kick + std::to_string(host.id) + "}")
+                   ->Item("E")
+                   ->IsNone());
+  ASSERT_TRUE(host.Ok("StallDesk.KickPlayer", kick + std::to_string(guest.id) + "}"));
+  ASSERT_TRUE(guest.Push("Desk.OnKickout"));
+  ASSERT_TRUE(host.Push("Desk.OnPlayerLeave"));
+
+  // Sitting again, then leaving the whole stall.
+  ASSERT_TRUE(Sit(guest, desks[1]));
+  ASSERT_TRUE(host.Push("Desk.OnPlayerJoin"));
+  ASSERT_TRUE(guest.Ok("ChessStall.Leave", R"({"id":)" + std::to_string(stall) + "}"));
+  ASSERT_TRUE(host.Push("Desk.OnPlayerLeave"));
+  EXPECT_FALSE(server.Stalls().AtStallDesk(guest.id));
+}
+
+}  // namespace
+}  // namespace xq::gameserver

@@ -5,6 +5,7 @@
 
 #include "gameserver/DeskWorld.h"
 #include "gameserver/GameServer.h"
+#include "gameserver/StallWorld.h"
 
 namespace xq::gameserver {
 
@@ -47,7 +48,9 @@ std::map<std::string, Handler> AvatarActions() {
     if (!s.player) return Reply::Error("请先登录");
     std::optional<int> id = IntInRange(call.param->Item("id"), 0, kPresetCount - 1);
     if (!id) return Reply::Error("参数无效");
-    if (s.server.Desks().ChatPreset(s.player->id, *id)) return Reply::Ok(JObject::New());
+    if (s.server.Desks().ChatPreset(s.player->id, *id) ||
+        s.server.Stalls().ChatPreset(s.server, s.player->id, *id))
+      return Reply::Ok(JObject::New());
     JObjectPtr push = JObject::New();
     push->Add("id", *id);
     push->Add("uid", s.player->id);
