@@ -205,7 +205,8 @@ class DeskWorld::Impl {
   void ConfigureLocked(RobotOptions options) {
     options_ = std::move(options);
     if (!options_.clock) options_.clock = std::make_shared<runtime::SystemClock>();
-    if (options_.seed) search_->SetRandom(std::make_unique<engine::SeededRandom>(options_.seed));
+    // The search takes the seed before its next move: it may be searching now.
+    reseed_ = options_.seed != 0;
   }
   Desk* Find(int deskId) {
     auto it = desks_.find(deskId);
@@ -312,6 +313,7 @@ class DeskWorld::Impl {
   int64_t nextScripted_ = 800001;
   int games_ = 0;
   int searching_ = 0;  // the desk the robot searches for
+  bool reseed_ = false;
   int64_t serial_ = 0;
   // The worker's own position and search.
   engine::CChessPosition searchPos_;
@@ -554,6 +556,8 @@ void DeskWorld::Impl::Run() {
     const int depth = std::max(1, options_.depth);
     const int millis = options_.thinkMillis;
     searchPos_ = next->pos;
+    if (reseed_) search_->SetRandom(std::make_unique<engine::SeededRandom>(options_.seed));
+    reseed_ = false;
     search_->ClearStop();
     searching_ = deskId;
     lock.unlock();
