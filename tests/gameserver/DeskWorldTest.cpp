@@ -278,6 +278,53 @@ TEST_F(DeskWorldTest, TwoClientsAtOneDeskHearEachOther) {
   EXPECT_EQ(server.Desks().DeskOfPlayer(black.id), 0);
 }
 
+// Between two clients the offers go to the other player, who answers them;
+// a running step past its limit loses the game on time.
+TEST_F(DeskWorldTest, OffersBetweenClientsAreAnsweredAndTheClockIsRefereed) {
+  DeskSetup setup;
+  setup.state = GameState::Playing;
+  setup.seats = {SeatSetup::ClientSeat("red", true), SeatSetup::ClientSeat("black", true)};
+  setup.moves = {kCannonToCentre, kBlackHorse};
+  server.SetDesk(setup);
+  Client red(server, "red");
+  Client black(server, "black");
+  ASSERT_TRUE(red.Ok("Desk.Resume"));
+  ASSERT_TRUE(black.Ok("Desk.Resume"));
+
+  ASSERT_TRUE(red.Ok("Game.RequestDraw"));
+  ASSERT_TRUE(black.Push("Game.OnRequestDraw"));
+  ASSERT_TRUE(black.Ok("Game.ConfirmDraw", R"({"agree":false})"));
+  ASSERT_TRUE(red.Push("Game.OnRejectDraw"));
+  // An answer to no offer changes nothing.
+  ASSERT_TRUE(red.Ok("Game.ConfirmUndo", R"({"agree":true})"));
+
+  // Red to move takes back red's last ply and black's answer.
+  ASSERT_TRUE(red.Ok("Game.RequestUndo"));
+  ASSERT_TRUE(black.Push("Game.OnRequestUndo"));
+  ASSERT_TRUE(black.Ok("Game.ConfirmUndo", R"({"agree":true})"));
+  for (Client* c : {&red, &black}) {
+    JObjectPtr undo = c->Push("Game.OnUndo");
+    ASSERT_TRUE(undo);
+    EXPECT_EQ(undo->Item("side")->OptInt(-1), 0);
+  }
+  JObjectPtr desk = black.Ok("Desk.Resume");
+  ASSERT_TRUE(desk);
+  EXPECT_EQ(desk->Item("moveList")->ToString(), "[]");
+
+  // Normal10 allows a step of 60 s.
+  clock->Advance(61);
+  for (Client* c : {&red, &black}) {
+    JObjectPtr finish = c->Push("Game.OnFinish");
+    ASSERT_TRUE(finish);
+    EXPECT_EQ(finish->Item("result")->OptInt(0), static_cast<int>(GameResult::Timeout));
+    EXPECT_EQ(finish->Item("winner")->OptInt(-1), 1);
+  }
+  EXPECT_EQ(red.c.Call("Game.AddMove", R"({"mv":)" + std::to_string(kCannonToCentre) + "}")
+                ->Item("E")
+                ->OptString(),
+            "对局未开始");
+}
+
 // A seat whose line drops is offline for the other seat until its player
 // logs in again.
 TEST_F(DeskWorldTest, ADroppedLineIsOfflineUntilItsPlayerIsBack) {
