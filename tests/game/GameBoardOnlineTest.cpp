@@ -28,6 +28,10 @@
 #include "framework/ui/UiComponents.h"
 #include "framework/ui/dialogs/CommonDialog.h"
 #include "game/board/GameBoard.h"
+#include "game/board/GameEventState.h"
+#include "game/board/OnlineGamePanel.h"
+#include "game/board/PlayerInfoItem.h"
+#include "gameserver/DeskWorld.h"
 #include "gameserver/GameServer.h"
 #include "gameserver/RobotDesk.h"
 #include "runtime/core/TestDriver.h"
@@ -141,6 +145,54 @@ class GameBoardOnlineTest : public ::testing::Test {
         driver, [&] { return login.has_value(); }, 0));
     ASSERT_TRUE(login->Success());
     core::ClientLink::SetLoggedIn(true);
+  }
+
+  // The server's own desks, robot at depth 1; the player logs in as
+  // "online-ui".
+  void ConnectDesks() {
+    server = std::make_unique<GameServer>();
+    gameserver::RobotOptions options;
+    options.depth = 1;
+    options.seed = 3;
+    server->Desks().Configure(options);
+    GameServer::Options o;
+    o.port = 0;
+    std::string error;
+    ASSERT_TRUE(server->Start(o, &error)) << error;
+    ws = std::make_unique<WsClient>(runtime::MakeWebSocketTransport({}));
+    ws->URL = server->Url();
+    ws->Config.PingTimeout = 1000;
+    ws->Connect();
+    ASSERT_TRUE(test::StepUntil(
+        driver, [&] { return ws->IsConnected(); }, 0));
+    net = std::make_unique<WsNetwork>(*ws);
+    std::optional<RPCResp> login;
+    ws->ReqNow(
+        "User.Login",
+        JObject::Parse(R"({"pkgType":"desktop","udid":"dev-2","data":{"openid":"online-ui"},)"
+                       R"("lang":"zh","tv":false,"timezone":8})"),
+        [&](const RPCResp& r) { login = r; });
+    ASSERT_TRUE(test::StepUntil(
+        driver, [&] { return login.has_value(); }, 0));
+    ASSERT_TRUE(login->Success());
+    core::ClientLink::SetLoggedIn(true);
+  }
+  // A desk set up for the player, joined through the main board's entry.
+  GameBoard* JoinDesk(const gameserver::DeskSetup& desk) {
+    EXPECT_NE(server->SetDesk(desk), 0) << "the desk setup is not sound";
+    GameBoard::JoinRobotDesk(desk.mode);
+    EXPECT_TRUE(test::StepUntil(
+        driver, [&] { return !server->Received("Desk.Join").empty() && GameBoard::Ins(); }, 0, 10));
+    driver.Steps(3);
+    return GameBoard::Ins();
+  }
+  static gameserver::DeskSetup MyDesk(gameserver::SeatSetup opponent,
+                                      GameState state = GameState::Prepare) {
+    gameserver::DeskSetup d;
+    d.state = state;
+    d.seats[0] = gameserver::SeatSetup::ClientSeat("online-ui");
+    d.seats[1] = std::move(opponent);
+    return d;
   }
 
   // Joins through the main board's entry and waits for the start push.
@@ -302,6 +354,129 @@ TEST_F(GameBoardOnlineTest, DrawAndGiveUpGoThroughTheirConfirmations) {
   EXPECT_EQ(chess->Result, engine::GameResult::GiveUp);
   EXPECT_EQ(chess->WinSide, 1);
   EXPECT_EQ(GameBoard::Ins(), screen);  // giving up does not leave the board
+}
+
+// A waiting desk shows the panel, the matching mark while the other seat is
+// empty, and the own ready countdown once the opponent is ready.
+TEST_F(GameBoardOnlineTest, AWaitingDeskShowsThePanelMatchingAndTheCountdown) {
+  ConnectDesks();
+  struct Case {
+    const char* what;
+    gameserver::SeatSetup opponent;
+    bool matching, countdown, offline;
+  } cases[] = {
+      {"opponent absent", gameserver::SeatSetup{}, true, false, false},
+      {"opponent ready", gameserver::SeatSetup::ScriptedSeat("江边客", true), false, true, false},
+      {"opponent not ready", gameserver::SeatSetup::ScriptedSeat("江边客", false), false, false,
+       false},
+      {"opponent offline", gameserver::SeatSetup::ScriptedSeat("江边客", false, false), false,
+       false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameBoard* b = JoinDesk(MyDesk(c.opponent));
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->deskInfo);
+    EXPECT_EQ(b->deskInfo->state, GameState::Prepare);
+    EXPECT_TRUE(b->onlinePanel->gameObject().activeSelf());
+    EXPECT_EQ(b->onlinePanel->oppMatchingNode->activeSelf(), c.matching);
+    EXPECT_EQ(b->playerInfoItemBottom->ReadyCountdownRunning(), c.countdown);
+    EXPECT_EQ(b->playerInfoItemTop->offlineNode->activeSelf(), c.offline);
+    EXPECT_TRUE(static_cast<bool>(net->Router().Get("Desk.OnStart")));
+    if (c.countdown) Shoot("desk_waiting_countdown");
+    b->OnLeave();
+    driver.Step();
+  }
+}
+
+// A playing desk is rebuilt from its state: the moves so far on the board
+// and both clocks as the server counted them.
+TEST_F(GameBoardOnlineTest, APlayingDeskReplaysItsMovesWithBothClocks) {
+  ConnectDesks();
+  gameserver::DeskSetup desk =
+      MyDesk(gameserver::SeatSetup::ScriptedSeat("江边客", true), GameState::Playing);
+  desk.seats[0].timeUsed = 100;
+  desk.seats[1].timeUsed = 40;
+  desk.moves = {0xa4 | (0x74 << 8), 0x54 | (0x64 << 8)};
+  desk.stepUsedMs = 3000;
+  GameBoard* b = JoinDesk(desk);
+  ASSERT_NE(b, nullptr);
+  CChess& chess = *b->Chess;
+  ASSERT_TRUE(test::StepUntil(
+      driver, [&] { return chess.State == GameState::Playing; }, 0, 5));
+  EXPECT_EQ(chess.TotalMoves(), 2);
+  EXPECT_FALSE(b->onlinePanel->gameObject().activeSelf());
+  ASSERT_TRUE(chess.Players[0].HasClock());
+  EXPECT_EQ(chess.Players[0].Timer->TotalTimeUsed(), 100);
+  EXPECT_EQ(chess.Players[1].Timer->TotalTimeUsed(), 40);
+  EXPECT_TRUE(chess.AcceptsLocalMove()) << "red to move, the own side";
+  Shoot("desk_playing_clocks");
+}
+
+TEST_F(GameBoardOnlineTest, AnEndedDeskRunsTheEndOfTheGame) {
+  ConnectDesks();
+  gameserver::DeskSetup desk =
+      MyDesk(gameserver::SeatSetup::ScriptedSeat("江边客", true), GameState::End);
+  desk.moves = {0xa4 | (0x74 << 8)};
+  desk.result = engine::GameResult::GiveUp;
+  desk.winner = 0;
+  GameBoard* b = JoinDesk(desk);
+  ASSERT_NE(b, nullptr);
+  // An ended desk waits for the next game: its panel shows, and the resync
+  // from its state (the network's resume of an open board) runs the end.
+  ASSERT_TRUE(b->deskInfo);
+  EXPECT_EQ(b->deskInfo->winner, 0);
+  b->RefreshOnline(b->deskInfo);
+  ASSERT_TRUE(test::StepUntil(
+      driver, [&] { return b->VerdictPanel->activeSelf(); }, 0, 5));
+  EXPECT_EQ(b->Chess->State, GameState::End);
+  EXPECT_EQ(b->Chess->WinSide, 0);
+  EXPECT_EQ(b->Chess->Result, engine::GameResult::GiveUp);
+}
+
+// Leaving a desk game before any move was played is no leave while playing.
+TEST_F(GameBoardOnlineTest, ClosingADeskGameWithNoMoveCallsNoLeaveWhilePlaying) {
+  struct Counting final : GameEventState {
+    int* calls;
+    explicit Counting(int* c) : calls(c) {}
+    void leaveWhilePlaying() override { ++*calls; }
+  };
+  ConnectDesks();
+  GameBoard* b =
+      JoinDesk(MyDesk(gameserver::SeatSetup::ScriptedSeat("江边客", true), GameState::Playing));
+  ASSERT_NE(b, nullptr);
+  ASSERT_TRUE(test::StepUntil(
+      driver, [&] { return b->Chess->State == GameState::Playing; }, 0, 5));
+  ASSERT_EQ(b->Chess->TotalMoves(), 0);
+  int calls = 0;
+  b->eventState = std::make_unique<Counting>(&calls);
+  b->OnLeave();
+  driver.Step();
+  EXPECT_EQ(GameBoard::Ins(), nullptr);
+  EXPECT_EQ(calls, 0);
+  EXPECT_FALSE(net->Router().Get("Desk.OnStart")) << "the board's handlers went with it";
+  EXPECT_FALSE(net->Router().Get("Game.OnAddMove"));
+}
+
+// A friend battle's desk the player holds no invitation for closes at once.
+TEST_F(GameBoardOnlineTest, AFriendDeskWithoutAnInvitationCloses) {
+  ConnectDesks();
+  gameserver::DeskSetup desk = MyDesk(gameserver::SeatSetup::ScriptedSeat("江边客", false));
+  desk.mode = engine::OnlineGameMode::Friend;
+  ASSERT_NE(server->SetDesk(desk), 0);
+  GameBoard::JoinRobotDesk(desk.mode);
+  // The join's reply has come back when nothing is on the wire any more.
+  ASSERT_TRUE(test::StepUntil(
+      driver,
+      [&] {
+        return !server->Received("Desk.Join").empty() && ws->QueuedCount() == 0 &&
+               ws->InFlightCount() == 0;
+      },
+      0, 10));
+  driver.Steps(2);
+  EXPECT_EQ(GameBoard::Ins(), nullptr);
+  EXPECT_FALSE(GameBoard::isOpen);
+  EXPECT_FALSE(net->Router().Get("Desk.OnStart"));
 }
 
 }  // namespace
