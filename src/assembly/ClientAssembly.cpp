@@ -88,11 +88,11 @@ void LinkStallScreens() {
   stall::StallLinks::Ins().HallGroup = [] { return stall::GuildSelectBoard::Group.get(); };
   stall::StallLinks::Ins().StallMainGroup = [] { return stall::StallMainBoard::Group.get(); };
   stall::RegisterStallDialogs();
-  game::BoardLinks& board = game::BoardLinks::Ins();
-  board.ShowStallTips = [](const auto& desk) { stall::StallTipsDialog::Show(desk); };
-  board.ShowStallStake = [](const auto& desk) { stall::StallStakeDialog::Show(desk); };
-  board.ShowStallTimingRules = [](const auto& desk) { stall::StallTimingRulesDialog::Show(desk); };
-  board.StallTipsOpen = [] { return static_cast<bool>(stall::StallTipsDialog::Group); };
+  game::BoardLinks& links = game::BoardLinks::Ins();
+  links.ShowStallTips = [](const auto& desk) { stall::StallTipsDialog::Show(desk); };
+  links.ShowStallStake = [](const auto& desk) { stall::StallStakeDialog::Show(desk); };
+  links.ShowStallTimingRules = [](const auto& desk) { stall::StallTimingRulesDialog::Show(desk); };
+  links.StallTipsOpen = [] { return static_cast<bool>(stall::StallTipsDialog::Group); };
 }
 
 }  // namespace

@@ -68,9 +68,8 @@ void StallTipsDialog::Show(std::shared_ptr<board::StallDeskInfo> desk) {
 
 std::string StallTipsDialog::RuleText(const board::StallDeskInfo& d) {
   const engine::TimeOption& t = d.TimeOption;
-  std::string s = LocalizedUtil::t("UI_STALLTIPSDIALOG_SETDATA");
-  s += "\n" +
-       LocalizedUtil::t("UI_STALLTIPSDIALOG_SETDATA_1", {TimeUtil::StallTimeSpan(t.TotalTime)});
+  std::string s =
+      LocalizedUtil::t("UI_STALLTIPSDIALOG_SETDATA_1", {TimeUtil::StallTimeSpan(t.TotalTime)});
   s += "\n" +
        LocalizedUtil::t("UI_STALLTIPSDIALOG_SETDATA_2", {TimeUtil::StallTimeSpan(t.StepTime)});
   s += "\n" +

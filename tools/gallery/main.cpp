@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "BoardModeShots.h"
 #include "BoardPartShots.h"
 #include "EndGameRankShots.h"
 #include "RankShots.h"
@@ -310,6 +311,7 @@ std::vector<Shot> Shots() {
       {"RuvelAdDialogView", [](bool) { ShowHouseAd(2, false); }, BackOne},
   };
   for (const auto& p : gallery::BoardPartShots()) shots.push_back({p.name, p.open, p.close});
+  for (const auto& p : gallery::BoardModeShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::EndGameRankShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::RankShots()) shots.push_back({p.name, p.open, p.close});
   return shots;

@@ -517,8 +517,9 @@ void GameBoard::RefreshDailyInfo() {
   if (step && Chess) step->SetText(std::to_string(FullMoves(Chess->TotalMoves())));
   core::Client* c = TheClient();
   auto* model = c ? dynamic_cast<EndGameModel*>(c->EndGame) : nullptr;
-  if (!model) return;
-  const EndGameVo& vo = model->Vo();
+  // Without the endgame module the day reads as empty.
+  static const EndGameVo kNoDay;
+  const EndGameVo& vo = model ? model->Vo() : kNoDay;
   if (info1)
     info1->SetText(framework::LocalizedUtil::t("GameBroad_RefreshDailyInfo_Info_1",
                                                {vo.JoinCount, vo.PassRate()}));

@@ -125,7 +125,7 @@ void GameBoard::ShowOnline(engine::OnlineGameMode mode, std::shared_ptr<board::D
 // or the automatic readiness.
 void GameBoard::DeskSetUp() {
   if (!deskInfo) {
-    Log::Error("[Game] a desk game without a desk");
+    Log::Warning("[Game] a desk game without a desk waits for the server's start");
     return;
   }
   if (!deskInfo->myPlayer) {
@@ -151,8 +151,13 @@ void GameBoard::DeskSetUp() {
   if (BottomName) BottomName->SetText(Text::Capped(desk.myPlayer->Name, Text::kMaxNameShown));
   if (TopName && desk.oppPlayer)
     TopName->SetText(Text::Capped(desk.oppPlayer->Name, Text::kMaxNameShown));
-  if (bottom && desk.oppPlayer && desk.oppPlayer->Ready && !gameInfo.AutoReady)
+  // The own ready countdown runs only while the desk waits: at a running
+  // game both seats are ready and nobody is to get ready.
+  if (bottom && desk.state == GameState::Prepare && desk.oppPlayer && desk.oppPlayer->Ready &&
+      !gameInfo.AutoReady)
     bottom->SetReadyTimer(true);
+  // The hint button stands for the draw offer at a desk: no tip-card count.
+  if (hintRedPoint) hintRedPoint->SetText(-1);
   if (top && top->offlineNode)
     top->offlineNode->SetActive(desk.oppPlayer && !desk.oppPlayer->Online);
   HideWaiting();
