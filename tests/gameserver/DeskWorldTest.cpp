@@ -192,7 +192,7 @@ TEST_F(DeskWorldTest, SetupsThatAreNoDeskAreRefused) {
   struct Case {
     const char* name;
     DeskSetup setup;
-  } cases[3];
+  } cases[4];
   cases[0].name = "a move that is not legal";
   cases[0].setup.state = GameState::Playing;
   cases[0].setup.seats = {SeatSetup::ClientSeat("a"), SeatSetup::ScriptedSeat("b")};
@@ -202,6 +202,9 @@ TEST_F(DeskWorldTest, SetupsThatAreNoDeskAreRefused) {
   cases[2].name = "a winner before the end";
   cases[2].setup.seats = {SeatSetup::ClientSeat("a"), SeatSetup::ScriptedSeat("b")};
   cases[2].setup.winner = 1;
+  cases[3].name = "a stall game, whose desks are the stalls'";
+  cases[3].setup.mode = OnlineGameMode::StallGame;
+  cases[3].setup.seats = {SeatSetup::ClientSeat("a"), SeatSetup::ScriptedSeat("b")};
   for (const Case& k : cases) EXPECT_EQ(server.SetDesk(k.setup), 0) << k.name;
 }
 

@@ -768,6 +768,8 @@ std::map<std::string, Handler> DeskWorld::Impl::Actions(const std::shared_ptr<De
 
 int DeskWorld::Impl::SetDesk(GameServer& server, const DeskSetup& setup) {
   const bool played = setup.state != GameState::Prepare;
+  // The desks' clocks follow the mode's preset; stall desks are the stalls'.
+  if (!engine::TimeOption::Preset(setup.mode)) return 0;
   if (setup.state == GameState::End && setup.winner != engine::SIDE_NONE && setup.winner != 0 &&
       setup.winner != 1)
     return 0;
@@ -1024,7 +1026,7 @@ std::unique_ptr<Desk> DeskWorld::Impl::DeskFromJson(const json::JToken& j, int64
   };
   auto d = std::make_unique<Desk>();
   std::optional<int64_t> id = IntIn(j.Item("id"), 1, INT32_MAX);
-  std::optional<int64_t> mode = IntIn(j.Item("mode"), 1, 7);
+  std::optional<int64_t> mode = IntIn(j.Item("mode"), 1, 6);
   std::optional<int64_t> state = IntIn(j.Item("state"), 1, 3);
   std::optional<int64_t> result = IntIn(j.Item("result"), 0, 5);
   std::optional<int64_t> winner = IntIn(j.Item("winner"), -1, 1);
@@ -1064,7 +1066,7 @@ std::unique_ptr<Desk> DeskWorld::Impl::DeskFromJson(const json::JToken& j, int64
     std::optional<int64_t> player = IntIn(j.Item("playerId"), 1, INT64_MAX / 2);
     std::optional<int64_t> side = IntIn(j.Item("playerSide"), 0, 1);
     std::optional<int64_t> coins = IntIn(j.Item("playerCoins"), 0, INT32_MAX);
-    if (!player || !side || !coins || *mode > 6) return bad("desk fields");
+    if (!player || !side || !coins) return bad("desk fields");
     d->robotDesk = true;
     Seat& me = d->seats[*side];
     me.role = SeatRole::Client;

@@ -70,6 +70,7 @@ struct SeatSetup {
 
 // A desk in any state, as a test sets it up (GameServer::SetDesk).
 struct DeskSetup {
+  // Any mode with a clock preset (a stall game's desks are the stalls').
   engine::OnlineGameMode mode = engine::OnlineGameMode::Normal10;
   engine::GameState state = engine::GameState::Prepare;
   std::array<SeatSetup, 2> seats;  // by side: 0 red, 1 black
@@ -114,8 +115,9 @@ class DeskWorld : public std::enable_shared_from_this<DeskWorld> {
   // --- for tests: set desks up and play the scripted seats
   // Makes the desk and returns its id (0 for a setup that is not sound: a
   // move that is not legal, a client seat naming nobody, a winner without an
-  // ended game). A client seat's player leaves any desk they sat at before.
-  // A playing desk's game is in the login replies of its client seats.
+  // ended game, a playing desk with an empty seat, the stall game's mode). A client seat's player
+  // leaves any desk they sat at before. A playing desk's game is in the login replies of its client
+  // seats.
   int SetDesk(GameServer& server, const DeskSetup& setup);
   // A scripted seat joins the desk's empty side ("Desk.OnPlayerJoin").
   bool Sit(int deskId, int side, const SeatSetup& seat);

@@ -271,7 +271,8 @@ class GameServer {
   // (0 for a setup that is not sound). The client seats' players get it from
   // their next "Desk.Join" or "Desk.Resume", each as its own "myPlayer"; a
   // playing desk is in their login replies. For example, a waiting desk whose
-  // opponent is ready, then that opponent's move once the game runs:
+  // opponent is ready, then that opponent's move once the game runs
+  // (gameserver/DeskWorld.h):
   //
   //   gameserver::DeskSetup desk;
   //   desk.mode = engine::OnlineGameMode::Normal10;
