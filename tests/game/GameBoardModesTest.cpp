@@ -17,6 +17,7 @@
 #include "board/endgame/EndGameLevel.h"
 #include "core/ShopTestSupport.h"
 #include "core/client/EventManager.h"
+#include "core/native/NativeModule.h"
 #include "core/network/NetworkModule.h"
 #include "core/player/FriendModule.h"
 #include "core/player/MeInfo.h"
@@ -39,6 +40,7 @@
 #include "game/board/widgets/CChessWaitTip.h"
 #include "game/board/widgets/ShowByMode.h"
 #include "game/endgame/EndGameModel.h"
+#include "runtime/host/ScriptedHost.h"
 #include "runtime/render/SpriteSheetLoader.h"
 #include "runtime/scene/Canvas.h"
 #include "runtime/scene/LayoutFile.h"
@@ -573,6 +575,50 @@ TEST_F(BoardModes, GetPlayerItemBySideFindsTheOwnPlateByItsSeat) {
   const int bottomSide = b->playerInfoItemBottom->Player()->Side;
   EXPECT_EQ(b->GetPlayerItemBySide(bottomSide), b->playerInfoItemBottom.get());
   EXPECT_EQ(b->GetPlayerItemBySide(1 - bottomSide), b->playerInfoItemTop.get());
+}
+
+// The start of an online game reports who was matched, then the start
+// itself; other modes report nothing.
+TEST_F(BoardModes, AnOnlineStartReportsTheMatchAndTheStart) {
+  auto host = std::make_shared<runtime::ScriptedHost>();
+  std::shared_ptr<runtime::NativeHost> previous = runtime::InstallHost(host);
+  core::NativeModule::ResetHost();
+  struct Case {
+    const char* what;
+    bool online, robot;
+    int side;
+    std::vector<std::string> events;
+  } cases[] = {
+      {"a robot", true, true, 0, {"联机对战_匹配到机器人", "联机对战_开战"}},
+      {"a person, own side red", true, false, 0, {"联机对战_匹配到真人", "联机对战_开战"}},
+      {"a person, own side black", true, false, 1, {"联机对战_开战"}},
+      {"one device", false, false, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto desk = Desk(GameState::Prepare);
+    desk->oppPlayer->Robot = c.robot;
+    desk->myPlayer->Side = c.side;
+    desk->oppPlayer->Side = 1 - c.side;
+    GameBoard* b = c.online
+                       ? Open(board::GameInfo::OnlinePvp(engine::OnlineGameMode::Normal10), desk)
+                       : Open(board::GameInfo::LocalPvp());
+    ASSERT_NE(b, nullptr);
+    host->ClearRecords();
+    desk->state = GameState::Playing;
+    if (c.online) {
+      b->RefreshOnline(desk);
+    } else {
+      b->Chess->StartGame(b->gameInfo, std::nullopt);
+    }
+    std::vector<std::string> sent;
+    for (const auto& call : host->Calls("reportEvent")) sent.push_back(call.Arg(0));
+    EXPECT_EQ(sent, c.events);
+    EXPECT_FALSE(Shown(b->kickingBtn));
+    EXPECT_FALSE(Shown(b->nextLevel));
+  }
+  core::NativeModule::ResetHost();
+  runtime::InstallHost(previous);
 }
 
 }  // namespace

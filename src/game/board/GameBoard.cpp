@@ -198,12 +198,12 @@ void GameBoard::ApplyLandscape() {
   place("TopSeat", {kColumn, 200});
   place("BottomSeat", {kColumn, -200});
   place("Buttons", {kColumn, -440});
-  place("Status", {kColumn, 440});
   place("Verdict/Panel", {kBoard, 0});
-  place("Titles", {kColumn, 500});
-  place("StallTitle", {kColumn, 500});
-  place("WatchNum", {kColumn + 240, 440});
-  place("BtnGroup", {kColumn + 350, 500});
+  place("Titles", {kColumn - 155, 440});
+  place("StallTitle", {kColumn - 155, 440});
+  place("WatchNum", {kColumn - 155, 440});
+  place("Status", {kColumn + 110, 440});
+  place("BtnGroup", {kColumn + 350, 440});
   place("DailyPanel", {kColumn, -200});
   place("OnlinePanel", {kBoard, 0});
   place("StallReady", {kBoard, 0});
