@@ -30,6 +30,7 @@
 #include "game/board/PlayerInfoItem.h"
 #include "game/board/widgets/BoardWidgets.h"
 #include "game/board/widgets/CChessWaitTip.h"
+#include "game/board/widgets/ChatDialog.h"
 #include "game/board/widgets/ShowByMode.h"
 #include "game/endgame/EndGameModel.h"
 #include "json/JToken.h"
@@ -231,6 +232,10 @@ void GameBoard::Start() {
   ApplyLandscape();
   WireLocalButtons();
   OwnerToken me = Token();
+  // The preset chat of a desk game.
+  if (RectTransform* t = transform().Find("BottomSeat/ChatBtn"))
+    if (auto* chat = t->gameObject().GetComponent<Button>())
+      chat->onClick.AddListener([] { ChatDialog::Show(); }, me);
   CChess::EvtUndo.Register(
       [this](auto&, auto&) {
         if (VerdictPanel) VerdictPanel->SetActive(false);
