@@ -479,5 +479,22 @@ TEST_F(GameBoardOnlineTest, AFriendDeskWithoutAnInvitationCloses) {
   EXPECT_FALSE(net->Router().Get("Desk.OnStart"));
 }
 
+// Once both seats are ready the server's start ends every countdown and the
+// game runs.
+TEST_F(GameBoardOnlineTest, TheStartEndsTheReadyCountdownsAndHidesThePanel) {
+  ConnectDesks();
+  GameBoard* b = JoinDesk(MyDesk(gameserver::SeatSetup::ScriptedSeat("江边客", true)));
+  ASSERT_NE(b, nullptr);
+  ASSERT_TRUE(b->playerInfoItemBottom->ReadyCountdownRunning());
+  json::JObjectPtr ready = JObject::New();
+  ready->Add("ready", true);
+  core::INetworkReq::Current().Req("Desk.ChangeReady", ready, false, nullptr, false, true);
+  ASSERT_TRUE(test::StepUntil(
+      driver, [&] { return b->Chess->State == GameState::Playing; }, 0, 10));
+  EXPECT_FALSE(b->playerInfoItemBottom->ReadyCountdownRunning());
+  EXPECT_FALSE(b->playerInfoItemTop->ReadyCountdownRunning());
+  EXPECT_FALSE(b->onlinePanel->gameObject().activeSelf());
+}
+
 }  // namespace
 }  // namespace xq::game

@@ -261,6 +261,9 @@ void GameBoard::OnStart(const json::JObject& param) {
   if (deskInfo) deskInfo->state = GameState::Playing;
   if (VerdictPanel) VerdictPanel->SetActive(false);
   if (onlinePanel) onlinePanel->gameObject().SetActive(false);
+  // Nobody is to get ready any more.
+  for (PlayerInfoItem* plate : {playerInfoItemBottom.get(), playerInfoItemTop.get()})
+    if (plate) plate->SetReadyTimer(false);
   HideWaiting();
   if (Chess) Chess->StartGame(gameInfo, std::nullopt);
 }
