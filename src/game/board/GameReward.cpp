@@ -1,6 +1,7 @@
 #include "game/board/GameReward.h"
 
 #include <any>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -50,8 +51,14 @@ runtime::Task<void> ReportDaily(EndedGame game, int reward) {
     co_return;
   }
   const bool won = game.Won();
-  framework::RPCResp resp = won ? co_await model->Proxy().OnSuccess(game.day, game.passTicks)
-                                : co_await model->Proxy().OnFail(game.day);
+  // One awaited request per branch: g++ 12 loses the reply's temporaries
+  // when co_await stands inside a conditional expression.
+  std::optional<framework::RPCResp> reply;
+  if (won)
+    reply.emplace(co_await model->Proxy().OnSuccess(game.day, game.passTicks));
+  else
+    reply.emplace(co_await model->Proxy().OnFail(game.day));
+  const framework::RPCResp& resp = *reply;
   // A failed report has shown its tip; the board stays with the game ended.
   if (!resp.Success()) co_return;
   model = ClientEndGameModel();
