@@ -14,12 +14,12 @@
 #include "core/ads/AdsModule.h"
 #include "core/audio/StatEvent.h"
 #include "core/client/Client.h"
+#include "core/links/PlayerLinks.h"
 #include "core/player/PlayerModule.h"
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/ui/UIMod.h"
 #include "framework/ui/UiGrey.h"
 #include "framework/ui/dialogs/Black.h"
-#include "framework/ui/dialogs/CommonTip.h"
 #include "framework/ui/focus/FocusItem.h"
 #include "game/board/GameBoard.h"
 #include "game/board/GameEventState.h"
@@ -230,7 +230,7 @@ void LocalGameOverDialog::Update() {
 void LocalGameOverDialog::OnAdClick() {
   core::Client* c = core::Client::Ins();
   if (!c || !c->Ads || !c->Ads->IsVideoReady("")) {
-    framework::CommonTip::Show(LocalizedUtil::t("No_Video_See"));
+    core::PlayerLinks::ShowTip(LocalizedUtil::t("No_Video_See"));
     return;
   }
   if (GameEventState* hooks = Hooks()) hooks->over_ad();

@@ -17,6 +17,7 @@
 #include "core/ShopTestSupport.h"
 #include "core/client/Client.h"
 #include "core/client/CoreModules.h"
+#include "core/native/NativeModule.h"
 #include "core/player/MeInfo.h"
 #include "core/support/TestClient.h"
 #include "framework/localisation/LString.h"
@@ -32,6 +33,7 @@
 #include "game/board/widgets/BoardWidgets.h"
 #include "game/board/widgets/UndoBtn.h"
 #include "game/endgame/EndGameModel.h"
+#include "runtime/host/ScriptedHost.h"
 #include "runtime/render/SpriteSheetLoader.h"
 #include "runtime/scene/Canvas.h"
 #include "runtime/scene/LayoutFile.h"
@@ -54,6 +56,9 @@ class EndOfGameFixture : public ::testing::Test {
     runtime::ResManager::Reset(paths);
     framework::ResetSecurityKeys();
     core::test::UseAssetAtlases();
+    core::NativeModule::ResetHost();
+    previousHost_ = runtime::InstallHost(host);
+    host->SetReply("init", runtime::ScriptedHost::Reply::AtOnce, "{}");
     core::PlayerLinks::Ins().Tip = [this](const std::string& t) { tips.push_back(t); };
     core::PlayerLinks::Ins().Confirm = [this](const std::string& text, std::function<void()> ok) {
       confirms.push_back(text);
@@ -108,6 +113,8 @@ class EndOfGameFixture : public ::testing::Test {
     runtime::SpriteSheetLibrary::Clear();
     runtime::ResManager::Drop();
     framework::ResetSecurityKeys();
+    runtime::InstallHost(previousHost_);
+    core::NativeModule::ResetHost();
     framework::LocalizedDict::Ins().UnLoad();
     framework::Localization::Init(framework::LanguageEnum::unkonwn);
   }
@@ -166,6 +173,10 @@ class EndOfGameFixture : public ::testing::Test {
   std::vector<std::string> confirms;
   std::function<void()> confirm;
   int mallOpened = 0;
+  std::shared_ptr<runtime::ScriptedHost> host = std::make_shared<runtime::ScriptedHost>();
+
+ private:
+  std::shared_ptr<runtime::NativeHost> previousHost_;
 };
 
 }  // namespace xq::game::testing
