@@ -23,6 +23,7 @@
 #include "engine/GameVerdict.h"
 #include "engine/RandomSource.h"
 #include "engine/TimeOption.h"
+#include "gameserver/RecordBook.h"
 #include "runtime/core/Clock.h"
 
 namespace xq::gameserver {
@@ -231,6 +232,12 @@ void RobotDesks::Finish(Desk& d, GameResult result, int winner) {
   }
   p->Put("scoreChange", scores);
   p->Put("coinChange", coins);
+  KeepRecord(*d.server, {d.recordId,
+                         {d.playerId, kRobotId},
+                         static_cast<int>(d.mode),
+                         static_cast<int>(result),
+                         winner,
+                         d.Moves()});
   d.server->Push(d.conn, "Game.OnFinish", p);
   Remember(d);
 }
