@@ -47,6 +47,7 @@ void UndoBtn::Register() {
 runtime::Button* UndoBtn::button() const { return GetComponent<runtime::Button>(); }
 
 void UndoBtn::Awake() {
+  ComponentOf::Awake();
   runtime::OwnerToken me = Token();
   CChess::EvtEnter.Register(
       [this](auto&, auto&) {
