@@ -59,12 +59,14 @@ using runtime::GameObject;
 struct HookCounts {
   int firstStep = 0;
   int leaveWhilePlaying = 0;
+  int restart = 0;
 };
 class CountingState final : public GameEventState {
  public:
   explicit CountingState(HookCounts& c) : c_(c) {}
   void firstStep() override { c_.firstStep++; }
   void leaveWhilePlaying() override { c_.leaveWhilePlaying++; }
+  void restart() override { c_.restart++; }
 
  private:
   HookCounts& c_;
@@ -619,6 +621,29 @@ TEST_F(BoardModes, AnOnlineStartReportsTheMatchAndTheStart) {
   }
   core::NativeModule::ResetHost();
   runtime::InstallHost(previous);
+}
+
+TEST_F(BoardModes, TheMenuButtonTogglesTheMenuWhoseRestartPlaysALocalGameAgain) {
+  GameBoard* b = Open(board::GameInfo::LocalPvp());
+  ASSERT_NE(b, nullptr);
+  HookCounts counts;
+  b->eventState = std::make_unique<CountingState>(counts);
+  b->Chess->AddMove(0xa4, 0x74, false);
+  driver.Steps(30);
+  ASSERT_EQ(b->Chess->TotalMoves(), 1);
+  auto button = [&](const char* path) {
+    runtime::RectTransform* t = b->transform().Find(path);
+    return t ? t->gameObject().GetComponent<runtime::Button>() : nullptr;
+  };
+  ASSERT_TRUE(button("BtnGroup/MenuBtn") && button("MenuBox/Restart"));
+  ASSERT_FALSE(Shown(b->menuBox));
+  button("BtnGroup/MenuBtn")->onClick.Invoke();
+  EXPECT_TRUE(Shown(b->menuBox));
+  button("MenuBox/Restart")->onClick.Invoke();
+  driver.Steps(3);
+  EXPECT_FALSE(Shown(b->menuBox));
+  EXPECT_EQ(b->Chess->TotalMoves(), 0);
+  EXPECT_EQ(counts.restart, 1);
 }
 
 }  // namespace

@@ -232,6 +232,26 @@ void GameBoard::Start() {
   ApplyLandscape();
   WireLocalButtons();
   OwnerToken me = Token();
+  // The drop-down menu opens and closes with its button; its restart plays
+  // a local game again from its start.
+  if (RectTransform* t = transform().Find("BtnGroup/MenuBtn"))
+    if (auto* toggle = t->gameObject().GetComponent<Button>())
+      toggle->onClick.AddListener(
+          [this] {
+            if (menuBox) menuBox->SetActive(!menuBox->activeSelf());
+          },
+          me);
+  if (RectTransform* t = transform().Find("MenuBox/Restart"))
+    if (auto* restart = t->gameObject().GetComponent<Button>())
+      restart->onClick.AddListener(
+          [this] {
+            if (menuBox) menuBox->SetActive(false);
+            if (!IsLocal() || !Chess || Chess->Busy) return;
+            if (eventState) eventState->restart();
+            Chess->Restart();
+            if (gameInfo.Mode == GameMode::DailyEndGame) ResetTimer();
+          },
+          me);
   // The preset chat of a desk game.
   if (RectTransform* t = transform().Find("BottomSeat/ChatBtn"))
     if (auto* chat = t->gameObject().GetComponent<Button>())
