@@ -205,6 +205,7 @@ void GameBoard::ApplyLandscape() {
   place("WatchNum", {kColumn - 155, 440});
   place("Status", {kColumn + 110, 440});
   place("BtnGroup", {kColumn + 350, 440});
+  place("Battery", {kColumn - 330, 500});
   place("DailyPanel", {kColumn, -200});
   place("OnlinePanel", {kBoard, 0});
   place("StallReady", {kBoard, 0});
