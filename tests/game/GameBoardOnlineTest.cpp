@@ -410,6 +410,8 @@ TEST_F(GameBoardOnlineTest, APlayingDeskReplaysItsMovesWithBothClocks) {
   EXPECT_EQ(chess.Players[0].Timer->TotalTimeUsed(), 100);
   EXPECT_EQ(chess.Players[1].Timer->TotalTimeUsed(), 40);
   EXPECT_TRUE(chess.AcceptsLocalMove()) << "red to move, the own side";
+  // Both seats are ready at a running game: nobody counts down to get ready.
+  EXPECT_FALSE(b->playerInfoItemBottom->ReadyCountdownRunning());
   Shoot("desk_playing_clocks");
 }
 
