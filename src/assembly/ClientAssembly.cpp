@@ -18,6 +18,7 @@
 #include "game/GameModules.h"
 #include "game/board/GameBoard.h"
 #include "game/board/widgets/BoardWidgets.h"
+#include "game/chapter/EndGameChapterBoard.h"
 #include "game/daily/EndGameRankDialog.h"
 #include "lobby/LobbyModules.h"
 #include "lobby/friends/BattleDialog.h"
@@ -105,6 +106,7 @@ void Assemble(const ClientParts& parts) {
     lobby::AddRankScreens();
     game::RegisterBoardWidgets();
     game::EndGameRankDialog::Register();
+    game::EndGameChapterBoard::Register();
     lobby::ChangeAvatarDialog::Register();
     LinkStallScreens();
   }
