@@ -352,7 +352,8 @@ void MapPointFocusItem::OnFocused() {
   FocusItem::OnFocused();
   RectTransform* row = transform().parent();
   if (!row) return;
-  const float h = EndGameMapBoardBase::GameAreaSize(*row).y;
+  const auto* board = GetComponentInParent<EndGameMapBoardBase>();
+  const float h = EndGameMapBoardBase::GameAreaSize(board ? board->transform() : *row).y;
   targetY = TargetFor(RowY(*row), EndGameMapBoard::contentScale,
                       EndGameMapBoardBase::RowNumber(row->gameObject().name()),
                       transform().GetSiblingIndex(), h);
