@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "BoardPartShots.h"
+#include "EndGameChapterShots.h"
 #include "EndGameRankShots.h"
 #include "RankShots.h"
 #include "assembly/ClientAssembly.h"
@@ -311,6 +312,7 @@ std::vector<Shot> Shots() {
   };
   for (const auto& p : gallery::BoardPartShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::EndGameRankShots()) shots.push_back({p.name, p.open, p.close});
+  for (const auto& p : gallery::EndGameChapterShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::RankShots()) shots.push_back({p.name, p.open, p.close});
   return shots;
 }
