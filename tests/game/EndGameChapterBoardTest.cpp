@@ -227,6 +227,12 @@ TEST_F(EndGameChapterBoardTest, MapPointsFollowTheLayoutOrderAndTheProgress) {
     EXPECT_EQ(b->list[5]->transform().parent()->parent()->GetSiblingIndex(), 0);
     for (int i = 0; i < 8; ++i) EXPECT_EQ(b->list[i]->level->Index(), i + 1);
     EXPECT_FALSE(b->list[8]->level);
+    EXPECT_FALSE(b->list[8]
+                     ->transform()
+                     .parent()
+                     ->gameObject()
+                     .GetComponent<MapPointFocusItem>()
+                     ->enabled());
     EXPECT_EQ(b->list[0]->descLabel->text(), "Level 1");
     // Scrolled to the current level's row.
     RectTransform* row = b->list[c.scrolledLevel - 1]->transform().parent()->parent();

@@ -45,6 +45,10 @@ void EndGameMapPoint::SetLevel(const std::shared_ptr<board::EndGameChapter>& cha
   // The map may have more slots than the chapter has levels: the spare
   // slots show nothing.
   gameObject().SetActive(level != nullptr);
+  // Nor does the remote stop on them.
+  if (RectTransform* slot = transform().parent())
+    if (auto* focus = slot->gameObject().GetComponent<framework::FocusItem>())
+      focus->SetEnabled(level != nullptr);
   if (descLabel) descLabel->SetText(level ? level->DisplayName() : std::string());
 }
 
