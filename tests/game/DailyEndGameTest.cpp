@@ -374,12 +374,26 @@ TEST_F(DailyEndGameOverDialogTest, TheContentShowsAfterEightTenthsWithTheFinalPo
   EXPECT_EQ(backs_, 1);
 }
 
-TEST_F(DailyEndGameOverDialogTest, AFailureRevealsTheLossBanner) {
+TEST_F(DailyEndGameOverDialogTest, AFailureRevealsTheLossBannerAndADrawReadsAsAFailure) {
   DailyEndGameOverDialog* d = Open(1, EndGameFailResultInfo{});
   ASSERT_NE(d, nullptr);
   driver.Steps(9);
   EXPECT_FALSE(d->localWinNode->activeSelf());
   EXPECT_TRUE(d->localLoseNode->activeSelf());
+  stack->Back(true);
+
+  EndGameFailResultInfo fail;
+  fail.Pct = 10;
+  d = Open(-1, fail);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->rewardLabel->text(), "+0");
+  EXPECT_EQ(d->LoseLabel1->text(), "10% passed today");
+  EXPECT_TRUE(d->remainTimes->activeSelf());
+  EXPECT_EQ(coins_->Amount(), 1000);
+  driver.Steps(9);
+  EXPECT_FALSE(d->localWinNode->activeSelf());
+  EXPECT_FALSE(d->localLoseNode->activeSelf());
+  EXPECT_TRUE(d->backBtn->gameObject().activeSelf());
 }
 
 }  // namespace

@@ -97,7 +97,8 @@ void DailyEndGameOverDialog::SetInfo(const EndGameResultInfo& resultInfo) {
       winLabel->SetText(LocalizedUtil::t(
           "DailyEndGame_Rank",
           {DailyEndGameSeams::PlayerRegion(), successResultInfo.Rank, successResultInfo.Pct}));
-  } else if (winSide == 1) {
+  } else {
+    // A drawn attempt is a failure to the server, so it reads as one.
     reward = 0;
     if (rewardLabel) rewardLabel->SetText("+0");
     if (rewardInfo) rewardInfo->SetActive(false);
@@ -117,8 +118,6 @@ void DailyEndGameOverDialog::SetInfo(const EndGameResultInfo& resultInfo) {
       }
     }
   }
-  // A drawn attempt (the server recorded a failure) keeps the layout's
-  // texts and changes no coins.
   if (content) content->SetActive(false);
   runtime::FrameLoop::Ins().After(
       kRevealSeconds, [this] { Reveal(); }, Token());
