@@ -13,6 +13,7 @@
 #include "core/audio/AutoAudioBtn.h"
 #include "core/support/RecordingNetwork.h"
 #include "framework/ui/UIMod.h"
+#include "framework/ui/focus/FocusManager.h"
 #include "game/board/GameBoard.h"
 #include "game/chapter/EndGameChapterBoard.h"
 #include "game/chapter/EndGameMapBoard.h"
@@ -20,6 +21,7 @@
 #include "game/support/BoardPartsFixture.h"
 #include "json/JToken.h"
 #include "runtime/res/ResManager.h"
+#include "runtime/scene/EventSystem.h"
 #include "runtime/scene/Scene.h"
 
 namespace xq::game {
@@ -47,6 +49,8 @@ class EndGameChapterBoardTest : public testing::BoardPartsFixture {
     stack->gameObject().AddComponent<runtime::Canvas>();
   }
   void TearDown() override {
+    framework::FocusManager::TVMode = false;
+    if (framework::FocusManager* f = framework::FocusManager::Existing()) f->SetEnable(false);
     DailyEndGameSeams::Reset();
     runtime::Scene::Ins().SetScreenSize(720, 1280);
     runtime::ResManager::Drop();
@@ -378,6 +382,47 @@ TEST_F(EndGameChapterBoardTest, TheFocusItemAimsPerSlotGlidesAndClicksThePoint) 
   row->GetChild(1)->gameObject().GetComponent<MapPointFocusItem>()->DoPointerClick();
   ASSERT_EQ(opened_.size(), 1u);
   EXPECT_EQ(opened_[0].Record.get(), b->list[1]->level.get());
+}
+
+}  // namespace
+}  // namespace xq::game
+
+namespace xq::game {
+namespace {
+
+// The remote alone: Enter on a chapter opens its map with the focus on the
+// current level, Enter there starts it, and a locked level ignores it.
+TEST_F(EndGameChapterBoardTest, ByTheRemoteAChapterItsMapAndALevel) {
+  framework::FocusManager::TVMode = true;
+  framework::FocusManager::Ins().SetEnable(true);
+  auto key = [this](runtime::KeyCode k) {
+    auto& events = runtime::Scene::Ins().eventSystem();
+    events.InjectKey(k, true);
+    driver.Step();
+    events.InjectKey(k, false);
+    driver.Steps(2);
+  };
+  Progress(R"({"1": 2})");
+  EndGameChapterBoard* b = OpenChapters();
+  ASSERT_NE(b, nullptr);
+  auto* cell = b->CurrentScroll()->CellForRow(0)->GetComponent<framework::FocusItem>();
+  ASSERT_NE(cell, nullptr);
+  framework::FocusManager::Ins().Focus(cell);
+  key(runtime::KeyCode::Return);
+  EndGameMapBoard* map = Top<EndGameMapBoard>();
+  ASSERT_NE(map, nullptr);
+  driver.Steps(2);
+  auto* current =
+      map->list[1]->transform().parent()->gameObject().GetComponent<MapPointFocusItem>();
+  EXPECT_TRUE(current->FirstFocus);
+  EXPECT_EQ(framework::FocusManager::Ins().Current(), current);
+  key(runtime::KeyCode::Return);
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_EQ(opened_[0].Record.get(), map->list[1]->level.get());
+  auto* locked = map->list[2]->transform().parent()->gameObject().GetComponent<MapPointFocusItem>();
+  framework::FocusManager::Ins().Focus(locked);
+  key(runtime::KeyCode::Return);
+  EXPECT_EQ(opened_.size(), 1u);
 }
 
 }  // namespace
