@@ -136,6 +136,10 @@ void EndGameChapterBoard::Register() {
   EndGameRankDialog::Register();
   DailyEndGameOverDialog::Register();
   EndGameRankDialog::BackToChapters = &EndGameChapterBoard::BackToChapters;
+  EndGameRankDialog::HideBanner = [] {
+    core::Client* c = core::Client::Ins();
+    if (c && c->Ads) c->Ads->HideBanner();
+  };
   DailyEndGameOverDialog::Links().BackToChapters = &EndGameChapterBoard::BackToChapters;
 }
 
