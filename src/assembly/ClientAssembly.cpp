@@ -137,6 +137,7 @@ void Disassemble() {
   core::MenuScene::SetServerUrl("");
   core::LoginLinks::Reset();
   stall::StallLinks::Reset();
+  lobby::RemoveRankScreens();
 }
 
 }  // namespace xq::assembly
