@@ -22,8 +22,12 @@
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/localisation/Utils.h"
 #include "framework/storage/SecurityKeys.h"
+#include "framework/support/FocusWalk.h"
 #include "framework/ui/DialogFixture.h"
 #include "framework/ui/dialogs/CommonTip.h"
+#include "framework/ui/focus/FocusItem.h"
+#include "framework/ui/focus/FocusManager.h"
+#include "framework/ui/focus/FocusRoot.h"
 #include "game/board/BoardLinks.h"
 #include "game/board/widgets/BoardWidgets.h"
 #include "lobby/LobbyModules.h"
@@ -40,6 +44,10 @@
 #include "lobby/rank/SeasonRecord.h"
 #include "lobby/rank/SeasonSettlementDialog.h"
 #include "runtime/prefs/PlayerPrefs.h"
+#include "runtime/render/SdlRenderBackend.h"
+#include "runtime/scene/Canvas.h"
+#include "runtime/scene/EventSystem.h"
+#include "runtime/scene/Scene.h"
 #include "runtime/tween/Tween.h"
 
 namespace xq::lobby {
@@ -659,6 +667,87 @@ TEST_F(RankScreens, TheSettlementAppliesItsItemsAndClosesIntoTheNewSeason) {
     EXPECT_EQ(n->rankIcon->score(), 330);
     stack->Back(true);
   }
+}
+
+}  // namespace
+}  // namespace xq::lobby
+
+namespace xq::lobby {
+namespace {
+
+// The leaderboard on a television frame, driven by the remote's keys alone.
+class RankScreensTv : public RankScreens {
+ protected:
+  RankScreensTv() {
+    backend = runtime::SdlRenderBackend::CreateOffscreen(1920, 1080);
+    runtime::Scene::Ins().SetBackend(backend.get());
+    stack->gameObject().AddComponent<runtime::Canvas>();
+    auto* scaler = stack->gameObject().AddComponent<runtime::CanvasScaler>();
+    scaler->referenceResolution = {1920, 1080};
+    scaler->matchWidthOrHeight = 1.0f;
+    framework::FocusManager::TVMode = true;
+    framework::FocusManager::Ins().SetEnable(true);
+  }
+  ~RankScreensTv() override {
+    framework::FocusManager::TVMode = false;
+    framework::FocusManager::Ins().SetEnable(false);
+    runtime::Scene::Ins().SetBackend(nullptr);
+  }
+  void Key(runtime::KeyCode k) {
+    auto& events = runtime::Scene::Ins().eventSystem();
+    events.InjectKey(k, true);
+    driver.Step();
+    events.InjectKey(k, false);
+    driver.Step();
+  }
+  std::unique_ptr<runtime::SdlRenderBackend> backend;
+};
+
+TEST_F(RankScreensTv, TheRemoteSwitchesTheLeaderboardsTabsAndTheBackKeyClosesIt) {
+  Result("User.FetchRankList", kBoard);
+  RankDialog::Show();
+  RankDialog* d = Top<RankDialog>();
+  ASSERT_TRUE(d);
+  framework::FocusRoot::AddToGroup(*stack->TopGroup());
+  driver.Steps(3);
+  for (int tab : {3, 2}) {
+    SCOPED_TRACE(tab);
+    auto* item = d->tabBtns[tab - 1]->gameObject().GetComponent<framework::FocusItem>();
+    ASSERT_TRUE(test::WalkFocusTo(item, [this](runtime::KeyCode k) { Key(k); }, 20, {960, 540}));
+    Key(runtime::KeyCode::Return);
+    EXPECT_EQ(RankDialog::Type, tab);
+    EXPECT_EQ(Last("User.FetchRankList")->param->ToString(),
+              R"({"type":)" + std::to_string(tab) + "}");
+  }
+  Key(runtime::KeyCode::Escape);
+  driver.Steps(2);
+  EXPECT_FALSE(Top<RankDialog>());
+}
+
+}  // namespace
+}  // namespace xq::lobby
+
+namespace xq::lobby {
+namespace {
+
+TEST_F(RankScreensTv, ATapOnATabOrTheCloseButtonActsOnTheLeaderboard) {
+  Result("User.FetchRankList", kBoard);
+  RankDialog::Show();
+  RankDialog* d = Top<RankDialog>();
+  ASSERT_TRUE(d);
+  driver.Steps(3);
+  auto tap = [this](const runtime::Component& c) {
+    auto r = runtime::ScreenRectOf(c.transform(), 1080.0f);
+    auto& events = runtime::Scene::Ins().eventSystem();
+    events.InjectPointerDown(r.x + r.w / 2, r.y + r.h / 2);
+    events.InjectPointerUp(r.x + r.w / 2, r.y + r.h / 2);
+    driver.Steps(2);
+  };
+  tap(*d->tabBtns[2]);
+  EXPECT_EQ(RankDialog::Type, 3);
+  EXPECT_EQ(Last("User.FetchRankList")->param->ToString(), R"({"type":3})");
+  tap(*d->closeBtn);
+  EXPECT_FALSE(Top<RankDialog>());
 }
 
 }  // namespace
