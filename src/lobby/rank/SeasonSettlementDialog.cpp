@@ -104,7 +104,8 @@ void SeasonSettlementDialog::OnUIShowArgs(int32_t lastSeasonScore, int32_t curSe
   core::Client* c = core::Client::Ins();
   int coins = 0;
   bool skinGranted = false;
-  for (const json::JTokenPtr& e : rewards ? *rewards : *json::JArray::New()) {
+  if (!rewards) rewards = json::JArray::New();
+  for (const json::JTokenPtr& e : *rewards) {
     if (!e || !e->IsObject()) {
       Log::Warning("[Season] a settlement element that is no item is left out");
       continue;
