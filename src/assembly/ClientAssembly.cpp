@@ -176,6 +176,7 @@ void Disassemble() {
   game::BoardLinks::Ins().ShowStallStake = nullptr;
   game::BoardLinks::Ins().ShowStallTimingRules = nullptr;
   game::BoardLinks::Ins().StallTipsOpen = nullptr;
+  lobby::RemoveRankScreens();
   game::BoardLinks::Ins().Analytics = nullptr;
   game::BoardLinks::Ins().HideBanner = nullptr;
 }

@@ -34,6 +34,11 @@ struct BoardLinks {
   StallDialog ShowStallStake;
   StallDialog ShowStallTimingRules;
   std::function<bool()> StallTipsOpen;
+  // Opens the leaderboard (the online lobby's rank button). Empty: logged.
+  std::function<void()> OpenRankList;
+  // Opens the rules of the rank names (1) or the score names (other types),
+  // as the profile card's labels do. Empty: logged.
+  std::function<void(int type)> OpenScoreRule;
 
   static BoardLinks& Ins() {
     static BoardLinks links;
