@@ -115,6 +115,7 @@ std::map<std::string, Handler> BuiltInActions() {
   a.merge(AvatarActions());
   a.merge(StallActions());
   a.merge(SeasonActions());
+  a.merge(ActivityActions());
   return a;
 }
 
