@@ -14,6 +14,9 @@ class SignVo : public core::BaseVO {
   void DispatchReq(const std::string&, const framework::RPCResp&) override {}
   // Fires Sign_DataChange after every reply.
   void OnDataChangeEvent() override;
+  // Today's reward is taken (the activity board then opens no sign-in dialog
+  // by itself); set from the sign-in replies once they are applied.
+  bool TodaySigned = false;
 };
 
 }  // namespace xq::shop
