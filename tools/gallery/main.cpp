@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "ActivityShots.h"
 #include "BoardPartShots.h"
 #include "EndGameRankShots.h"
 #include "RankShots.h"
@@ -312,6 +313,7 @@ std::vector<Shot> Shots() {
   for (const auto& p : gallery::BoardPartShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::EndGameRankShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::RankShots()) shots.push_back({p.name, p.open, p.close});
+  for (const auto& p : gallery::ActivityShots()) shots.push_back({p.name, p.open, p.close});
   return shots;
 }
 

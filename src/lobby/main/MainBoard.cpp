@@ -10,6 +10,7 @@
 #include "game/board/LocalSelectBoard.h"
 #include "lobby/profile/ChangeNickDialog.h"
 #include "runtime/core/Log.h"
+#include "shop/activity/ActivityBoard.h"
 #include "shop/mall/MallBoard.h"
 
 namespace xq::lobby {
@@ -25,6 +26,7 @@ void MainBoard::Awake() {
   // The mall opens on its coin page.
   if (btnMall) btnMall->onClick.AddListener([] { shop::MallBoard::Show(2, 0); }, Token());
   if (btnOnline) btnOnline->onClick.AddListener([] { game::GameBoard::JoinRobotDesk(); }, Token());
+  if (btnActivity) btnActivity->onClick.AddListener([] { shop::ActivityBoard::Show(0); }, Token());
   game::GameBoard::WireNetworkLinks();
   // A rename shows at once, also while a dialog is still above the board.
   core::PlayerModule::EventChangeName.Register([this](auto&, auto&) { Refresh(); }, Token());
@@ -80,6 +82,7 @@ void MainBoard::Fields(runtime::FieldVisitor& v) {
   v.Reference("btnNick", runtime::SlotFor(btnNick));
   v.Reference("btnLocal", runtime::SlotFor(btnLocal));
   v.Reference("btnMall", runtime::SlotFor(btnMall));
+  v.Reference("btnActivity", runtime::SlotFor(btnActivity));
   v.Reference("btnOnline", runtime::SlotFor(btnOnline));
 }
 
