@@ -23,6 +23,7 @@
 #include "game/board/LocalGameOverDialog.h"
 #include "game/board/widgets/BoardWidgets.h"
 #include "game/board/widgets/UndoBtn.h"
+#include "game/chapter/EndGameChapterBoard.h"
 #include "game/daily/EndGameRankDialog.h"
 #include "lobby/LobbyModules.h"
 #include "lobby/friends/BattleDialog.h"
@@ -130,6 +131,7 @@ void Assemble(const ClientParts& parts) {
     game::UndoBtn::Register();
     game::LocalGameOverDialog::Register();
     game::EndGameRankDialog::Register();
+    game::EndGameChapterBoard::Register();
     lobby::ChangeAvatarDialog::Register();
     LinkStallScreens();
   }

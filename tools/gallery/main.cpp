@@ -22,6 +22,7 @@
 
 #include "ActivityShots.h"
 #include "BoardPartShots.h"
+#include "EndGameChapterShots.h"
 #include "EndGameRankShots.h"
 #include "EndOfGameShots.h"
 #include "RankShots.h"
@@ -313,6 +314,7 @@ std::vector<Shot> Shots() {
   };
   for (const auto& p : gallery::BoardPartShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::EndGameRankShots()) shots.push_back({p.name, p.open, p.close});
+  for (const auto& p : gallery::EndGameChapterShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::RankShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::EndOfGameShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::ActivityShots()) shots.push_back({p.name, p.open, p.close});
