@@ -165,6 +165,7 @@ void Disassemble() {
   core::MenuScene::SetServerUrl("");
   core::LoginLinks::Reset();
   stall::StallLinks::Reset();
+  lobby::RemoveRankScreens();
   game::BoardLinks::Ins().Analytics = nullptr;
   game::BoardLinks::Ins().HideBanner = nullptr;
 }
