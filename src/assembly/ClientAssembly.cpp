@@ -35,6 +35,7 @@
 #include "runtime/res/ResManager.h"
 #include "runtime/scene/Scene.h"
 #include "shop/ShopModules.h"
+#include "shop/activity/ActivityScreens.h"
 #include "shop/mall/MallBoard.h"
 #include "stall/StallDialogs.h"
 #include "stall/StallLinks.h"
@@ -132,6 +133,7 @@ void Assemble(const ClientParts& parts) {
     lobby::AddLobbyScreens();
     game::GameBoard::RegisterComponents();
     shop::MallBoard::Register();
+    shop::RegisterActivityScreens();
     lobby::BattleDialog::Register();
     lobby::AddRankScreens();
     game::RegisterBoardWidgets();

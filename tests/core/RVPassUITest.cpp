@@ -12,6 +12,7 @@
 #include "core/login/LoginModule.h"
 #include "core/login/RVPassLogin.h"
 #include "core/login/RVPassUI.h"
+#include "core/start/ActivityNoticeDialog.h"
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/platform/HttpManager.h"
 #include "framework/storage/PlayerPrefsAES.h"
@@ -275,10 +276,10 @@ TEST_F(RVPassUITest, ForbiddenPlayTimeUnwindsToTheStartBoardAndQuitsOnConfirm) {
   LoginLinks::Ins().Notice = nullptr;
   bool played = false;
   RVPassLogin::QueryAuthInfo([&] { played = true; }, nullptr);
-  ASSERT_TRUE(test::StepUntil(ui.time(), [&] { return Top() == "CommonDialog"; }));
+  ASSERT_TRUE(test::StepUntil(ui.time(), [&] { return Top() == "ActivityNoticeDialog"; }));
   ui.Steps(3);
   EXPECT_FALSE(played);
-  auto* dialog = TopScreen<framework::CommonDialog>();
+  auto* dialog = TopScreen<ActivityNoticeDialog>();
   ASSERT_TRUE(dialog);
   EXPECT_EQ(dialog->ContentText->text(), RVPassLogin::kForbiddenText);
   EXPECT_EQ(dialog->TitleText->text(), RVPassLogin::kNoticeTitle);

@@ -68,6 +68,7 @@ class ShopFixture : public ::testing::Test {
       season = s.get();
       return s;
     };
+    if (moreModules) moreModules(n);
     client = Client::Create(test::WithoutNetwork(CoreModules(n)));
     ASSERT_TRUE(client);
     if (configure) configure(*client->Config);
@@ -112,6 +113,8 @@ class ShopFixture : public ::testing::Test {
   FakeNetwork net;
   std::vector<std::string> tips;
   std::vector<std::string> missingAtlases;
+  // Adds feature modules (shop, events) to the client Start makes.
+  std::function<void(NeighbourFactories&)> moreModules;
   Client* client = nullptr;
   ShopModule* shop = nullptr;
   SkinModule* skin = nullptr;

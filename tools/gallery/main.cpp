@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "ActivityShots.h"
 #include "BoardModeShots.h"
 #include "BoardPartShots.h"
 #include "EndGameChapterShots.h"
@@ -318,6 +319,7 @@ std::vector<Shot> Shots() {
   for (const auto& p : gallery::EndGameChapterShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::RankShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::EndOfGameShots()) shots.push_back({p.name, p.open, p.close});
+  for (const auto& p : gallery::ActivityShots()) shots.push_back({p.name, p.open, p.close});
   return shots;
 }
 

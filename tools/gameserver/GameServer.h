@@ -443,5 +443,12 @@ std::map<std::string, Handler> SeasonActions(const SeasonOptions& options = {},
 // Serves the season actions under the options on the server, the logins
 // carrying its season numbers; returns the handle of that state.
 std::shared_ptr<SeasonClock> InstallSeason(GameServer& server, const SeasonOptions& options);
+// "Activity.Query" over the server's own activities and the development gift
+// code "Redeem.Use" (ActivityActions.cpp); null: a catalogue of their own.
+class ActivityCatalog;
+class HttpServices;
+std::map<std::string, Handler> ActivityActions(std::shared_ptr<ActivityCatalog> catalog = nullptr);
+// Serves them over one catalogue, its banner pictures from http when given.
+std::shared_ptr<ActivityCatalog> InstallActivities(GameServer& server, HttpServices* http);
 
 }  // namespace xq::gameserver

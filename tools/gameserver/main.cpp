@@ -182,6 +182,7 @@ int main(int argc, char** argv) {
     adOrders = std::make_unique<xq::gameserver::AdOrderServices>(http);
     adOrders->GrantOn(server);
     reports = std::make_unique<xq::gameserver::PlatformReports>(http);
+    xq::gameserver::InstallActivities(server, &http);
     std::printf("gameserver: house ads and platform orders and reports at %s\n",
                 http.Url().c_str());
   }

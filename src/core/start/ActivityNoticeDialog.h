@@ -1,19 +1,45 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "framework/ui/UIBehaviour.h"
+#include "runtime/scene/Text.h"
+#include "runtime/scene/widgets/Button.h"
 
 namespace xq::core {
 
-// The live events' notice dialog in its least form, as the core's real-name
-// rules use it: a title, a content text and two optional actions. It shows
-// the shared confirm dialog with its confirm button only, which the back key
-// also presses; closeAction is for the full dialog's close button and is not
-// run by this form.
-struct ActivityNoticeDialog {
+// The notice dialog of the activity banners, also used for plain notices
+// (the real-name rules): a title ("公告" when none is given), a content text
+// (hidden when empty) and a confirm button. The confirm closes the dialog
+// and then runs confirmAction; however the dialog closes, closeAction runs
+// once as it goes, so on confirm it runs first. The texts may come from the
+// server and are shown as they are, without markup.
+class ActivityNoticeDialog final
+    : public runtime::ComponentOf<ActivityNoticeDialog, framework::UIBehaviour> {
+ public:
+  static constexpr const char* kTypeName = "ActivityNoticeDialog";
+  static inline const std::vector<std::string> UINames = {"UI/AlphaBG", "UI/ActivityNoticeDialog"};
+  static constexpr const char* kDefaultTitle = "公告";
   using Action = std::function<void()>;
+
+  runtime::Ref<runtime::Text> TitleText, ContentText;
+  runtime::Ref<runtime::Button> BtnConfirm;
+  Action CloseAction;
+
+  ActivityNoticeDialog();
+  ActivityNoticeDialog(const ActivityNoticeDialog& o);
+
+  static void Register();
   static void Show(const std::string& title, const std::string& content, Action confirmAction,
                    Action closeAction);
+
+  void OnUIShowArgs(std::string title, std::string content, Action confirmAction,
+                    Action closeAction);
+  void OnUIClose() override;
+  void Fields(runtime::FieldVisitor& v) override;
 };
 
 }  // namespace xq::core

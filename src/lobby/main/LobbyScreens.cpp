@@ -1,5 +1,6 @@
 #include "lobby/main/LobbyScreens.h"
 
+#include "core/client/RedPointSystem.h"
 #include "core/links/StartLinks.h"
 #include "core/player/PlayerCounter.h"
 #include "core/start/QuitGameInAndorid.h"
@@ -27,6 +28,8 @@ void AddLobbyScreens() {
   // the player's amount.
   Once<core::QuitGameInAndorid>();
   core::PlayerCounter::Register();
+  // The main board's buttons carry the live features' badges.
+  core::RedPointSystem::Register();
   core::StartLinks& links = core::StartLinks::Ins();
   links.ShowMainBoard = [] { MainBoard::Show(); };
   links.ShowChangeNick = [](const std::string& nick) { ChangeNickDialog::Show(nick); };

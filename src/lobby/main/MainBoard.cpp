@@ -11,6 +11,7 @@
 #include "game/chapter/EndGameChapterBoard.h"
 #include "lobby/profile/ChangeNickDialog.h"
 #include "runtime/core/Log.h"
+#include "shop/activity/ActivityBoard.h"
 #include "shop/mall/MallBoard.h"
 
 namespace xq::lobby {
@@ -28,6 +29,7 @@ void MainBoard::Awake() {
   if (btnOnline) btnOnline->onClick.AddListener([] { game::GameBoard::JoinRobotDesk(); }, Token());
   if (btnEndGame)
     btnEndGame->onClick.AddListener([] { game::EndGameChapterBoard::Show(); }, Token());
+  if (btnActivity) btnActivity->onClick.AddListener([] { shop::ActivityBoard::Show(0); }, Token());
   game::GameBoard::WireNetworkLinks();
   // A rename shows at once, also while a dialog is still above the board.
   core::PlayerModule::EventChangeName.Register([this](auto&, auto&) { Refresh(); }, Token());
@@ -84,6 +86,7 @@ void MainBoard::Fields(runtime::FieldVisitor& v) {
   v.Reference("btnEndGame", runtime::SlotFor(btnEndGame));
   v.Reference("btnLocal", runtime::SlotFor(btnLocal));
   v.Reference("btnMall", runtime::SlotFor(btnMall));
+  v.Reference("btnActivity", runtime::SlotFor(btnActivity));
   v.Reference("btnOnline", runtime::SlotFor(btnOnline));
 }
 

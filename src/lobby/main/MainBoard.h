@@ -25,6 +25,8 @@ class MainBoard final : public runtime::ComponentOf<MainBoard, framework::UIBeha
   runtime::Ref<runtime::Button> btnLocal, btnMall, btnOnline;
   // The endgame puzzles' chapters.
   runtime::Ref<runtime::Button> btnEndGame;
+  // The activity board, with the badge of the sign-in, time boxes and wheel.
+  runtime::Ref<runtime::Button> btnActivity;
 
   MainBoard() = default;
   MainBoard(const MainBoard& o);

@@ -20,6 +20,7 @@
 #include "game/board/AvatarManager.h"
 #include "runtime/scene/CloneMap.h"
 #include "runtime/scene/ComponentRegistry.h"
+#include "shop/events/AvatarFraneItem.h"
 
 namespace xq::lobby {
 
@@ -128,6 +129,8 @@ void ChangeAvatarDialog::Register() {
   if (!ComponentRegistry::Has(Avatar::kTypeName)) ComponentRegistry::Register<Avatar>();
   if (!ComponentRegistry::Has(AvatarFrameItem::kTypeName))
     ComponentRegistry::Register<AvatarFrameItem>();
+  if (!ComponentRegistry::Has(shop::AvatarFraneItem::kTypeName))
+    ComponentRegistry::Register<shop::AvatarFraneItem>();
   if (!ComponentRegistry::Has(kTypeName)) ComponentRegistry::Register<ChangeAvatarDialog>();
 }
 
@@ -296,6 +299,10 @@ void ChangeAvatarDialog::SetAvatarFrameData(int frameId) {
           runtime::GameObject::Instantiate(*frameTemplate, &AvaterFrames->gameObject());
       cell->SetActive(true);
       if (auto* f = cell->GetComponent<AvatarFrameItem>()) f->Set(id);
+      if (auto* f = cell->GetComponent<shop::AvatarFraneItem>()) {
+        if (auto row = model->AvatarFrameDataDic.find(id); row != model->AvatarFrameDataDic.end())
+          f->Bind(row->second);
+      }
     }
   }
   _frameData = it->second;

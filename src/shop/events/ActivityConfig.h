@@ -1,41 +1,49 @@
 #pragma once
 
-#include <cstdint>
+#include <map>
 #include <string>
-#include <vector>
 
 #include "core/links/BaseConfig.h"
 #include "json/JToken.h"
+#include "shop/events/ActivityInfo.h"
 
 namespace xq::shop {
 
-// One activity held in the cache: its id, version and cached document.
-struct CachedActivity {
-  int32_t ID = 0;
-  int32_t Version = 0;
-  json::JObjectPtr Document;
-};
-
-// The activities feature's config: the activity documents cached for the
-// display language, which tell the server what the client already holds.
+// The activities the client holds for the display language chosen at start,
+// and their cache: "Activity/<lang>/Index" (a JSON array of {"ID": id}) and
+// one document "Activity/<lang>/<id>" per activity, so that the login query
+// can tell the server which activities and versions are held already.
 class ActivityConfig : public core::BaseConfig {
  public:
-  // Loads "Activity/<lang>/Index" (a JSON array of {"ID": id}) and the
-  // document "Activity/<lang>/<id>" of each entry. A missing index holds
-  // nothing; a missing document is skipped; an unreadable index or document is
-  // logged and left out.
+  // Loads the cache. A missing index holds nothing; an index entry without a
+  // file is skipped; a damaged document is logged and deleted; a damaged or
+  // unreadable index is logged and the whole "Activity" folder (every
+  // language and the pictures) deleted, so the next query fetches everything.
   void InitConfig(const framework::JsonLiteDB& db) override;
 
   // "Activity/" + the member name of the display language + "/".
   static std::string Folder();
 
-  // In index order.
-  const std::vector<CachedActivity>& Activities() const { return activities_; }
-  // [[ID, Version], ...] in index order, the list the activity query sends.
+  ActivityInfoPtr Item(int id) const;
+  // Replaces any activity of that id with one built from json and, when save
+  // is set, writes its document. A malformed document throws and changes
+  // nothing. True once added.
+  bool AddActivity(int id, const json::JObject& json, bool save);
+  // False (logged) when the id is not held; else drops it and its file.
+  bool RemoveActivity(int id);
+  // Writes the index of every held activity in id order.
+  void SaveIndex() const;
+
+  // Held activities by id.
+  const std::map<int, ActivityInfoPtr>& activityDict() const { return activityDict_; }
+  // {"list": [[ID, Version], ...]} in id order, the activity query's parameters.
   json::JArrayPtr QueryList() const;
 
  private:
-  std::vector<CachedActivity> activities_;
+  void loadIndex(const std::string& folder, const std::string& text);
+
+  std::map<int, ActivityInfoPtr> activityDict_;
+  std::string folder_;
 };
 
 }  // namespace xq::shop

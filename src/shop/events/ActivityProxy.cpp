@@ -7,10 +7,12 @@ namespace xq::shop {
 
 core::BaseVO* ActivityProxy::GetVo() { return vo_; }
 
-runtime::Task<void> ActivityProxy::LoginQuery() {
+runtime::Task<void> ActivityProxy::LoginQuery() { co_await OnQuery(); }
+
+runtime::Task<framework::RPCResp> ActivityProxy::OnQuery() {
   auto param = json::JObject::New();
   param->Add("list", config_->QueryList());
-  co_await Req(kQuery, param, true);
+  co_return co_await Req(kQuery, param, true);
 }
 
 }  // namespace xq::shop

@@ -14,9 +14,11 @@ class ActivityProxy : public core::BaseProxy {
 
   ActivityProxy(ActivityVo* vo, const ActivityConfig* config) : vo_(vo), config_(config) {}
   core::BaseVO* GetVo() override;
-  // Sends the held activities {"list": [[ID, Version], ...]}, so that the
-  // server answers with the changes only; awaited after every login.
+  // Awaits OnQuery; run after every login.
   runtime::Task<void> LoginQuery() override;
+  // Sends the held activities {"list": [[ID, Version], ...]}, so that the
+  // server answers with the changes only.
+  runtime::Task<framework::RPCResp> OnQuery();
 
  private:
   ActivityVo* vo_;

@@ -1,6 +1,7 @@
 #include "shop/events/NewYearSignVo.h"
 
 #include "core/client/EventManager.h"
+#include "core/client/RedPointEnum.h"
 #include "shop/events/NewYearSignProxy.h"
 
 namespace xq::shop {
@@ -14,6 +15,8 @@ void NewYearSignVo::DispatchReq(const std::string& action, const framework::RPCR
     Info = info;
   }
   core::EventManager::newYearSign_RefreshNewYearsSign.Trigger();
+  // The new-year badges ask their test again after the query.
+  core::EventManager::RedPoint_UpdateEvent.Trigger({core::RedPointEnum::NewYearSign});
 }
 
 }  // namespace xq::shop

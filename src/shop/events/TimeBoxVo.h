@@ -12,6 +12,8 @@ class TimeBoxVo : public core::BaseVO {
  public:
   using BaseVO::DispatchReq;
   void DispatchReq(const std::string&, const framework::RPCResp&) override {}
+  // The time-box badges ask their test again after every reply.
+  void OnDataChangeEvent() override;
 };
 
 }  // namespace xq::shop
