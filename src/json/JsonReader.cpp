@@ -678,9 +678,29 @@ struct JDomBuilder {
     uint32_t lastObject = 0;
   };
 
+  // Member names are short: a word-at-a-time mix is enough to spread them.
+  static size_t NameHash(std::string_view t) {
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ t.size();
+    const char* p = t.data();
+    size_t n = t.size();
+    for (; n >= 8; p += 8, n -= 8) {
+      uint64_t w;
+      std::memcpy(&w, p, 8);
+      h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+      h ^= h >> 32;
+    }
+    if (n > 0) {
+      uint64_t w = 0;
+      std::memcpy(&w, p, n);
+      h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
+      h ^= h >> 29;
+    }
+    return static_cast<size_t>(h);
+  }
+
   Slot& Intern(std::string_view text) {
     if ((used + 1) * 2 > slots.size()) Grow();
-    const size_t h = std::hash<std::string_view>()(text);
+    const size_t h = NameHash(text);
     const size_t mask = slots.size() - 1;
     for (size_t i = h & mask;; i = (i + 1) & mask) {
       Slot& s = slots[i];
