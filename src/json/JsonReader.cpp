@@ -630,10 +630,44 @@ bool JsonReader::Read() {
 // shared by all the members that carry it. Open containers wait on an
 // explicit stack, so nesting depth costs no call stack (the reader caps it).
 struct JDomBuilder {
-  explicit JDomBuilder(JsonReader& reader) : r(reader) {}
+  struct Slot;
+  // The name table of the thread's previous document, emptied, so that a
+  // small document does not make and clear a table of its own. The handle is
+  // trivially destructible and the table goes with the thread's other
+  // destructors; a document read after that (from another thread-local's
+  // destructor) makes its own table.
+  static constexpr size_t kSpareSlots = 1024;
+  struct SpareState {
+    std::vector<Slot>* table;
+    bool closed;
+  };
+  static SpareState& Spare() {
+    thread_local SpareState state;
+    return state;
+  }
+  struct SpareOwner {
+    ~SpareOwner() {
+      delete Spare().table;
+      Spare() = {nullptr, true};
+    }
+  };
+
+  explicit JDomBuilder(JsonReader& reader) : r(reader) {
+    if (Spare().table) slots.swap(*Spare().table);
+  }
   ~JDomBuilder() {
-    for (const Slot& s : slots)
+    for (Slot& s : slots) {
       if (s.name && --s.name->refs == 0) delete s.name;
+      s = Slot{};
+    }
+    SpareState& spare = Spare();
+    if (slots.size() > kSpareSlots || spare.closed) return;
+    if (!spare.table) {
+      thread_local SpareOwner owner;
+      (void)&owner;
+      spare.table = new std::vector<Slot>();
+    }
+    slots.swap(*spare.table);
   }
 
   // The node for the current scalar token; an empty handle for tokens that
