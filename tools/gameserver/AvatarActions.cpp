@@ -3,7 +3,9 @@
 #include <cmath>
 #include <optional>
 
+#include "gameserver/DeskWorld.h"
 #include "gameserver/GameServer.h"
+#include "gameserver/StallWorld.h"
 
 namespace xq::gameserver {
 
@@ -40,12 +42,15 @@ std::map<std::string, Handler> AvatarActions() {
     return Reply::Ok(JObject::New());
   };
 
-  // A preset line reaches the desk's seats as {"id", "uid"}. At a robot desk
-  // the player's is the one seat with a connection; the robot hears nothing.
+  // A preset line reaches both seats of the player's desk as {"id", "uid"}
+  // (the robot hears nothing); a player at no desk hears their own line.
   a["Desk.SendChatPreset"] = [](const Call& call, Session& s) {
     if (!s.player) return Reply::Error("请先登录");
     std::optional<int> id = IntInRange(call.param->Item("id"), 0, kPresetCount - 1);
     if (!id) return Reply::Error("参数无效");
+    if (s.server.Desks().ChatPreset(s.player->id, *id) ||
+        s.server.Stalls().ChatPreset(s.server, s.player->id, *id))
+      return Reply::Ok(JObject::New());
     JObjectPtr push = JObject::New();
     push->Add("id", *id);
     push->Add("uid", s.player->id);

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "framework/rpc/RpcLogText.h"
+#include "gameserver/DeskWorld.h"
 #include "gameserver/RobotDesk.h"
 #include "gameserver/ServerState.h"
 #include "gameserver/StallWorld.h"
@@ -67,8 +68,10 @@ GameServer::~GameServer() { Stop(); }
 void GameServer::InstallBuiltIns() {
   builtIns_ = BuiltInActions();
   for (auto& [action, handler] : LoginActions()) builtIns_.emplace(action, std::move(handler));
-  // Robot desks take over the desk resume and leave, falling back to the login state's desk.
-  for (auto& [action, handler] : RobotDeskActions({}, this)) builtIns_[action] = std::move(handler);
+  // The desks take over the desk resume and leave, falling back to the login state's desk.
+  desks_ = std::make_shared<DeskWorld>();
+  KeepDesks(*this, desks_);
+  for (auto& [action, handler] : desks_->Actions()) builtIns_[action] = std::move(handler);
   RouteStallDesks(builtIns_);
   handlers_ = builtIns_;
 }
@@ -203,8 +206,12 @@ void GameServer::OnOpen(ConnId conn) {
 }
 
 void GameServer::OnClosed(ConnId conn) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  conns_.erase(conn);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    conns_.erase(conn);
+  }
+  // A seat whose line this was is offline for the other seat.
+  desks_->LineClosed(conn);
 }
 
 void GameServer::OnText(ConnId conn, std::string text) {
@@ -306,9 +313,14 @@ Player* GameServer::PlayerById(int64_t id) {
 }
 
 void GameServer::Login(ConnId conn, Player& player) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  conns_[conn].playerId = player.id;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    conns_[conn].playerId = player.id;
+  }
+  desks_->LineOpened(player.id, player.account, conn);
 }
+
+int GameServer::SetDesk(const DeskSetup& setup) { return desks_->SetDesk(*this, setup); }
 
 // Readers for the test thread.
 

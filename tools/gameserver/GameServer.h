@@ -128,6 +128,8 @@ struct FrameRecord {
 
 class GameServer;
 class StallWorld;
+class DeskWorld;
+struct DeskSetup;
 
 // What a handler may use besides its call: the server's players and the
 // connection's login. Only valid during the handler, on the server's thread.
@@ -260,6 +262,31 @@ class GameServer {
   // The chess stalls (StallWorld.h); tests seed stalls through it.
   StallWorld& Stalls() { return *stalls_; }
 
+  // --- desks (DeskWorld.h)
+  // The server's desks, which serve the built-in "Desk." and "Game."
+  // actions: tests set desks up, drive their scripted seats and set the
+  // robot (DeskWorld::Configure) through it.
+  DeskWorld& Desks() { return *desks_; }
+  // Puts a desk in the given state with the given seats and returns its id
+  // (0 for a setup that is not sound). The client seats' players get it from
+  // their next "Desk.Join" or "Desk.Resume", each as its own "myPlayer"; a
+  // playing desk is in their login replies. For example, a waiting desk whose
+  // opponent is ready, then that opponent's move once the game runs
+  // (gameserver/DeskWorld.h):
+  //
+  //   gameserver::DeskSetup desk;
+  //   desk.mode = engine::OnlineGameMode::Normal10;
+  //   desk.seats[0] = gameserver::SeatSetup::ClientSeat("my-openid");
+  //   desk.seats[1] = gameserver::SeatSetup::ScriptedSeat("Opponent", /*ready=*/true);
+  //   int id = server.SetDesk(desk);
+  //   ...  // the client joins and readies: "Desk.OnStart" reaches it
+  //   server.Desks().Move(id, mv);  // "Game.OnAddMove" for the scripted black
+  //
+  // A playing desk: state Playing, the plies in `moves`, each seat's
+  // `timeUsed` and the running step's `stepUsedMs`; an ended one: state End,
+  // `result` and `winner`.
+  int SetDesk(const DeskSetup& setup);
+
  private:
   struct ConnState {
     int64_t playerId = 0;
@@ -288,6 +315,7 @@ class GameServer {
 
   std::unique_ptr<ServerIo> io_;
   std::unique_ptr<StallWorld> stalls_;
+  std::shared_ptr<DeskWorld> desks_;
   Options options_;
   std::atomic<bool> silent_{false};
   std::atomic<bool> refusing_{false};

@@ -31,16 +31,14 @@ struct RobotOptions {
   std::shared_ptr<const runtime::Clock> clock;
 };
 
-class RobotDesks;
-
-// The actions of desks where a logged-in player plays our engine:
-// "Desk.Join" seats the player and starts a game at once (the start push
-// "Desk.OnStart"), "Desk.ChangeReady" starts the next one, "Desk.Resume"
-// and "Desk.Leave" read and leave the desk, and "Game.AddMove",
-// "Game.RequestUndo", "Game.RequestDraw", "Game.GiveUp",
-// "Game.ConfirmUndo" and "Game.ConfirmDraw" play it. The server is the
-// referee: every move is checked, both clocks run (a side whose time is up
-// loses), and the rules' verdicts end the game with "Game.OnFinish".
+// The actions of desks where a logged-in player plays our engine, served by a
+// DeskWorld of their own (DeskWorld.h): "Desk.Join" seats the player and
+// starts a game at once (the start push "Desk.OnStart"), "Desk.ChangeReady"
+// starts the next one, "Desk.Resume" and "Desk.Leave" read and leave the
+// desk, and "Game.AddMove", "Game.RequestUndo", "Game.RequestDraw",
+// "Game.GiveUp", "Game.ConfirmUndo" and "Game.ConfirmDraw" play it. The
+// server is the referee: every move is checked, both clocks run (a side whose
+// time is up loses), and the rules' verdicts end the game with "Game.OnFinish".
 //
 // The robot searches on a thread of its own and sends its move as the push
 // "Game.OnAddMove". Every "timeUsed" the desk sends (the move reply, the
@@ -48,9 +46,11 @@ class RobotDesks;
 // running step; the running step itself travels as the seat's "stepUsed" in
 // milliseconds.
 //
-// The actions share one RobotDesks; it stops its threads when the last
-// action goes. With a server, the desks (positions and clocks) are part of the
+// The actions share one world; it stops its threads when the last action
+// goes. With a server, the desks (positions and clocks) are part of the
 // server's state: kept in its state file and made again from it at start.
+// A server's own desks (GameServer::Desks) serve the same actions; set their
+// robot with DeskWorld::Configure.
 std::map<std::string, Handler> RobotDeskActions(RobotOptions options = {},
                                                 GameServer* server = nullptr);
 

@@ -272,25 +272,35 @@ int StallWorld::MemberState(const Stall& st, int64_t uid) const {
 
 // --- records
 
-JObjectPtr StallWorld::LiveJson(const Desk& d, Session& s) const {
+JObjectPtr StallWorld::SeatJson(const Desk& d, int i, Session& s) const {
+  const Player* p = s.server.PlayerById(d.seats[i]);
+  JObjectPtr seat = JObject::New();
+  seat->Add("id", d.seats[i]);
+  seat->Add("name", NameOf(d.seats[i], s));
+  seat->Add("avatar", p ? p->avatar : 1);
+  seat->Add("ring", p ? p->ring : 401);
+  seat->Add("side", i);
+  seat->Add("ready", d.ready[i]);
+  seat->Add("online", true);
+  seat->Add("coin", p ? p->coins : 0);
+  return seat;
+}
+
+JObjectPtr StallWorld::LiveJson(const Desk& d, Session& s, int64_t viewer) const {
   JObjectPtr live = JObject::New();
   live->Add("id", d.id);
   live->Add("state", d.playing ? 2 : 1);
   live->Add("mode", 7);
   live->Add("watcher", static_cast<int>(d.watchers.size()));
-  const char* keys[2] = {"myPlayer", "oppPlayer"};
-  for (int i = 0; i < 2; i++) {
-    if (!d.seats[i]) continue;
-    JObjectPtr seat = JObject::New();
-    seat->Add("id", d.seats[i]);
-    seat->Add("name", NameOf(d.seats[i], s));
-    seat->Add("avatar", 0);
-    seat->Add("side", i);
-    seat->Add("ready", d.ready[i]);
-    seat->Add("online", true);
-    live->Put(keys[i], seat);
-  }
+  // The first seat leads, unless the viewer sits at the second.
+  const int mine = viewer && d.seats[1] == viewer ? 1 : 0;
+  if (d.seats[mine]) live->Put("myPlayer", SeatJson(d, mine, s));
+  if (d.seats[1 - mine]) live->Put("oppPlayer", SeatJson(d, 1 - mine, s));
   return live;
+}
+
+void StallWorld::ToSeat(int64_t uid, const std::string& action, const JObjectPtr& param) {
+  if (uid) out_.push_back({uid, action, param});
 }
 
 std::string StallWorld::PasswdFor(const Desk& d, int64_t viewer) const {
@@ -399,6 +409,7 @@ void StallWorld::Vacate(Stall& st, Desk& d, int64_t uid, Session&) {
     if (d.seats[i] != uid) continue;
     d.seats[i] = 0;
     d.ready[i] = false;
+    ToSeat(d.seats[1 - i], "Desk.OnPlayerLeave", JObject::New());
   }
   d.playing = false;
   d.pos.reset();
@@ -437,10 +448,32 @@ Reply StallWorld::Handle(const Call& call, Session& s) {
     conns = conns_;
   }
   for (const Out& o : out) {
+    // The stall's own pushes are named by their method; the seats' pushes
+    // of the "Desk" group in full.
+    const bool named = o.action.find('.') != std::string::npos;
     if (auto c = conns.find(o.uid); c != conns.end())
-      s.server.Push(c->second, "Stall." + o.action, o.param);
+      s.server.Push(c->second, named ? o.action : "Stall." + o.action, o.param);
   }
   return reply;
+}
+
+bool StallWorld::ChatPreset(GameServer& server, int64_t uid, int presetId) {
+  std::vector<ConnId> to;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Desk* d = SeatOf(uid);
+    if (!d) return false;
+    for (int64_t seat : d->seats) {
+      if (auto c = conns_.find(seat); seat && c != conns_.end()) to.push_back(c->second);
+    }
+  }
+  for (ConnId conn : to) {
+    JObjectPtr push = JObject::New();
+    push->Add("id", presetId);
+    push->Add("uid", uid);
+    server.Push(conn, "Desk.OnChatMsgPreset", push);
+  }
+  return true;
 }
 
 // --- the actions
@@ -752,8 +785,11 @@ Reply StallWorld::Dispatch(const Call& call, Session& s) {
       // The one who sits has the desk from the reply.
       ToStall(*st, "OnPlayerJoinDesk", q, uid);
       StateChange(*st, uid);
+      JObjectPtr join = JObject::New();
+      join->Put("player", SeatJson(*d, seat, s));
+      ToSeat(d->seats[1 - seat], "Desk.OnPlayerJoin", join);
     }
-    JObjectPtr r = LiveJson(*d, s);
+    JObjectPtr r = LiveJson(*d, s, uid);
     r->Add("owner", d->host);
     return Reply::Ok(r);
   }
@@ -777,6 +813,9 @@ Reply StallWorld::Dispatch(const Call& call, Session& s) {
     if (d->playing) return Reply::Error("对局进行中");
     int seat = d->seats[0] == uid ? 0 : 1;
     d->ready[seat] = p.Item("ready")->OptBool(false);
+    JObjectPtr ready = JObject::New();
+    ready->Add("ready", d->ready[seat]);
+    ToSeat(d->seats[1 - seat], "Desk.OnPlayerChangeReady", ready);
     if (d->seats[0] && d->seats[1] && d->ready[0] && d->ready[1]) {
       for (int64_t who : d->seats) {
         if (Player* pl = s.server.PlayerById(who); pl && pl->coins < d->coin) {
@@ -791,6 +830,16 @@ Reply StallWorld::Dispatch(const Call& call, Session& s) {
       q->Add("id", st->id);
       q->Add("deskId", d->id);
       ToStall(*st, "OnStart", q);
+      // Each seat starts its board: its side and coins, and the record.
+      const int record = nextRecord_++;
+      for (int i = 0; i < 2; i++) {
+        Player* pl = s.server.PlayerById(d->seats[i]);
+        JObjectPtr start = JObject::New();
+        start->Add("coin", pl ? pl->coins : 0);
+        start->Add("side", i);
+        start->Add("recordID", record);
+        ToSeat(d->seats[i], "Desk.OnStart", start);
+      }
       StateChange(*st, d->seats[0]);
       StateChange(*st, d->seats[1]);
     }
@@ -904,6 +953,7 @@ Reply StallWorld::Dispatch(const Call& call, Session& s) {
     if (target == uid || (d->seats[0] != target && d->seats[1] != target)) {
       return Reply::Error("玩家不在棋桌");
     }
+    ToSeat(target, "Desk.OnKickout", JObject::New());
     Vacate(*st, *d, target, s);
     return Reply::Ok(JObject::New());
   }

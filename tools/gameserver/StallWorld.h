@@ -69,6 +69,9 @@ class StallWorld {
   bool AtStallDesk(int64_t uid) const;
   // Serves one stall action (or a "Desk." action at a stall desk).
   Reply Handle(const Call& call, Session& s);
+  // A preset chat line of a seated player to both seats of their desk; false
+  // when the player sits at no stall desk.
+  bool ChatPreset(GameServer& server, int64_t uid, int presetId);
 
   // --- for tests
   // Adds a stall and returns its id.
@@ -146,7 +149,11 @@ class StallWorld {
   // Pushes the desks' descriptions and passwords to the stall, each
   // password as PasswdFor gives it to the one who receives it.
   void DescChange(const Stall& st, const std::vector<int>& deskIds, int64_t except);
-  JObjectPtr LiveJson(const Desk& d, Session& s) const;
+  // The desk's live record; a seated viewer's own seat is its "myPlayer".
+  JObjectPtr LiveJson(const Desk& d, Session& s, int64_t viewer = 0) const;
+  JObjectPtr SeatJson(const Desk& d, int seat, Session& s) const;
+  // Queues a "Desk." push to one seated player.
+  void ToSeat(int64_t uid, const std::string& action, const JObjectPtr& param);
   JObjectPtr MemberJson(const Stall& st, const Member& m, Session& s) const;
   // Queues a push to every present player of the stall but one.
   void ToStall(const Stall& st, const std::string& method, const JObjectPtr& param,
@@ -171,6 +178,7 @@ class StallWorld {
   int nextStall_ = 1;
   int nextDesk_ = 10001;
   int64_t nextBot_ = 900001;
+  int nextRecord_ = 50001;
 };
 
 }  // namespace xq::gameserver
