@@ -6,6 +6,7 @@
 // instead, on a fixed 60 Hz clock, and writes the last frame as a PNG.
 
 #include <SDL2/SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
@@ -255,6 +256,10 @@ int main(int argc, char** argv) {
     if (!sized) width = 1920, height = 1080;
   }
 
+  // Large pixel buffers (decoded pictures, their converted copies) come from
+  // and go back to the system whole, so a picture's short-lived copy leaves
+  // no hole in the heap behind it.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
   bool headless = !screenshot.empty();
