@@ -3,8 +3,10 @@
 #include <memory>
 #include <utility>
 
+#include "core/ads/AdsModule.h"
 #include "core/audio/AudioManager.h"
 #include "core/audio/AutoAudioBtn.h"
+#include "core/audio/StatEvent.h"
 #include "core/client/Client.h"
 #include "core/links/LoginLinks.h"
 #include "core/links/ModuleFactories.h"
@@ -16,8 +18,11 @@
 #include "core/start/MenuScene.h"
 #include "framework/platform/BookResource.h"
 #include "game/GameModules.h"
+#include "game/board/BoardLinks.h"
 #include "game/board/GameBoard.h"
+#include "game/board/LocalGameOverDialog.h"
 #include "game/board/widgets/BoardWidgets.h"
+#include "game/board/widgets/UndoBtn.h"
 #include "game/daily/EndGameRankDialog.h"
 #include "lobby/LobbyModules.h"
 #include "lobby/friends/BattleDialog.h"
@@ -25,6 +30,7 @@
 #include "lobby/main/MainBoard.h"
 #include "lobby/profile/ChangeAvatarDialog.h"
 #include "lobby/rank/RankScreens.h"
+#include "runtime/core/Log.h"
 #include "runtime/res/ResManager.h"
 #include "runtime/scene/Scene.h"
 #include "shop/ShopModules.h"
@@ -85,6 +91,21 @@ void LinkStallScreens() {
   stall::StallLinks::Ins().MainGroup = [] { return lobby::MainBoard::Group.get(); };
 }
 
+// The local game menu's analytics event and banner hiding reach the
+// analytics and ads modules.
+void LinkBoardServices() {
+  game::BoardLinks& links = game::BoardLinks::Ins();
+  links.Analytics = [](const std::string& name) {
+    for (const core::StatEvent* e : core::StatEvent::All())
+      if (e->Name() == name) return e->Trigger();
+    runtime::Log::Warning("[Stat] no analytics event named " + name);
+  };
+  links.HideBanner = [] {
+    core::Client* c = core::Client::Ins();
+    if (c && c->Ads) c->Ads->HideBanner();
+  };
+}
+
 }  // namespace
 
 void Assemble(const ClientParts& parts) {
@@ -104,6 +125,8 @@ void Assemble(const ClientParts& parts) {
     lobby::BattleDialog::Register();
     lobby::AddRankScreens();
     game::RegisterBoardWidgets();
+    game::UndoBtn::Register();
+    game::LocalGameOverDialog::Register();
     game::EndGameRankDialog::Register();
     lobby::ChangeAvatarDialog::Register();
     LinkStallScreens();
@@ -123,6 +146,7 @@ void Assemble(const ClientParts& parts) {
     }
     c->Player->GetAdCoinReward(amount, showTip, std::move(onDone));
   };
+  LinkBoardServices();
   if (parts.quitApp) core::StartLinks::Ins().QuitApp = parts.quitApp;
   if (parts.menuScene) {
     core::MenuScene::SetServerUrl(parts.serverUrl);
@@ -137,6 +161,8 @@ void Disassemble() {
   core::MenuScene::SetServerUrl("");
   core::LoginLinks::Reset();
   stall::StallLinks::Reset();
+  game::BoardLinks::Ins().Analytics = nullptr;
+  game::BoardLinks::Ins().HideBanner = nullptr;
 }
 
 }  // namespace xq::assembly

@@ -22,6 +22,7 @@
 
 #include "BoardPartShots.h"
 #include "EndGameRankShots.h"
+#include "EndOfGameShots.h"
 #include "RankShots.h"
 #include "assembly/ClientAssembly.h"
 #include "board/CChess.h"
@@ -312,6 +313,7 @@ std::vector<Shot> Shots() {
   for (const auto& p : gallery::BoardPartShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::EndGameRankShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::RankShots()) shots.push_back({p.name, p.open, p.close});
+  for (const auto& p : gallery::EndOfGameShots()) shots.push_back({p.name, p.open, p.close});
   return shots;
 }
 

@@ -21,6 +21,7 @@
 #include "engine/GameVerdict.h"
 #include "engine/RandomSource.h"
 #include "engine/TimeOption.h"
+#include "gameserver/RecordBook.h"
 #include "runtime/core/Clock.h"
 
 namespace xq::gameserver {
@@ -476,6 +477,13 @@ void DeskWorld::Impl::Finish(Desk& d, GameResult result, int winner) {
   }
   p->Put("scoreChange", scores);
   p->Put("coinChange", coins);
+  if (d.server)
+    KeepRecord(*d.server, {d.recordId,
+                           {d.seats[0].id, d.seats[1].id},
+                           static_cast<int>(d.mode),
+                           static_cast<int>(result),
+                           winner,
+                           d.Moves()});
   ToBoth(d, "Game.OnFinish", p);
   Remember(d);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gameserver/GameServer.h"
+#include "gameserver/RecordBook.h"
 
 namespace xq::gameserver {
 
@@ -65,6 +66,26 @@ std::map<std::string, Handler> FriendActions() {
   a["Friend.RefuseBattle"] = [](const Call& call, Session& s) {
     if (!s.player) return NotLoggedIn();
     if (call.param->Item("uid")->OptLong(0) <= 0) return Reply::Error("参数无效");
+    return Reply::Ok(JObject::New());
+  };
+  // Whether a player is a friend, and whether the id is the robot seats' (1).
+  a["Friend.GetIsFriend"] = [](const Call& call, Session& s) {
+    if (!s.player) return NotLoggedIn();
+    const int64_t id = call.param->Item("id")->OptLong(0);
+    const bool robot = id == 1;
+    if (!robot && (id <= 0 || !s.server.PlayerById(id))) return Reply::Error("玩家不存在");
+    JObjectPtr r = JObject::New();
+    r->Add("friend", s.server.Friends().AreFriends(s.player->id, id));
+    r->Add("robot", robot);
+    return Reply::Ok(r);
+  };
+  // A friend request is kept; the social calls that answer it come later.
+  a["Friend.Request"] = [](const Call& call, Session& s) {
+    if (!s.player) return NotLoggedIn();
+    const int64_t uid = call.param->Item("uid")->OptLong(0);
+    if (uid == s.player->id || uid <= 0 || !s.server.PlayerById(uid))
+      return Reply::Error("玩家不存在");
+    if (!s.server.Friends().Request(s.player->id, uid)) return Reply::Error("参数无效");
     return Reply::Ok(JObject::New());
   };
   // The invited player joins the inviter's desk.

@@ -113,6 +113,8 @@ struct LoginState {
   int stallId = 0;       // with stallDeskId: the desk is at a chess stall
   int stallDeskId = 0;
   std::optional<int64_t> rewardCoin;
+  // Seconds of VIP the login replies report; none: not a VIP.
+  std::optional<int64_t> vipSeconds;
 };
 
 // One frame on the wire, as the server recorded it.
@@ -128,6 +130,11 @@ struct FrameRecord {
 
 class GameServer;
 class StallWorld;
+class RecordBook;
+class FriendBook;
+// The record and friend stores a new server starts with (RecordActions.cpp).
+std::shared_ptr<RecordBook> MakeRecordBook();
+std::shared_ptr<FriendBook> MakeFriendBook();
 class DeskWorld;
 struct DeskSetup;
 
@@ -261,6 +268,9 @@ class GameServer {
   static int64_t NowUnixSeconds();
   // The chess stalls (StallWorld.h); tests seed stalls through it.
   StallWorld& Stalls() { return *stalls_; }
+  // The finished desk games kept as records, and the friends (RecordBook.h).
+  RecordBook& Records() { return *records_; }
+  FriendBook& Friends() { return *friends_; }
 
   // --- desks (DeskWorld.h)
   // The server's desks, which serve the built-in "Desk." and "Game."
@@ -315,6 +325,8 @@ class GameServer {
 
   std::unique_ptr<ServerIo> io_;
   std::unique_ptr<StallWorld> stalls_;
+  std::shared_ptr<RecordBook> records_ = MakeRecordBook();
+  std::shared_ptr<FriendBook> friends_ = MakeFriendBook();
   std::shared_ptr<DeskWorld> desks_;
   Options options_;
   std::atomic<bool> silent_{false};
@@ -386,6 +398,8 @@ const std::set<std::string>& FriendPushes();
 // sample of that push); false for a method that is no friend push.
 bool PushFriend(GameServer& server, ConnId conn, const std::string& method,
                 JObjectPtr param = nullptr);
+// The record, friend-check and reward-coin actions (RecordActions.cpp).
+std::map<std::string, Handler> RecordActions();
 // The chess-stall actions (StallActions.cpp).
 std::map<std::string, Handler> StallActions();
 // Sends the "Desk." actions of a player at a stall desk to the stalls, the

@@ -65,6 +65,8 @@ Reply SignIn(const Call& call, Session& s, Player& player) {
   s.server.Login(call.conn, player);
   JObjectPtr r = LoginResult(player, token, s.lang);
   AddLoginState(s.server, player, *r);
+  if (auto st = s.server.LoginStateOf(player.account); st && st->vipSeconds)
+    r->Add("vip", *st->vipSeconds);
   return Reply::Ok(r);
 }
 
@@ -115,6 +117,7 @@ std::map<std::string, Handler> BuiltInActions() {
   a.merge(AvatarActions());
   a.merge(StallActions());
   a.merge(SeasonActions());
+  a.merge(RecordActions());
   return a;
 }
 
