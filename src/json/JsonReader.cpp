@@ -1,6 +1,5 @@
 #include "json/JsonReader.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -765,25 +764,19 @@ struct JDomBuilder {
 
   struct Frame {
     JCollection* node;
-    uint32_t object;     // opening number of an object, 0 for an array
-    uint32_t lastChild;  // entries of the container that closed in it last
+    uint32_t object;  // opening number of an object, 0 for an array
   };
 
-  // A container is made room for as many entries as its previous sibling
-  // took (the rows of a table, the records of a list are alike), between 4
-  // and 64.
   void Push(JCollection* c) {
     const bool isObject = c->kind_ == JToken::Kind::Object;
-    size_t room = 4;
-    if (depth > 0) room = std::clamp<size_t>(open[depth - 1].lastChild, 4, 64);
     if (isObject) {
       auto& o = static_cast<JObject&>(*c);
-      o.items_.reserve(room);
-      o.keys_.reserve(room);
+      o.items_.reserve(4);
+      o.keys_.reserve(4);
     } else {
-      c->items_.reserve(room);
+      c->items_.reserve(4);
     }
-    open[depth++] = {c, isObject ? ++objects : 0, 0};
+    open[depth++] = {c, isObject ? ++objects : 0};
   }
 
   // Stores a member, the last of a repeated name winning at the first one's
@@ -917,8 +910,6 @@ struct JDomBuilder {
   // The innermost container closes; the reader moves on after it.
   void Close() {
     --depth;
-    if (depth > 0)
-      open[depth - 1].lastChild = static_cast<uint32_t>(open[depth].node->items_.size());
     r.CloseContainer();
   }
 
