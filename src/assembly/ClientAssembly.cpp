@@ -23,6 +23,7 @@
 #include "game/board/LocalGameOverDialog.h"
 #include "game/board/widgets/BoardWidgets.h"
 #include "game/board/widgets/UndoBtn.h"
+#include "game/chapter/EndGameChapterBoard.h"
 #include "game/daily/EndGameRankDialog.h"
 #include "lobby/LobbyModules.h"
 #include "lobby/friends/BattleDialog.h"
@@ -128,6 +129,7 @@ void Assemble(const ClientParts& parts) {
     game::UndoBtn::Register();
     game::LocalGameOverDialog::Register();
     game::EndGameRankDialog::Register();
+    game::EndGameChapterBoard::Register();
     lobby::ChangeAvatarDialog::Register();
     LinkStallScreens();
   }
@@ -161,6 +163,7 @@ void Disassemble() {
   core::MenuScene::SetServerUrl("");
   core::LoginLinks::Reset();
   stall::StallLinks::Reset();
+  lobby::RemoveRankScreens();
   game::BoardLinks::Ins().Analytics = nullptr;
   game::BoardLinks::Ins().HideBanner = nullptr;
 }

@@ -215,6 +215,9 @@ bool WriteSkinArt(const std::filesystem::path& out, TTF_Font* pieceFont, TTF_Fon
        Rgb(110, 62, 26, 0.9f), false},
       {202, Rgb(104, 118, 130), Rgb(66, 78, 90), Rgb(40, 48, 56), Rgb(236, 240, 244),
        Rgb(214, 226, 236, 0.9f), true},
+      // The first season's board: dark red lacquer with gold lines.
+      {203, Rgb(150, 52, 40), Rgb(104, 30, 24), Rgb(70, 18, 14), Rgb(246, 206, 120),
+       Rgb(250, 220, 150, 0.9f), false},
   };
   for (const BoardStyle& b : boards) {
     const std::string name = "f_board_" + std::to_string(b.id);
@@ -233,6 +236,9 @@ bool WriteSkinArt(const std::filesystem::path& out, TTF_Font* pieceFont, TTF_Fon
       // Season: dark lacquer, coral and gold ink.
       {303, Rgb(210, 170, 70), Rgb(86, 46, 110), Rgb(52, 24, 72), Rgb(255, 128, 112),
        Rgb(250, 226, 150)},
+      // The first season's pieces: ivory with a gold rim.
+      {304, Rgb(212, 172, 60), Rgb(252, 246, 228), Rgb(232, 220, 186), Rgb(176, 30, 40),
+       Rgb(30, 50, 90)},
   };
   std::vector<SkinSprite> previews;
   for (const PieceStyle& p : pieces) {
@@ -250,6 +256,7 @@ bool WriteSkinArt(const std::filesystem::path& out, TTF_Font* pieceFont, TTF_Fon
       {401, Rgb(150, 110, 70), Rgb(220, 190, 150), 0},
       {402, Rgb(232, 178, 40), Rgb(255, 236, 150), 12},
       {403, Rgb(120, 80, 190), Rgb(220, 200, 255), 8},
+      {404, Rgb(190, 40, 40), Rgb(255, 214, 120), 16},  // the first season's frame
   };
   std::vector<SkinSprite> ringSprites;
   for (const RingStyle& r : rings)
@@ -259,6 +266,7 @@ bool WriteSkinArt(const std::filesystem::path& out, TTF_Font* pieceFont, TTF_Fon
   const BackStyle backs[] = {
       {101, Rgb(246, 232, 206), Rgb(214, 182, 138), Rgb(255, 250, 238), false},
       {102, Rgb(200, 228, 196), Rgb(72, 124, 78), Rgb(96, 150, 90), true},
+      {103, Rgb(70, 40, 96), Rgb(160, 70, 60), Rgb(250, 200, 120), false},  // first season
   };
   std::vector<SkinSprite> backPreviews;
   for (const BackStyle& b : backs) {

@@ -20,6 +20,7 @@
 
 #include "BoardPartArt.h"
 #include "Canvas.h"
+#include "EndGameArt.h"
 #include "RankArt.h"
 #include "SkinArt.h"
 #include "runtime/render/Fonts.h"
@@ -462,6 +463,17 @@ int main(int argc, char** argv) {
              std::filesystem::create_directories((out / name).parent_path(), ec);
              return WriteAtlas(out, name, entries, width);
            }) &&
+       ok;
+
+  ok = xq::artgen::WriteEndGameArt(out, rankNameFont,
+                                   [&](const std::filesystem::path& dir, const std::string& name,
+                                       std::vector<xq::artgen::SkinSprite>& sprites, int width) {
+                                     std::vector<Entry> entries;
+                                     for (auto& s : sprites)
+                                       entries.push_back({s.name, std::move(s.canvas)});
+                                     std::filesystem::create_directories(dir, ec);
+                                     return WriteAtlas(dir, name, entries, width);
+                                   }) &&
        ok;
 
   if (rankNameFont) TTF_CloseFont(rankNameFont);

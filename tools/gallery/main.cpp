@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "BoardPartShots.h"
+#include "EndGameChapterShots.h"
 #include "EndGameRankShots.h"
 #include "EndOfGameShots.h"
 #include "RankShots.h"
@@ -312,6 +313,7 @@ std::vector<Shot> Shots() {
   };
   for (const auto& p : gallery::BoardPartShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::EndGameRankShots()) shots.push_back({p.name, p.open, p.close});
+  for (const auto& p : gallery::EndGameChapterShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::RankShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::EndOfGameShots()) shots.push_back({p.name, p.open, p.close});
   return shots;

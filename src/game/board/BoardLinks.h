@@ -22,6 +22,11 @@ struct BoardLinks {
   std::function<void(const std::string&)> Analytics;
   // Hides the banner advertisement. Empty: nothing happens.
   std::function<void()> HideBanner;
+  // Opens the leaderboard (the online lobby's rank button). Empty: logged.
+  std::function<void()> OpenRankList;
+  // Opens the rules of the rank names (1) or the score names (other types),
+  // as the profile card's labels do. Empty: logged.
+  std::function<void(int type)> OpenScoreRule;
 
   static BoardLinks& Ins() {
     static BoardLinks links;

@@ -8,6 +8,7 @@
 #include "core/start/ModMenu.h"
 #include "game/board/GameBoard.h"
 #include "game/board/LocalSelectBoard.h"
+#include "game/chapter/EndGameChapterBoard.h"
 #include "lobby/profile/ChangeNickDialog.h"
 #include "runtime/core/Log.h"
 #include "shop/mall/MallBoard.h"
@@ -25,6 +26,8 @@ void MainBoard::Awake() {
   // The mall opens on its coin page.
   if (btnMall) btnMall->onClick.AddListener([] { shop::MallBoard::Show(2, 0); }, Token());
   if (btnOnline) btnOnline->onClick.AddListener([] { game::GameBoard::JoinRobotDesk(); }, Token());
+  if (btnEndGame)
+    btnEndGame->onClick.AddListener([] { game::EndGameChapterBoard::Show(); }, Token());
   game::GameBoard::WireNetworkLinks();
   // A rename shows at once, also while a dialog is still above the board.
   core::PlayerModule::EventChangeName.Register([this](auto&, auto&) { Refresh(); }, Token());
@@ -78,6 +81,7 @@ void MainBoard::Fields(runtime::FieldVisitor& v) {
   v.Reference("txtName", runtime::SlotFor(txtName));
   v.Reference("txtCoins", runtime::SlotFor(txtCoins));
   v.Reference("btnNick", runtime::SlotFor(btnNick));
+  v.Reference("btnEndGame", runtime::SlotFor(btnEndGame));
   v.Reference("btnLocal", runtime::SlotFor(btnLocal));
   v.Reference("btnMall", runtime::SlotFor(btnMall));
   v.Reference("btnOnline", runtime::SlotFor(btnOnline));

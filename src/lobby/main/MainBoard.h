@@ -23,6 +23,8 @@ class MainBoard final : public runtime::ComponentOf<MainBoard, framework::UIBeha
   // The entries that exist so far: a game against the engine, the mall, and
   // an online game against the game server's robot.
   runtime::Ref<runtime::Button> btnLocal, btnMall, btnOnline;
+  // The endgame puzzles' chapters.
+  runtime::Ref<runtime::Button> btnEndGame;
 
   MainBoard() = default;
   MainBoard(const MainBoard& o);

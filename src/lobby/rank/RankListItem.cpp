@@ -6,6 +6,7 @@
 #include "framework/localisation/LocalizedUtil.h"
 #include "lobby/rank/RankDialog.h"
 #include "lobby/rank/SeasonModule.h"
+#include "runtime/core/Log.h"
 
 namespace xq::lobby {
 
@@ -91,6 +92,14 @@ void RankListItem::UpdateCell(const json::JObjectPtr& data) {
       break;
     default:
       break;
+  }
+}
+
+void RankListItem::UpdateCell(runtime::SimpleScroller&, const std::any& row) {
+  if (const auto* obj = std::any_cast<json::JObjectPtr>(&row)) {
+    UpdateCell(*obj);
+  } else {
+    runtime::Log::Warning("[Rank] a leaderboard row that is no object is not shown");
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/Graphic.h"
 #include "runtime/scene/Ref.h"
+#include "runtime/scene/ScrollList.h"
 #include "runtime/scene/Text.h"
 
 namespace xq::lobby {
@@ -24,7 +26,7 @@ struct RankItemData : core::FullPlayerInfo {
 // One row of a leaderboard (also the own row pinned under the list): the
 // place as a crown, a number or the not-ranked mark, the player's plate, the
 // win rate and the score column of the list kind shown.
-class RankListItem : public runtime::ComponentOf<RankListItem> {
+class RankListItem : public runtime::ComponentOf<RankListItem, runtime::SimpleCellView> {
  public:
   static constexpr const char* kTypeName = "RankListItem";
 
@@ -44,6 +46,8 @@ class RankListItem : public runtime::ComponentOf<RankListItem> {
 
   // Fills the row from a row object of a leaderboard reply.
   void UpdateCell(const json::JObjectPtr& data);
+  // A list cell's row: a row object (anything else is left out, logged).
+  void UpdateCell(runtime::SimpleScroller& holder, const std::any& row) override;
   // A click on the row is a click on its player's plate.
   void OnClick();
 

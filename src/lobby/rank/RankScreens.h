@@ -2,7 +2,10 @@
 
 namespace xq::lobby {
 
-// Registers the rank screens' components with the layout loader.
+// Registers the rank and season screens' components with the layout loader
+// and sets the entries through which the layers below open them.
 void AddRankScreens();
+// Puts those entries back.
+void RemoveRankScreens();
 
 }  // namespace xq::lobby
