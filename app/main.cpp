@@ -6,6 +6,7 @@
 // instead, on a fixed 60 Hz clock, and writes the last frame as a PNG.
 
 #include <SDL2/SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "assembly/ClientAssembly.h"
+#include "board/CChess.h"
 #include "core/client/Client.h"
 #include "core/client/ClientConfig.h"
 #include "core/network/NetworkModule.h"
@@ -27,6 +29,7 @@
 #include "core/start/Services.h"
 #include "framework/platform/OrrinCenter.h"
 #include "framework/ui/QRGenerator.h"
+#include "game/board/LocalSelectBoard.h"
 #include "lobby/main/MainBoard.h"
 #include "runtime/core/Clock.h"
 #include "runtime/core/FrameLoop.h"
@@ -52,21 +55,82 @@ namespace {
 std::atomic<bool> quitRequested{false};
 const auto processStart = std::chrono::steady_clock::now();
 
+double msSinceStart() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart)
+      .count();
+}
+
+// The process's peak resident set so far (VmHWM), in MiB; 0 when unknown.
+double peakMiB() {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return 0;
+  char line[256];
+  double kb = 0;
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1) break;
+  std::fclose(f);
+  return kb / 1024.0;
+}
+
+// With XQ_REPORT_LOCAL_GAME set too, the app goes on from the main board into
+// a game against the engine (its first opponent), plays the player's first
+// legal move and reports the engine's reply, for the memory a local game
+// adds.
+void driveLocalGame(long frame) {
+  static const bool wanted = std::getenv("XQ_REPORT_LOCAL_GAME") != nullptr;
+  static int stage = 0;
+  if (!wanted) return;
+  xq::board::CChess* chess = xq::board::CChess::Ins();
+  switch (stage) {
+    case 0:
+      xq::game::LocalSelectBoard::Show();
+      stage = 1;
+      break;
+    case 1:
+      if (auto* choice = xq::game::LocalSelectBoard::Ins()) {
+        choice->EnterLocal("0");
+        stage = 2;
+      }
+      break;
+    case 2:
+      if (!chess || chess->State != xq::engine::GameState::Playing || !chess->AcceptsLocalMove())
+        break;
+      for (int mv : chess->Pos.GenerateMoves()) {
+        if (!chess->Pos.legalMove(mv) || !chess->Pos.makeMove(mv)) continue;
+        chess->Pos.UndoMakeMove();
+        if (chess->AddMove(mv & 255, mv >> 8, false)) stage = 3;
+        break;
+      }
+      break;
+    case 3:
+      if (chess && chess->TotalMoves() >= 2 && !chess->Thinking() && !chess->Busy) {
+        std::printf(
+            "xiangqi: local game engine replied in frame %ld, %.1f ms after main, peak %.1f MiB\n",
+            frame + 1, msSinceStart(), peakMiB());
+        std::fflush(stdout);
+        stage = 4;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
 // With XQ_REPORT_MAIN_BOARD set, a line on standard output after the first
-// frame, and one after the first frame that drew the logged-in main board,
-// for start-up measurements.
+// frame, and one after the first frame that drew the logged-in main board
+// (with the peak memory so far), for start-up measurements.
 void reportStartup(long frame) {
   static const bool wanted = std::getenv("XQ_REPORT_MAIN_BOARD") != nullptr;
   static bool mainBoardSeen = false;
-  if (!wanted || mainBoardSeen) return;
-  const double ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart)
-          .count();
+  if (!wanted) return;
+  if (mainBoardSeen) return driveLocalGame(frame);
+  const double ms = msSinceStart();
   if (frame == 0) std::printf("xiangqi: first frame drawn, %.1f ms after main\n", ms);
   xq::core::Client* c = xq::core::Client::Ins();
   if (xq::lobby::MainBoard::InMainBoard && c && c->Network && c->Network->IsLogin()) {
     mainBoardSeen = true;
-    std::printf("xiangqi: main board drawn in frame %ld, %.1f ms after main\n", frame + 1, ms);
+    std::printf("xiangqi: main board drawn in frame %ld, %.1f ms after main, peak %.1f MiB\n",
+                frame + 1, ms, peakMiB());
   }
   std::fflush(stdout);
 }
@@ -192,6 +256,10 @@ int main(int argc, char** argv) {
     if (!sized) width = 1920, height = 1080;
   }
 
+  // Large pixel buffers (decoded pictures, their converted copies) come from
+  // and go back to the system whole, so a picture's short-lived copy leaves
+  // no hole in the heap behind it.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
   bool headless = !screenshot.empty();

@@ -7,7 +7,9 @@
 // and 1920x1080, against a local game server that this program starts on a
 // free loopback port. Beside it the anchor, startup_minimal_sdl, a program
 // that only opens a window and a font and draws one frame; and, headless,
-// the app's own one-frame run (--screenshot, one frame, then exit).
+// the app's own one-frame run (--screenshot, one frame, then exit). And the
+// memory a local game adds: the app goes on from the main board into a game
+// against the engine (XQ_REPORT_LOCAL_GAME) and reports its peak there.
 //
 // The cases run one after another in rounds (--rounds=N, 5 by default), so
 // that a slow spell of the machine falls on app and anchor alike, and the
@@ -225,6 +227,37 @@ void App(benchmark::State& state, Case k) {
   }
 }
 
+// The peak memory the app reports on one of its lines ("..., peak 41.2 MiB").
+double ReportedPeak(const std::string& line) {
+  size_t at = line.rfind("peak ");
+  return at == std::string::npos ? 0 : std::atof(line.c_str() + at + 5);
+}
+
+// The app from its main board into a game against the engine, to the
+// engine's first reply: the peak memory on the main board and in the game,
+// as the app reads its own at each point.
+void AppLocalGame(benchmark::State& state, Case k) {
+  World& w = TheWorld();
+  if (!w.ok) return state.SkipWithError("no game server or display");
+  for (auto _ : state) {
+    std::vector<std::string> args = {Build("app/xiangqi"), "--size", k.size};
+    if (!k.window) args.insert(args.end(), {"--screenshot", w.shot, "--frames", "100000"});
+    std::vector<std::string> env = w.AppEnv(k.window);
+    env.push_back("XQ_REPORT_LOCAL_GAME=1");
+    Child c = Spawn(args, env);
+    std::string boardLine, gameLine;
+    auto board = WaitLine(c, "xiangqi: main board", &boardLine);
+    if (!board) return Fail(state, c, "no main board");
+    auto game = WaitLine(c, "xiangqi: local game", &gameLine, 60);
+    if (!game) return Fail(state, c, "no engine reply in the local game");
+    Finish(c, true);
+    state.SetIterationTime(Ms(*board, *game) / 1000);
+    state.counters["board_peak_MiB"] = ReportedPeak(boardLine);
+    state.counters["game_peak_MiB"] = ReportedPeak(gameLine);
+    state.counters["added_MiB"] = ReportedPeak(gameLine) - ReportedPeak(boardLine);
+  }
+}
+
 // The app's one-frame run headless, to its exit.
 void AppOneFrame(benchmark::State& state, Case k) {
   World& w = TheWorld();
@@ -298,6 +331,10 @@ int main(int argc, char** argv) {
           ->UseManualTime()
           ->Iterations(1)
           ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark(("AppLocalGame/" + mode(k) + r).c_str(), AppLocalGame, k)
+          ->UseManualTime()
+          ->Iterations(1)
+          ->Unit(benchmark::kMillisecond);
       if (!k.window)
         benchmark::RegisterBenchmark(("AppOneFrame/" + mode(k) + r).c_str(), AppOneFrame, k)
             ->UseManualTime()
@@ -328,6 +365,13 @@ int main(int argc, char** argv) {
           "", Median(one["first_frame_ms"]), exit, Median(one["peak_MiB"]),
           exit > 0 ? Median(app["main_board_ms"]) / exit : 0.0);
     }
+  }
+  std::printf("\nlocal game against the engine (medians; MiB peak resident as the app reads it)\n");
+  std::printf("%-20s %14s %14s %10s\n", "case", "main board", "local game", "added");
+  for (const Case& k : cases) {
+    auto& game = collector.values["AppLocalGame/" + mode(k)];
+    std::printf("%-20s %14.1f %14.1f %10.1f\n", mode(k).c_str(), Median(game["board_peak_MiB"]),
+                Median(game["game_peak_MiB"]), Median(game["added_MiB"]));
   }
   benchmark::Shutdown();
   return 0;

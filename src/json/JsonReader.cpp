@@ -630,10 +630,44 @@ bool JsonReader::Read() {
 // shared by all the members that carry it. Open containers wait on an
 // explicit stack, so nesting depth costs no call stack (the reader caps it).
 struct JDomBuilder {
-  explicit JDomBuilder(JsonReader& reader) : r(reader) {}
+  struct Slot;
+  // The name table of the thread's previous document, emptied, so that a
+  // small document does not make and clear a table of its own. The handle is
+  // trivially destructible and the table goes with the thread's other
+  // destructors; a document read after that (from another thread-local's
+  // destructor) makes its own table.
+  static constexpr size_t kSpareSlots = 1024;
+  struct SpareState {
+    std::vector<Slot>* table;
+    bool closed;
+  };
+  static SpareState& Spare() {
+    thread_local SpareState state;
+    return state;
+  }
+  struct SpareOwner {
+    ~SpareOwner() {
+      delete Spare().table;
+      Spare() = {nullptr, true};
+    }
+  };
+
+  explicit JDomBuilder(JsonReader& reader) : r(reader) {
+    if (Spare().table) slots.swap(*Spare().table);
+  }
   ~JDomBuilder() {
-    for (const Slot& s : slots)
+    for (Slot& s : slots) {
       if (s.name && --s.name->refs == 0) delete s.name;
+      s = Slot{};
+    }
+    SpareState& spare = Spare();
+    if (slots.size() > kSpareSlots || spare.closed) return;
+    if (!spare.table) {
+      thread_local SpareOwner owner;
+      (void)&owner;
+      spare.table = new std::vector<Slot>();
+    }
+    slots.swap(*spare.table);
   }
 
   // The node for the current scalar token; an empty handle for tokens that
@@ -678,9 +712,29 @@ struct JDomBuilder {
     uint32_t lastObject = 0;
   };
 
+  // Member names are short: a word-at-a-time mix is enough to spread them.
+  static size_t NameHash(std::string_view t) {
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ t.size();
+    const char* p = t.data();
+    size_t n = t.size();
+    for (; n >= 8; p += 8, n -= 8) {
+      uint64_t w;
+      std::memcpy(&w, p, 8);
+      h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+      h ^= h >> 32;
+    }
+    if (n > 0) {
+      uint64_t w = 0;
+      std::memcpy(&w, p, n);
+      h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
+      h ^= h >> 29;
+    }
+    return static_cast<size_t>(h);
+  }
+
   Slot& Intern(std::string_view text) {
     if ((used + 1) * 2 > slots.size()) Grow();
-    const size_t h = std::hash<std::string_view>()(text);
+    const size_t h = NameHash(text);
     const size_t mask = slots.size() - 1;
     for (size_t i = h & mask;; i = (i + 1) & mask) {
       Slot& s = slots[i];
@@ -752,7 +806,12 @@ struct JDomBuilder {
 
   // The reader's grammar (JsonReader::Read) run directly: the same checks on
   // the same look-ahead tokens in the same order, so the same texts are
-  // refused with the same errors, with each value stored as it is read.
+  // refused with the same errors, with each value stored as it is read. The
+  // reader's state moves as in Read; the step that follows is known from
+  // where each one ends (a name is followed by its colon, a colon by a
+  // value, a value by its container's next token), so the steps jump to
+  // each other instead of going through one switch on the state, whose
+  // branch the processor could not foresee.
   JTokenPtr Build() {
     JCollection* rootNode = Container(r.token_);
     if (!rootNode) return Scalar();
@@ -760,103 +819,92 @@ struct JDomBuilder {
     Push(rootNode);
     using Expect = JsonReader::Expect;
     Slot* slot = nullptr;  // the name of the member whose value comes next
-    while (depth > 0) {
-      switch (r.expect_) {
-        case Expect::ObjFirst:
-          if (r.lex_ == '}') {
-            Close();
-            continue;
-          }
-          [[fallthrough]];
-        case Expect::ObjName:
-          if (r.lex_ != JsonReader::kLexQuote) r.InvalidToken();
-          r.ScanStringBody();
-          slot = &Intern(r.view_);
-          r.expect_ = Expect::ObjColon;
-          r.Advance();
-          continue;
+    if (r.expect_ == Expect::ObjFirst) goto objFirst;
+    goto arrFirst;
 
-        case Expect::ObjColon:
-          if (r.lex_ != ':') r.InvalidToken();
-          r.expect_ = Expect::Value;
-          r.Advance();
-          continue;
+  objFirst:
+    if (r.lex_ == '}') goto close;
+  objName:
+    if (r.lex_ != JsonReader::kLexQuote) r.InvalidToken();
+    r.ScanStringBody();
+    slot = &Intern(r.view_);
+    r.expect_ = Expect::ObjColon;
+    r.Advance();
+    if (r.lex_ != ':') r.InvalidToken();
+    r.expect_ = Expect::Value;
+    r.Advance();
+    goto value;
 
-        case Expect::ObjNext:
-          if (r.lex_ == '}') {
-            Close();
-            continue;
-          }
-          if (r.lex_ != ',') r.InvalidToken();
-          r.expect_ = Expect::ObjName;
-          r.Advance();
-          continue;
+  objNext:
+    if (r.lex_ == '}') goto close;
+    if (r.lex_ != ',') r.InvalidToken();
+    r.expect_ = Expect::ObjName;
+    r.Advance();
+    goto objName;
 
-        case Expect::ArrNext:
-          if (r.lex_ == ']') {
-            Close();
-            continue;
-          }
-          if (r.lex_ != ',') r.InvalidToken();
-          r.expect_ = Expect::Value;
-          r.Advance();
-          continue;
+  arrNext:
+    if (r.lex_ == ']') goto close;
+    if (r.lex_ != ',') r.InvalidToken();
+    r.expect_ = Expect::Value;
+    r.Advance();
+    goto value;
 
-        case Expect::ArrFirst:
-          if (r.lex_ == ']') {
-            Close();
-            continue;
-          }
-          [[fallthrough]];
-        case Expect::Value: {
-          JTokenPtr value;
-          JCollection* child = nullptr;
-          switch (r.lex_) {
-            case '[':
-              child = new JArray();
-              break;
-            case '{':
-              child = new JObject();
-              break;
-            case JsonReader::kLexQuote:
-              r.ScanStringBody();
-              value = JString::New(std::string(r.view_));
-              break;
-            case JsonReader::kLexNumber:
-              r.ConvertNumber();
-              value = Scalar();
-              break;
-            case JsonReader::kLexTrue:
-            case JsonReader::kLexFalse:
-              value = JBool::New(r.lex_ == JsonReader::kLexTrue);
-              break;
-            case JsonReader::kLexNull:
-              value = JNull::New();
-              break;
-            default:
-              r.InvalidToken();
-          }
-          if (child) value = JTokenPtr(child);
-          const Frame& top = open[depth - 1];
-          if (top.object)
-            AddMember(top, *slot, std::move(value));
-          else
-            top.node->items_.push_back(std::move(value));
-          if (child) {
-            Push(child);
-            r.Open(child->kind_ == JToken::Kind::Object ? Expect::ObjFirst : Expect::ArrFirst);
-          } else {
-            r.AfterValue();
-          }
-          continue;
-        }
-
-        case Expect::Text:
-        case Expect::Done:
-          return root;  // not reached while a container is open
-      }
+  arrFirst:
+    if (r.lex_ == ']') goto close;
+  value : {
+    JTokenPtr v;
+    JCollection* child = nullptr;
+    switch (r.lex_) {
+      case '[':
+        child = new JArray();
+        break;
+      case '{':
+        child = new JObject();
+        break;
+      case JsonReader::kLexQuote:
+        r.ScanStringBody();
+        v = JString::New(std::string(r.view_));
+        break;
+      case JsonReader::kLexNumber:
+        r.ConvertNumber();
+        v = Scalar();
+        break;
+      case JsonReader::kLexTrue:
+      case JsonReader::kLexFalse:
+        v = JBool::New(r.lex_ == JsonReader::kLexTrue);
+        break;
+      case JsonReader::kLexNull:
+        v = JNull::New();
+        break;
+      default:
+        r.InvalidToken();
     }
-    return root;
+    if (child) v = JTokenPtr(child);
+    const Frame& top = open[depth - 1];
+    const bool inObject = top.object != 0;
+    if (inObject)
+      AddMember(top, *slot, std::move(v));
+    else
+      top.node->items_.push_back(std::move(v));
+    if (child) {
+      Push(child);
+      if (child->kind_ == JToken::Kind::Object) {
+        r.Open(Expect::ObjFirst);
+        goto objFirst;
+      }
+      r.Open(Expect::ArrFirst);
+      goto arrFirst;
+    }
+    r.AfterValue();
+    if (inObject) goto objNext;
+    goto arrNext;
+  }
+
+  close:
+    Close();
+    if (depth == 0) return root;
+    if (open[depth - 1].object) goto objNext;
+    goto arrNext;
   }
 
   // The innermost container closes; the reader moves on after it.

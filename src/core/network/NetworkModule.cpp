@@ -378,7 +378,10 @@ void NetworkModule::DropLine(const char* why) {
 void NetworkModule::StartOver() {
   if (!ws_ || !ws_->IsConnected()) return;
   Log::Info("[Network] 重新登录");
-  OnConnected();
+  // The login module is asked whatever the automatic-login switch says: the
+  // player was signed in a moment ago, and an open line without login data
+  // would only take a guest call, which signs nobody in.
+  LoginGame(false);
 }
 
 void NetworkModule::Resume(OnDone onDone) {

@@ -410,7 +410,13 @@ void SdlRenderBackend::Keep(TextEntry& e, SDL_Surface* s) {
 SDL_Texture* SdlRenderBackend::TextureOf(TextEntry& e) {
   if (!e.texture && e.surface) {
     e.texture = SDL_CreateTextureFromSurface(renderer_, e.surface);
-    if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    if (e.texture) {
+      SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+      // A picture drawn tinted once (a coloured shape, a faded picture) is
+      // drawn that way again: the texture alone holds it from now on.
+      SDL_FreeSurface(e.surface);
+      e.surface = nullptr;
+    }
   }
   return e.texture;
 }
@@ -581,25 +587,48 @@ SdlRenderBackend::Tex* SdlRenderBackend::AtlasTexture(const std::string& atlas) 
                        ? ResManager::Ins().Load(atlas, AssetType::Picture)
                        : nullptr;
   SDL_Surface* picture = asset ? asset->Picture() : nullptr;
+  // The texture is made when a drawing first needs it: a picture only ever
+  // drawn scaled (a board, a backdrop) is resampled from the surface and
+  // never needs a second copy of its pixels.
   if (SDL_Surface* argb = ToArgb(picture)) {
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, argb);
-    if (t) {
-      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-      tex = std::make_unique<Tex>();
-      tex->texture = t;
-      tex->surface = argb;
-      tex->w = argb->w;
-      tex->h = argb->h;
-    } else {
-      SDL_FreeSurface(argb);
-    }
+    tex = std::make_unique<Tex>();
+    tex->surface = argb;
+    tex->w = argb->w;
+    tex->h = argb->h;
   }
   if (!tex) Log::Error("[Render] atlas picture " + atlas + " cannot be loaded");
   return (atlases_[atlas] = std::move(tex)).get();
 }
 
+size_t SdlRenderBackend::heldPictureBytes() const {
+  size_t total = 0;
+  auto tex = [&](const Tex& t) {
+    size_t one = static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
+    total += one * ((t.surface ? 1 : 0) + (t.texture ? 1 : 0) + (t.grey ? 1 : 0));
+  };
+  for (const auto& [k, t] : atlases_)
+    if (t) tex(*t);
+  for (const auto& [k, t] : textures_)
+    if (t) tex(*t);
+  for (const auto* cache : {&texts_, &baked_})
+    for (const auto& [k, e] : *cache) {
+      size_t one = static_cast<size_t>(e.w) * static_cast<size_t>(e.h) * 4;
+      total += one * ((e.surface ? 1 : 0) + (e.texture ? 1 : 0));
+    }
+  return total;
+}
+
 SDL_Texture* SdlRenderBackend::Variant(Tex& t, bool grey) {
+  if (!t.texture && t.surface && !t.textureFailed) {
+    t.texture = SDL_CreateTextureFromSurface(renderer_, t.surface);
+    if (t.texture) {
+      SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+    } else {
+      t.textureFailed = true;
+      Log::Error(std::string("[Render] cannot make a texture: ") + SDL_GetError());
+    }
+  }
   if (!grey) return t.texture;
   if (!t.grey && t.surface) {
     if (SDL_Surface* copy = SDL_DuplicateSurface(t.surface)) {
@@ -732,11 +761,11 @@ void SdlRenderBackend::DrawImage(const DrawCommand& cmd) {
     v0 = 1 - (cmd.src.y + cmd.src.h);
     v1 = 1 - cmd.src.y;
   }
+  if (FastImage(cmd, *tex, u0, v0, u1, v1)) return;
   SDL_Texture* texture = Variant(*tex, cmd.grey);
   if (!texture) return;
   const RectF& r = cmd.rect;
   bool sliced = IsNineSliced(cmd);
-  if (FastImage(cmd, *tex, u0, v0, u1, v1)) return;
   if (cmd.radial != DrawCommand::RadialFill::None && cmd.fillAmount < 1) {
     auto fan = RadialFan(cmd.radial, cmd.fillOrigin, cmd.fillClockwise, cmd.fillAmount);
     if (fan.size() < 3) return;

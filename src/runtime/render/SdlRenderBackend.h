@@ -82,13 +82,19 @@ class SdlRenderBackend : public RenderBackend {
   // and how many are kept now.
   int64_t textRenders() const { return textRenders_; }
   size_t cachedTexts() const { return texts_.size(); }
+  // The bytes of pixels held for pictures, text lines and resampled
+  // drawings: each surface and each texture counts its width x height x 4.
+  size_t heldPictureBytes() const;
 
  private:
   struct Tex {
     SDL_Texture* texture = nullptr;
     SDL_Texture* grey = nullptr;
-    SDL_Surface* surface = nullptr;  // kept to make the grey copy on demand
+    // The pixels: resampled for scaled drawings, and the source of both
+    // textures, which are made when first needed.
+    SDL_Surface* surface = nullptr;
     int w = 0, h = 0;
+    bool textureFailed = false;
   };
   // A picture made once and drawn one-to-one: a text line, a shape mask, a
   // resampled sprite. Offscreen it is kept as a run-length encoded surface

@@ -355,5 +355,34 @@ TEST(SdlRenderBackend, RefusesImpossibleSurfaces) {
   EXPECT_EQ(cap.Count(LogLevel::Error, "refused"), 2);
 }
 
+// A picture keeps only the copies of its pixels that its drawings use: one
+// drawn scaled is resampled from the atlas's pixels and needs no texture of
+// the whole atlas; a resampled drawing shown tinted lives on as a texture
+// alone; a mirrored drawing makes the atlas's texture after all.
+TEST(SdlRenderBackend, PicturesKeepOnlyTheCopiesTheirDrawingsUse) {
+  AtlasFixture fx;
+  auto b = Offscreen(32, 32);
+  const size_t atlas = 8 * 4 * 4, drawn = 16 * 16 * 4;
+  DrawCommand d = Cmd(DrawKind::Sprite, {0, 0, 16, 16}, {1, 1, 1, 1});
+  d.atlas = "art/Test";
+  d.src = {4, 0, 4, 4};
+  auto frame = [&] {
+    DrawList list;
+    list.Add(d);
+    b->Execute(list);
+    return Pixels(b->ReadPixels()).At(8, 8);
+  };
+  EXPECT_EQ(frame(), (Color32{0, 0, 255, 255}));
+  EXPECT_EQ(b->heldPictureBytes(), atlas + drawn);
+  d.color = {1, 1, 1, 0.5f};
+  EXPECT_NEAR(frame().b, 128, 2);
+  EXPECT_EQ(b->heldPictureBytes(), atlas + drawn) << "the tinted drawing's texture replaces it";
+  d.color = {1, 1, 1, 1};
+  EXPECT_EQ(frame(), (Color32{0, 0, 255, 255})) << "and draws untinted again";
+  d.flipX = true;
+  EXPECT_EQ(frame(), (Color32{0, 0, 255, 255}));
+  EXPECT_EQ(b->heldPictureBytes(), 2 * atlas + drawn);
+}
+
 }  // namespace
 }  // namespace xq::runtime
