@@ -141,6 +141,10 @@ void Assemble(const ClientParts& parts) {
     game::LocalGameOverDialog::Register();
     game::EndGameRankDialog::Register();
     game::EndGameChapterBoard::Register();
+    // The local result dialog's way back after a chapter's last puzzle.
+    game::LocalGameOverLinks::Ins().ChapterGroup = [] {
+      return game::EndGameChapterBoard::Group.get();
+    };
     lobby::ChangeAvatarDialog::Register();
     LinkStallScreens();
   }

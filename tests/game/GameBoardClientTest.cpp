@@ -26,6 +26,7 @@
 #include "game/board/PlayerInfoItem.h"
 #include "runtime/render/SpriteSheetLoader.h"
 #include "runtime/scene/Canvas.h"
+#include "runtime/scene/EventSystem.h"
 #include "runtime/scene/LayoutFile.h"
 #include "runtime/scene/Scene.h"
 #include "runtime/tween/Tween.h"
@@ -245,8 +246,9 @@ class UndoCards : public GameBoardClient {
     ASSERT_EQ(Chess().TotalMoves(), 2);
     net.sent.clear();
   }
+  // A press of the undo button, which a greyed button ignores.
   void ClickUndo() {
-    GameBoard::Ins()->UndoBtn->onClick.Invoke();
+    runtime::ExecutePointerClick(&GameBoard::Ins()->UndoBtn->gameObject());
     ASSERT_TRUE(Settle());
   }
   std::vector<std::string> Sent() const {
@@ -361,14 +363,25 @@ TEST_F(UndoCards, APuzzleTakesBackUnlessSolved) {
   ClickUndo();
   EXPECT_TRUE(net.sent.empty());
   EXPECT_EQ(Chess().TotalMoves(), 1);
-  // The verdicts of a lost puzzle, set by hand. Lost on time: no take-back
-  // whatever the mode.
+  // Lost on time (the verdict set by hand): no take-back whatever the mode.
+  auto playOneEach = [this] {
+    Chess().Restart();
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(Chess().AddMove(199, 183, false));  // the king steps up
+    ASSERT_TRUE(Settle());
+  };
+  playOneEach();
+  Chess().State = GameState::End;
   Chess().WinSide = 1;
   Chess().Result = GameResult::Timeout;
+  CChess::EvtGameEnd.Trigger();
   ClickUndo();
   EXPECT_TRUE(net.sent.empty());
   // Lost: the take-back resumes the puzzle.
-  Chess().Result = GameResult::Mate;
+  playOneEach();
+  // Lost by the repetition rule: the player's side is the culprit.
+  Chess().PostMove({GameResult::GiveUp, 0});
+  ASSERT_EQ(Chess().WinSide, 1);
   net.Script("Item.UseUndo", Outcome::Success, R"({"amount":4})");
   ClickUndo();
   EXPECT_EQ(Sent(), std::vector<std::string>{R"(Item.UseUndo {"amount":1})"});

@@ -13,6 +13,7 @@
 #include "game/board/GameReward.h"
 #include "game/support/EndOfGameFixture.h"
 #include "runtime/core/Log.h"
+#include "runtime/scene/EventSystem.h"
 
 namespace xq::game {
 namespace {
@@ -448,6 +449,72 @@ TEST_F(EndOnTheBoard, TheDailyEndgameReportsItsAttemptThenOpensItsDialog) {
     EXPECT_FLOAT_EQ(shown[0].time, 123456.789f);
     EXPECT_EQ(shown[0].info.empty(), false);
   }
+}
+
+// --- the board's own end listener
+
+// A game against the engine ended by the player's mate: the board's end
+// listener greys the hint, keeps the verdict panel hidden and opens the
+// local result dialog with the reward the server granted; its content shows
+// once the 0.8 s reveal has passed (by 1 s on the test clock).
+TEST_F(EndOnTheBoard, AMateAgainstTheEngineOpensTheLocalDialogFromTheBoard) {
+  core::PlayerInfo opponent;
+  opponent.ID = -1;
+  board::GameInfo info = board::GameInfo::LocalAi(1, opponent);
+  info.Record = std::make_shared<board::CChessRecord>("3k5/1R7/9/9/9/9/9/9/9/R3K4 w", std::nullopt,
+                                                      GameResult::None, engine::SIDE_NONE);
+  Open(info);
+  net.sent.clear();
+  ASSERT_TRUE(Chess().AddMove(195, 51, false));  // the rook mates
+  ASSERT_TRUE(Settle());
+  ASSERT_EQ(Chess().Result, GameResult::Mate);
+  EXPECT_EQ(Sent(), std::vector<std::string>{R"(User.LocalGameReward {"key":"LocalAiWin"})"});
+  LocalGameOverDialog* d = ResultDialog();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->reward, 30);
+  EXPECT_EQ(d->gameMode, GameMode::LocalAi);
+  GameBoard* b = GameBoard::Ins();
+  EXPECT_FALSE(b->VerdictPanel->activeSelf()) << "the dialog stands in for the verdict panel";
+  EXPECT_FALSE(b->HintBtn->IsInteractable());
+  EXPECT_FALSE(d->content->activeSelf());
+  driver.Steps(4);  // 1 s
+  EXPECT_TRUE(d->content->activeSelf());
+  EXPECT_TRUE(d->localWinNode->activeSelf());
+}
+
+// The board's undo button is the undo widget: on one device one ply per
+// press and no badge; against the engine the badge counts the cards and a
+// press spends one.
+TEST_F(EndOnTheBoard, TheBoardsUndoButtonIsTheUndoWidget) {
+  auto press = [] { runtime::ExecutePointerClick(&GameBoard::Ins()->UndoBtn->gameObject()); };
+  Open(board::GameInfo::LocalPvp());
+  auto* widget = GameBoard::Ins()->UndoBtn->gameObject().GetComponent<UndoBtn>();
+  ASSERT_NE(widget, nullptr);
+  ASSERT_TRUE(widget->redPoint);
+  ASSERT_TRUE(Chess().AddMove(170, 167, false));
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(Chess().AddMove(84, 87, false));
+  ASSERT_TRUE(Settle());
+  press();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Chess().TotalMoves(), 1) << "one ply per press, not two";
+  EXPECT_FALSE(widget->redPoint->gameObject().activeSelf());
+
+  LoginBag(R"({"b":{"id":20,"amount":2}})");
+  core::PlayerInfo opponent;
+  opponent.ID = -1;
+  Open(board::GameInfo::LocalAi(1, opponent));
+  widget = GameBoard::Ins()->UndoBtn->gameObject().GetComponent<UndoBtn>();
+  ASSERT_TRUE(Chess().AddMove(170, 167, false));
+  ASSERT_TRUE(Settle());
+  EXPECT_TRUE(widget->redPoint->gameObject().activeSelf());
+  net.sent.clear();
+  net.Script("Item.UseUndo", Outcome::Success, R"({"amount":1})");
+  press();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Sent(), std::vector<std::string>{R"(Item.UseUndo {"amount":1})"});
+  EXPECT_EQ(Chess().TotalMoves(), 0);
+  EXPECT_EQ(Amount(20), 1);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "framework/ui/focus/FocusManager.h"
 #include "framework/ui/focus/FocusRoot.h"
 #include "game/board/GameBoard.h"
+#include "game/board/LocalGameOverDialog.h"
 #include "game/board/LocalSelectBoard.h"
 #include "runtime/core/TestDriver.h"
 #include "runtime/prefs/PlayerPrefs.h"
@@ -100,6 +101,15 @@ class GameScreenTest : public ::testing::Test {
     framework::ResetSecurityKeys();
   }
 
+  // The local result dialog on top of the stack, or null.
+  LocalGameOverDialog* ResultDialog() const {
+    framework::UIGroup* top = stack ? stack->TopGroup() : nullptr;
+    if (!top) return nullptr;
+    for (const auto& item : top->items)
+      if (auto* d = item.Instance ? item.Instance->GetComponent<LocalGameOverDialog>() : nullptr)
+        return d;
+    return nullptr;
+  }
   bool Settle() {
     return test::StepUntil(
         driver,
@@ -254,10 +264,17 @@ TEST_F(GameScreenTest, WholeGameByTapsEndsWithTheVerdictShown) {
   }
   ASSERT_TRUE(Settle());
   EXPECT_EQ(chess->State, GameState::End);
-  GameBoard* screen = GameBoard::Ins();
-  ASSERT_TRUE(screen->VerdictPanel->activeSelf());
-  EXPECT_EQ(screen->VerdictText->text(), screen->VerdictLine());
-  EXPECT_FALSE(screen->VerdictText->text().empty());
+  // The local result dialog, its content shown after its reveal.
+  LocalGameOverDialog* over = nullptr;
+  ASSERT_TRUE(test::StepUntil(
+      driver,
+      [&] {
+        over = ResultDialog();
+        return over && over->content && over->content->activeSelf();
+      },
+      0.05, 60));
+  EXPECT_EQ(over->gameMode, GameMode::LocalAi);
+  EXPECT_FALSE(GameBoard::Ins()->VerdictPanel->activeSelf());
   Shoot("verdict");
 }
 
@@ -533,17 +550,22 @@ TEST_F(GameScreenTvTest, WholeGameByRemoteKeysAlone) {
   }
   ASSERT_TRUE(Settle());
   EXPECT_EQ(chess->State, GameState::End);
-  GameBoard* board = GameBoard::Ins();
-  EXPECT_TRUE(board->VerdictPanel->activeSelf());
-  driver.Steps(2);
-  // The focus is on the panel, not on the buttons behind it: Return there
-  // starts the next game.
-  EXPECT_EQ(framework::FocusManager::Ins().Current(),
-            board->AgainBtn->gameObject().GetComponent<framework::FocusItem>());
+  // The local result dialog; its restart, reached by the remote, starts the
+  // next game.
+  LocalGameOverDialog* over = nullptr;
+  ASSERT_TRUE(test::StepUntil(
+      driver,
+      [&] {
+        over = ResultDialog();
+        return over && over->content && over->content->activeSelf();
+      },
+      0.05, 60));
   Shoot("tv-verdict");
+  ASSERT_TRUE(over->restartBtn && over->restartBtn->activeSelf());
+  ASSERT_TRUE(FocusOn(over->restartBtn.get()));
   Key(runtime::KeyCode::Return);
   driver.Steps(2);
-  EXPECT_FALSE(board->VerdictPanel->activeSelf());
+  EXPECT_EQ(ResultDialog(), nullptr);
   EXPECT_EQ(chess->State, GameState::Playing);
 }
 

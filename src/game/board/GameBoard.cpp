@@ -25,6 +25,8 @@
 #include "framework/ui/fit/AdaptorManager.h"
 #include "framework/ui/focus/FocusManager.h"
 #include "game/board/BoardLinks.h"
+#include "game/board/GameReward.h"
+#include "game/board/LocalGameOverDialog.h"
 #include "game/board/LocalSelectBoard.h"
 #include "game/board/OnlineGamePanel.h"
 #include "game/board/PlayerInfoItem.h"
@@ -32,6 +34,7 @@
 #include "game/board/widgets/CChessWaitTip.h"
 #include "game/board/widgets/ChatDialog.h"
 #include "game/board/widgets/ShowByMode.h"
+#include "game/board/widgets/UndoBtn.h"
 #include "game/endgame/EndGameModel.h"
 #include "json/JToken.h"
 #include "runtime/core/FrameLoop.h"
@@ -110,6 +113,28 @@ void GameBoard::RegisterComponents() {
   if (!ComponentRegistry::Has(OnlineGamePanel::kTypeName))
     ComponentRegistry::Register<OnlineGamePanel>();
   RegisterBoardWidgets();
+  UndoBtn::Register();
+  LocalGameOverDialog::Register();
+  // The local result dialog's ways back into the open board.
+  LocalGameOverLinks& over = LocalGameOverLinks::Ins();
+  if (!over.EventState)
+    over.EventState = []() -> GameEventState* {
+      GameBoard* b = GameBoard::Ins();
+      return b ? b->eventState.get() : nullptr;
+    };
+  if (!over.ShowNextLevel)
+    over.ShowNextLevel = [](bool show) {
+      if (GameBoard* b = GameBoard::Ins(); b && b->nextLevel) b->nextLevel->SetActive(show);
+    };
+  if (!over.LevelChanged)
+    over.LevelChanged = [](const board::EndGameLevel& level) {
+      if (GameBoard* b = GameBoard::Ins()) b->ShowLevelName(level.DisplayName());
+    };
+  if (!over.ExitFocus)
+    over.ExitFocus = []() -> framework::FocusItem* {
+      GameBoard* b = GameBoard::Ins();
+      return b ? b->ExitFocus.get() : nullptr;
+    };
   // Mode-dependent parts re-evaluate themselves when the board turns into a
   // replay.
   static bool answers = false;
@@ -219,7 +244,17 @@ void GameBoard::WireLocalButtons() {
   for (Button* b :
        {UndoBtn.get(), HintBtn.get(), LeaveBtn.get(), VerdictLeaveBtn.get(), AgainBtn.get()})
     if (b) b->onClick.RemoveAllListeners();
-  if (UndoBtn) UndoBtn->onClick.AddListener([this] { OnUndo(); }, me);
+  // The undo widget acts for every local mode; its own listener went with
+  // the others above, so the board hands the click on to it.
+  if (UndoBtn)
+    if (auto* undo = UndoBtn->gameObject().GetComponent<game::UndoBtn>()) {
+      Ref<game::UndoBtn> widget(undo);
+      UndoBtn->onClick.AddListener(
+          [widget] {
+            if (widget) widget->onClick();
+          },
+          me);
+    }
   if (HintBtn) HintBtn->onClick.AddListener([this] { OnHint(); }, me);
   if (LeaveBtn) LeaveBtn->onClick.AddListener([this] { OnLeave(); }, me);
   if (VerdictLeaveBtn) VerdictLeaveBtn->onClick.AddListener([this] { OnLeave(); }, me);
@@ -274,7 +309,7 @@ void GameBoard::ListenWhileActive() {
     e.Register([f = std::move(f)](auto&, const core::EventArgs& args) { f(args); }, me);
   };
   on(CChess::EvtStart, [this](auto&) { OnGameStart(); });
-  on(CChess::EvtGameEnd, [this](auto&) { OnGameEnd(); });
+  on(CChess::EvtGameEnd, [this](const auto& a) { OnGameEnd(a); });
   on(core::NetworkModule::EvtConnect, [this](auto&) { OnConnect(); });
   on(core::NetworkModule::EvtDisconnect, [this](auto&) { OnDisconnect(); });
   on(EventManager::EventChangeStallDeskMaster, [this](auto&) { EventChangeMaster(); });
@@ -302,6 +337,11 @@ void GameBoard::OnUIShowArgs(board::GameInfo info, std::shared_ptr<board::DeskIn
   Start();
   isOpen = true;
   RefreshDialog(info, std::move(desk), false, std::move(mvList));
+}
+
+void GameBoard::ShowLevelName(const std::string& name) {
+  if (Text* title = levelNameText()) title->SetText(name);
+  if (levelNameText_en) levelNameText_en->SetText(name);
 }
 
 Text* GameBoard::levelNameText() {
@@ -424,8 +464,7 @@ void GameBoard::RefreshDialog(const board::GameInfo& info, std::shared_ptr<board
       std::string name;
       if (auto level = std::dynamic_pointer_cast<board::EndGameLevel>(gameInfo.Record))
         name = level->DisplayName();
-      if (Text* title = levelNameText()) title->SetText(name);
-      if (levelNameText_en) levelNameText_en->SetText(name);
+      ShowLevelName(name);
       CommonLocalSetUp(std::move(mvList));
       break;
     }
@@ -672,83 +711,6 @@ void GameBoard::OnUIResume(bool fromCover) {
   AskBanner();
 }
 
-namespace {
-
-// May the seat of `side` take back in an engine game or a puzzle? Only once
-// it has moved, so that no card is spent on a take-back that cannot happen;
-// not after a game against the engine has ended, nor after a solved puzzle.
-bool CardUndoAllowed(const CChess& chess, GameMode mode, int side) {
-  if (side < 0 || side > 1 || chess.Players[side].Step() < 1) return false;
-  if (chess.State == GameState::End) {
-    if (mode == GameMode::LocalAi) return false;
-    if (chess.WinSide == side) return false;
-  }
-  return chess.Result != GameResult::Timeout;
-}
-
-// Spends one undo card, then takes back for `side`; the screen may have
-// closed by the time the server answers.
-void SpendCardAndUndo(const core::ItemInfoPtr& card, Ref<CChess> chess, int side, bool stat) {
-  card->Use(1, {}, [card, chess, side, stat](bool ok) {
-    if (!ok || !chess) return;
-    chess->UndoMove(side);
-    if (stat && card->Data) {
-      json::JObjectPtr param = json::JObject::New();
-      param->Add("id", card->Data->ID);
-      core::StatEvent::道具_使用.Trigger(param);
-    }
-  });
-}
-
-}  // namespace
-
-void GameBoard::OnUndo() {
-  if (!Chess || Chess->Busy) return;
-  const GameMode mode = gameInfo.Mode;
-  if (mode == GameMode::LocalPvp) {
-    Chess->UndoLastMove();
-    return;
-  }
-  if (mode != GameMode::LocalAi && mode != GameMode::LocalEndGame) return;
-  // Against the engine and in a puzzle a take-back costs an undo card; one
-  // is bought from the prop shop when none is left.
-  const int side = gameInfo.MySide;
-  if (!CardUndoAllowed(*Chess, mode, side)) return;
-  core::Client* client = core::Client::Ins();
-  core::ItemInfoPtr card =
-      client && client->Bag ? client->Bag->AcquireItemInfo(core::ItemType::BackCard) : nullptr;
-  if (!card) {
-    Log::Warning("[Game] no undo card entry: the take-back is refused");
-    return;
-  }
-  Ref<CChess> chess(Chess.get());
-  if (card->Amount() >= 1) {
-    SpendCardAndUndo(card, chess, side, true);
-    return;
-  }
-  core::ShopItemDataPtr offer =
-      client->Shop ? client->Shop->GetPropByType(core::ItemType::BackCard) : nullptr;
-  if (!offer) {
-    Log::Warning("[Game] the prop shop sells no undo card");
-    return;
-  }
-  using framework::LocalizedUtil;
-  core::PlayerLinks::ShowConfirm(
-      LocalizedUtil::t("UNDO_BTN_ON_CLICK_1", {offer->CurrencyAmount}), [offer, card, chess, side] {
-        core::Client* c = core::Client::Ins();
-        const auto& me = c && c->Player ? c->Player->Me() : nullptr;
-        const int coins = me && me->Coin ? me->Coin->Amount() : 0;
-        if (coins < offer->CurrencyAmount) {
-          core::PlayerLinks::ShowTip(LocalizedUtil::t("UI_UNDOBTN_ONCLICK"));
-          core::PlayerLinks::OpenMall();
-          return;
-        }
-        offer->Buy([card, chess, side](bool ok) {
-          if (ok && chess) SpendCardAndUndo(card, chess, side, false);
-        });
-      });
-}
-
 void GameBoard::OnHint() {
   if (!Chess) return;
   Ref<CChess> chess(Chess.get());
@@ -801,15 +763,47 @@ std::string GameBoard::VerdictLine() const {
   return line;
 }
 
-void GameBoard::OnGameEnd() {
-  if (VerdictText) VerdictText->SetText(VerdictLine());
-  if (VerdictPanel) VerdictPanel->SetActive(true);
-  // On a television the remote's focus moves onto the panel, or Return would
-  // still press the board's buttons hidden behind it.
-  if (framework::FocusManager::TVMode && AgainBtn) {
-    if (auto* item = AgainBtn->gameObject().GetComponent<framework::FocusItem>())
-      framework::FocusManager::Ins().Focus(item);
+void GameBoard::OnGameEnd(const core::EventArgs& args) {
+  if (HintBtn) framework::UiGrey::SetBtnDisableGrey(HintBtn.get(), false);
+  // Nobody is ready for the next game yet.
+  for (PlayerInfoItem* plate : {playerInfoItemBottom.get(), playerInfoItemTop.get()})
+    if (plate) plate->SetReady(false);
+  if (deskInfo) {
+    if (deskInfo->myPlayer) deskInfo->myPlayer->Ready = false;
+    if (deskInfo->oppPlayer) deskInfo->oppPlayer->Ready = false;
   }
+  const GameMode mode = gameInfo.Mode;
+  if (mode == GameMode::ViewRecord) return;
+  // The desks keep the verdict panel until their result dialogs exist; the
+  // other modes open their own result dialog.
+  if (!IsLocal()) {
+    if (VerdictText) VerdictText->SetText(VerdictLine());
+    if (VerdictPanel) VerdictPanel->SetActive(true);
+    // On a television the remote's focus moves onto the panel, or Return
+    // would still press the board's buttons hidden behind it.
+    if (framework::FocusManager::TVMode && AgainBtn) {
+      if (auto* item = AgainBtn->gameObject().GetComponent<framework::FocusItem>())
+        framework::FocusManager::Ins().Focus(item);
+    }
+  } else if (VerdictPanel) {
+    VerdictPanel->SetActive(false);
+  }
+  EndedGame ended;
+  ended.gameInfo = gameInfo;
+  ended.deskInfo = deskInfo;
+  if (Chess) {
+    ended.result = Chess->Result;
+    ended.winSide = Chess->WinSide;
+    ended.mySide = Chess->MyPlayer().Side;
+  }
+  if (mode == GameMode::DailyEndGame) {
+    core::Client* c = TheClient();
+    auto* model = c ? dynamic_cast<EndGameModel*>(c->EndGame) : nullptr;
+    ended.day = model ? model->Vo().Day : 0;
+    RefreshStepAndTimer();
+    ended.passTicks = pass;
+  }
+  GameReward::OnGameEnd(ended, args);
 }
 
 void GameBoard::Update() {

@@ -134,6 +134,8 @@ class GameBoard : public runtime::ComponentOf<GameBoard, framework::SingleUiBeha
   PlayerInfoItem* GetPlayerItemBySide(int side) const;
   // The title label of the layout in use (landscape or portrait).
   runtime::Text* levelNameText();
+  // Both title labels show a puzzle's name.
+  void ShowLevelName(const std::string& name);
   // Starts the stopwatch now.
   void ResetTimer();
   // Collect and un-collect of a replay; hidden in other modes.
@@ -154,10 +156,12 @@ class GameBoard : public runtime::ComponentOf<GameBoard, framework::SingleUiBeha
   void OnOwnerReady(const core::EventArgs& args);
   // The watcher line of a desk.
   static std::string WatcherText(const board::DeskInfo& desk);
-  void OnUndo();
   void OnHint();
   void OnLeave();
-  void OnGameEnd();
+  // The controller's end of the game: the hint greyed, the readiness
+  // cleared, then the reward and the result dialog of the mode (the desks
+  // also show the verdict panel); `args` are the end push's lists at a desk.
+  void OnGameEnd(const core::EventArgs& args = {});
   // The verdict as the player reads it.
   std::string VerdictLine() const;
 
