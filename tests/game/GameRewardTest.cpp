@@ -10,7 +10,9 @@
 
 #include "board/endgame/EndGameChapter.h"
 #include "core/client/SystemModule.h"
+#include "framework/localisation/LocalizedUtil.h"
 #include "game/board/GameReward.h"
+#include "game/daily/DailyEndGameOverDialog.h"
 #include "game/support/EndOfGameFixture.h"
 #include "runtime/core/Log.h"
 #include "runtime/scene/EventSystem.h"
@@ -22,6 +24,7 @@ using core::test::Outcome;
 using engine::GameMode;
 using engine::GameResult;
 using engine::OnlineGameMode;
+using framework::LocalizedUtil;
 
 EndedGame Ended(board::GameInfo info, GameResult result, int winSide, int mySide = 0) {
   EndedGame g;
@@ -515,6 +518,55 @@ TEST_F(EndOnTheBoard, TheBoardsUndoButtonIsTheUndoWidget) {
   EXPECT_EQ(Sent(), std::vector<std::string>{R"(Item.UseUndo {"amount":1})"});
   EXPECT_EQ(Chess().TotalMoves(), 0);
   EXPECT_EQ(Amount(20), 1);
+}
+
+// A daily attempt solved on the board: the board reports the pass with the
+// day and the stopwatch's ticks, the daily result dialog opens and stops the
+// stopwatch, and its restart is the board's daily restart (a confirmation,
+// then the request for a new attempt while tries are left).
+TEST_F(EndOnTheBoard, ADailyPassOnTheBoardReportsItAndOpensTheDailyResult) {
+  DailyEndGameOverDialog::Links() = {};
+  DailyEndGameOverDialog::Register();
+  EndGameVo& vo = endGame->Vo();
+  vo.Day = 20261229;
+  vo.DailyTimes = 1;
+  vo.DailyTotal = 3;
+  net.Script("EndGame.Success", Outcome::Success, R"({"rank":3,"passRate":40,"firstToday":true})");
+  net.Script("EndGame.StartGame", Outcome::Success, R"({})");
+  auto record = std::make_shared<board::CChessRecord>("3k5/1R7/9/9/9/9/9/9/9/R3K4 w", std::nullopt,
+                                                      GameResult::Mate, engine::SIDE_RED);
+  Open(board::GameInfo::DailyEndGame(record, false));
+  driver.Steps(20);  // 5 s on the stopwatch
+  net.sent.clear();
+  ASSERT_TRUE(Chess().AddMove(195, 51, false));  // the rook mates
+  ASSERT_TRUE(Settle());
+  driver.Steps(2);
+  const std::vector<std::string> sent = Sent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].rfind(R"(EndGame.Success {"day":20261229,"time":)", 0), 0u) << sent[0];
+  const int64_t ticks = std::stoll(sent[0].substr(sent[0].rfind(':') + 1));
+  EXPECT_GE(ticks, 5 * GameBoard::kTicksPerSecond);
+  EXPECT_LT(ticks, 7 * GameBoard::kTicksPerSecond);
+  DailyEndGameOverDialog* d = nullptr;
+  if (framework::UIGroup* top = stack->TopGroup())
+    for (const auto& item : top->items)
+      if (auto* found =
+              item.Instance ? item.Instance->GetComponent<DailyEndGameOverDialog>() : nullptr)
+        d = found;
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->winSide, 0);
+  EXPECT_EQ(ResultDialog(), nullptr) << "no local result dialog for a daily attempt";
+  EXPECT_FALSE(GameBoard::IsGaming) << "the daily result stops the stopwatch";
+
+  net.sent.clear();
+  confirms.clear();
+  d->OnRestart();
+  ASSERT_EQ(confirms, std::vector<std::string>{LocalizedUtil::t("Tip_SpendChallengeStartAgain")});
+  EXPECT_TRUE(net.sent.empty()) << "nothing before the confirmation";
+  confirm();
+  driver.Step();
+  EXPECT_EQ(Sent(), std::vector<std::string>{R"(EndGame.StartGame {"day":20261229})"});
+  DailyEndGameOverDialog::Links() = {};
 }
 
 }  // namespace

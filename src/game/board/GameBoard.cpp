@@ -8,9 +8,11 @@
 #include "core/audio/StatEvent.h"
 #include "core/client/Client.h"
 #include "core/client/EventManager.h"
+#include "core/client/SystemModule.h"
 #include "core/items/BagModule.h"
 #include "core/items/SkinModule.h"
 #include "core/links/IStallModel.h"
+#include "core/links/IVipModel.h"
 #include "core/links/PlayerLinks.h"
 #include "core/network/NetworkModule.h"
 #include "core/player/FriendModule.h"
@@ -22,6 +24,7 @@
 #include "framework/localisation/TextLocalizedHelper.h"
 #include "framework/ui/UIMod.h"
 #include "framework/ui/UiGrey.h"
+#include "framework/ui/dialogs/CommonDialog.h"
 #include "framework/ui/fit/AdaptorManager.h"
 #include "framework/ui/focus/FocusManager.h"
 #include "game/board/BoardLinks.h"
@@ -283,9 +286,13 @@ void GameBoard::Start() {
           [this] {
             if (menuBox) menuBox->SetActive(false);
             if (!IsLocal() || !Chess || Chess->Busy) return;
+            // A daily attempt is the server's to grant.
+            if (gameInfo.Mode == GameMode::DailyEndGame) {
+              OnRestartClick();
+              return;
+            }
             if (eventState) eventState->restart();
             Chess->Restart();
-            if (gameInfo.Mode == GameMode::DailyEndGame) ResetTimer();
           },
           me);
   // The preset chat of a desk game.
@@ -667,6 +674,65 @@ void GameBoard::EndGameStartGame() {
   if (eventState) eventState->restart();
   if (Chess) Chess->Restart();
   ResetTimer();
+}
+
+void GameBoard::StopStopwatch() { IsGaming = false; }
+
+void GameBoard::OnRestartClick() {
+  if (gameInfo.Mode != GameMode::DailyEndGame) return;
+  core::Client* c = TheClient();
+  if (c && c->VIP && c->VIP->IsVip()) {
+    AskDailyAttempt();
+    return;
+  }
+  OwnerToken me = Token();
+  core::PlayerLinks::ShowConfirm(framework::LocalizedUtil::t("Tip_SpendChallengeStartAgain"),
+                                 [this, me] {
+                                   if (!me.expired()) DailyTryCheck();
+                                 });
+}
+
+// A try left asks for a new attempt; without one, tries may be bought.
+void GameBoard::DailyTryCheck() {
+  core::Client* c = TheClient();
+  auto* model = c ? dynamic_cast<EndGameModel*>(c->EndGame) : nullptr;
+  if (!model) {
+    Log::Error("[EndGame] no endgame module: no new daily attempt");
+    return;
+  }
+  const EndGameVo& vo = model->Vo();
+  if (vo.DailyTimes < vo.DailyTotal) {
+    AskDailyAttempt();
+    return;
+  }
+  const core::SystemModule defaults;
+  const core::SystemModule& sys = c->System ? *c->System : defaults;
+  const int count = sys.EndGameBuyTimes;
+  const int price = sys.EndGameTicketPrice * count;
+  OwnerToken me = Token();
+  using framework::LocalizedUtil;
+  framework::CommonDialog::Confirm(
+      LocalizedUtil::t("Times_NotEnough"),
+      LocalizedUtil::t("EndGame_Buy_BattleTimes", {price, count}),
+      [this, me, price] {
+        if (me.expired()) return;
+        core::Client* client = TheClient();
+        const auto& mine = client && client->Player ? client->Player->Me() : nullptr;
+        const int coins = mine && mine->Coin ? mine->Coin->Amount() : 0;
+        if (coins < price) {
+          core::PlayerLinks::ShowTip(LocalizedUtil::t("UI_SHOPPROPITEM_ONBUYCLICK"));
+          return;
+        }
+        auto* m = client ? dynamic_cast<EndGameModel*>(client->EndGame) : nullptr;
+        if (m) runtime::Spawn(m->Proxy().OnBuyTimes(), Token());
+      },
+      nullptr);
+}
+
+void GameBoard::AskDailyAttempt() {
+  core::Client* c = TheClient();
+  auto* model = c ? dynamic_cast<EndGameModel*>(c->EndGame) : nullptr;
+  if (model) runtime::Spawn(model->Proxy().OnStartGame(model->Vo().Day), Token());
 }
 
 // Tries were bought: a new attempt is asked for.

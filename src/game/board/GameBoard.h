@@ -152,6 +152,12 @@ class GameBoard : public runtime::ComponentOf<GameBoard, framework::SingleUiBeha
   void EventChangeMaster();
   void OnStallDeskChange(const core::EventArgs& args);
   void EndGameStartGame();
+  // The daily restart (the board's and the daily result dialog's): a VIP
+  // asks for a new attempt at once; others confirm, then a try left asks
+  // for one and without one tries may be bought.
+  void OnRestartClick();
+  // The daily result stops the stopwatch.
+  static void StopStopwatch();
   void EndGameBuyTicket();
   void OnOwnerReady(const core::EventArgs& args);
   // The watcher line of a desk.
@@ -184,6 +190,8 @@ class GameBoard : public runtime::ComponentOf<GameBoard, framework::SingleUiBeha
   void SetHintBadge();
   void AskBanner();
   void ListenWhileActive();
+  void DailyTryCheck();
+  void AskDailyAttempt();
   // Seats a desk player on a plate (the placeholder picture without an
   // avatar value), or shows the empty seat for null.
   static void SeatDeskPlayer(PlayerInfoItem& plate, const board::DeskPlayerInfo* player);

@@ -10,6 +10,7 @@
 #include "core/client/Client.h"
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/ui/UIMod.h"
+#include "game/board/GameBoard.h"
 #include "game/daily/DailyEndGame.h"
 #include "game/endgame/EndGameModel.h"
 #include "runtime/core/FrameLoop.h"
@@ -39,6 +40,13 @@ void DailyEndGameOverDialog::Register() {
   once(static_cast<DailyEndGame*>(nullptr));
   once(static_cast<EndGamePreviewChess*>(nullptr));
   EndGameModel::SetResultDialog(&DailyEndGameOverDialog::Show);
+  // The game board's stopwatch and daily restart, unless set already.
+  Hooks& links = Links();
+  if (!links.StopStopwatch) links.StopStopwatch = &GameBoard::StopStopwatch;
+  if (!links.Restart)
+    links.Restart = [] {
+      if (GameBoard* board = GameBoard::Ins()) board->OnRestartClick();
+    };
 }
 
 void DailyEndGameOverDialog::Show(int reward, GameMode gameMode, int winSide, float passTimeStamp,
