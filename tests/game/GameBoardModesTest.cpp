@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "board/CChess.h"
+#include "board/CChessHintMark.h"
+#include "board/CChessPiece.h"
 #include "board/CChessRecord.h"
 #include "board/endgame/EndGameLevel.h"
 #include "core/ShopTestSupport.h"
@@ -38,14 +40,17 @@
 #include "game/board/PlayerInfoItem.h"
 #include "game/board/widgets/BoardWidgets.h"
 #include "game/board/widgets/CChessWaitTip.h"
+#include "game/board/widgets/HintBtn.h"
 #include "game/board/widgets/ShowByMode.h"
 #include "game/endgame/EndGameModel.h"
 #include "runtime/host/ScriptedHost.h"
 #include "runtime/render/SpriteSheetLoader.h"
 #include "runtime/scene/Canvas.h"
+#include "runtime/scene/EventSystem.h"
 #include "runtime/scene/LayoutFile.h"
 #include "runtime/scene/Scene.h"
 #include "runtime/tween/Tween.h"
+#include "support/LoopWait.h"
 
 namespace xq::game {
 namespace {
@@ -644,6 +649,38 @@ TEST_F(BoardModes, TheMenuButtonTogglesTheMenuWhoseRestartPlaysALocalGameAgain) 
   EXPECT_FALSE(Shown(b->menuBox));
   EXPECT_EQ(b->Chess->TotalMoves(), 0);
   EXPECT_EQ(counts.restart, 1);
+}
+
+// The board's target marks carry the hint button: a click on a mark (the
+// remote's confirm) moves the selected piece there once, whether the mark's
+// own handler would have acted too or not; a mark refused by the board is
+// refused once.
+TEST_F(BoardModes, AClickOnATargetMarkMovesThroughTheHintButtonOnce) {
+  Open(board::GameInfo::LocalPvp());
+  CChess* chess = CChess::Ins();
+  ASSERT_NE(chess, nullptr);
+  auto markAt = [chess](int sq) -> GameObject* {
+    auto& t = chess->HintRoot->transform();
+    for (int i = 0; i < t.childCount(); i++) {
+      GameObject& o = t.GetChild(i)->gameObject();
+      auto* m = o.GetComponent<board::CChessHintMark>();
+      if (m && m->sq == sq && o.activeSelf()) return &o;
+    }
+    return nullptr;
+  };
+  chess->OnPieceClick(chess->PieceAt(170));  // the red cannon
+  GameObject* mark = markAt(167);
+  ASSERT_NE(mark, nullptr);
+  ASSERT_NE(mark->GetComponent<HintBtn>(), nullptr);
+  EXPECT_FALSE(mark->GetComponent<board::CChessHintMark>()->enabled());
+  int moves = 0;
+  CChess::EvtMove.Register([&](auto&, auto&) { moves++; }, chess->Token());
+  EXPECT_TRUE(runtime::ExecutePointerClick(mark));
+  test::StepUntil(
+      driver, [chess] { return !chess->Busy; }, 0.25, 20);
+  EXPECT_EQ(chess->TotalMoves(), 1);
+  EXPECT_EQ(moves, 1);
+  EXPECT_NE(chess->Pos.squares(167), 0) << "the cannon stands on the mark's square";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "game/board/widgets/HintBtn.h"
 
 #include "board/CChess.h"
+#include "board/CChessHintMark.h"
 #include "board/CChessPiece.h"
 #include "core/client/Client.h"
 #include "core/network/NetworkModule.h"
@@ -9,6 +10,13 @@
 #include "framework/ui/focus/FocusFinger.h"
 
 namespace xq::game {
+
+void HintBtn::OnEnable() {
+  ComponentOf::OnEnable();
+  // The mark component is added to the board's copy of this item before it
+  // is shown.
+  if (auto* mark = GetComponent<board::CChessHintMark>()) mark->SetEnabled(false);
+}
 
 bool HintBtn::Click() {
   board::CChess* chess = board::CChess::Ins();
