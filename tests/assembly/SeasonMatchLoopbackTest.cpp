@@ -226,6 +226,29 @@ TEST_F(SeasonMatchLoopback, AWonGameAgainstATestDrivenSeatCountsThirtyAndReadsTh
   EXPECT_FALSE(result->rankChangedTween);
   ASSERT_TRUE(StepUntil([&] { return result->timeLabel->text() == "2/3"; })) << Trail();
   EXPECT_EQ(season->Score(me), 1530);
+
+  // Review turns the board into the replay of the game just played. This
+  // server keeps the records but does not serve them yet: the test answers
+  // the full record request with the game's plies (none were played).
+  const int recordId = GameBoard::Ins()->deskInfo->recordID;
+  ASSERT_GT(recordId, 0);
+  std::string asked;
+  server.On("Record.ViewRecord", [&asked](const gameserver::Call& call, gameserver::Session&) {
+    asked = call.param->ToString();
+    json::JObjectPtr r = json::JObject::New();
+    r->Put("moveList", json::JArray::New());
+    r->Add("result", static_cast<int>(engine::GameResult::Leave));
+    r->Add("winner", 0);
+    return gameserver::Reply::Ok(r);
+  });
+  result->OnReviewClick();
+  ASSERT_TRUE(StepUntil([&] {
+    GameBoard* b = GameBoard::Ins();
+    return b && b->gameInfo.Mode == engine::GameMode::ViewRecord;
+  })) << Trail();
+  EXPECT_EQ(asked, R"({"id":)" + std::to_string(recordId) + R"(,"full":true})");
+  ASSERT_TRUE(GameBoard::Ins()->gameInfo.Record);
+  EXPECT_EQ(GameBoard::Ins()->gameInfo.Record->RecordID, recordId);
 }
 
 TEST_F(SeasonMatchLoopback, ALossToTheRobotAcrossATierBoundaryOpensTheRelegationDialog) {
