@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "assembly/ClientAssembly.h"
+#include "assembly/support/AssembledClient.h"
 #include "board/CChess.h"
 #include "core/client/Client.h"
 #include "core/links/StartLinks.h"
@@ -48,51 +49,17 @@ using engine::GameState;
 using game::GameBoard;
 using gameserver::GameServer;
 
-class ServerRestart : public ::testing::Test {
+class ServerRestart : public testing::AssembledClient {
  protected:
   void SetUp() override {
-    runtime::ResPaths paths = runtime::ResPaths::FromEnvironment();
-    paths.assetsDir = std::string(XQ_SOURCE_DIR) + "/assets";
-    runtime::ResManager::Reset(paths);
-    framework::ResetSecurityKeys();
-    framework::Localization::SetOperatingSystemLanguageSource([] { return "ChineseSimplified"; });
-    host->SetReply("init", runtime::ScriptedHost::Reply::AtOnce, R"({"Config":{}})");
-    host->SetReply("login", runtime::ScriptedHost::Reply::AtOnce,
-                   R"({"openid":"restart-player","platform":"desktop"})");
-    core::NativeModule::ResetHost();
-    previousHost_ = runtime::InstallHost(host);
-    {
-      GameServer probe;
-      GameServer::Options o;
-      o.port = 0;
-      ASSERT_TRUE(probe.Start(o));
-      port = probe.Port();
-      probe.Stop();
-    }
+    AssembleAgainstFreePort("restart-player");
     const char* data = std::getenv("XQ_DATA_DIR");
     dir = std::filesystem::path(data ? data : std::filesystem::temp_directory_path().string()) /
           "server-restart" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    core::StartLinks::Ins() = core::StartLinks{};
-    ClientParts parts;
-    parts.serverUrl = "ws://127.0.0.1:" + std::to_string(port) + "/";
-    Assemble(parts);
   }
-  void TearDown() override {
-    runtime::Scene::Reset();
-    Client::Destroy();
-    server.reset();
-    Disassemble();
-    framework::UITemplates::Clear();
-    framework::LocalizedDict::Ins().UnLoad();
-    framework::Localization::Init(framework::LanguageEnum::unkonwn);
-    framework::Localization::SetOperatingSystemLanguageSource(nullptr);
-    runtime::InstallHost(previousHost_);
-    core::NativeModule::ResetHost();
-    core::DisconnectDialog::shown = false;
-    runtime::ResManager::Drop();
-  }
+  void StopServer() override { server.reset(); }
 
   void StartServer(const std::string& statePath = {}) {
     server = std::make_unique<GameServer>();
@@ -112,16 +79,6 @@ class ServerRestart : public ::testing::Test {
   bool StepUntil(const std::function<bool()>& done, double dt = 0, double wallSeconds = 20) {
     return test::StepUntil(ui.time(), done, dt, wallSeconds);
   }
-  template <class T>
-  T* TopScreen() const {
-    ModMenu* menu = ModMenu::Ins();
-    if (!menu || !menu->TopGroup()) return nullptr;
-    for (const auto& item : menu->TopGroup()->items)
-      if (auto* c = item.Instance ? item.Instance->GetComponent<T>() : nullptr) return c;
-    return nullptr;
-  }
-  NetworkModule* Net() const { return Client::Ins() ? Client::Ins()->Network : nullptr; }
-  bool LoggedIn() const { return Net() && Net()->IsLogin(); }
   std::string Trail() const {
     std::string out;
     for (auto& l : log.Lines())
@@ -160,16 +117,8 @@ class ServerRestart : public ::testing::Test {
                      0.05);
   }
 
-  runtime::LogCapture log;
-  runtime::ScopedMemoryPrefs prefs;
-  runtime::UiTestDriver ui{720, 1280, 1.0 / 60};
-  std::shared_ptr<runtime::ScriptedHost> host = std::make_shared<runtime::ScriptedHost>();
   std::unique_ptr<GameServer> server;
-  uint16_t port = 0;
   std::filesystem::path dir;
-
- private:
-  std::shared_ptr<runtime::NativeHost> previousHost_;
 };
 
 TEST_F(ServerRestart, WithoutItsStateTheRefusedReconnectLogsInAgainAndTheGoneGamesBoardUnwinds) {

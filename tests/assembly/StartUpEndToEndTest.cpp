@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "assembly/ClientAssembly.h"
+#include "assembly/support/AssembledClient.h"
 #include "core/client/Client.h"
 #include "core/client/SystemModule.h"
 #include "core/client/TimerModule.h"
@@ -48,49 +49,10 @@ using core::ModMenu;
 using core::NetworkModule;
 using gameserver::GameServer;
 
-class StartUpEndToEnd : public ::testing::Test {
+class StartUpEndToEnd : public assembly::testing::AssembledClient {
  protected:
-  void SetUp() override {
-    runtime::ResPaths paths = runtime::ResPaths::FromEnvironment();
-    paths.assetsDir = std::string(XQ_SOURCE_DIR) + "/assets";
-    runtime::ResManager::Reset(paths);
-    framework::ResetSecurityKeys();
-    framework::Localization::SetOperatingSystemLanguageSource([] { return "ChineseSimplified"; });
-    host->SetReply("init", runtime::ScriptedHost::Reply::AtOnce, R"({"Config":{}})");
-    host->SetReply("login", runtime::ScriptedHost::Reply::AtOnce,
-                   R"({"openid":"e2e-player","platform":"desktop"})");
-    core::NativeModule::ResetHost();
-    previousHost_ = runtime::InstallHost(host);
-    // A free port, kept for the server of this test.
-    {
-      GameServer probe;
-      GameServer::Options o;
-      o.port = 0;
-      ASSERT_TRUE(probe.Start(o));
-      port = probe.Port();
-      probe.Stop();
-    }
-
-    core::StartLinks::Ins() = core::StartLinks{};
-    // The app's client, against this test's server.
-    assembly::ClientParts parts;
-    parts.serverUrl = "ws://127.0.0.1:" + std::to_string(port) + "/";
-    assembly::Assemble(parts);
-  }
-  void TearDown() override {
-    runtime::Scene::Reset();
-    Client::Destroy();
-    server.Stop();
-    assembly::Disassemble();
-    framework::UITemplates::Clear();
-    framework::LocalizedDict::Ins().UnLoad();
-    framework::Localization::Init(framework::LanguageEnum::unkonwn);
-    framework::Localization::SetOperatingSystemLanguageSource(nullptr);
-    runtime::InstallHost(previousHost_);
-    core::NativeModule::ResetHost();
-    core::DisconnectDialog::shown = false;
-    runtime::ResManager::Drop();
-  }
+  void SetUp() override { AssembleAgainstFreePort("e2e-player"); }
+  void StopServer() override { server.Stop(); }
 
   void StartServer() {
     GameServer::Options o;
@@ -111,16 +73,6 @@ class StartUpEndToEnd : public ::testing::Test {
     }
     return true;
   }
-  template <class T>
-  T* TopScreen() const {
-    ModMenu* menu = ModMenu::Ins();
-    if (!menu || !menu->TopGroup()) return nullptr;
-    for (const auto& item : menu->TopGroup()->items)
-      if (auto* c = item.Instance ? item.Instance->GetComponent<T>() : nullptr) return c;
-    return nullptr;
-  }
-  NetworkModule* Net() const { return Client::Ins() ? Client::Ins()->Network : nullptr; }
-  bool LoggedIn() const { return Net() && Net()->IsLogin(); }
   // The client's frames as the server received them.
   std::vector<gameserver::FrameRecord> Calls() const {
     std::vector<gameserver::FrameRecord> out;
@@ -129,15 +81,7 @@ class StartUpEndToEnd : public ::testing::Test {
     return out;
   }
 
-  runtime::LogCapture log;
-  runtime::ScopedMemoryPrefs prefs;
-  runtime::UiTestDriver ui{720, 1280, 1.0 / 60};
-  std::shared_ptr<runtime::ScriptedHost> host = std::make_shared<runtime::ScriptedHost>();
   GameServer server;
-  uint16_t port = 0;
-
- private:
-  std::shared_ptr<runtime::NativeHost> previousHost_;
 };
 
 TEST_F(StartUpEndToEnd, StartsLogsInReachesTheMainBoardAndReconnectsAfterADrop) {

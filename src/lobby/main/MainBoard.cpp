@@ -6,6 +6,7 @@
 #include "core/links/StartLinks.h"
 #include "core/player/PlayerModule.h"
 #include "core/start/ModMenu.h"
+#include "framework/ui/fit/AdaptorManager.h"
 #include "game/board/GameBoard.h"
 #include "game/board/LocalSelectBoard.h"
 #include "game/chapter/EndGameChapterBoard.h"
@@ -20,8 +21,33 @@ using core::StartLinks;
 
 MainBoard::MainBoard(const MainBoard& o) : ComponentOf(o) {}
 
+namespace {
+
+// On a landscape screen the column of buttons goes beside the title board:
+// stacked under it, the last one would fall below a 1080-high screen.
+void ApplyLandscape(runtime::RectTransform& root) {
+  if (!framework::AdaptorManager::IsLandscape()) return;
+  auto place = [&root](const char* name, runtime::Vector2 at) {
+    if (runtime::RectTransform* t = root.Find(name)) {
+      t->SetAnchorMin({0.5f, 0.5f});
+      t->SetAnchorMax({0.5f, 0.5f});
+      t->SetAnchoredPosition(at);
+    }
+  };
+  place("Board", {-280, -60});
+  const char* buttons[] = {"BtnLocal", "BtnMall", "BtnOnline", "BtnEndGame"};
+  float y = 105;
+  for (const char* name : buttons) {
+    place(name, {280, y});
+    y -= 110;
+  }
+}
+
+}  // namespace
+
 void MainBoard::Awake() {
   ComponentOf::Awake();
+  ApplyLandscape(transform());
   if (btnNick) btnNick->onClick.AddListener([this] { OnNickClick(); }, Token());
   if (btnLocal) btnLocal->onClick.AddListener([] { game::LocalSelectBoard::Show(); }, Token());
   // The mall opens on its coin page.

@@ -11,6 +11,7 @@
 #include "framework/localisation/Utils.h"
 #include "framework/ui/BannerAds.h"
 #include "framework/ui/UIMod.h"
+#include "lobby/rank/SkinIconFit.h"
 #include "runtime/core/Log.h"
 
 namespace xq::lobby {
@@ -21,23 +22,6 @@ namespace {
 
 void CloseTop() {
   if (framework::UIMod<>* menu = framework::AppStacks::Menu()) menu->Back(true);
-}
-
-// Shows a skin on the pair of pictures within the box the layout gave the
-// picture: the skin module sizes a sprite to its own size, which may be
-// larger than the slot.
-void ShowSkinFitted(runtime::Image* icon, runtime::Image* boardIcon, core::ItemType type,
-                    int skinId) {
-  core::Client* c = core::Client::Ins();
-  if (!c || !c->Skin) return;
-  const runtime::Vector2 box =
-      icon ? icon->gameObject().transform().sizeDelta() : runtime::Vector2{};
-  c->Skin->SetSkinIcon(icon, boardIcon, type, skinId);
-  if (!icon || box.x <= 0 || box.y <= 0) return;
-  const runtime::Vector2 size = icon->gameObject().transform().sizeDelta();
-  if (size.x <= box.x && size.y <= box.y) return;
-  const float k = std::min(box.x / size.x, box.y / size.y);
-  icon->gameObject().transform().SetSizeDelta({size.x * k, size.y * k});
 }
 
 bool IsSkinKind(int kind) {
