@@ -10,21 +10,13 @@
 #include <memory>
 #include <string>
 
-#include "assembly/ClientAssembly.h"
+#include "assembly/support/AssembledClient.h"
 #include "board/CChess.h"
 #include "core/client/Client.h"
-#include "core/links/StartLinks.h"
-#include "core/native/NativeModule.h"
-#include "core/network/DisconnectDialog.h"
 #include "core/network/NetworkModule.h"
 #include "core/player/MeInfo.h"
 #include "core/player/PlayerModule.h"
 #include "core/start/MenuScene.h"
-#include "core/start/ModMenu.h"
-#include "framework/localisation/Localization.h"
-#include "framework/localisation/LocalizedDict.h"
-#include "framework/storage/SecurityKeys.h"
-#include "framework/ui/UIMod.h"
 #include "game/board/GameBoard.h"
 #include "game/board/GameReward.h"
 #include "gameserver/DeskWorld.h"
@@ -33,11 +25,6 @@
 #include "lobby/rank/RankMatchDialog.h"
 #include "lobby/rank/RankMatchOverDialog.h"
 #include "runtime/core/Lifetime.h"
-#include "runtime/core/Log.h"
-#include "runtime/host/ScriptedHost.h"
-#include "runtime/prefs/PlayerPrefs.h"
-#include "runtime/res/ResManager.h"
-#include "runtime/scene/UiTestDriver.h"
 #include "support/LoopWait.h"
 
 namespace xq::assembly {
@@ -45,7 +32,6 @@ namespace {
 
 using board::CChess;
 using core::Client;
-using core::ModMenu;
 using engine::GameState;
 using engine::OnlineGameMode;
 using game::GameBoard;
@@ -58,20 +44,10 @@ using lobby::RankUpOrDownDialog;
 
 constexpr const char* kAccount = "season-player";
 
-class SeasonMatchLoopback : public ::testing::Test {
+class SeasonMatchLoopback : public testing::AssembledClient {
  protected:
   void SetUp() override {
-    runtime::ResPaths paths = runtime::ResPaths::FromEnvironment();
-    paths.assetsDir = std::string(XQ_SOURCE_DIR) + "/assets";
-    runtime::ResManager::Reset(paths);
-    framework::ResetSecurityKeys();
-    framework::Localization::SetOperatingSystemLanguageSource([] { return "ChineseSimplified"; });
-    host->SetReply("init", runtime::ScriptedHost::Reply::AtOnce, R"({"Config":{}})");
-    host->SetReply("login", runtime::ScriptedHost::Reply::AtOnce,
-                   std::string(R"({"openid":")") + kAccount + R"(","platform":"desktop"})");
-    core::NativeModule::ResetHost();
-    previousHost_ = runtime::InstallHost(host);
-
+    AssembleAgainstFreePort(kAccount);
     // The player moves first; the robot waits for a ply it never gets.
     gameserver::RobotOptions robot;
     robot.depth = 1;
@@ -82,29 +58,11 @@ class SeasonMatchLoopback : public ::testing::Test {
     so.season = 2;
     season = gameserver::InstallSeason(server, so);
     GameServer::Options o;
-    o.port = 0;
+    o.port = port;
     std::string error;
     ASSERT_TRUE(server.Start(o, &error)) << error;
-
-    core::StartLinks::Ins() = core::StartLinks{};
-    ClientParts parts;
-    parts.serverUrl = server.Url();
-    Assemble(parts);
   }
-  void TearDown() override {
-    runtime::Scene::Reset();
-    Client::Destroy();
-    server.Stop();
-    Disassemble();
-    framework::UITemplates::Clear();
-    framework::LocalizedDict::Ins().UnLoad();
-    framework::Localization::Init(framework::LanguageEnum::unkonwn);
-    framework::Localization::SetOperatingSystemLanguageSource(nullptr);
-    runtime::InstallHost(previousHost_);
-    core::NativeModule::ResetHost();
-    core::DisconnectDialog::shown = false;
-    runtime::ResManager::Drop();
-  }
+  void StopServer() override { server.Stop(); }
 
   // The board's own end listener does not run the result routing yet: the
   // test runs it on the board's game the way that listener is to.
@@ -126,17 +84,6 @@ class SeasonMatchLoopback : public ::testing::Test {
   }
   bool StepUntil(const std::function<bool()>& done, double dt = 0, double wallSeconds = 20) {
     return test::StepUntil(ui.time(), done, dt, wallSeconds);
-  }
-  template <class T>
-  T* TopScreen() const {
-    ModMenu* menu = ModMenu::Ins();
-    if (!menu || !menu->TopGroup()) return nullptr;
-    for (const auto& item : menu->TopGroup()->items)
-      if (auto* c = item.Instance ? item.Instance->GetComponent<T>() : nullptr) return c;
-    return nullptr;
-  }
-  bool LoggedIn() const {
-    return Client::Ins() && Client::Ins()->Network && Client::Ins()->Network->IsLogin();
   }
   std::string Trail() const {
     std::string out;
@@ -182,15 +129,8 @@ class SeasonMatchLoopback : public ::testing::Test {
   }
 
   runtime::Lifetime life;
-  runtime::LogCapture log;
-  runtime::ScopedMemoryPrefs prefs;
-  runtime::UiTestDriver ui{720, 1280, 1.0 / 60};
-  std::shared_ptr<runtime::ScriptedHost> host = std::make_shared<runtime::ScriptedHost>();
   GameServer server;
   std::shared_ptr<gameserver::SeasonClock> season;
-
- private:
-  std::shared_ptr<runtime::NativeHost> previousHost_;
 };
 
 TEST_F(SeasonMatchLoopback, AWonGameAgainstATestDrivenSeatCountsThirtyAndReadsTheTicketsBack) {
