@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "core/ads/AdsModule.h"
 #include "core/audio/AudioManager.h"
@@ -20,6 +21,7 @@
 #include "game/GameModules.h"
 #include "game/board/BoardLinks.h"
 #include "game/board/GameBoard.h"
+#include "game/board/GameReward.h"
 #include "game/board/LocalGameOverDialog.h"
 #include "game/board/widgets/BoardWidgets.h"
 #include "game/board/widgets/UndoBtn.h"
@@ -30,6 +32,8 @@
 #include "lobby/main/LobbyScreens.h"
 #include "lobby/main/MainBoard.h"
 #include "lobby/profile/ChangeAvatarDialog.h"
+#include "lobby/rank/RankLinks.h"
+#include "lobby/rank/RankMatchOverDialog.h"
 #include "lobby/rank/RankScreens.h"
 #include "runtime/core/Log.h"
 #include "runtime/res/ResManager.h"
@@ -117,6 +121,25 @@ void LinkBoardServices() {
   };
 }
 
+// The season match's join, replay and result reach the game board.
+void LinkRankScreens() {
+  lobby::RankLinks& links = lobby::RankLinks::Ins();
+  links.JoinSeasonDesk = [] {
+    game::GameBoard::JoinRobotDesk(engine::OnlineGameMode::SeasonMatch);
+  };
+  links.ViewRecord = [](const board::GameInfo& info) {
+    if (game::GameBoard* b = game::GameBoard::Ins()) return b->ViewRecord(info);
+    runtime::Log::Warning("[Rank] no open game board to replay the record on");
+  };
+  game::GameReward::RankMatchOverShow = [](const std::vector<int>& scoreChange, float delay,
+                                           const board::GameInfo& info,
+                                           std::shared_ptr<board::DeskInfo> desk) {
+    json::JArrayPtr list = json::JArray::New();
+    for (int change : scoreChange) list->Add(change);
+    lobby::RankMatchOverDialog::Show(list, delay, info, std::move(desk));
+  };
+}
+
 }  // namespace
 
 void Assemble(const ClientParts& parts) {
@@ -136,6 +159,7 @@ void Assemble(const ClientParts& parts) {
     shop::RegisterActivityScreens();
     lobby::BattleDialog::Register();
     lobby::AddRankScreens();
+    LinkRankScreens();
     game::RegisterBoardWidgets();
     game::UndoBtn::Register();
     game::LocalGameOverDialog::Register();
@@ -183,6 +207,9 @@ void Disassemble() {
   game::BoardLinks::Ins().ShowStallTimingRules = nullptr;
   game::BoardLinks::Ins().StallTipsOpen = nullptr;
   lobby::RemoveRankScreens();
+  lobby::RankLinks::Ins().JoinSeasonDesk = nullptr;
+  lobby::RankLinks::Ins().ViewRecord = nullptr;
+  game::GameReward::RankMatchOverShow = nullptr;
   game::BoardLinks::Ins().Analytics = nullptr;
   game::BoardLinks::Ins().HideBanner = nullptr;
 }

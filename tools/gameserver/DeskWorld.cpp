@@ -39,6 +39,9 @@ constexpr const char* kStartFen = "rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5
 constexpr int64_t kRobotId = 1;
 constexpr int kRobotAvatar = 2;
 constexpr int kScoreStep = 10;
+// A season match's score change.
+constexpr int kSeasonWin = 30;
+constexpr int kSeasonLoss = -12;
 constexpr int kPresetCount = 14;
 
 Reply NeedsLogin() { return Reply::Error("请先登录"); }
@@ -94,6 +97,7 @@ struct Seat {
   int ring = 401;
   int coin = 0;
   int score = 1200;
+  int seasonScore = 0;  // at a season-match desk
   bool ready = false;
   bool online = true;   // Scripted
   ConnId conn = 0;      // Client: the line the player last called from, 0 while it is closed
@@ -164,6 +168,10 @@ class DeskWorld::Impl {
   void Configure(RobotOptions options) {
     std::lock_guard lock(mutex_);
     ConfigureLocked(std::move(options));
+  }
+  void UseSeason(SeasonSeats seats) {
+    std::lock_guard lock(mutex_);
+    season_ = std::move(seats);
   }
 
   std::map<std::string, Handler> Actions(const std::shared_ptr<DeskWorld>& self);
@@ -247,6 +255,12 @@ class DeskWorld::Impl {
     seat.ring = p.ring;
     seat.coin = p.coins;
     seat.score = p.nScore;
+    if (d.mode == OnlineGameMode::SeasonMatch && season_.score) {
+      seat.seasonScore = season_.score(p.id);
+      // The robot plays at the player's own season score.
+      Seat& other = d.seats[1 - side];
+      if (other.role == SeatRole::Robot) other.seasonScore = seat.seasonScore;
+    }
     const bool back = seat.conn == 0;
     seat.conn = conn;
     if (back && seat.joined) ToSeat(d, 1 - side, "Desk.OnPlayerConnect", JObject::New());
@@ -305,6 +319,7 @@ class DeskWorld::Impl {
   void CheckClocks();
 
   RobotOptions options_;
+  SeasonSeats season_;
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stop_ = false;
@@ -337,6 +352,7 @@ JObjectPtr DeskWorld::Impl::SeatJson(const Desk& d, int side, Lang lang) const {
   o->Add("online", s.IsOnline());
   o->Add("robot", robot);
   o->Add("score", s.score);
+  if (d.mode == OnlineGameMode::SeasonMatch) o->Add("sScore", s.seasonScore);
   o->Add("coin", robot ? 0 : s.coin);
   const engine::CChessTimer* clock = d.clocks[side].get();
   o->Add("timeUsed", clock ? clock->TotalTimeUsed() : int64_t{0});
@@ -398,6 +414,13 @@ void DeskWorld::Impl::StartGame(Desk& d) {
     if (d.seats[side].role == SeatRole::Robot) std::swap(d.seats[0], d.seats[1]);
   }
   games_++;
+  if (d.mode == OnlineGameMode::SeasonMatch && season_.spendTicket) {
+    for (const Seat& s : d.seats)
+      if (s.role == SeatRole::Client && !season_.spendTicket(s.id))
+        std::fprintf(stderr,
+                     "gameserver: desk %d: player %lld started a season match without a ticket\n",
+                     d.id, static_cast<long long>(s.id));
+  }
   d.pos.ParseFen(kStartFen);
   d.state = GameState::Playing;
   d.result = GameResult::None;
@@ -466,8 +489,17 @@ void DeskWorld::Impl::Finish(Desk& d, GameResult result, int winner) {
   p->Add("winner", winner);
   JArrayPtr scores = JArray::New();
   JArrayPtr coins = JArray::New();
+  const bool season = d.mode == OnlineGameMode::SeasonMatch;
   for (int side = 0; side < 2; side++) {
-    scores->Add(winner == engine::SIDE_NONE ? 0 : (side == winner ? kScoreStep : -kScoreStep));
+    const int won = season ? kSeasonWin : kScoreStep;
+    const int lost = season ? kSeasonLoss : -kScoreStep;
+    const int change = winner == engine::SIDE_NONE ? 0 : (side == winner ? won : lost);
+    scores->Add(change);
+    if (season) {
+      Seat& s = d.seats[side];
+      s.seasonScore += change;
+      if (s.role == SeatRole::Client && season_.addScore) season_.addScore(s.id, change);
+    }
     // Desk games here are free: the coins stay as they are.
     JArrayPtr row = JArray::New();
     row->Add(d.seats[side].role == SeatRole::Robot ? 0 : d.seats[side].coin);
@@ -601,6 +633,10 @@ std::map<std::string, Handler> DeskWorld::Impl::Actions(const std::shared_ptr<De
     if (!mode || !index) return Reply::Error("参数无效");
     std::lock_guard lock(self->mutex_);
     const Player& p = *s.player;
+    if (*mode == static_cast<int>(OnlineGameMode::SeasonMatch)) {
+      if (!self->season_.tickets) return Reply::Error("排位赛未开放");
+      if (self->season_.tickets(p.id) <= 0) return Reply::Error("门票不足");
+    }
     int side = -1;
     // A seat set up for the player and not taken yet.
     if (Desk* d = self->DeskOfClient(p.id, p.account, &side); d && !d->seats[side].joined) {
@@ -821,6 +857,7 @@ int DeskWorld::Impl::SetDesk(GameServer& server, const DeskSetup& setup) {
     s.ring = in.ring;
     s.coin = in.coin;
     s.score = in.score;
+    s.seasonScore = in.seasonScore;
     s.ready = in.role == SeatRole::Robot || in.ready;
     s.online = in.online;
   }
@@ -853,6 +890,7 @@ bool DeskWorld::Impl::Sit(int deskId, int side, const SeatSetup& in) {
   s.ring = in.ring;
   s.coin = in.coin;
   s.score = in.score;
+  s.seasonScore = in.seasonScore;
   s.ready = in.ready;
   s.online = in.online;
   JObjectPtr join = JObject::New();
@@ -1154,6 +1192,7 @@ void DeskWorld::Impl::Load(const json::JToken& t, GameServer& server) {
 DeskWorld::DeskWorld(RobotOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
 DeskWorld::~DeskWorld() = default;
 void DeskWorld::Configure(RobotOptions options) { impl_->Configure(std::move(options)); }
+void DeskWorld::UseSeason(SeasonSeats seats) { impl_->UseSeason(std::move(seats)); }
 std::map<std::string, Handler> DeskWorld::Actions() { return impl_->Actions(shared_from_this()); }
 int DeskWorld::SetDesk(GameServer& server, const DeskSetup& setup) {
   return impl_->SetDesk(server, setup);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -38,6 +39,8 @@ struct SeatSetup {
   int ring = 401;
   int coin = 0;
   int score = 1200;
+  // Scripted, at a season-match desk: the season score ("sScore").
+  int seasonScore = 0;
   bool ready = false;
   // Scripted only: a client's seat is online while its line is open, the
   // robot always.
@@ -84,6 +87,17 @@ struct DeskSetup {
   int recordId = 0;  // 0: the next record id
 };
 
+// The season state behind the season-match desks (mode 6), lent by the
+// season actions (InstallSeason). While it is not set, season-match joins are
+// refused.
+struct SeasonSeats {
+  std::function<int(int64_t playerId)> score;
+  std::function<int(int64_t playerId)> tickets;
+  // Takes one ticket; false when the player holds none.
+  std::function<bool(int64_t playerId)> spendTicket;
+  std::function<void(int64_t playerId, int change)> addScore;
+};
+
 // The desks of one server. A desk has two seats, each empty, a connected
 // client, the robot, or a seat the test drives. The desk referees every move
 // and runs both clocks; whatever happens at it reaches its client seats as the
@@ -97,6 +111,11 @@ struct DeskSetup {
 // is); "Desk.Leave" gives up a running game and frees the seat; "Desk.Resume"
 // answers the player's desk. The robot searches on a thread of its own.
 //
+// A season-match desk (mode 6) seats only a player who holds a ticket and
+// spends one of each client seat when its game starts; its seats carry the
+// season score as "sScore", and the end push's "scoreChange" (a win +30, a
+// loss -12, a draw 0) is added to the client seats' season scores.
+//
 // Every public method may be called from any thread.
 class DeskWorld : public std::enable_shared_from_this<DeskWorld> {
  public:
@@ -108,6 +127,8 @@ class DeskWorld : public std::enable_shared_from_this<DeskWorld> {
   // The robot's settings and the desks' clock, for the desks made from now on
   // (a running search finishes under the old ones).
   void Configure(RobotOptions options);
+  // The season state the season-match desks read and change.
+  void UseSeason(SeasonSeats seats);
 
   // The desk actions, sharing this world.
   std::map<std::string, Handler> Actions();

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "gameserver/DeskWorld.h"
 #include "gameserver/GameServer.h"
 #include "gameserver/PlayerItems.h"
 
@@ -150,6 +151,17 @@ class SeasonWorld {
     return Of(playerId).tickets;
   }
   int RankTicketCost() const { return ticketCost_; }
+  bool SpendTicket(int64_t playerId) {
+    std::lock_guard lock(mutex_);
+    PlayerSeason& rec = Of(playerId);
+    if (rec.tickets <= 0) return false;
+    rec.tickets--;
+    return true;
+  }
+  void AddScore(int64_t playerId, int change) {
+    std::lock_guard lock(mutex_);
+    Of(playerId).score += change;
+  }
 
   // The login's season numbers: the season the player's score belongs to and
   // the current one.
@@ -402,6 +414,13 @@ std::shared_ptr<SeasonClock> InstallSeason(GameServer& server, const SeasonOptio
   // The logins carry the clock's season numbers in place of the built-in ones.
   std::map<std::string, Handler> base = BuiltInActions();
   std::shared_ptr<SeasonWorld> world = clock->world_;
+  // The season-match desks read and change this state.
+  SeasonSeats seats;
+  seats.score = [world](int64_t id) { return world->Score(id); };
+  seats.tickets = [world](int64_t id) { return world->Tickets(id); };
+  seats.spendTicket = [world](int64_t id) { return world->SpendTicket(id); };
+  seats.addScore = [world](int64_t id, int change) { world->AddScore(id, change); };
+  server.Desks().UseSeason(std::move(seats));
   for (const char* login : {"User.Online", "User.Login", "User.Reconnect"}) {
     auto it = base.find(login);
     if (it == base.end()) continue;

@@ -231,8 +231,10 @@ void RankMatchOverDialog::OnReviewClick() {
             knownResult ? static_cast<engine::GameResult>(result) : engine::GameResult::None,
             r["winner"]->OptInt(engine::SIDE_NONE));
         record->RecordID = recordId;
-        auto player = [&r](int i) {
-          json::JTokenPtr p = r["players"]->Item(i);
+        // A record without its players' cards shows the own card on both.
+        json::JArrayPtr players = r["players"]->GetArray();
+        auto player = [&players](int i) {
+          json::JTokenPtr p = players && i < players->Count() ? players->Item(i) : nullptr;
           return p && p->IsObject() ? core::PlayerInfo(*p) : OwnInfo();
         };
         board::GameInfo info =
