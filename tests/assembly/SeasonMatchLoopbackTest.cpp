@@ -64,24 +64,6 @@ class SeasonMatchLoopback : public testing::AssembledClient {
   }
   void StopServer() override { server.Stop(); }
 
-  // The board's own end listener does not run the result routing yet: the
-  // test runs it on the board's game the way that listener is to.
-  void RouteGameEnds() {
-    CChess::EvtGameEnd.Register(
-        [](auto&, const core::EventArgs& args) {
-          GameBoard* b = GameBoard::Ins();
-          CChess* c = CChess::Ins();
-          if (!b || !c) return;
-          game::EndedGame g;
-          g.gameInfo = b->gameInfo;
-          g.deskInfo = b->deskInfo;
-          g.result = c->Result;
-          g.winSide = c->WinSide;
-          g.mySide = c->MyPlayer().Side;
-          game::GameReward::OnGameEnd(g, args);
-        },
-        life.Token());
-  }
   bool StepUntil(const std::function<bool()>& done, double dt = 0, double wallSeconds = 20) {
     return test::StepUntil(ui.time(), done, dt, wallSeconds);
   }
@@ -98,7 +80,6 @@ class SeasonMatchLoopback : public testing::AssembledClient {
     ui.Step();
     EXPECT_TRUE(StepUntil([&] { return TopScreen<lobby::MainBoard>() && LoggedIn(); })) << Trail();
     // The client's events are made with the client.
-    RouteGameEnds();
     return Client::Ins()->Player->Me()->ID;
   }
   // The ranked dialog, shown with the server's ticket count, then its start.
@@ -164,6 +145,14 @@ TEST_F(SeasonMatchLoopback, AWonGameAgainstATestDrivenSeatCountsThirtyAndReadsTh
   ASSERT_TRUE(result);
   EXPECT_TRUE(result->winObj->activeSelf());
   EXPECT_FALSE(result->rankChangedTween);
+  // The board's own end opened the season result, once, and no verdict panel.
+  int opened = 0;
+  for (const auto& l : log.Lines())
+    opened += l.text.find("shows") != std::string::npos &&
+              l.text.find("RankMatchOverDialog") != std::string::npos;
+  EXPECT_EQ(opened, 1) << Trail();
+  ASSERT_TRUE(GameBoard::Ins() && GameBoard::Ins()->VerdictPanel);
+  EXPECT_FALSE(GameBoard::Ins()->VerdictPanel->activeSelf());
   ASSERT_TRUE(StepUntil([&] { return result->timeLabel->text() == "2/3"; })) << Trail();
   EXPECT_EQ(season->Score(me), 1530);
 

@@ -840,9 +840,21 @@ void GameBoard::OnGameEnd(const core::EventArgs& args) {
   }
   const GameMode mode = gameInfo.Mode;
   if (mode == GameMode::ViewRecord) return;
-  // The desks keep the verdict panel until their result dialogs exist; the
+  EndedGame ended;
+  ended.gameInfo = gameInfo;
+  ended.deskInfo = deskInfo;
+  if (Chess) {
+    ended.result = Chess->Result;
+    ended.winSide = Chess->WinSide;
+    ended.mySide = Chess->MyPlayer().Side;
+  }
+  // A desk whose result dialog is not there yet keeps the verdict panel; the
   // other modes open their own result dialog.
-  if (!IsLocal()) {
+  const ResultDialogKind dialog = GameReward::Route(ended, {}).dialog;
+  const bool hasDialog =
+      IsLocal() || (dialog == ResultDialogKind::SeasonMatch && GameReward::RankMatchOverShow) ||
+      (dialog == ResultDialogKind::Online && GameReward::OnlineGameOverShow);
+  if (!hasDialog) {
     if (VerdictText) VerdictText->SetText(VerdictLine());
     if (VerdictPanel) VerdictPanel->SetActive(true);
     // On a television the remote's focus moves onto the panel, or Return
@@ -853,14 +865,6 @@ void GameBoard::OnGameEnd(const core::EventArgs& args) {
     }
   } else if (VerdictPanel) {
     VerdictPanel->SetActive(false);
-  }
-  EndedGame ended;
-  ended.gameInfo = gameInfo;
-  ended.deskInfo = deskInfo;
-  if (Chess) {
-    ended.result = Chess->Result;
-    ended.winSide = Chess->WinSide;
-    ended.mySide = Chess->MyPlayer().Side;
   }
   if (mode == GameMode::DailyEndGame) {
     core::Client* c = TheClient();
