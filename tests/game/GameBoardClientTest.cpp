@@ -24,6 +24,7 @@
 #include "framework/ui/UiFixture.h"
 #include "game/board/GameBoard.h"
 #include "game/board/PlayerInfoItem.h"
+#include "game/support/BoardScreen.h"
 #include "runtime/render/SpriteSheetLoader.h"
 #include "runtime/scene/Canvas.h"
 #include "runtime/scene/EventSystem.h"
@@ -52,25 +53,7 @@ class GameBoardClient : public core::test::ShopFixture {
   }
   void SetUp() override {
     Start();
-    // The English texts, so that the figures in them can be read.
-    framework::Localization::SetLanguage(framework::LanguageEnum::en);
-    framework::LocalizedDict::Ins().UnLoad();
-    ASSERT_TRUE(framework::LString::Load_ClientScriptText());
-    ASSERT_TRUE(framework::LString::Load_UIPrefabText());
-    framework::AESKey::Set(framework::AESKey::DEFAULT_NAME,
-                           {"test-aes-key-16b", "test-aes-iv-16by"});
-    // Layouts live in the language folders; they carry no words of their own.
-    runtime::LayoutLoader::SetRootDirectory(std::string(XQ_SOURCE_DIR) + "/assets/zh");
-    runtime::UseResourceSpriteSheets();
-    framework::RegisterUiComponents();
-    GameBoard::RegisterComponents();
-    auto* root = GameObject::Create("UIRoot");
-    root->AddComponent<runtime::Canvas>();
-    auto* scaler = root->AddComponent<runtime::CanvasScaler>();
-    scaler->referenceResolution = {720, 1280};
-    stack = root->AddComponent<framework::testing::TestMod>();
-    framework::AppStacks::SetMenu(stack);
-    framework::AppStacks::SetTip(stack);
+    ASSERT_NO_FATAL_FAILURE(test::OpenBoardScreen(stack));
     core::PlayerLinks::Ins().Confirm = [this](const std::string& text, std::function<void()> ok) {
       confirms.push_back(text);
       confirm = std::move(ok);

@@ -43,6 +43,7 @@
 #include "game/board/widgets/HintBtn.h"
 #include "game/board/widgets/ShowByMode.h"
 #include "game/endgame/EndGameModel.h"
+#include "game/support/BoardScreen.h"
 #include "runtime/host/ScriptedHost.h"
 #include "runtime/render/SpriteSheetLoader.h"
 #include "runtime/scene/Canvas.h"
@@ -86,23 +87,7 @@ class BoardModes : public core::test::ShopFixture {
   }
   void SetUp() override {
     Start();
-    framework::Localization::SetLanguage(framework::LanguageEnum::en);
-    framework::LocalizedDict::Ins().UnLoad();
-    ASSERT_TRUE(framework::LString::Load_ClientScriptText());
-    ASSERT_TRUE(framework::LString::Load_UIPrefabText());
-    framework::AESKey::Set(framework::AESKey::DEFAULT_NAME,
-                           {"test-aes-key-16b", "test-aes-iv-16by"});
-    runtime::LayoutLoader::SetRootDirectory(std::string(XQ_SOURCE_DIR) + "/assets/zh");
-    runtime::UseResourceSpriteSheets();
-    framework::RegisterUiComponents();
-    GameBoard::RegisterComponents();
-    RegisterBoardWidgets();
-    auto* root = GameObject::Create("UIRoot");
-    root->AddComponent<runtime::Canvas>();
-    root->AddComponent<runtime::CanvasScaler>()->referenceResolution = {720, 1280};
-    stack = root->AddComponent<framework::testing::TestMod>();
-    framework::AppStacks::SetMenu(stack);
-    framework::AppStacks::SetTip(stack);
+    ASSERT_NO_FATAL_FAILURE(test::OpenBoardScreen(stack));
     me = client->Player->Me();
     ASSERT_TRUE(me);
     client->Player->ID = me->ID;

@@ -34,6 +34,7 @@
 #include "game/board/widgets/BoardWidgets.h"
 #include "game/board/widgets/HintBtn.h"
 #include "game/board/widgets/TurnTimer.h"
+#include "game/support/BoardScreen.h"
 #include "runtime/render/SpriteSheetLoader.h"
 #include "runtime/scene/Canvas.h"
 #include "runtime/scene/LayoutFile.h"
@@ -56,24 +57,7 @@ class OnTheBoard : public core::test::ShopFixture {
   }
   void SetUp() override {
     Start();
-    framework::Localization::SetLanguage(framework::LanguageEnum::en);
-    framework::LocalizedDict::Ins().UnLoad();
-    ASSERT_TRUE(framework::LString::Load_ClientScriptText());
-    ASSERT_TRUE(framework::LString::Load_UIPrefabText());
-    framework::AESKey::Set(framework::AESKey::DEFAULT_NAME,
-                           {"test-aes-key-16b", "test-aes-iv-16by"});
-    runtime::LayoutLoader::SetRootDirectory(std::string(XQ_SOURCE_DIR) + "/assets/zh");
-    runtime::UseResourceSpriteSheets();
-    framework::RegisterUiComponents();
-    GameBoard::RegisterComponents();
-    RegisterBoardWidgets();
-    auto* root = GameObject::Create("UIRoot");
-    root->AddComponent<runtime::Canvas>();
-    auto* scaler = root->AddComponent<runtime::CanvasScaler>();
-    scaler->referenceResolution = {720, 1280};
-    stack = root->AddComponent<framework::testing::TestMod>();
-    framework::AppStacks::SetMenu(stack);
-    framework::AppStacks::SetTip(stack);
+    ASSERT_NO_FATAL_FAILURE(test::OpenBoardScreen(stack));
     me = client->Player->Me();
     ASSERT_TRUE(me);
   }

@@ -33,6 +33,7 @@
 #include "game/board/widgets/BoardWidgets.h"
 #include "game/board/widgets/UndoBtn.h"
 #include "game/endgame/EndGameModel.h"
+#include "game/support/BoardScreen.h"
 #include "runtime/host/ScriptedHost.h"
 #include "runtime/render/SpriteSheetLoader.h"
 #include "runtime/scene/Canvas.h"
@@ -78,26 +79,7 @@ class EndOfGameFixture : public ::testing::Test {
     endGame = dynamic_cast<EndGameModel*>(client->EndGame);
     ASSERT_NE(endGame, nullptr);
 
-    framework::Localization::SetLanguage(framework::LanguageEnum::en);
-    framework::LocalizedDict::Ins().UnLoad();
-    ASSERT_TRUE(framework::LString::Load_ClientScriptText());
-    ASSERT_TRUE(framework::LString::Load_UIPrefabText());
-    framework::AESKey::Set(framework::AESKey::DEFAULT_NAME,
-                           {"test-aes-key-16b", "test-aes-iv-16by"});
-    runtime::LayoutLoader::SetRootDirectory(std::string(XQ_SOURCE_DIR) + "/assets/zh");
-    runtime::UseResourceSpriteSheets();
-    framework::RegisterUiComponents();
-    GameBoard::RegisterComponents();
-    RegisterBoardWidgets();
-    UndoBtn::Register();
-    LocalGameOverDialog::Register();
-    auto* root = runtime::GameObject::Create("UIRoot");
-    root->AddComponent<runtime::Canvas>();
-    auto* scaler = root->AddComponent<runtime::CanvasScaler>();
-    scaler->referenceResolution = {720, 1280};
-    stack = root->AddComponent<framework::testing::TestMod>();
-    framework::AppStacks::SetMenu(stack);
-    framework::AppStacks::SetTip(stack);
+    ASSERT_NO_FATAL_FAILURE(test::OpenBoardScreen(stack));
   }
   void TearDown() override {
     if (board::CChess* c = board::CChess::Ins()) c->StopSearch();
