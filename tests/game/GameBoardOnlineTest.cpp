@@ -109,21 +109,9 @@ class GameBoardOnlineTest : public ::testing::Test {
     runtime::ResManager::Drop();
   }
 
-  // The robot plays black at depth 1; the own move's reply comes late, so
-  // the robot's answer reaches the board while the move is still on its way.
-  void Connect(double replyDelay) {
-    gameserver::RobotOptions options;
-    options.depth = 1;
-    options.playerSide = 0;
-    options.seed = 3;
-    server = std::make_unique<GameServer>();
-    auto actions = gameserver::RobotDeskActions(options);
-    gameserver::Handler move = actions.at("Game.AddMove");
-    for (auto& [action, handler] : actions) server->On(action, handler);
-    server->On("Game.AddMove",
-               [move, replyDelay](const gameserver::Call& c, gameserver::Session& s) {
-                 return move(c, s).After(replyDelay);
-               });
+  // Starts the server on a free port and logs in over a real socket as
+  // "online-ui".
+  void StartAndLogIn() {
     GameServer::Options o;
     o.port = 0;
     std::string error;
@@ -147,6 +135,24 @@ class GameBoardOnlineTest : public ::testing::Test {
     core::ClientLink::SetLoggedIn(true);
   }
 
+  // The robot plays black at depth 1; the own move's reply comes late, so
+  // the robot's answer reaches the board while the move is still on its way.
+  void Connect(double replyDelay) {
+    gameserver::RobotOptions options;
+    options.depth = 1;
+    options.playerSide = 0;
+    options.seed = 3;
+    server = std::make_unique<GameServer>();
+    auto actions = gameserver::RobotDeskActions(options);
+    gameserver::Handler move = actions.at("Game.AddMove");
+    for (auto& [action, handler] : actions) server->On(action, handler);
+    server->On("Game.AddMove",
+               [move, replyDelay](const gameserver::Call& c, gameserver::Session& s) {
+                 return move(c, s).After(replyDelay);
+               });
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+  }
+
   // The server's own desks, robot at depth 1; the player logs in as
   // "online-ui".
   void ConnectDesks() {
@@ -155,27 +161,7 @@ class GameBoardOnlineTest : public ::testing::Test {
     options.depth = 1;
     options.seed = 3;
     server->Desks().Configure(options);
-    GameServer::Options o;
-    o.port = 0;
-    std::string error;
-    ASSERT_TRUE(server->Start(o, &error)) << error;
-    ws = std::make_unique<WsClient>(runtime::MakeWebSocketTransport({}));
-    ws->URL = server->Url();
-    ws->Config.PingTimeout = 1000;
-    ws->Connect();
-    ASSERT_TRUE(test::StepUntil(
-        driver, [&] { return ws->IsConnected(); }, 0));
-    net = std::make_unique<WsNetwork>(*ws);
-    std::optional<RPCResp> login;
-    ws->ReqNow(
-        "User.Login",
-        JObject::Parse(R"({"pkgType":"desktop","udid":"dev-2","data":{"openid":"online-ui"},)"
-                       R"("lang":"zh","tv":false,"timezone":8})"),
-        [&](const RPCResp& r) { login = r; });
-    ASSERT_TRUE(test::StepUntil(
-        driver, [&] { return login.has_value(); }, 0));
-    ASSERT_TRUE(login->Success());
-    core::ClientLink::SetLoggedIn(true);
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
   }
   // A desk set up for the player, joined through the main board's entry.
   GameBoard* JoinDesk(const gameserver::DeskSetup& desk) {
