@@ -27,11 +27,14 @@
 #include "game/board/widgets/UndoBtn.h"
 #include "game/chapter/EndGameChapterBoard.h"
 #include "game/daily/EndGameRankDialog.h"
+#include "game/online/OnlineLobbyLinks.h"
+#include "game/online/OnlineSelectBoard.h"
 #include "lobby/LobbyModules.h"
 #include "lobby/friends/BattleDialog.h"
 #include "lobby/main/LobbyScreens.h"
 #include "lobby/main/MainBoard.h"
 #include "lobby/profile/ChangeAvatarDialog.h"
+#include "lobby/rank/RankDialog.h"
 #include "lobby/rank/RankLinks.h"
 #include "lobby/rank/RankMatchOverDialog.h"
 #include "lobby/rank/RankScreens.h"
@@ -140,6 +143,16 @@ void LinkRankScreens() {
   };
 }
 
+// The online lobby's rank button and the coin shortage's shop reach their
+// screens; the friend board and the watch board are not built yet.
+void LinkOnlineLobby() {
+  game::OnlineSelectBoard::Register();
+  game::OnlineLobbyLinks& links = game::OnlineLobbyLinks::Ins();
+  links.OpenRankList = [] { lobby::RankDialog::Show(); };
+  links.OpenCoinShop = [] { shop::MallBoard::Show(2, 0); };
+  links.OpenFriendBoard = [] { runtime::Log::Info("[Online] the friend board is not built yet"); };
+}
+
 }  // namespace
 
 void Assemble(const ClientParts& parts) {
@@ -171,6 +184,7 @@ void Assemble(const ClientParts& parts) {
     };
     lobby::ChangeAvatarDialog::Register();
     LinkStallScreens();
+    LinkOnlineLobby();
   }
   if (parts.audio) {
     core::AudioManager::RegisterType();
@@ -212,6 +226,7 @@ void Disassemble() {
   game::GameReward::RankMatchOverShow = nullptr;
   game::BoardLinks::Ins().Analytics = nullptr;
   game::BoardLinks::Ins().HideBanner = nullptr;
+  game::OnlineLobbyLinks::Reset();
 }
 
 }  // namespace xq::assembly

@@ -21,6 +21,7 @@
 #include "engine/GameVerdict.h"
 #include "engine/RandomSource.h"
 #include "engine/TimeOption.h"
+#include "gameserver/FieldRules.h"
 #include "gameserver/RecordBook.h"
 #include "runtime/core/Clock.h"
 
@@ -118,6 +119,7 @@ struct Desk {
   GameResult result = GameResult::None;
   int winner = engine::SIDE_NONE;
   int recordId = 0;
+  int field = 0;  // the coin field of a casual mode's desk
   // A desk a join made against the robot: its player's side changes per game
   // as the robot's options say, and leaving it ends nothing.
   bool robotDesk = false;
@@ -206,6 +208,43 @@ class DeskWorld::Impl {
     if (!d) return false;
     SendChat(*d, side, presetId);
     return true;
+  }
+  std::map<int, int> PlayerCounts() {
+    std::lock_guard lock(mutex_);
+    std::map<int, int> counts = {{1, 0}, {2, 0}, {3, 0}, {4, 0}};
+    for (auto& [id, d] : desks_) {
+      auto it = counts.find(static_cast<int>(d->mode));
+      if (it == counts.end()) continue;
+      for (const Seat& s : d->seats)
+        if (s.role == SeatRole::Client || s.role == SeatRole::Scripted) it->second++;
+    }
+    return counts;
+  }
+  JArrayPtr LiveList(std::optional<int> mode, Lang lang) {
+    std::lock_guard lock(mutex_);
+    JArrayPtr list = JArray::New();
+    for (auto& [id, desk] : desks_) {
+      const Desk& d = *desk;
+      if (d.state != GameState::Playing || (mode && static_cast<int>(d.mode) != *mode)) continue;
+      JObjectPtr o = JObject::New();
+      o->Add("id", d.id);
+      o->Add("mode", static_cast<int>(d.mode));
+      o->Add("watcher", 0);
+      o->Add("steps", d.pos.moveCount());
+      int64_t played = 0;
+      for (const auto& clock : d.clocks)
+        if (clock) played += clock->TotalTimeUsed();
+      o->Add("playTime", played);
+      o->Add("fen", kStartFen);
+      JArrayPtr moves = JArray::New();
+      for (int mv : d.Moves()) moves->Add(mv);
+      o->Put("moveList", moves);
+      JArrayPtr players = JArray::New();
+      for (int side = 0; side < 2; side++) players->Append(SeatJson(d, side, lang));
+      o->Put("players", players);
+      list->Append(o);
+    }
+    return list;
   }
   json::JTokenPtr Save();
   void Load(const json::JToken& t, GameServer& server);
@@ -637,6 +676,13 @@ std::map<std::string, Handler> DeskWorld::Impl::Actions(const std::shared_ptr<De
       if (!self->season_.tickets) return Reply::Error("排位赛未开放");
       if (self->season_.tickets(p.id) <= 0) return Reply::Error("门票不足");
     }
+    // --- coin fields (FieldRules.h): the field's cost and coin band, or the
+    // ranked entry cost, before any seat is taken; desks match by field.
+    if (std::optional<std::string> why =
+            FieldRules::Shipped().Refusal(static_cast<int>(*mode), *index, p.coins))
+      return Reply::Error(*why);
+    const int field = static_cast<int>(*index);
+    // --- end of coin fields
     int side = -1;
     // A seat set up for the player and not taken yet.
     if (Desk* d = self->DeskOfClient(p.id, p.account, &side); d && !d->seats[side].joined) {
@@ -654,7 +700,7 @@ std::map<std::string, Handler> DeskWorld::Impl::Actions(const std::shared_ptr<De
     for (auto& [id, desk] : self->desks_) {
       Desk& d = *desk;
       if (d.robotDesk || d.state == GameState::Playing ||
-          d.mode != static_cast<OnlineGameMode>(*mode))
+          d.mode != static_cast<OnlineGameMode>(*mode) || d.field != field)
         continue;
       for (int i = 0; i < 2; i++) {
         if (d.seats[i].Taken() || !d.seats[1 - i].Taken()) continue;
@@ -672,6 +718,7 @@ std::map<std::string, Handler> DeskWorld::Impl::Actions(const std::shared_ptr<De
     Desk& d = self->NewDesk(&s.server);
     d.robotDesk = true;
     d.mode = static_cast<OnlineGameMode>(*mode);
+    d.field = field;
     const int mine = self->options_.playerSide >= 0 ? self->options_.playerSide : self->games_ % 2;
     d.seats[1 - mine] = Seat{};
     d.seats[1 - mine].role = SeatRole::Robot;
@@ -836,6 +883,7 @@ int DeskWorld::Impl::SetDesk(GameServer& server, const DeskSetup& setup) {
     if (s.role == SeatRole::Client) LeaveOthers(s.playerId, s.account, 0);
   Desk& d = NewDesk(&server);
   d.mode = setup.mode;
+  d.field = setup.field;
   d.state = setup.state;
   d.result = setup.result;
   d.winner = setup.winner;
@@ -1217,6 +1265,10 @@ JObjectPtr DeskWorld::DeskJson(int deskId, int viewerSide) const {
   return impl_->DeskJsonOf(deskId, viewerSide);
 }
 int DeskWorld::DeskOfPlayer(int64_t playerId) const { return impl_->DeskOfPlayer(playerId); }
+std::map<int, int> DeskWorld::PlayerCounts() const { return impl_->PlayerCounts(); }
+JArrayPtr DeskWorld::LiveList(std::optional<int> mode, Lang lang) const {
+  return impl_->LiveList(mode, lang);
+}
 void DeskWorld::LineOpened(int64_t playerId, const std::string& account, ConnId conn) {
   impl_->LineOpened(playerId, account, conn);
 }

@@ -85,6 +85,8 @@ struct DeskSetup {
   engine::GameResult result = engine::GameResult::None;
   int winner = -1;
   int recordId = 0;  // 0: the next record id
+  // The coin field of a casual mode's desk (the join's "index").
+  int field = 0;
 };
 
 // The season state behind the season-match desks (mode 6), lent by the
@@ -161,6 +163,15 @@ class DeskWorld : public std::enable_shared_from_this<DeskWorld> {
   JObjectPtr DeskJson(int deskId, int viewerSide) const;
   // The desk the player sits at, 0 when none.
   int DeskOfPlayer(int64_t playerId) const;
+
+  // --- coin fields and the lobby's lists (FieldActions.cpp)
+  // Players seated per counted mode (Rank 1, Normal5 2, Normal10 3,
+  // Normal20 4), the robot left out; every counted mode is present.
+  std::map<int, int> PlayerCounts() const;
+  // The desks being played, of the mode or of every mode, as the lobby's
+  // live list shows them: id, mode, watcher, steps, playTime, fen, moveList
+  // and both players.
+  json::JArrayPtr LiveList(std::optional<int> mode, Lang lang) const;
 
   // --- for the server
   // The player's line is open (a login): the seat waiting for the account

@@ -400,6 +400,8 @@ bool PushFriend(GameServer& server, ConnId conn, const std::string& method,
                 JObjectPtr param = nullptr);
 // The record, friend-check and reward-coin actions (RecordActions.cpp).
 std::map<std::string, Handler> RecordActions();
+// The lobby's player counts and live desk list (FieldActions.cpp).
+std::map<std::string, Handler> FieldActions();
 // The chess-stall actions (StallActions.cpp).
 std::map<std::string, Handler> StallActions();
 // Sends the "Desk." actions of a player at a stall desk to the stalls, the

@@ -1,5 +1,5 @@
-// The records of finished desk games ("Record.Collect", "Record.CancelCollect",
-// "Record.Share") and the reward coins a test left for a player's next call
+// The records of finished desk games ("Record.ViewRecord", "Record.Collect",
+// "Record.CancelCollect", "Record.Share") and the reward coins a test left for a player's next call
 // ("User.GetRewardCoinNew").
 
 #include <algorithm>
@@ -26,6 +26,27 @@ std::optional<int> RecordIdOf(const Call& call) {
   return static_cast<int>(v);
 }
 
+constexpr const char* kStartFen = "rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR w";
+constexpr int64_t kRobotId = 1;
+
+// A seated player's card as a record shows it; the robot has a card of its own.
+JObjectPtr PlayerCard(Session& s, int64_t id) {
+  JObjectPtr o = JObject::New();
+  o->Add("id", id);
+  if (const Player* p = id == kRobotId ? nullptr : s.server.PlayerById(id)) {
+    o->Add("name", ShownName(*p, s.lang));
+    o->Add("avatar", p->avatar);
+    o->Add("ring", p->ring);
+    o->Add("nScore", p->nScore);
+    o->Add("rScore", p->rScore);
+  } else {
+    o->Add("name", Say(s.lang, "机器人"));
+    o->Add("avatar", 2);
+    o->Add("ring", 401);
+  }
+  return o;
+}
+
 }  // namespace
 
 std::shared_ptr<RecordBook> MakeRecordBook() { return std::make_shared<RecordBook>(); }
@@ -49,6 +70,13 @@ void RecordBook::Keep(FinishedGame game) {
 bool RecordBook::Has(int recordId) const {
   std::lock_guard lock(mutex_);
   return records_.count(recordId) > 0;
+}
+
+std::optional<FinishedGame> RecordBook::Find(int recordId) const {
+  std::lock_guard lock(mutex_);
+  auto it = records_.find(recordId);
+  if (it == records_.end()) return std::nullopt;
+  return it->second;
 }
 
 bool RecordBook::Collect(int64_t playerId, int recordId) {
@@ -91,6 +119,28 @@ void KeepRecord(GameServer& server, FinishedGame game) { server.Records().Keep(s
 std::map<std::string, Handler> RecordActions() {
   std::map<std::string, Handler> a;
 
+  // A record to replay: its start position, moves and whether the caller
+  // collected it; with "full" also how it ended and both players.
+  a["Record.ViewRecord"] = [](const Call& call, Session& s) {
+    if (!s.player) return NeedsLogin();
+    std::optional<int> id = RecordIdOf(call);
+    std::optional<FinishedGame> game = id ? s.server.Records().Find(*id) : std::nullopt;
+    if (!game) return Reply::Error("参数无效");
+    JObjectPtr r = JObject::New();
+    r->Add("fen", kStartFen);
+    json::JArrayPtr moves = json::JArray::New();
+    for (int mv : game->moves) moves->Add(mv);
+    r->Put("moveList", moves);
+    r->Add("collect", s.server.Records().IsCollected(s.player->id, *id));
+    if (call.param->Item("full")->OptBool(false)) {
+      r->Add("result", game->result);
+      r->Add("winner", game->winner);
+      json::JArrayPtr players = json::JArray::New();
+      for (int64_t pid : game->players) players->Append(PlayerCard(s, pid));
+      r->Put("players", players);
+    }
+    return Reply::Ok(r);
+  };
   a["Record.Collect"] = [](const Call& call, Session& s) {
     if (!s.player) return NeedsLogin();
     std::optional<int> id = RecordIdOf(call);

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -33,6 +34,7 @@ class RecordBook {
 
   void Keep(FinishedGame game);
   bool Has(int recordId) const;
+  std::optional<FinishedGame> Find(int recordId) const;
   // False for an unknown record or a full collection.
   bool Collect(int64_t playerId, int recordId);
   // False for an unknown record; un-collecting what was not collected is no error.

@@ -118,6 +118,7 @@ std::map<std::string, Handler> BuiltInActions() {
   a.merge(StallActions());
   a.merge(SeasonActions());
   a.merge(RecordActions());
+  a.merge(FieldActions());
   a.merge(ActivityActions());
   return a;
 }

@@ -10,6 +10,7 @@
 #include "game/board/GameBoard.h"
 #include "game/board/LocalSelectBoard.h"
 #include "game/chapter/EndGameChapterBoard.h"
+#include "game/online/OnlineSelectBoard.h"
 #include "lobby/profile/ChangeNickDialog.h"
 #include "runtime/core/Log.h"
 #include "shop/activity/ActivityBoard.h"
@@ -52,7 +53,7 @@ void MainBoard::Awake() {
   if (btnLocal) btnLocal->onClick.AddListener([] { game::LocalSelectBoard::Show(); }, Token());
   // The mall opens on its coin page.
   if (btnMall) btnMall->onClick.AddListener([] { shop::MallBoard::Show(2, 0); }, Token());
-  if (btnOnline) btnOnline->onClick.AddListener([] { game::GameBoard::JoinRobotDesk(); }, Token());
+  if (btnOnline) btnOnline->onClick.AddListener([] { game::OnlineSelectBoard::Show(); }, Token());
   if (btnEndGame)
     btnEndGame->onClick.AddListener([] { game::EndGameChapterBoard::Show(); }, Token());
   if (btnActivity) btnActivity->onClick.AddListener([] { shop::ActivityBoard::Show(0); }, Token());
