@@ -57,6 +57,13 @@ std::optional<int> WholeNumber(const std::string& text) {
   return v;
 }
 
+// A count member: a whole number, else 0.
+int WholeCount(const json::JToken& t) {
+  std::optional<double> d = t.IsNumber() ? t.GetDouble() : std::nullopt;
+  if (!d || *d != static_cast<double>(static_cast<int>(*d))) return 0;
+  return static_cast<int>(*d);
+}
+
 void HideBanner() {
   core::Client* c = core::Client::Ins();
   if (c && c->Ads) c->Ads->HideBanner();
@@ -183,7 +190,7 @@ void OnlineSelectBoard::ShowPlayerCounts(const json::JToken& result) {
   const char* k1 =
       isKLMBGame ? "ONLINE_SELECT_BOARD_ON_MATCH_JF" : "ONLINE_SELECT_BOARD_ON_MATCH_ACTIVE";
   for (int i = 0; i < kCountedModes; i++) {
-    const int count = result.IsObject() ? result[std::to_string(i + 1)]->GetInt().value_or(0) : 0;
+    const int count = result.IsObject() ? WholeCount(*result[std::to_string(i + 1)]) : 0;
     if (playerCountLabel[i])
       playerCountLabel[i]->SetText(LocalizedUtil::t(i == 0 ? k0 : k1, {count}));
   }
