@@ -79,6 +79,7 @@ TEST_F(OnlineLobbyTest, ShowsTheRankedCostAndOnlyTheCountedModes) {
 
 TEST_F(OnlineLobbyTest, FilterSendsTheModeOnlyWhenNotAll) {
   OnlineSelectBoard& lobby = OpenLobby();
+  lobby.watchBtn->SetActive(true);
   struct Case {
     const char* arg;
     const char* param;
@@ -90,6 +91,10 @@ TEST_F(OnlineLobbyTest, FilterSendsTheModeOnlyWhenNotAll) {
     EXPECT_FALSE(lobby.searchNode->activeSelf());
   }
   const int before = Sends("Desk.GetList");
+  lobby.OnSearchNodeClick();
+  EXPECT_TRUE(lobby.searchNode->activeSelf());
+  EXPECT_TRUE(lobby.searchItems[0]->isActived) << "the panel marks the filter in force";
+  lobby.OnSearchNodeClick();
   lobby.OnSearchItemClick(true, "9");
   lobby.OnSearchItemClick(false, "2");
   EXPECT_EQ(Sends("Desk.GetList"), before) << "no such filter, or a filter switched off";

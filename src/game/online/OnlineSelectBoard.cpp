@@ -245,11 +245,19 @@ void OnlineSelectBoard::RefreshWatchList() {
 }
 
 void OnlineSelectBoard::OnSearchNodeClick() {
-  if (searchNode) searchNode->SetActive(!searchNode->activeSelf());
+  if (!searchNode) return;
+  const bool show = !searchNode->activeSelf();
+  searchNode->SetActive(show);
+  const auto& tab = searchItems[static_cast<size_t>(searchModeFilter)];
+  if (show && tab && !tab->isActived) {
+    markingFilter_ = true;
+    tab->SetActive(true);
+    markingFilter_ = false;
+  }
 }
 
 void OnlineSelectBoard::OnSearchItemClick(bool isOn, const std::string& arg) {
-  if (!isOn) return;
+  if (!isOn || markingFilter_) return;
   std::optional<int> v = WholeNumber(arg);
   if (!v || *v < 0 || *v > static_cast<int>(OnlineGameModeFilter::Friend)) {
     Log::Warning("[Online] no live list filter \"" + arg + "\"");

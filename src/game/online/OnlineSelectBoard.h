@@ -106,6 +106,8 @@ class OnlineSelectBoard final
   bool OnlineShown() const { return onlineContent && onlineContent->activeSelf(); }
   void ShowMatchPanels(bool match);
   static int64_t NowMillis();
+  // Set while the filter panel marks the filter in force, which is no choice.
+  bool markingFilter_ = false;
 };
 
 }  // namespace xq::game
