@@ -10,7 +10,8 @@
 # Checked on the way: every screen reached and left again (the opponent
 # choice, a game against the engine, the shop, the nickname dialog), the
 # main board's back key asking to quit, the new nickname stored by the
-# server and shown on the main board, an online game against the server's
+# server and shown on the main board, an online game (through the lobby and a
+# coin field) against the server's
 # robot ended by a resignation, and on the television a visible focus
 # highlight on the focused control in every screenshot. Waits are polls of
 # the app's and the server's logs with a deadline, never fixed pauses.
@@ -137,7 +138,7 @@ focused() { grep -o '\[Focus\] [^ ]*' "$applog" | tail -n 1 | cut -d' ' -f2; }
 # Moves the focus with the arrow keys until the named control has it.
 focus_on() {
   local name=$1 dir
-  for dir in Down Up; do
+  for dir in Down Up Right Left; do
     for _ in 1 2 3 4 5 6; do
       [ "$(focused)" = "$name" ] && { wait_frames; return 0; }
       local mark
@@ -247,8 +248,17 @@ act "back from the game" "back to Bottom+TopPanel+LocalSelectBoard" key Escape
 act "back to the main board" "back to MainBoard" key Escape
 shot back-to-main
 check_highlight
-# An online game against the server's robot, ended by a resignation.
+# An online game against the server's robot from the lobby's first coin
+# field, ended by a resignation.
 focus_on BtnOnline
+act "the online lobby" "shows TopPanel+OnlineSelectBoard" key Return
+shot online-lobby
+check_highlight
+focus_on Mode3
+act "the coin fields" "shows AlphaBGBlock+ChooseFieldDialog" key Return
+shot coin-fields
+check_highlight
+focus_on Field0
 act "an online game" "shows GameBoard" key Return
 wait_log "$out/server.log" 0 "Game.OnStart\|Desk.OnStart\|OnStart" 30 || fail "tv: the robot's game did not start"
 shot online-game
