@@ -119,6 +119,8 @@ void LinkBoardServices() {
     core::Client* c = core::Client::Ins();
     if (c && c->Ads) c->Ads->HideBanner();
   };
+  // The daily board's rank button.
+  links.OpenDailyRank = [] { game::EndGameRankDialog::Show(); };
 }
 
 // The season match's join, replay and result reach the game board.
@@ -212,6 +214,7 @@ void Disassemble() {
   game::GameReward::RankMatchOverShow = nullptr;
   game::BoardLinks::Ins().Analytics = nullptr;
   game::BoardLinks::Ins().HideBanner = nullptr;
+  game::BoardLinks::Ins().OpenDailyRank = nullptr;
 }
 
 }  // namespace xq::assembly
