@@ -123,11 +123,15 @@ class BoardControlsLoopback : public testing::BoardPartsFixture {
     d->BtnConfirm->onClick.Invoke();
     driver.Step(0);
   }
+  // The pieces and the engine have come to rest (the loop's time moves).
   bool Idle() {
-    return StepUntil([] {
-      CChess* c = CChess::Ins();
-      return c && !c->Busy && !c->Thinking();
-    });
+    return xq::test::StepUntil(
+        driver,
+        [] {
+          CChess* c = CChess::Ins();
+          return c && !c->Busy && !c->Thinking();
+        },
+        0.05, 60);
   }
 
   runtime::ScopedMemoryPrefs prefs_;
@@ -142,9 +146,10 @@ class BoardControlsLoopback : public testing::BoardPartsFixture {
   int mallOpened = 0;
 };
 
-// The first puzzle from its map: a bought tip card plays the solving move,
+// The first puzzle from its map: an owned tip card plays the solving move,
 // the level counts as solved, the board's next level plays the second one,
-// and back on the map the second level is the current one.
+// where a card is bought for the next hint; back on the map the second
+// level is the current one.
 TEST_F(BoardControlsLoopback, APuzzleSolvedWithAHintThenTheNextLevelAndTheMapMovesOn) {
   std::shared_ptr<board::EndGameChapter> chapter = model_->Book().LoadChapter(1);
   ASSERT_TRUE(chapter && chapter->MaxIndex() >= 3);
@@ -158,18 +163,15 @@ TEST_F(BoardControlsLoopback, APuzzleSolvedWithAHintThenTheNextLevelAndTheMapMov
   ASSERT_NE(GameBoard::Ins(), nullptr);
   GameBoard& b = *GameBoard::Ins();
   ASSERT_TRUE(Idle());
-  ASSERT_EQ(Amount(21), 0) << "a new player owns no tip card";
-  const int coins = client_->Player->Me()->Coin->Amount();
+  const int cards = Amount(21);
+  ASSERT_GT(cards, 0) << "a new player owns tip cards";
 
   b.OnHintClick();
-  driver.Step(0);
-  EXPECT_EQ(Received("Business.Buy"), 0u) << "nothing before the confirmation";
-  Confirm();
-  ASSERT_TRUE(StepUntil([&] { return Received("Item.UseTipCard") == 1; }));
+  ASSERT_TRUE(StepUntil([&] { return Amount(21) == cards - 1; }));
   ASSERT_TRUE(Idle());
-  EXPECT_EQ(Received("Business.Buy"), 1u);
-  EXPECT_EQ(client_->Player->Me()->Coin->Amount(), coins - 300);
-  EXPECT_EQ(Amount(21), 0) << "bought and spent";
+  EXPECT_EQ(Received("Business.Buy"), 0u);
+  EXPECT_EQ(Amount(21), cards - 1);
+  EXPECT_EQ(b.hintRedPoint->countText->text(), std::to_string(cards - 1));
   EXPECT_EQ(CChess::Ins()->State, GameState::End) << "the record's move solves the puzzle";
   ASSERT_TRUE(StepUntil([&] { return chapter->CurrentIndex() == 2; }));
 
@@ -179,6 +181,7 @@ TEST_F(BoardControlsLoopback, APuzzleSolvedWithAHintThenTheNextLevelAndTheMapMov
   driver.Step(0);
   EXPECT_EQ(tips, std::vector<std::string>{LocalizedUtil::t("GAME_BOARD_ON_HINT_CLICK_1")});
   EXPECT_EQ(Dialog(), nullptr);
+  EXPECT_EQ(Received("Item.UseTipCard"), 1u);
 
   // The board's next level, past the result dialog.
   b.OnNextLevelClick();
@@ -188,28 +191,32 @@ TEST_F(BoardControlsLoopback, APuzzleSolvedWithAHintThenTheNextLevelAndTheMapMov
   EXPECT_EQ(b.levelNameText()->text(), chapter->GetLevel(2)->DisplayName());
   ASSERT_TRUE(Idle());
 
-  // A card owned: spent at once, the badge shows what is left.
-  core::ShopItemDataPtr offer = client_->Shop->GetPropByType(core::ItemType::TipCard);
-  ASSERT_TRUE(offer);
-  offer->Buy();
-  offer->Buy();
-  ASSERT_TRUE(StepUntil([&] { return Amount(21) == 2; }));
-  const size_t buys = Received("Business.Buy");
+  // No card left: one is bought for coins after a confirmation, then spent.
+  const int64_t me = client_->Player->Me()->ID;
+  server_.PlayerById(me)->items[21].amount = 0;
+  client_->Bag->Item(21)->SetAmount(0);
+  const int coins = client_->Player->Me()->Coin->Amount();
   b.OnHintClick();
-  ASSERT_TRUE(StepUntil([&] { return Received("Item.UseTipCard") == 2; }));
+  driver.Step(0);
+  EXPECT_EQ(Received("Business.Buy"), 0u) << "nothing before the confirmation";
+  Confirm();
+  ASSERT_TRUE(StepUntil([&] { return CChess::Ins()->TotalMoves() > 0; }));
   ASSERT_TRUE(Idle());
-  EXPECT_EQ(Received("Business.Buy"), buys);
-  EXPECT_EQ(Amount(21), 1);
-  EXPECT_EQ(b.hintRedPoint->countText->text(), "1");
+  EXPECT_EQ(Received("Business.Buy"), 1u);
+  EXPECT_EQ(client_->Player->Me()->Coin->Amount(), coins - 300);
+  EXPECT_EQ(Amount(21), 0) << "bought and spent";
   EXPECT_GE(CChess::Ins()->TotalMoves(), 1);
 
   // Back on the map: the won level's next is the current one.
   stack->BackTo(map, true);
   driver.Step();
   EXPECT_EQ(chapter->CurrentIndex(), 2);
-  auto* board =
-      map->items.empty() ? nullptr : map->items.back().Instance->GetComponent<EndGameMapBoard>();
+  EndGameMapBoard* board = nullptr;
+  for (auto& item : map->items)
+    if (auto* found = item.Instance ? item.Instance->GetComponent<EndGameMapBoard>() : nullptr)
+      board = found;
   ASSERT_NE(board, nullptr);
+  ASSERT_GE(board->list.size(), 3u);
   EXPECT_TRUE(board->list[1]->button->interactable());
   EXPECT_FALSE(board->list[2]->button->interactable());
 }
@@ -257,6 +264,8 @@ TEST_F(BoardControlsLoopback, DailyAttemptsUsedUpThenBoughtAndStarted) {
   ASSERT_TRUE(StepUntil([&] { return !panel->fen.empty(); }));
   panel->EnterGame();
   ASSERT_TRUE(StepUntil([&] { return GameBoard::Ins() != nullptr; }));
+  // The board covers the chapter board and its panel.
+  root->SetActive(false);
   GameBoard& b = *GameBoard::Ins();
   ASSERT_TRUE(StepUntil([&] { return model_->Vo().DailyTimes == 1; }));
   const int total = model_->Vo().DailyTotal;

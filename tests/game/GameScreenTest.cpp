@@ -592,7 +592,11 @@ TEST_F(GameScreenTvTest, TheBoardsButtonsAndTheBoardAreReachedByArrows) {
   GameBoard* screen = GameBoard::Ins();
   CChess* chess = CChess::Ins();
   ASSERT_TRUE(screen && chess);
-  GameObject* piece = &chess->PieceAt(170)->gameObject();
+  // The undo button takes the focus once there is a move to take back.
+  TapSquare(170);
+  TapSquare(167);
+  ASSERT_TRUE(Settle());
+  GameObject* piece = &chess->PieceAt(167)->gameObject();
   GameObject* menuBtn = &screen->transform().Find("BtnGroup/MenuBtn")->gameObject();
   for (GameObject* button :
        {&screen->UndoBtn->gameObject(), &screen->LeaveBtn->gameObject(), menuBtn}) {
