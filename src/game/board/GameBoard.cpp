@@ -238,7 +238,7 @@ void GameBoard::ApplyLandscape() {
   place("OnlinePanel", {kBoard, 0});
   place("StallReady", {kBoard, 0});
   place("WaitTip", {kBoard, 0});
-  place("MenuBox", {kColumn + 235, -340});
+  place("MenuBox", {kColumn + 350, 405});
   place("NextLevel", {kColumn, -340});
 }
 
