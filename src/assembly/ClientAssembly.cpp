@@ -122,6 +122,8 @@ void LinkBoardServices() {
     core::Client* c = core::Client::Ins();
     if (c && c->Ads) c->Ads->HideBanner();
   };
+  // The daily board's rank button.
+  links.OpenDailyRank = [] { game::EndGameRankDialog::Show(); };
 }
 
 // The season match's join, replay and result reach the game board.
@@ -227,6 +229,7 @@ void Disassemble() {
   game::BoardLinks::Ins().Analytics = nullptr;
   game::BoardLinks::Ins().HideBanner = nullptr;
   game::OnlineLobbyLinks::Reset();
+  game::BoardLinks::Ins().OpenDailyRank = nullptr;
 }
 
 }  // namespace xq::assembly

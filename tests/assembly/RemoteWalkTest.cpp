@@ -139,6 +139,16 @@ class RemoteWalk : public core::testing::StartUpFixture {
                   << item->transform().Path();
     return false;
   }
+  // Clicks the confirm button of the shared dialog on top.
+  void ConfirmTop() {
+    framework::UIGroup* top = menu ? menu->TopGroup() : nullptr;
+    framework::CommonDialog* d = nullptr;
+    if (top)
+      for (const auto& item : top->items)
+        if (item.Instance && !d) d = item.Instance->GetComponent<framework::CommonDialog>();
+    ASSERT_NE(d, nullptr) << "no confirm dialog on top";
+    d->BtnConfirm->onClick.Invoke();
+  }
   // Reaches the item and presses Enter on it.
   bool Press(FocusItem* item) {
     if (!FocusOn(item)) return false;
@@ -149,13 +159,16 @@ class RemoteWalk : public core::testing::StartUpFixture {
 
 // The back key leads one step back from every screen and dialog: Escape on
 // a phone, the remote's back key through the cancel items on a television;
-// on the main board it asks before quitting and quits nothing by itself.
+// on the main board it asks before quitting and quits nothing by itself, and
+// a game board asks before leaving its game.
 TEST_F(RemoteWalk, BackKeyLeadsOneStepBackFromEveryScreen) {
   int confirmed = 0, cancelled = 0;
   struct Case {
     const char* name;
     std::function<void()> open;
     std::vector<std::string> tops;  // the top screen once open, then after each back
+    // The step that confirms the dialog on top instead of pressing back.
+    size_t confirmAt = 0;
   };
   const Case cases[] = {
       {"opponent choice",
@@ -166,13 +179,15 @@ TEST_F(RemoteWalk, BackKeyLeadsOneStepBackFromEveryScreen) {
          game::LocalSelectBoard::Show();
          game::LocalSelectBoard::Ins()->EnterLocal("0");
        },
-       {"GameBoard", "LocalSelectBoard", "MainBoard"}},
+       {"GameBoard", "CommonDialog", "GameBoard", "CommonDialog", "LocalSelectBoard", "MainBoard"},
+       4},
       {"a game of two players",
        [] {
          game::LocalSelectBoard::Show();
          game::LocalSelectBoard::Ins()->EnterBattle();
        },
-       {"GameBoard", "LocalSelectBoard", "MainBoard"}},
+       {"GameBoard", "CommonDialog", "LocalSelectBoard", "MainBoard"},
+       2},
       {"the mall",
        [] { shop::MallBoard::Show(shop::MallBoard::kCoinTab, 0); },
        {"MallBoard", "MainBoard"}},
@@ -203,7 +218,10 @@ TEST_F(RemoteWalk, BackKeyLeadsOneStepBackFromEveryScreen) {
       ui.Steps(3);
       ASSERT_EQ(Top(), c.tops[0]);
       for (size_t i = 1; i < c.tops.size(); i++) {
-        Key(KeyCode::Escape);
+        if (i == c.confirmAt)
+          ConfirmTop();
+        else
+          Key(KeyCode::Escape);
         ui.Step();
         EXPECT_EQ(Top(), c.tops[i]) << "after back " << i;
       }

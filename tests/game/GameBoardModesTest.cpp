@@ -185,26 +185,26 @@ TEST_F(BoardModes, EachModeSetsUpItsHooksDeskGroupsPanelPlatesButtonsAndDailyPan
                                                      std::vector<int>{});
   const Case cases[] = {
       {"engine", [] { return board::GameInfo::LocalAi(1, core::PlayerInfo{}); }, false,
-       Hooks::Local, false, false, true, true, true, true, false, false, false},
+       Hooks::Local, false, false, true, false, true, true, false, false, false},
       {"one device", [] { return board::GameInfo::LocalPvp(); }, false, Hooks::Local, false, false,
-       true, true, true, true, false, false, false},
+       true, false, true, true, false, false, false},
       {"puzzle", [level] { return board::GameInfo::LocalEndGame(level, false); }, false,
        Hooks::EndGame, false, false, true, true, true, true, false, false, false},
       {"online", [] { return board::GameInfo::OnlinePvp(engine::OnlineGameMode::Normal10); }, true,
        Hooks::Base, true, true, true, true, true, true, false, false, false},
       {"replay, collected",
        [this] { return board::GameInfo::ViewRecord(Record(), *me, core::PlayerInfo{}, true); },
-       false, Hooks::Base, false, false, true, true, true, true, false, false, true},
+       false, Hooks::Base, false, false, true, false, true, true, false, false, true},
       {"replay, not collected",
        [this] { return board::GameInfo::ViewRecord(Record(), *me, core::PlayerInfo{}, false); },
-       false, Hooks::Base, false, false, true, true, true, true, false, true, false},
+       false, Hooks::Base, false, false, true, false, true, true, false, true, false},
       {"replay, collect unknown",
        [this] {
          board::GameInfo i = board::GameInfo::ViewRecord(Record(), *me, core::PlayerInfo{}, true);
          i.Collect.reset();
          return i;
        },
-       false, Hooks::Base, false, false, true, true, true, true, false, true, false},
+       false, Hooks::Base, false, false, true, false, true, true, false, true, false},
       {"daily", [] { return board::GameInfo::DailyEndGame(Record(), false); }, false,
        Hooks::EndGame, false, false, false, true, false, true, true, false, false},
       {"stall", [this] { return board::GameInfo::StallGame(StallDesk(900)); }, true, Hooks::Base,
@@ -628,12 +628,27 @@ TEST_F(BoardModes, TheMenuButtonTogglesTheMenuWhoseRestartPlaysALocalGameAgain) 
   ASSERT_TRUE(button("BtnGroup/MenuBtn") && button("MenuBox/Restart"));
   ASSERT_FALSE(Shown(b->menuBox));
   button("BtnGroup/MenuBtn")->onClick.Invoke();
+  driver.Step(0);
   EXPECT_TRUE(Shown(b->menuBox));
   button("MenuBox/Restart")->onClick.Invoke();
-  driver.Steps(3);
   EXPECT_FALSE(Shown(b->menuBox));
+  // A game between two players restarts after a confirmation.
+  framework::CommonDialog* asked = nullptr;
+  if (framework::UIGroup* top = stack->TopGroup())
+    for (const auto& item : top->items)
+      if (auto* d =
+              item.Instance ? item.Instance->GetComponent<framework::CommonDialog>() : nullptr)
+        asked = d;
+  ASSERT_NE(asked, nullptr);
+  asked->BtnConfirm->onClick.Invoke();
+  driver.Steps(8);
   EXPECT_EQ(b->Chess->TotalMoves(), 0);
   EXPECT_EQ(counts.restart, 1);
+  button("BtnGroup/MenuBtn")->onClick.Invoke();
+  driver.Step(0);
+  button("BtnGroup/MenuBtn")->onClick.Invoke();
+  driver.Step(0);
+  EXPECT_FALSE(Shown(b->menuBox)) << "the button closes the open menu";
 }
 
 // The board's target marks carry the hint button: a click on a mark (the

@@ -294,6 +294,14 @@ TEST_F(GameBoardOnlineTest, UndoButtonAsksTheServerAndTheBoardFollowsItsTakeBack
   ASSERT_EQ(chess->TotalMoves(), 4);
   GameBoard* screen = GameBoard::Ins();
   TapObject(*screen->UndoBtn);
+  EXPECT_TRUE(server->Received("Game.RequestUndo").empty()) << "sent before the confirmation";
+  framework::UIGroup* g = stack->TopGroup();
+  framework::CommonDialog* asked = nullptr;
+  if (g)
+    for (auto& item : g->items)
+      if (item.Instance && !asked) asked = item.Instance->GetComponent<framework::CommonDialog>();
+  ASSERT_NE(asked, nullptr) << "no confirmation shown";
+  asked->BtnConfirm->onClick.Invoke();
   ASSERT_TRUE(test::StepUntil(
       driver, [&] { return chess->TotalMoves() == 2 && !chess->Busy; }, 0.05));
   EXPECT_EQ(server->Received("Game.RequestUndo").size(), 1u);

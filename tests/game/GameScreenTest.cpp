@@ -24,6 +24,7 @@
 #include "framework/support/FocusWalk.h"
 #include "framework/ui/UIMod.h"
 #include "framework/ui/UiComponents.h"
+#include "framework/ui/dialogs/CommonDialog.h"
 #include "framework/ui/focus/FocusItem.h"
 #include "framework/ui/focus/FocusManager.h"
 #include "framework/ui/focus/FocusRoot.h"
@@ -178,8 +179,17 @@ TEST_F(GameScreenTest, StrongestOpponentPlaysAtDepthFiveWithItsNameOnTop) {
   ASSERT_TRUE(CChess::GameInfo.OppPlayer.Avatar);
   EXPECT_EQ(CChess::GameInfo.OppPlayer.Avatar->AsInt(), 3);
   Shoot("opening");
-  // Leaving the board returns to the menu.
+  // Leaving the board, once confirmed, returns to the menu.
   TapObject(*screen->LeaveBtn);
+  driver.Step();
+  framework::CommonDialog* asked = nullptr;
+  if (framework::UIGroup* top = stack->TopGroup())
+    for (const auto& item : top->items)
+      if (auto* d =
+              item.Instance ? item.Instance->GetComponent<framework::CommonDialog>() : nullptr)
+        asked = d;
+  ASSERT_NE(asked, nullptr);
+  TapObject(*asked->BtnConfirm);
   driver.Step();
   EXPECT_EQ(GameBoard::Ins(), nullptr);
   EXPECT_EQ(LocalSelectBoard::Ins(), menu);
@@ -290,7 +300,9 @@ TEST_F(GameScreenTest, EngineOpeningFlipsTheBoard) {
   Shoot("flipped");
 }
 
-TEST_F(GameScreenTest, UndoAndHintButtonsDriveTheBoard) {
+// Two players on one device: no hint without a record; the undo button
+// takes back the ply.
+TEST_F(GameScreenTest, TheUndoButtonDrivesTheBoardOfTwoPlayers) {
   LocalSelectBoard::Show();
   driver.Step();
   LocalSelectBoard::Ins()->EnterBattle();
@@ -299,9 +311,10 @@ TEST_F(GameScreenTest, UndoAndHintButtonsDriveTheBoard) {
   CChess* chess = CChess::Ins();
   ASSERT_TRUE(screen && chess);
   EXPECT_EQ(CChess::GameInfo.Mode, GameMode::LocalPvp);
-  TapObject(*screen->HintBtn);
+  EXPECT_FALSE(screen->HintBtn->gameObject().activeSelf());
+  ASSERT_TRUE(chess->AddMove(170, 167, false));
   ASSERT_TRUE(Settle());
-  EXPECT_EQ(chess->TotalMoves(), 1) << "the hint plays for the person who asked";
+  EXPECT_EQ(chess->TotalMoves(), 1);
   TapObject(*screen->UndoBtn);
   ASSERT_TRUE(Settle());
   EXPECT_EQ(chess->TotalMoves(), 0);
@@ -567,6 +580,40 @@ TEST_F(GameScreenTvTest, WholeGameByRemoteKeysAlone) {
   driver.Steps(2);
   EXPECT_EQ(ResultDialog(), nullptr);
   EXPECT_EQ(chess->State, GameState::Playing);
+}
+
+// Every button of the board is reached by the arrows from the board and the
+// board again from it; the menu opens and its restart is reached as well.
+TEST_F(GameScreenTvTest, TheBoardsButtonsAndTheBoardAreReachedByArrows) {
+  LocalSelectBoard::Show();
+  driver.Step();
+  LocalSelectBoard::Ins()->EnterLocal("0");
+  driver.Steps(2);
+  GameBoard* screen = GameBoard::Ins();
+  CChess* chess = CChess::Ins();
+  ASSERT_TRUE(screen && chess);
+  // The undo button takes the focus once there is a move to take back.
+  TapSquare(170);
+  TapSquare(167);
+  ASSERT_TRUE(Settle());
+  GameObject* piece = &chess->PieceAt(167)->gameObject();
+  GameObject* menuBtn = &screen->transform().Find("BtnGroup/MenuBtn")->gameObject();
+  for (GameObject* button :
+       {&screen->UndoBtn->gameObject(), &screen->LeaveBtn->gameObject(), menuBtn}) {
+    SCOPED_TRACE(button->name());
+    ASSERT_TRUE(FocusOn(button));
+    ASSERT_TRUE(FocusOn(piece)) << "back onto the board";
+  }
+  ASSERT_TRUE(FocusOn(menuBtn));
+  Key(runtime::KeyCode::Return);
+  driver.Steps(2);
+  ASSERT_TRUE(screen->menuBox->activeSelf());
+  GameObject* restart = &screen->transform().Find("MenuBox/Restart")->gameObject();
+  ASSERT_TRUE(FocusOn(restart));
+  Key(runtime::KeyCode::Return);
+  driver.Steps(2);
+  EXPECT_FALSE(screen->menuBox->activeSelf());
+  EXPECT_NE(framework::FocusManager::Ins().Current(), nullptr);
 }
 
 // On a television the seats and buttons stand beside the board, and the

@@ -16,6 +16,7 @@
 #include "game/board/PlayerInfoItem.h"
 #include "game/endgame/EndGameModel.h"
 #include "json/JToken.h"
+#include "runtime/core/FrameLoop.h"
 
 namespace xq::gallery {
 
@@ -143,6 +144,50 @@ void Stall(bool zh) {
   game::GameBoard::Show(board::GameInfo::StallGame(stall), desk);
 }
 
+// The board's drop-down menu open over a game, with that mode's buttons.
+void OpenMenu() {
+  game::GameBoard* b = game::GameBoard::Ins();
+  if (!b) return;
+  b->DelayShowMenuBox(true, 0);
+  runtime::FrameLoop::Ins().Frame(0.02);
+}
+
+void EngineGame(bool zh) {
+  core::PlayerInfo opponent = Player(-1, zh ? "电脑" : "Computer", 3);
+  board::GameInfo info = board::GameInfo::LocalAi(3, opponent);
+  info.MyPlayer = Player(MyId(), zh ? "楚河汉界" : "RiverBank", 6);
+  game::GameBoard::Show(info, nullptr, std::vector<int>{Mv(7, 2, 4, 2), Mv(7, 9, 6, 7)});
+}
+
+void MenuEngineGame(bool zh) {
+  EngineGame(zh);
+  OpenMenu();
+}
+
+void MenuDesk(bool zh) {
+  Clocks(zh);
+  OpenMenu();
+}
+
+void MenuReplay(bool zh) {
+  Replay(zh);
+  OpenMenu();
+}
+
+// The leave flow's confirmations: leaving a local game, and leaving a desk
+// while its game runs.
+void LeaveLocal(bool zh) {
+  EngineGame(zh);
+  if (game::GameBoard* b = game::GameBoard::Ins()) b->OnBackClick();
+  runtime::FrameLoop::Ins().Frame(0.02);
+}
+
+void LeaveDesk(bool zh) {
+  Clocks(zh);
+  if (game::GameBoard* b = game::GameBoard::Ins()) b->OnBackClick();
+  runtime::FrameLoop::Ins().Frame(0.02);
+}
+
 }  // namespace
 
 std::vector<BoardPartShot> BoardModeShots() {
@@ -154,6 +199,11 @@ std::vector<BoardPartShot> BoardModeShots() {
       {"GameBoardDeskClocks", Clocks, CloseBoard},
       {"GameBoardDeskBubble", BubbleAndWait, CloseBoard},
       {"GameBoardStallDesk", Stall, CloseBoard},
+      {"GameBoardMenuEngine", MenuEngineGame, CloseBoard},
+      {"GameBoardMenuDesk", MenuDesk, CloseBoard},
+      {"GameBoardMenuReplay", MenuReplay, CloseBoard},
+      {"GameBoardLeaveLocal", LeaveLocal, CloseBoard},
+      {"GameBoardLeaveDesk", LeaveDesk, CloseBoard},
   };
 }
 

@@ -40,6 +40,12 @@ struct BoardLinks {
   // as the profile card's labels do. Empty: logged.
   std::function<void(int type)> OpenScoreRule;
 
+  // Opens the daily endgame's rank dialog. Empty: logged.
+  std::function<void()> OpenDailyRank;
+  // The store-review prompt, tried after leaving a desk. Empty: nothing
+  // opens.
+  std::function<void()> RequestPraiseShow;
+
   static BoardLinks& Ins() {
     static BoardLinks links;
     return links;

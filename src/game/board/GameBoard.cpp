@@ -238,8 +238,23 @@ void GameBoard::ApplyLandscape() {
   place("OnlinePanel", {kBoard, 0});
   place("StallReady", {kBoard, 0});
   place("WaitTip", {kBoard, 0});
-  place("MenuBox", {kColumn + 235, -340});
+  place("MenuBox", {kColumn + 350, 405});
   place("NextLevel", {kColumn, -340});
+}
+
+// The undo button's clicks go to its own widget, in every mode (its own
+// listener goes whenever the board rewires its buttons).
+void GameBoard::ForwardUndo() {
+  if (!UndoBtn) return;
+  auto* undo = UndoBtn->gameObject().GetComponent<game::UndoBtn>();
+  if (!undo) return;
+  Ref<game::UndoBtn> widget(undo);
+  UndoBtn->onClick.RemoveAllListeners();
+  UndoBtn->onClick.AddListener(
+      [widget] {
+        if (widget) widget->onClick();
+      },
+      Token());
 }
 
 void GameBoard::WireLocalButtons() {
@@ -249,17 +264,9 @@ void GameBoard::WireLocalButtons() {
     if (b) b->onClick.RemoveAllListeners();
   // The undo widget acts for every local mode; its own listener went with
   // the others above, so the board hands the click on to it.
-  if (UndoBtn)
-    if (auto* undo = UndoBtn->gameObject().GetComponent<game::UndoBtn>()) {
-      Ref<game::UndoBtn> widget(undo);
-      UndoBtn->onClick.AddListener(
-          [widget] {
-            if (widget) widget->onClick();
-          },
-          me);
-    }
-  if (HintBtn) HintBtn->onClick.AddListener([this] { OnHint(); }, me);
-  if (LeaveBtn) LeaveBtn->onClick.AddListener([this] { OnLeave(); }, me);
+  ForwardUndo();
+  if (HintBtn) HintBtn->onClick.AddListener([this] { OnHintClick(); }, me);
+  if (LeaveBtn) LeaveBtn->onClick.AddListener([this] { OnBackClick(); }, me);
   if (VerdictLeaveBtn) VerdictLeaveBtn->onClick.AddListener([this] { OnLeave(); }, me);
   if (AgainBtn)
     AgainBtn->onClick.AddListener([this] { RefreshDialog(gameInfo, deskInfo, false, {}); }, me);
@@ -271,34 +278,7 @@ void GameBoard::Start() {
   ApplyLandscape();
   WireLocalButtons();
   OwnerToken me = Token();
-  // The drop-down menu opens and closes with its button; its restart plays
-  // a local game again from its start.
-  if (RectTransform* t = transform().Find("BtnGroup/MenuBtn"))
-    if (auto* toggle = t->gameObject().GetComponent<Button>())
-      toggle->onClick.AddListener(
-          [this] {
-            if (menuBox) menuBox->SetActive(!menuBox->activeSelf());
-          },
-          me);
-  if (RectTransform* t = transform().Find("MenuBox/Restart"))
-    if (auto* restart = t->gameObject().GetComponent<Button>())
-      restart->onClick.AddListener(
-          [this] {
-            if (menuBox) menuBox->SetActive(false);
-            if (!IsLocal() || !Chess || Chess->Busy) return;
-            // A daily attempt is the server's to grant.
-            if (gameInfo.Mode == GameMode::DailyEndGame) {
-              OnRestartClick();
-              return;
-            }
-            if (eventState) eventState->restart();
-            Chess->Restart();
-          },
-          me);
-  // The preset chat of a desk game.
-  if (RectTransform* t = transform().Find("BottomSeat/ChatBtn"))
-    if (auto* chat = t->gameObject().GetComponent<Button>())
-      chat->onClick.AddListener([] { ChatDialog::Show(); }, me);
+  WireControls();
   CChess::EvtUndo.Register(
       [this](auto&, auto&) {
         if (VerdictPanel) VerdictPanel->SetActive(false);
@@ -409,6 +389,8 @@ void GameBoard::RefreshDialog(const board::GameInfo& info, std::shared_ptr<board
   SetShown(stallTip, false);
   if (VerdictPanel) VerdictPanel->SetActive(false);
   eventState = GameEventState::ForMode(mode);
+  hintGame_++;
+  pendingHint_.reset();
   if (mode == GameMode::OnlinePvp && desk && desk->mode == engine::OnlineGameMode::Friend) {
     core::Client* c = TheClient();
     const bool invited = c && c->Friend && c->Friend->InviteBattleRooms.count(desk->id) > 0;
@@ -453,6 +435,7 @@ void GameBoard::RefreshDialog(const board::GameInfo& info, std::shared_ptr<board
       if (watchNumLabel && deskInfo) watchNumLabel->SetText(WatcherText(*deskInfo));
       SetShown(btnGroup, false);
       DeskSetUp();
+      ForwardUndo();
       StallDialogs(isKicking);
       if (undRedPoint) undRedPoint->SetText(-1);
       break;
@@ -464,6 +447,7 @@ void GameBoard::RefreshDialog(const board::GameInfo& info, std::shared_ptr<board
         SetShown(watchNumLabel, true);
       }
       DeskSetUp();
+      ForwardUndo();
       break;
     case GameMode::LocalEndGame: {
       deskInfo.reset();
@@ -482,7 +466,13 @@ void GameBoard::RefreshDialog(const board::GameInfo& info, std::shared_ptr<board
       break;
   }
   RefreshCollectBtn();
+  ApplyModeRules();
   AskBanner();
+}
+
+void GameBoard::ApplyModeRules() {
+  for (ShowByMode* rule : gameObject().GetComponentsInChildren<ShowByMode>(true))
+    rule->Apply(gameInfo.Mode);
 }
 
 void GameBoard::SetHintBadge() {
@@ -665,17 +655,6 @@ void GameBoard::OnStallDeskChange(const core::EventArgs& args) {
   if (links.ShowStallTips) links.ShowStallTips(stall);
 }
 
-// The server granted a new daily attempt: back to the board, the game
-// restarts and so does the stopwatch.
-void GameBoard::EndGameStartGame() {
-  if (gameInfo.Mode != GameMode::DailyEndGame) return;
-  if (framework::UIMod<>* menu = framework::AppStacks::Menu(); menu && Group)
-    menu->BackTo(Group.get(), true);
-  if (eventState) eventState->restart();
-  if (Chess) Chess->Restart();
-  ResetTimer();
-}
-
 void GameBoard::StopStopwatch() { IsGaming = false; }
 
 void GameBoard::OnRestartClick() {
@@ -762,6 +741,8 @@ void GameBoard::OnUIClose() {
   const bool current = Ins() == this;
   SingleUiBehaviour<GameBoard>::OnUIClose();
   isOpen = false;
+  hintGame_++;
+  pendingHint_.reset();
   // Leaving a game under way with a move played.
   if (Chess && Chess->State == GameState::Playing && Chess->TotalMoves() > 0 && eventState)
     eventState->leaveWhilePlaying();
@@ -775,14 +756,6 @@ void GameBoard::OnUIResume(bool fromCover) {
   SingleUiBehaviour<GameBoard>::OnUIResume(fromCover);
   if (gameInfo.Mode == GameMode::DailyEndGame) SetHintBadge();
   AskBanner();
-}
-
-void GameBoard::OnHint() {
-  if (!Chess) return;
-  Ref<CChess> chess(Chess.get());
-  Chess->SearchHint(HINT_DEPTH, [chess](int mv) {
-    if (chess && mv) chess->AddMove(mv & 255, mv >> 8, false);
-  });
 }
 
 void GameBoard::OnLeave() {
@@ -877,18 +850,16 @@ void GameBoard::OnGameEnd(const core::EventArgs& args) {
 }
 
 void GameBoard::Update() {
-  // A released Escape (or Return on a television) closes the drop-down menu.
+  // The back key runs the leave flow.
+  if (BackPressed()) OnBackClick();
+  // Any release of the pointer or of Escape (or of Return on a television)
+  // closes the drop-down menu a moment later, after a button under the
+  // release has had its click.
   if (menuBox && menuBox->activeSelf() &&
-      (Input::GetKeyUp(KeyCode::Escape) ||
-       (framework::FocusManager::TVMode && Input::GetKeyUp(KeyCode::Return)))) {
-    Ref<GameObject> menu(menuBox.get());
-    FrameLoop::Ins().After(
-        0.01,
-        [menu] {
-          if (menu) menu->SetActive(false);
-        },
-        Token());
-  }
+      (Input::GetPointerUp() || Input::GetKeyUp(KeyCode::Escape) ||
+       (framework::FocusManager::TVMode && Input::GetKeyUp(KeyCode::Return))))
+    DelayShowMenuBox(false, kMenuCloseDelay);
+  RunPendingHint();
   if (IsGaming) RefreshStepAndTimer();
   if (!Chess || !StatusText) return;
   std::string line;

@@ -8,6 +8,7 @@
 #include "board/CChessOnline.h"
 #include "board/DeskInfo.h"
 #include "board/GameInfo.h"
+#include "core/items/ItemInfo.h"
 #include "core/links/ClientEvent.h"
 #include "core/player/PlayerInfo.h"
 #include "framework/ui/RedPoint.h"
@@ -15,6 +16,7 @@
 #include "framework/ui/focus/FocusItem.h"
 #include "game/board/GameEventState.h"
 #include "runtime/core/Lifetime.h"
+#include "runtime/core/Task.h"
 #include "runtime/scene/Text.h"
 #include "runtime/scene/widgets/Widgets.h"
 
@@ -35,8 +37,6 @@ class GameBoard : public runtime::ComponentOf<GameBoard, framework::SingleUiBeha
   static constexpr const char* kTemplate = "UI/GameBoard";
   // The message the replay switch sends to every object under the board.
   static constexpr const char* kShowViewRecord = "ShowViewRecord";
-  // The depth of the engine's search for the hint button.
-  static constexpr int HINT_DEPTH = 3;
   // Stopwatch ticks per second (ticks of 100 ns).
   static constexpr int64_t kTicksPerSecond = 10000000;
 
@@ -162,7 +162,7 @@ class GameBoard : public runtime::ComponentOf<GameBoard, framework::SingleUiBeha
   void OnOwnerReady(const core::EventArgs& args);
   // The watcher line of a desk.
   static std::string WatcherText(const board::DeskInfo& desk);
-  void OnHint();
+  // Closes the board (back to the screen below it).
   void OnLeave();
   // The controller's end of the game: the hint greyed, the readiness
   // cleared, then the reward and the result dialog of the mode (the desks
@@ -197,6 +197,60 @@ class GameBoard : public runtime::ComponentOf<GameBoard, framework::SingleUiBeha
   static void SeatDeskPlayer(PlayerInfoItem& plate, const board::DeskPlayerInfo* player);
   bool wired_ = false;
   runtime::Lifetime activeLife_;
+
+  // ---- controls (GameBoardControls.cpp)
+ public:
+  // The curtain of a reset and of a new daily attempt, and of a next level.
+  static constexpr float kResetFade = 0.6f;
+  static constexpr float kNextLevelFade = 0.5f;
+  // The menu closes this long after a release of the pointer or Escape.
+  static constexpr double kMenuCloseDelay = 0.01;
+  // The leave flow of the back button and the back key, by mode.
+  void OnBackClick();
+  void OnGiveUpClick();
+  void OnDrawClick();
+  // The record's next move, paid with a tip card (bought when none is left).
+  void OnHintClick();
+  void OnResetClick();
+  void OnNextLevelClick();
+  void OnMenuClick();
+  // Shows or hides the drop-down menu after `seconds` of scaled time (0: on
+  // a later frame).
+  void DelayShowMenuBox(bool show, double seconds);
+  void OnCollectClick();
+  void OnUnCollectClick();
+  void OnRecordShareClick();
+  void OnShareClick();
+  void OnEndGameWxShareClick();
+  void OnChatBtnClick();
+  void OnRankBtnClick();
+  // Asks the server for reward coins; the argument is not sent.
+  void AddRewardCoinByServer(int coin);
+  // A paid hint move waiting for the board to become idle.
+  bool HasPendingHint() const { return pendingHint_.has_value(); }
+
+ private:
+  json::JObjectPtr ModeParam() const;
+  // The back key was released for this board (not for a menu or a screen
+  // above it).
+  bool BackPressed();
+  runtime::Task<void> GiveUpAndLeaveStall();
+  runtime::Task<void> LeaveStall();
+  void FriendOffer();
+  std::optional<int> HintMove();
+  void SpendTipCard(const core::ItemInfoPtr& cards, int move, bool stat);
+  void RunPendingHint();
+  // The hook `restart` and the controller's restart; paid hints of the
+  // earlier game are dropped.
+  void RestartHere();
+  void FadeAndRestart();
+  void FitMenuBox();
+  void WireControls();
+  void ForwardUndo();
+  // The buttons whose visibility depends on the mode follow it.
+  void ApplyModeRules();
+  std::optional<int> pendingHint_;
+  int hintGame_ = 0;
 
   // ---- online desks (GameBoardOnline.cpp)
  public:

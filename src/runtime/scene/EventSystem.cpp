@@ -92,6 +92,7 @@ void EventSystem::SetSelectedGameObject(GameObject* obj) {
 void EventSystem::Process() {
   downThisFrame_.clear();
   upThisFrame_.clear();
+  pointerUpThisFrame_ = false;
   textThisFrame_.clear();
   // Input injected by handlers while this runs waits for the next frame.
   std::deque<Item> items;
@@ -113,6 +114,7 @@ void EventSystem::Process() {
         HandleMove(moveTo(it));
         break;
       case Item::Up:
+        pointerUpThisFrame_ = true;
         HandleUp(moveTo(it));
         break;
       case Item::Scroll: {

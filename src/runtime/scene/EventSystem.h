@@ -45,6 +45,8 @@ class EventSystem {
   bool GetKey(KeyCode k) const { return held_.count(k) > 0; }
   bool GetKeyDown(KeyCode k) const { return downThisFrame_.count(k) > 0; }
   bool GetKeyUp(KeyCode k) const { return upThisFrame_.count(k) > 0; }
+  // A pointer was released in this frame.
+  bool GetPointerUp() const { return pointerUpThisFrame_; }
   const std::string& inputString() const { return textThisFrame_; }
   Vector2 mousePosition() const { return mouse_; }
 
@@ -71,6 +73,7 @@ class EventSystem {
   std::deque<Item> queue_;
   std::vector<PointerEventData> pointers_;
   std::set<KeyCode> held_, downThisFrame_, upThisFrame_;
+  bool pointerUpThisFrame_ = false;
   std::string textThisFrame_;
   Vector2 mouse_;
   Ref<GameObject> selected_;

@@ -107,6 +107,7 @@ struct Input {
   static bool GetKey(KeyCode k);
   static bool GetKeyDown(KeyCode k);
   static bool GetKeyUp(KeyCode k);
+  static bool GetPointerUp();
 };
 
 }  // namespace xq::runtime

@@ -70,6 +70,7 @@ class EndOfGameFixture : public ::testing::Test {
     n.VIP = [] { return std::make_unique<core::test::FakeVip>(); };
     n.Season = [] { return std::make_unique<core::test::FakeSeason>(); };
     n.EndGame = [] { return std::make_unique<EndGameModel>(); };
+    AddNeighbours(n);
     client = core::Client::Create(core::test::WithoutNetwork(core::CoreModules(n)));
     ASSERT_TRUE(client);
     core::test::InitClient(*client, driver);
@@ -100,6 +101,9 @@ class EndOfGameFixture : public ::testing::Test {
     framework::LocalizedDict::Ins().UnLoad();
     framework::Localization::Init(framework::LanguageEnum::unkonwn);
   }
+
+  // More modules of the layers above the core, for a fixture that needs them.
+  virtual void AddNeighbours(core::NeighbourFactories&) {}
 
   void LoginBag(const std::string& bagJson) {
     client->Bag->InitInfo(json::JToken::Parse(bagJson));
