@@ -123,10 +123,10 @@ struct Desk {
   bool robotDesk = false;
   // The coin field the desk was joined for (its cost and reward).
   int field = 0;
-  // Monotonic ms since one seat is ready and the other not (0: no such wait).
-  int64_t readyFromMs = 0;
-  // Monotonic ms at which the robot takes the empty seat of a lone player (0: never).
-  int64_t robotDueMs = 0;
+  // Monotonic ms since one seat is ready and the other not (none: no such wait).
+  std::optional<int64_t> readyFromMs;
+  // Monotonic ms at which the robot takes the empty seat of a lone player.
+  std::optional<int64_t> robotDueMs;
   // What each seat paid to enter the running or last game.
   std::array<int, 2> paid{0, 0};
   // The players watching, by id, with the card the seats are told.
@@ -336,9 +336,9 @@ class DeskWorld::Impl {
     const bool waiting = d.state != GameState::Playing && d.seats[0].Taken() &&
                          d.seats[1].Taken() && d.seats[0].ready != d.seats[1].ready;
     if (!waiting)
-      d.readyFromMs = 0;
+      d.readyFromMs.reset();
     else if (!d.readyFromMs)
-      d.readyFromMs = std::max<int64_t>(NowMs(), 1);
+      d.readyFromMs = NowMs();
   }
   // Puts out every seat that stayed unready too long, and seats the robot
   // where a lone player has waited long enough.
@@ -484,8 +484,8 @@ void DeskWorld::Impl::StartGame(Desk& d) {
     s.coin -= d.paid[side];
     if (s.role == SeatRole::Client && d.server) d.server->AddCoins(s.id, -d.paid[side]);
   }
-  d.readyFromMs = 0;
-  d.robotDueMs = 0;
+  d.readyFromMs.reset();
+  d.robotDueMs.reset();
   d.pos.ParseFen(kStartFen);
   d.state = GameState::Playing;
   d.result = GameResult::None;
@@ -625,7 +625,7 @@ void DeskWorld::Impl::Vacate(int deskId, int side, bool tellOther) {
   ArmReadyKick(*d);
   // A player left alone waits for the robot again.
   if (!d->robotDesk && options_.robotWaitSeconds > 0 && d->seats[1 - side].role == SeatRole::Client)
-    d->robotDueMs = std::max<int64_t>(NowMs() + options_.robotWaitSeconds * 1000LL, 1);
+    d->robotDueMs = NowMs() + options_.robotWaitSeconds * 1000LL;
   if (!d->HasClient() || d->robotDesk) {
     StopSearchFor(deskId);
     desks_.erase(deskId);
@@ -714,7 +714,7 @@ JObjectPtr DeskWorld::Impl::SeatPlayer(Session& s, OnlineGameMode mode, int fiel
       d.seats[i].id = p.id;
       Touch(d, i, p, s.lang, s.conn);
       d.seats[i].joined = true;
-      d.robotDueMs = 0;
+      d.robotDueMs.reset();
       JObjectPtr join = JObject::New();
       join->Put("player", SeatJson(d, i, d.seats[1 - i].lang));
       ToSeat(d, 1 - i, "Desk.OnPlayerJoin", join);
@@ -732,7 +732,7 @@ JObjectPtr DeskWorld::Impl::SeatPlayer(Session& s, OnlineGameMode mode, int fiel
   d.seats[mine].joined = true;
   if (options_.robotWaitSeconds > 0) {
     // The player waits alone; the robot comes if nobody else does.
-    d.robotDueMs = std::max<int64_t>(NowMs() + options_.robotWaitSeconds * 1000LL, 1);
+    d.robotDueMs = NowMs() + options_.robotWaitSeconds * 1000LL;
     return DeskJson(d, mine);
   }
   // Otherwise the robot: the game starts at once.
@@ -753,14 +753,14 @@ void DeskWorld::Impl::CheckWaits() {
   std::vector<std::pair<int, int>> kicks;
   for (auto& [id, desk] : desks_) {
     Desk& d = *desk;
-    if (d.readyFromMs && now - d.readyFromMs >= options_.readyCountDownFrom * 1000LL) {
+    if (d.readyFromMs && now - *d.readyFromMs >= options_.readyCountDownFrom * 1000LL) {
       const int late = d.seats[0].ready ? 1 : 0;
       if (d.seats[late].role == SeatRole::Client || d.seats[late].role == SeatRole::Scripted)
         kicks.emplace_back(id, late);
-      d.readyFromMs = 0;
+      d.readyFromMs.reset();
     }
-    if (d.robotDueMs && now >= d.robotDueMs && d.state != GameState::Playing) {
-      d.robotDueMs = 0;
+    if (d.robotDueMs && now >= *d.robotDueMs && d.state != GameState::Playing) {
+      d.robotDueMs.reset();
       for (int side = 0; side < 2; side++) {
         if (d.seats[side].Taken() || !d.seats[1 - side].Taken()) continue;
         Seat& robot = d.seats[side];
