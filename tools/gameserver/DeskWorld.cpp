@@ -616,12 +616,14 @@ void DeskWorld::Impl::TakeBack(Desk& d, int side) {
 void DeskWorld::Impl::Vacate(int deskId, int side, bool tellOther) {
   Desk* d = Find(deskId);
   if (!d || !d->seats[side].Taken()) return;
+  // The other seat hears of the leave before the game it loses ends, so
+  // that it keeps the leaver's plate, marked as left.
+  if (tellOther) ToSeat(*d, 1 - side, "Desk.OnPlayerLeave", JObject::New());
   if (d->state == GameState::Playing && !d->robotDesk)
     Finish(*d, GameResult::Leave, d->seats[1 - side].Taken() ? 1 - side : engine::SIDE_NONE);
   Seat gone = d->seats[side];
   d->seats[side] = Seat{};
   if (gone.role == SeatRole::Client) Forget(d->server, gone.account);
-  if (tellOther) ToSeat(*d, 1 - side, "Desk.OnPlayerLeave", JObject::New());
   ArmReadyKick(*d);
   // A player left alone waits for the robot again.
   if (!d->robotDesk && options_.robotWaitSeconds > 0 && d->seats[1 - side].role == SeatRole::Client)
