@@ -227,6 +227,12 @@ void GameBoard::OpenOnline() {
     leave->onClick.RemoveAllListeners();
     leave->onClick.AddListener([this] { OnlineLeave(); }, me);
   }
+  // The stall owner's kick of the seated guest.
+  if (kickingBtn)
+    if (auto* kick = kickingBtn->GetComponent<Button>()) {
+      kick->onClick.RemoveAllListeners();
+      kick->onClick.AddListener([this] { OnKickingClick(); }, me);
+    }
   // Again: the server starts the next game with its start push.
   if (AgainBtn) {
     AgainBtn->onClick.RemoveAllListeners();
@@ -241,6 +247,7 @@ void GameBoard::OpenOnline() {
 }
 
 void GameBoard::CloseOnline() {
+  StopReadyTimer();
   if (!online_) return;
   framework::RPCRouter& router = core::INetworkReq::Current().Router();
   router.Remove("Desk", deskLife_.Token());
@@ -301,6 +308,7 @@ void GameBoard::OnStart(const json::JObject& param) {
     plate->SetReady(false);
     plate->SetReadyTimer(false);
   }
+  if (gameInfo.Mode == GameMode::StallGame) StallSetReadyTimer(false);
   if (PlayerInfoItem* top = playerInfoItemTop.get(); top && top->PlayerInfo)
     StallOverDialogInfo = *top->PlayerInfo;
   HideWaiting();
