@@ -91,9 +91,7 @@ class OnlineDeskLoopback : public testing::AssembledClient {
   int Coins() const { return Client::Ins()->Player->Me()->Coin->Amount(); }
   GameBoard* Board() const { return GameBoard::Ins(); }
   PlayerInfoItem* Top() const { return Board() ? Board()->playerInfoItemTop.get() : nullptr; }
-  PlayerInfoItem* Bottom() const {
-    return Board() ? Board()->playerInfoItemBottom.get() : nullptr;
-  }
+  PlayerInfoItem* Bottom() const { return Board() ? Board()->playerInfoItemBottom.get() : nullptr; }
   int TopId() const { return Top() && Top()->PlayerInfo ? Top()->PlayerInfo->ID : 0; }
   static bool Shown(runtime::GameObject* o) { return o && o->activeInHierarchy(); }
   static bool TipShown(const std::string& text) {
@@ -114,7 +112,8 @@ class OnlineDeskLoopback : public testing::AssembledClient {
     EXPECT_FALSE(Board()->deskInfo->oppPlayer);
     EXPECT_TRUE(Shown(Board()->onlinePanel->oppMatchingNode.get()));
     JObjectPtr desk = peer.Ok("Desk.Join", kFieldJoin);
-    EXPECT_TRUE(desk && desk->Item("oppPlayer")->Item("id")->OptLong(0) == Client::Ins()->Player->ID);
+    EXPECT_TRUE(desk &&
+                desk->Item("oppPlayer")->Item("id")->OptLong(0) == Client::Ins()->Player->ID);
     EXPECT_TRUE(StepUntil([&] { return TopId() == peer.id; })) << Trail();
     EXPECT_FALSE(Shown(Board()->onlinePanel->oppMatchingNode.get()));
     return Board()->deskInfo->id;
@@ -125,7 +124,9 @@ class OnlineDeskLoopback : public testing::AssembledClient {
     Board()->onlinePanel->OnChangeReadyClick();
     ASSERT_TRUE(StepUntil([&] { return Events().size() > before; })) << Trail();
   }
-  bool Playing() const { return Board() && CChess::Ins() && CChess::Ins()->State == GameState::Playing; }
+  bool Playing() const {
+    return Board() && CChess::Ins() && CChess::Ins()->State == GameState::Playing;
+  }
 
   std::shared_ptr<runtime::TestClock> clock = std::make_shared<runtime::TestClock>();
   gameserver::RobotOptions robot;
@@ -143,7 +144,8 @@ TEST_F(OnlineDeskLoopback, TwoPlayersMeetGetReadyPlayToMateAndSeeTheServersCoins
     ASSERT_TRUE(push);
     EXPECT_EQ(push->Item("ready")->OptBool(!ready), ready);
   }
-  const std::vector<std::string> readiness = {"联机对战_准备", "联机对战_取消准备", "联机对战_准备"};
+  const std::vector<std::string> readiness = {"联机对战_准备", "联机对战_取消准备",
+                                              "联机对战_准备"};
   EXPECT_EQ(Events(), readiness);
   // The peer readies: the game starts with red for the player.
   ASSERT_TRUE(peer.Ok("Desk.ChangeReady", R"({"ready":true})"));
@@ -182,7 +184,8 @@ TEST_F(OnlineDeskLoopback, TwoPlayersMeetGetReadyPlayToMateAndSeeTheServersCoins
   // A ready push after the end shows on the plate and tips the player.
   ASSERT_TRUE(peer.Ok("Desk.ChangeReady", R"({"ready":true})"));
   ASSERT_TRUE(StepUntil([&] { return Top()->Ready(); })) << Trail();
-  EXPECT_TRUE(StepUntil([&] { return TipShown(framework::LocalizedUtil::t("GAME_BOARD_ON_PLAYER_CHANGE_READY")); }));
+  EXPECT_TRUE(StepUntil(
+      [&] { return TipShown(framework::LocalizedUtil::t("GAME_BOARD_ON_PLAYER_CHANGE_READY")); }));
 }
 
 TEST_F(OnlineDeskLoopback, AMissedReadyPutsThePlayerBackToTheLobby) {
@@ -256,9 +259,9 @@ TEST_F(OnlineDeskLoopback, ADeskChangeSetsTheBoardUpAtTheNewDesk) {
       << Trail();
   EXPECT_EQ(Board()->deskInfo->id, other->Item("id")->OptInt(-1));
   EXPECT_EQ(TopId(), waiting.id);
-  EXPECT_EQ(server.Received("Desk.ChangeDesk").back().text.find(R"("index":0)") !=
-                std::string::npos,
-            true);
+  EXPECT_EQ(
+      server.Received("Desk.ChangeDesk").back().text.find(R"("index":0)") != std::string::npos,
+      true);
   EXPECT_EQ(Events(), std::vector<std::string>{"联机对战_换桌"});
   ASSERT_TRUE(peer.Push("Desk.OnPlayerLeave"));
 }

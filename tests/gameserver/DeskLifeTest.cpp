@@ -132,8 +132,8 @@ TEST_F(DeskLifeTest, APlayerStillUnreadyAfterTheCountdownIsPutOut) {
   Peer black(server.Port(), "black");
   ASSERT_NO_FATAL_FAILURE(Meet(red, black, 0));
   for (bool ready : {true, false, true}) {
-    ASSERT_TRUE(red.Ok("Desk.ChangeReady", std::string(R"({"ready":)") +
-                                               (ready ? "true" : "false") + "}"));
+    ASSERT_TRUE(
+        red.Ok("Desk.ChangeReady", std::string(R"({"ready":)") + (ready ? "true" : "false") + "}"));
     JObjectPtr push = black.Push("Desk.OnPlayerChangeReady");
     ASSERT_TRUE(push);
     EXPECT_EQ(push->Item("ready")->OptBool(!ready), ready);

@@ -26,8 +26,7 @@ void CloseBoard() {
     m->Back(true);
 }
 
-std::shared_ptr<board::DeskPlayerInfo> Seat(int id, const std::string& name, int avatar,
-                                            int side) {
+std::shared_ptr<board::DeskPlayerInfo> Seat(int id, const std::string& name, int avatar, int side) {
   auto p = std::make_shared<board::DeskPlayerInfo>();
   p->ID = id;
   p->Name = name;

@@ -23,9 +23,9 @@
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/localisation/TextLocalizedHelper.h"
 #include "framework/ui/UIMod.h"
-#include "framework/ui/dialogs/CommonTip.h"
 #include "framework/ui/UiGrey.h"
 #include "framework/ui/dialogs/CommonDialog.h"
+#include "framework/ui/dialogs/CommonTip.h"
 #include "framework/ui/fit/AdaptorManager.h"
 #include "framework/ui/focus/FocusManager.h"
 #include "game/board/BoardLinks.h"
@@ -662,10 +662,12 @@ void GameBoard::EventChangeMaster() {
     core::StatEvent::联机对战_取消准备.Trigger(self->DeskModeParam());
     if (PlayerInfoItem* bottom = self->playerInfoItemBottom.get()) {
       bottom->SetReady(false);
-      if (bottom->PlayerInfo && bottom->PlayerInfo->ID == MyPlayerId()) bottom->SetReadyTimer(false);
+      if (bottom->PlayerInfo && bottom->PlayerInfo->ID == MyPlayerId())
+        bottom->SetReadyTimer(false);
     }
   };
-  const bool wasReady = stall->DeskInfo && stall->DeskInfo->myPlayer && stall->DeskInfo->myPlayer->Ready;
+  const bool wasReady =
+      stall->DeskInfo && stall->DeskInfo->myPlayer && stall->DeskInfo->myPlayer->Ready;
   runtime::Spawn(unready(this, me, wasReady, c ? c->Stall : nullptr), me);
 }
 

@@ -11,17 +11,17 @@
 #include "core/audio/StatEvent.h"
 #include "core/client/Client.h"
 #include "core/client/SystemModule.h"
-#include "core/links/IStallModel.h"
-#include "core/player/PlayerModule.h"
 #include "core/links/ClientLink.h"
 #include "core/links/INetworkReq.h"
+#include "core/links/IStallModel.h"
 #include "core/network/NetworkModule.h"
+#include "core/player/PlayerModule.h"
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/localisation/TextLocalizedHelper.h"
 #include "framework/rpc/RPCRouter.h"
-#include "framework/ui/dialogs/CommonDialog.h"
 #include "framework/ui/UIMod.h"
 #include "framework/ui/dialogs/Black.h"
+#include "framework/ui/dialogs/CommonDialog.h"
 #include "framework/ui/dialogs/CommonTip.h"
 #include "game/board/BoardLinks.h"
 #include "game/board/GameBoard.h"
@@ -392,7 +392,6 @@ void GameBoard::OnlineLeave() {
   OnLeave();
 }
 
-
 // ---------------------------------------------------------------- desk pushes
 
 namespace {
@@ -576,9 +575,8 @@ void GameBoard::BackToLobby() {
   if (!menu) return;
   BoardLinks& links = BoardLinks::Ins();
   auto open = [](const std::function<framework::UIGroup*()>& g) { return g ? g() : nullptr; };
-  framework::UIGroup* target = gameInfo.Mode == GameMode::StallGame
-                                   ? open(links.StallBoardGroup)
-                                   : open(links.OnlineLobbyGroup);
+  framework::UIGroup* target = gameInfo.Mode == GameMode::StallGame ? open(links.StallBoardGroup)
+                                                                    : open(links.OnlineLobbyGroup);
   if (!target) target = open(links.MainBoardGroup);
   if (target)
     menu->BackTo(target, true);
@@ -632,9 +630,9 @@ void GameBoard::OnChatMsgPreset(const JObject& param) {
   const int id = param.Item("id")->OptInt(-1);
   const int uid = param.Item("uid")->OptInt(0);
   PlayerInfoItem* bottom = playerInfoItemBottom.get();
-  PlayerInfoItem* plate =
-      bottom && bottom->PlayerInfo && bottom->PlayerInfo->ID == uid ? bottom
-                                                                     : playerInfoItemTop.get();
+  PlayerInfoItem* plate = bottom && bottom->PlayerInfo && bottom->PlayerInfo->ID == uid
+                              ? bottom
+                              : playerInfoItemTop.get();
   if (plate) plate->ShowChatById(id);
 }
 
@@ -659,7 +657,8 @@ void GameBoard::StallScheduleReadyCD() {
   core::Client* c = core::Client::Ins();
   stallReadyLeft_ = c && c->System ? c->System->StallReadyCountDownFrom : 60;
   StallReadyStep();
-  _readCd = FrameLoop::Ins().Every(1.0, [this] { StallReadyStep(); }, Token(), /*unscaled=*/true);
+  _readCd = FrameLoop::Ins().Every(
+      1.0, [this] { StallReadyStep(); }, Token(), /*unscaled=*/true);
 }
 
 void GameBoard::StallReadyStep() {
