@@ -237,7 +237,7 @@ void GameBoard::ApplyLandscape() {
   place("Battery", {kColumn - 330, 500});
   place("DailyPanel", {kColumn, -200});
   place("OnlinePanel", {kBoard, 0});
-  place("StallReady", {kBoard, 0});
+  place("StallReady", {kBoard, 230});
   place("WaitTip", {kBoard, 0});
   place("MenuBox", {kColumn + 235, -340});
   place("NextLevel", {kColumn, -340});
