@@ -217,27 +217,32 @@ TEST_F(OnlineDesk, AResetSeatsThePlatesAndOneWithoutTheOwnSeatIsIgnored) {
 }
 
 // A join while the own plate is ready starts the opponent's countdown,
-// unless the game readies itself or the seat is nobody's.
+// unless the game readies itself or the seat is nobody's; a joiner who is
+// ready already starts the own one.
 TEST_F(OnlineDesk, AJoinStartsTheOpponentsCountdownOnlyWhenItMatters) {
   struct Case {
     const char* what;
     OnlineGameMode mode;
     int id;
-    bool ownReady, countdown;
+    bool ownReady, joinerReady, countdown, ownCountdown;
   };
   const Case cases[] = {
-      {"own plate ready", OnlineGameMode::Normal10, kOpp, true, true},
-      {"own plate not ready", OnlineGameMode::Normal10, kOpp, false, false},
-      {"automatic readiness", OnlineGameMode::Rank, kOpp, true, false},
-      {"no player", OnlineGameMode::Normal10, 0, true, false},
+      {"own plate ready", OnlineGameMode::Normal10, kOpp, true, false, true, false},
+      {"own plate not ready", OnlineGameMode::Normal10, kOpp, false, false, false, false},
+      {"automatic readiness", OnlineGameMode::Rank, kOpp, true, false, false, false},
+      {"no player", OnlineGameMode::Normal10, 0, true, false, false, false},
+      {"a ready joiner", OnlineGameMode::Normal10, kOpp, false, true, false, true},
+      {"a ready joiner, automatic", OnlineGameMode::Rank, kOpp, false, true, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     GameBoard* b = OpenOnline(c.mode, false);
     ASSERT_TRUE(b);
     b->playerInfoItemBottom->SetReady(c.ownReady);
-    PushTo("OnPlayerJoin", R"({"player":{"id":)" + std::to_string(c.id) + R"(,"side":1}})");
+    PushTo("OnPlayerJoin", R"({"player":{"id":)" + std::to_string(c.id) + R"(,"side":1,"ready":)" +
+                               (c.joinerReady ? "true" : "false") + "}}");
     EXPECT_EQ(b->playerInfoItemTop->ReadyCountdownRunning(), c.countdown);
+    EXPECT_EQ(b->playerInfoItemBottom->ReadyCountdownRunning(), c.ownCountdown);
     EXPECT_FALSE(Shown(b->onlinePanel->oppMatchingNode.get()));
   }
 }

@@ -514,6 +514,10 @@ void GameBoard::OnPlayerJoin(const JObject& param) {
     else if (Shows(top) && !top->Ready() && !gameInfo.AutoReady)
       top->SetReadyTimer(true);
   }
+  // A joiner who is ready already (the robot is) starts the own countdown:
+  // the server puts the player out when it runs down.
+  if (bottom && seat->Ready && !bottom->Ready() && !gameInfo.AutoReady)
+    bottom->SetReadyTimer(true);
   if (TopName) TopName->SetText(Text::Capped(seat->Name, Text::kMaxNameShown));
   if (gameInfo.Mode == GameMode::StallGame && gameInfo.StallDeskInfo) {
     const board::StallDeskInfo& stall = *gameInfo.StallDeskInfo;
