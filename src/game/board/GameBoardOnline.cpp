@@ -516,8 +516,7 @@ void GameBoard::OnPlayerJoin(const JObject& param) {
   }
   // A joiner who is ready already (the robot is) starts the own countdown:
   // the server puts the player out when it runs down.
-  if (bottom && seat->Ready && !bottom->Ready() && !gameInfo.AutoReady)
-    bottom->SetReadyTimer(true);
+  if (bottom && seat->Ready && !bottom->Ready() && !gameInfo.AutoReady) bottom->SetReadyTimer(true);
   if (TopName) TopName->SetText(Text::Capped(seat->Name, Text::kMaxNameShown));
   if (gameInfo.Mode == GameMode::StallGame && gameInfo.StallDeskInfo) {
     const board::StallDeskInfo& stall = *gameInfo.StallDeskInfo;
