@@ -107,6 +107,8 @@ void LinkStallScreens() {
   links.ShowStallStake = [](const auto& desk) { stall::StallStakeDialog::Show(desk); };
   links.ShowStallTimingRules = [](const auto& desk) { stall::StallTimingRulesDialog::Show(desk); };
   links.StallTipsOpen = [] { return static_cast<bool>(stall::StallTipsDialog::Group); };
+  links.StallBoardGroup = [] { return stall::StallMainBoard::Group.get(); };
+  links.MainBoardGroup = [] { return lobby::MainBoard::Group.get(); };
 }
 
 // The local game menu's analytics event and banner hiding reach the
@@ -222,6 +224,8 @@ void Disassemble() {
   game::BoardLinks::Ins().ShowStallStake = nullptr;
   game::BoardLinks::Ins().ShowStallTimingRules = nullptr;
   game::BoardLinks::Ins().StallTipsOpen = nullptr;
+  game::BoardLinks::Ins().StallBoardGroup = nullptr;
+  game::BoardLinks::Ins().MainBoardGroup = nullptr;
   lobby::RemoveRankScreens();
   lobby::RankLinks::Ins().JoinSeasonDesk = nullptr;
   lobby::RankLinks::Ins().ViewRecord = nullptr;

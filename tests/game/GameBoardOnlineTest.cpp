@@ -274,7 +274,9 @@ TEST_F(GameBoardOnlineTest, WholeRobotGameByTapsEndsWithTheServersVerdict) {
   EXPECT_EQ(chess->State, GameState::End);
   EXPECT_NE(chess->Result, engine::GameResult::None);
   EXPECT_TRUE(screen->VerdictPanel->activeSelf());
-  EXPECT_EQ(screen->VerdictText->text(), screen->VerdictLine());
+  // The verdict, and under it the game's coins when the field's entry or
+  // reward moved them.
+  EXPECT_EQ(screen->VerdictText->text().rfind(screen->VerdictLine(), 0), 0u);
   EXPECT_TRUE(server->Received("Desk.Resume").empty()) << "a move was refused or lost";
   Shoot("online_verdict");
 }

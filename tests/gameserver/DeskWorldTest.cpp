@@ -14,6 +14,7 @@
 #include "gameserver/GameServer.h"
 #include "gameserver/WsTestClient.h"
 #include "runtime/core/Clock.h"
+#include "support/DeskPeer.h"
 
 namespace xq::gameserver {
 namespace {
@@ -30,41 +31,8 @@ constexpr int kBlackHorse = 52 + 256 * 85;
 constexpr int kRedHorse = 202 + 256 * 169;
 
 // One player on a socket of their own, logged in with an open id.
-struct Client {
-  explicit Client(const GameServer& server, const std::string& openid)
-      : c(server.Port(), 5), openid(openid) {
-    EXPECT_TRUE(c.Handshake());
-    LogIn();
-  }
-  void LogIn() {
-    JObjectPtr r = c.Call("User.Login", R"({"udid":"d-)" + openid + R"(","data":{"openid":")" +
-                                            openid + R"("},"lang":"zh"})");
-    ASSERT_TRUE(r && r->Item("P")->IsObject()) << (r ? r->ToString() : "no reply");
-    login = r->Item("P")->GetObject();
-    id = login->Item("id")->OptLong(0);
-  }
-  // The reply's result; null when the call was refused or got no answer.
-  JObjectPtr Ok(const std::string& action, const std::string& param = "{}") {
-    JObjectPtr r = c.Call(action, param);
-    if (!r || !r->Item("E")->IsNone()) {
-      ADD_FAILURE() << action << ": " << (r ? r->ToString() : "no reply");
-      return nullptr;
-    }
-    return r->Item("P")->GetObject();
-  }
-  JObjectPtr Push(const std::string& action) {
-    JObjectPtr f = c.AwaitPush(action);
-    if (!f) {
-      ADD_FAILURE() << "no push " << action;
-      return nullptr;
-    }
-    JObjectPtr p = f->Item("P")->GetObject();
-    return p ? p : json::JObject::New();
-  }
-  WsTestClient c;
-  std::string openid;
-  int64_t id = 0;
-  JObjectPtr login;
+struct Client : xq::test::DeskPeer {
+  Client(const GameServer& server, const std::string& openid) : DeskPeer(server.Port(), openid) {}
 };
 
 class DeskWorldTest : public ::testing::Test {

@@ -122,7 +122,8 @@ TEST(ServerState, KilledProgramResumesPlayerAndRobotGame) {
   ASSERT_TRUE(r && r->Item("E")->IsNone()) << (r ? r->ToString() : "no reply");
   json::JObjectPtr result = r->Item("P")->GetObject();
   EXPECT_EQ(result->Item("id")->OptLong(0), login.id);
-  EXPECT_EQ(CoinsOf(result), 5100);
+  // 5000 and the 100 granted, less the ranked game's entry of 200.
+  EXPECT_EQ(CoinsOf(result), 4900);
   EXPECT_TRUE(result->Item("desk")->IsObject()) << "the login names the running game";
   json::JObjectPtr resume = c.Call("Desk.Resume");
   ASSERT_TRUE(resume && resume->Item("E")->IsNone()) << (resume ? resume->ToString() : "");

@@ -27,6 +27,7 @@
 #include "EndGameRankShots.h"
 #include "EndOfGameShots.h"
 #include "OnlineLobbyShots.h"
+#include "OnlineDeskShots.h"
 #include "RankShots.h"
 #include "assembly/ClientAssembly.h"
 #include "board/CChess.h"
@@ -320,6 +321,7 @@ std::vector<Shot> Shots() {
   for (const auto& p : gallery::EndGameChapterShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::RankShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::EndOfGameShots()) shots.push_back({p.name, p.open, p.close});
+  for (const auto& p : gallery::OnlineDeskShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::ActivityShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::OnlineLobbyShots()) shots.push_back({p.name, p.open, p.close});
   return shots;

@@ -123,6 +123,16 @@ struct Desk {
   // A desk a join made against the robot: its player's side changes per game
   // as the robot's options say, and leaving it ends nothing.
   bool robotDesk = false;
+  // The coin field the desk was joined for (its cost and reward).
+  int field = 0;
+  // Monotonic ms since one seat is ready and the other not (none: no such wait).
+  std::optional<int64_t> readyFromMs;
+  // Monotonic ms at which the robot takes the empty seat of a lone player.
+  std::optional<int64_t> robotDueMs;
+  // What each seat paid to enter the running or last game.
+  std::array<int, 2> paid{0, 0};
+  // The players watching, by id, with the card the seats are told.
+  std::map<int64_t, JObjectPtr> watchers;
   std::array<Seat, 2> seats;  // by side
   engine::CChessPosition pos;
   std::optional<engine::TimeOption> rule;
@@ -335,6 +345,48 @@ class DeskWorld::Impl {
   void Vacate(int deskId, int side, bool tellOther);
   // Frees every seat the player holds except at the desk kept.
   void LeaveOthers(int64_t playerId, const std::string& account, int keep);
+  int64_t NowMs() const { return static_cast<int64_t>(options_.clock->Monotonic() * 1000); }
+  // The coins a seat pays to start a game at the desk.
+  int EntryCost(const Desk& d) const {
+    switch (d.mode) {
+      case OnlineGameMode::Rank:
+        return options_.rankCost;
+      case OnlineGameMode::Normal5:
+      case OnlineGameMode::Normal10:
+      case OnlineGameMode::Normal20:
+        return d.field >= 0 && d.field < static_cast<int>(options_.fieldCost.size())
+                   ? options_.fieldCost[d.field]
+                   : 0;
+      default:
+        return 0;
+    }
+  }
+  int FieldReward(const Desk& d) const {
+    if (d.mode != OnlineGameMode::Normal5 && d.mode != OnlineGameMode::Normal10 &&
+        d.mode != OnlineGameMode::Normal20)
+      return 0;
+    return d.field >= 0 && d.field < static_cast<int>(options_.fieldReward.size())
+               ? options_.fieldReward[d.field]
+               : 0;
+  }
+  // The wait of a seat still unready while the other is ready starts, or ends
+  // when both or neither are ready or a seat is empty.
+  void ArmReadyKick(Desk& d) {
+    const bool waiting = d.state != GameState::Playing && d.seats[0].Taken() &&
+                         d.seats[1].Taken() && d.seats[0].ready != d.seats[1].ready;
+    if (!waiting)
+      d.readyFromMs.reset();
+    else if (!d.readyFromMs)
+      d.readyFromMs = NowMs();
+  }
+  // Puts out every seat that stayed unready too long, and seats the robot
+  // where a lone player has waited long enough.
+  void CheckWaits();
+  // Seats the player at a waiting desk of the mode and field (not the one
+  // left), else at a new desk: a waiting one when the robot comes later,
+  // else a robot desk whose game starts at once. The player's desk object.
+  JObjectPtr SeatPlayer(Session& s, OnlineGameMode mode, int field, int leftDesk);
+  void PushWatchers(Desk& d, bool enter, int64_t watcherId);
   void StopSearchFor(int deskId) {
     if (searching_ == deskId) search_->RequestStop();
   }
@@ -342,6 +394,7 @@ class DeskWorld::Impl {
     if (d.state != GameState::Playing && d.seats[0].Taken() && d.seats[1].Taken() &&
         d.seats[0].ready && d.seats[1].ready)
       StartGame(d);
+    ArmReadyKick(d);
   }
   Desk& NewDesk(GameServer* server) {
     auto desk = std::make_unique<Desk>();
@@ -405,7 +458,7 @@ JObjectPtr DeskWorld::Impl::DeskJson(const Desk& d, int viewer) const {
   o->Add("id", d.id);
   o->Add("state", static_cast<int>(d.state));
   o->Add("mode", static_cast<int>(d.mode));
-  o->Add("watcher", 0);
+  o->Add("watcher", static_cast<int>(d.watchers.size()));
   if (d.seats[viewer].Taken()) o->Put("myPlayer", SeatJson(d, viewer, lang));
   if (d.seats[1 - viewer].Taken()) o->Put("oppPlayer", SeatJson(d, 1 - viewer, lang));
   JArrayPtr moves = JArray::New();
@@ -460,6 +513,18 @@ void DeskWorld::Impl::StartGame(Desk& d) {
                      "gameserver: desk %d: player %lld started a season match without a ticket\n",
                      d.id, static_cast<long long>(s.id));
   }
+  // Each player pays the entry; the robot plays for nothing.
+  const int cost = EntryCost(d);
+  for (int side = 0; side < 2; side++) {
+    Seat& s = d.seats[side];
+    d.paid[side] = 0;
+    if (s.role == SeatRole::Robot || s.role == SeatRole::Empty || cost <= 0) continue;
+    d.paid[side] = std::min(cost, s.coin);
+    s.coin -= d.paid[side];
+    if (s.role == SeatRole::Client && d.server) d.server->AddCoins(s.id, -d.paid[side]);
+  }
+  d.readyFromMs.reset();
+  d.robotDueMs.reset();
   d.pos.ParseFen(kStartFen);
   d.state = GameState::Playing;
   d.result = GameResult::None;
@@ -539,11 +604,22 @@ void DeskWorld::Impl::Finish(Desk& d, GameResult result, int winner) {
       s.seasonScore += change;
       if (s.role == SeatRole::Client && season_.addScore) season_.addScore(s.id, change);
     }
-    // Desk games here are free: the coins stay as they are.
+    // The winner takes the field's reward, a draw gives each entry back; the
+    // row is the total after the game, the entry paid and the game's gain.
+    Seat& s = d.seats[side];
+    int back = 0;
+    if (s.role != SeatRole::Robot && s.role != SeatRole::Empty) {
+      if (winner == engine::SIDE_NONE)
+        back = d.paid[side];
+      else if (side == winner)
+        back = FieldReward(d);
+      s.coin += back;
+      if (s.role == SeatRole::Client && d.server && back) d.server->AddCoins(s.id, back);
+    }
     JArrayPtr row = JArray::New();
-    row->Add(d.seats[side].role == SeatRole::Robot ? 0 : d.seats[side].coin);
-    row->Add(0);
-    row->Add(0);
+    row->Add(s.role == SeatRole::Robot ? 0 : s.coin);
+    row->Add(d.paid[side]);
+    row->Add(s.role == SeatRole::Robot ? 0 : back - d.paid[side]);
     coins->Append(row);
   }
   p->Put("scoreChange", scores);
@@ -579,12 +655,18 @@ void DeskWorld::Impl::TakeBack(Desk& d, int side) {
 void DeskWorld::Impl::Vacate(int deskId, int side, bool tellOther) {
   Desk* d = Find(deskId);
   if (!d || !d->seats[side].Taken()) return;
+  // The other seat hears of the leave before the game it loses ends, so
+  // that it keeps the leaver's plate, marked as left.
+  if (tellOther) ToSeat(*d, 1 - side, "Desk.OnPlayerLeave", JObject::New());
   if (d->state == GameState::Playing && !d->robotDesk)
     Finish(*d, GameResult::Leave, d->seats[1 - side].Taken() ? 1 - side : engine::SIDE_NONE);
   Seat gone = d->seats[side];
   d->seats[side] = Seat{};
   if (gone.role == SeatRole::Client) Forget(d->server, gone.account);
-  if (tellOther) ToSeat(*d, 1 - side, "Desk.OnPlayerLeave", JObject::New());
+  ArmReadyKick(*d);
+  // A player left alone waits for the robot again.
+  if (!d->robotDesk && options_.robotWaitSeconds > 0 && d->seats[1 - side].role == SeatRole::Client)
+    d->robotDueMs = NowMs() + options_.robotWaitSeconds * 1000LL;
   if (!d->HasClient() || d->robotDesk) {
     StopSearchFor(deskId);
     desks_.erase(deskId);
@@ -622,6 +704,7 @@ void DeskWorld::Impl::Run() {
   std::unique_lock lock(mutex_);
   while (!stop_) {
     CheckClocks();
+    CheckWaits();
     Desk* next = nullptr;
     for (auto& [id, desk] : desks_)
       if (desk->RobotToMove()) next = desk.get();
@@ -656,6 +739,106 @@ void DeskWorld::Impl::Run() {
   }
 }
 
+// ------------------------------------------------------------ seating and waits
+
+JObjectPtr DeskWorld::Impl::SeatPlayer(Session& s, OnlineGameMode mode, int field, int leftDesk) {
+  const Player& p = *s.player;
+  // A player waiting for an opponent at a desk of the mode and field.
+  for (auto& [id, desk] : desks_) {
+    Desk& d = *desk;
+    if (d.id == leftDesk || d.robotDesk || d.state == GameState::Playing || d.mode != mode ||
+        d.field != field)
+      continue;
+    for (int i = 0; i < 2; i++) {
+      if (d.seats[i].Taken() || !d.seats[1 - i].Taken()) continue;
+      d.seats[i].role = SeatRole::Client;
+      d.seats[i].id = p.id;
+      Touch(d, i, p, s.lang, s.conn);
+      d.seats[i].joined = true;
+      d.robotDueMs.reset();
+      JObjectPtr join = JObject::New();
+      join->Put("player", SeatJson(d, i, d.seats[1 - i].lang));
+      ToSeat(d, 1 - i, "Desk.OnPlayerJoin", join);
+      ArmReadyKick(d);
+      return DeskJson(d, i);
+    }
+  }
+  const int mine = options_.playerSide >= 0 ? options_.playerSide : games_ % 2;
+  Desk& d = NewDesk(&s.server);
+  d.mode = mode;
+  d.field = field;
+  d.seats[mine].role = SeatRole::Client;
+  d.seats[mine].id = p.id;
+  Touch(d, mine, p, s.lang, s.conn);
+  d.seats[mine].joined = true;
+  if (options_.robotWaitSeconds > 0) {
+    // The player waits alone; the robot comes if nobody else does.
+    d.robotDueMs = NowMs() + options_.robotWaitSeconds * 1000LL;
+    return DeskJson(d, mine);
+  }
+  // Otherwise the robot: the game starts at once.
+  d.robotDesk = true;
+  d.seats[1 - mine] = Seat{};
+  d.seats[1 - mine].role = SeatRole::Robot;
+  d.seats[1 - mine].ready = true;
+  // The robot plays at the player's own season score.
+  d.seats[1 - mine].seasonScore = d.seats[mine].seasonScore;
+  d.seats[mine].ready = true;
+  JObjectPtr reply = DeskJson(d, mine);
+  StartGame(d);
+  return reply;
+}
+
+void DeskWorld::Impl::CheckWaits() {
+  const int64_t now = NowMs();
+  std::vector<std::pair<int, int>> kicks;
+  for (auto& [id, desk] : desks_) {
+    Desk& d = *desk;
+    if (d.readyFromMs && now - *d.readyFromMs >= options_.readyCountDownFrom * 1000LL) {
+      const int late = d.seats[0].ready ? 1 : 0;
+      if (d.seats[late].role == SeatRole::Client || d.seats[late].role == SeatRole::Scripted)
+        kicks.emplace_back(id, late);
+      d.readyFromMs.reset();
+    }
+    if (d.robotDueMs && now >= *d.robotDueMs && d.state != GameState::Playing) {
+      d.robotDueMs.reset();
+      for (int side = 0; side < 2; side++) {
+        if (d.seats[side].Taken() || !d.seats[1 - side].Taken()) continue;
+        Seat& robot = d.seats[side];
+        robot = Seat{};
+        robot.role = SeatRole::Robot;
+        robot.id = kRobotId;
+        robot.ready = true;
+        JObjectPtr join = JObject::New();
+        join->Put("player", SeatJson(d, side, d.seats[1 - side].lang));
+        ToSeat(d, 1 - side, "Desk.OnPlayerJoin", join);
+        MaybeStart(d);
+        break;
+      }
+    }
+  }
+  for (auto [id, side] : kicks) {
+    if (Desk* d = Find(id)) {
+      ToSeat(*d, side, "Desk.OnKickout", JObject::New());
+      Vacate(id, side, true);
+    }
+  }
+}
+
+// The seats hear how many watch; a coming watcher's card goes with it, a
+// leaving one's id.
+void DeskWorld::Impl::PushWatchers(Desk& d, bool enter, int64_t watcherId) {
+  JObjectPtr p = JObject::New();
+  p->Add("count", static_cast<int>(d.watchers.size()));
+  JArrayPtr list = JArray::New();
+  if (enter && d.watchers.count(watcherId))
+    list->Append(d.watchers[watcherId]);
+  else if (!enter)
+    list->Add(watcherId);
+  p->Put("watcher", list);
+  ToBoth(d, enter ? "Desk.OnWatcherEnter" : "Desk.OnWatcherLeave", p);
+}
+
 // ------------------------------------------------------------ the actions
 
 std::map<std::string, Handler> DeskWorld::Impl::Actions(const std::shared_ptr<DeskWorld>& world) {
@@ -681,7 +864,6 @@ std::map<std::string, Handler> DeskWorld::Impl::Actions(const std::shared_ptr<De
     if (std::optional<std::string> why =
             FieldRules::Shipped().Refusal(static_cast<int>(*mode), *index, p.coins))
       return Reply::Error(*why);
-    const int field = static_cast<int>(*index);
     // --- end of coin fields
     int side = -1;
     // A seat set up for the player and not taken yet.
@@ -692,45 +874,67 @@ std::map<std::string, Handler> DeskWorld::Impl::Actions(const std::shared_ptr<De
       JObjectPtr join = JObject::New();
       join->Put("player", self->SeatJson(*d, side, d->seats[1 - side].lang));
       self->ToSeat(*d, 1 - side, "Desk.OnPlayerJoin", join);
+      self->ArmReadyKick(*d);
       self->Remember(*d);
       return Reply::Ok(self->DeskJson(*d, side));
     }
     self->LeaveOthers(p.id, p.account, 0);
-    // A player waiting for an opponent at a desk of the mode.
-    for (auto& [id, desk] : self->desks_) {
-      Desk& d = *desk;
-      if (d.robotDesk || d.state == GameState::Playing ||
-          d.mode != static_cast<OnlineGameMode>(*mode) || d.field != field)
-        continue;
-      for (int i = 0; i < 2; i++) {
-        if (d.seats[i].Taken() || !d.seats[1 - i].Taken()) continue;
-        d.seats[i].role = SeatRole::Client;
-        d.seats[i].id = p.id;
-        self->Touch(d, i, p, s.lang, s.conn);
-        d.seats[i].joined = true;
-        JObjectPtr join = JObject::New();
-        join->Put("player", self->SeatJson(d, i, d.seats[1 - i].lang));
-        self->ToSeat(d, 1 - i, "Desk.OnPlayerJoin", join);
-        return Reply::Ok(self->DeskJson(d, i));
+    return Reply::Ok(
+        self->SeatPlayer(s, static_cast<OnlineGameMode>(*mode), static_cast<int>(*index), 0));
+  };
+  // Another desk of the same kind and the field asked for; a running game
+  // cannot be left this way.
+  a["Desk.ChangeDesk"] = [world, self](const Call& call, Session& s) {
+    if (!s.player) return NeedsLogin();
+    std::optional<int64_t> index = IntIn(call.param->Item("index"), 0, 1000);
+    if (!index) return Reply::Error("参数无效");
+    std::lock_guard lock(self->mutex_);
+    int side = -1;
+    Desk* d = self->DeskOf(s, &side);
+    if (!d) return Reply::Error("不在桌上");
+    if (d->state == GameState::Playing) return Reply::Error("对局中不能换桌");
+    const OnlineGameMode mode = d->mode;
+    const int left = d->id;
+    self->Vacate(left, side, true);
+    return Reply::Ok(self->SeatPlayer(s, mode, static_cast<int>(*index), left));
+  };
+  // The field the player's next desk is for, checked before the change.
+  a["Desk.ChangeDeskCoin"] = [world, self](const Call& call, Session& s) {
+    if (!s.player) return NeedsLogin();
+    std::optional<int64_t> index = IntIn(call.param->Item("index"), 0, 1000);
+    std::lock_guard lock(self->mutex_);
+    if (!index || *index >= static_cast<int64_t>(self->options_.fieldCost.size()))
+      return Reply::Error("参数无效");
+    int side = -1;
+    Desk* d = self->DeskOf(s, &side);
+    if (d && d->state == GameState::Playing) return Reply::Error("对局中不能换桌");
+    return Reply::Ok(JObject::New());
+  };
+  a["Desk.EnterWatch"] = [world, self](const Call& call, Session& s) {
+    if (!s.player) return NeedsLogin();
+    std::lock_guard lock(self->mutex_);
+    Desk* d = self->Find(call.param->Item("deskid")->OptInt(0));
+    if (!d) return Reply::Error("桌子不存在");
+    JObjectPtr card = JObject::New();
+    card->Add("id", s.player->id);
+    card->Add("name", ShownName(*s.player, s.lang));
+    card->Add("avatar", s.player->avatar);
+    card->Add("ring", s.player->ring);
+    card->Add("nScore", s.player->nScore);
+    d->watchers[s.player->id] = card;
+    self->PushWatchers(*d, true, s.player->id);
+    return Reply::Ok(self->DeskJson(*d, 0));
+  };
+  a["Desk.LeaveWatch"] = [world, self](const Call&, Session& s) {
+    if (!s.player) return NeedsLogin();
+    std::lock_guard lock(self->mutex_);
+    for (auto& [id, d] : self->desks_) {
+      if (d->watchers.erase(s.player->id)) {
+        self->PushWatchers(*d, false, s.player->id);
+        break;
       }
     }
-    // Otherwise the robot: the game starts at once.
-    Desk& d = self->NewDesk(&s.server);
-    d.robotDesk = true;
-    d.mode = static_cast<OnlineGameMode>(*mode);
-    d.field = field;
-    const int mine = self->options_.playerSide >= 0 ? self->options_.playerSide : self->games_ % 2;
-    d.seats[1 - mine] = Seat{};
-    d.seats[1 - mine].role = SeatRole::Robot;
-    d.seats[1 - mine].ready = true;
-    d.seats[mine].role = SeatRole::Client;
-    d.seats[mine].id = p.id;
-    d.seats[mine].ready = true;
-    self->Touch(d, mine, p, s.lang, s.conn);
-    d.seats[mine].joined = true;
-    JObjectPtr reply = self->DeskJson(d, mine);
-    self->StartGame(d);
-    return Reply::Ok(reply);
+    return Reply::Ok(JObject::New());
   };
   a["Desk.ChangeReady"] = [world, self](const Call& call, Session& s) {
     if (!s.player) return NeedsLogin();

@@ -1,5 +1,6 @@
 #include "gameserver/GameServer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -310,6 +311,15 @@ Player& GameServer::PlayerFor(const std::string& account, Lang lang) {
 Player* GameServer::PlayerById(int64_t id) {
   auto it = players_.find(id);
   return it == players_.end() ? nullptr : &it->second;
+}
+
+void GameServer::AddCoins(int64_t playerId, int amount) {
+  io_->Post([this, playerId, amount] {
+    if (Player* p = PlayerById(playerId)) {
+      p->coins = std::max(0, p->coins + amount);
+      StateChanged();
+    }
+  });
 }
 
 void GameServer::Login(ConnId conn, Player& player) {

@@ -264,6 +264,10 @@ class GameServer {
   // Used by the built-in actions (server thread only).
   Player& PlayerFor(const std::string& account, Lang lang = Lang::Zh);
   Player* PlayerById(int64_t id);
+  // Adds coins to a player (a negative amount takes them, down to 0); from
+  // any thread: it is applied on the server's thread before anything sent
+  // after this call.
+  void AddCoins(int64_t playerId, int amount);
   void Login(ConnId conn, Player& player);
   static int64_t NowUnixSeconds();
   // The chess stalls (StallWorld.h); tests seed stalls through it.

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gameserver/GameServer.h"
 
@@ -29,6 +30,20 @@ struct RobotOptions {
   uint64_t seed = 0;
   // The desk clocks' time source; null: the system clock.
   std::shared_ptr<const runtime::Clock> clock;
+  // The coin fields by index: the entry cost each seat pays when a game
+  // starts and the reward the winner gets; the ranked entry cost. The
+  // client's config tables hold the same values ("ModeEnterCost",
+  // "ModeEnterReward", "RankModeCost"; a test keeps them equal).
+  std::vector<int> fieldCost = {100, 500, 2000, 10000};
+  std::vector<int> fieldReward = {180, 900, 3600, 18000};
+  int rankCost = 200;
+  // Seconds a seated player may stay unready once the other is ready; then
+  // the player is put out of the desk (the config's "ReadyCountDownFrom").
+  int readyCountDownFrom = 20;
+  // Seconds a lone player waits at a new desk for an opponent before the
+  // robot takes the seat, ready at once; 0: a join that finds nobody waiting
+  // plays the robot at once.
+  int robotWaitSeconds = 0;
 };
 
 // The actions of desks where a logged-in player plays our engine, served by a

@@ -13,9 +13,11 @@
 
 #include "gameserver/AccountServices.h"
 #include "gameserver/AdOrderServices.h"
+#include "gameserver/DeskWorld.h"
 #include "gameserver/GameServer.h"
 #include "gameserver/HttpServices.h"
 #include "gameserver/PlatformReports.h"
+#include "gameserver/RobotDesk.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ const char* kHelp =
     "                  [--cert FILE --key FILE] [--quiet]\n"
     "                  [--free-video-daily | --free-video-interval SECONDS]\n"
     "                  [--season N] [--season-days N] [--seed-players]\n"
-    "                  [--state FILE]\n"
+    "                  [--state FILE] [--robot-wait SECONDS]\n"
     "\n"
     "A local development and test peer for the xiangqi client. It speaks the\n"
     "client's WebSocket frame protocol and answers the login actions with a\n"
@@ -47,6 +49,10 @@ const char* kHelp =
     "  --state FILE    keep players, tokens, bags and running desks in FILE:\n"
     "                  read at start, written after each change (a damaged file\n"
     "                  is kept aside and the server starts empty)\n"
+    "  --robot-wait SECONDS  a lone player at a new desk waits this long for\n"
+    "                  another before the robot takes the seat (default 0: the\n"
+    "                  robot at once, and two players meet only at a desk one\n"
+    "                  of them waits at)\n"
     "  --help          this text\n";
 
 bool ParsePort(const char* text, long min, long* port) {
@@ -68,6 +74,7 @@ bool ReadFile(const char* path, std::string& out) {
 
 int main(int argc, char** argv) {
   xq::gameserver::GameServer::Options options;
+  xq::gameserver::RobotOptions robot;
   options.record = false;
   options.log = true;
   long httpPort = 10001;
@@ -133,6 +140,15 @@ int main(int argc, char** argv) {
       (arg == "--season" ? season.season : season.daysLeft) = static_cast<int>(n);
     } else if (arg == "--seed-players") {
       season.seedPlayers = true;
+    } else if (arg == "--robot-wait") {
+      const char* text = value("--robot-wait");
+      char* end = nullptr;
+      long n = std::strtol(text, &end, 10);
+      if (!*text || *end || n < 0 || n > 3600) {
+        std::fprintf(stderr, "gameserver: bad --robot-wait %s\n", text);
+        return 2;
+      }
+      robot.robotWaitSeconds = static_cast<int>(n);
     } else {
       std::fprintf(stderr, "gameserver: unknown option %s (see --help)\n", arg.c_str());
       return 2;
@@ -152,6 +168,7 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   xq::gameserver::GameServer server;
+  server.Desks().Configure(robot);
   server.On("Business.Buy", xq::gameserver::ShopActions(freeAd).at("Business.Buy"));
   xq::gameserver::InstallSeason(server, season);
   std::string error;

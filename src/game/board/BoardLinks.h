@@ -10,6 +10,9 @@ class PlayerInfo;
 namespace xq::board {
 struct StallDeskInfo;
 }
+namespace xq::framework {
+class UIGroup;
+}
 
 namespace xq::game {
 
@@ -34,6 +37,12 @@ struct BoardLinks {
   StallDialog ShowStallStake;
   StallDialog ShowStallTimingRules;
   std::function<bool()> StallTipsOpen;
+  // The groups a kicked or timed-out player returns to: the online lobby
+  // and the entered stall's board (null while closed), else the main
+  // board's. Empty: counted as closed.
+  std::function<framework::UIGroup*()> OnlineLobbyGroup;
+  std::function<framework::UIGroup*()> StallBoardGroup;
+  std::function<framework::UIGroup*()> MainBoardGroup;
   // Opens the leaderboard (the online lobby's rank button). Empty: logged.
   std::function<void()> OpenRankList;
   // Opens the rules of the rank names (1) or the score names (other types),

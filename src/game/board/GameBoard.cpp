@@ -25,6 +25,7 @@
 #include "framework/ui/UIMod.h"
 #include "framework/ui/UiGrey.h"
 #include "framework/ui/dialogs/CommonDialog.h"
+#include "framework/ui/dialogs/CommonTip.h"
 #include "framework/ui/fit/AdaptorManager.h"
 #include "framework/ui/focus/FocusManager.h"
 #include "game/board/BoardLinks.h"
@@ -236,7 +237,7 @@ void GameBoard::ApplyLandscape() {
   place("Battery", {kColumn - 330, 500});
   place("DailyPanel", {kColumn, -200});
   place("OnlinePanel", {kBoard, 0});
-  place("StallReady", {kBoard, 0});
+  place("StallReady", {kBoard, 230});
   place("WaitTip", {kBoard, 0});
   place("MenuBox", {kColumn + 350, 405});
   place("NextLevel", {kColumn, -340});
@@ -636,11 +637,28 @@ void GameBoard::EventChangeMaster() {
   if (Chess && Chess->State == GameState::Playing) return;
   BoardLinks& links = BoardLinks::Ins();
   core::Client* c = TheClient();
+  framework::CommonTip::Show(framework::LocalizedUtil::t("GAMECLIENT_STALLMODULE_ONCHANGEMASTER"));
   if (c && c->Config && c->Config->IsOpenStallStake) {
     if (links.ShowStallStake) links.ShowStallStake(stall);
   } else if (links.ShowStallTimingRules) {
     links.ShowStallTimingRules(stall);
   }
+  // The new owner is not ready: the owner readies with the stake or rule.
+  OwnerToken me = Token();
+  auto unready = [](GameBoard* self, OwnerToken me, bool wasReady,
+                    core::IStallModel* model) -> runtime::Task<void> {
+    if (wasReady && model) co_await model->ChangeReady(false);
+    if (me.expired()) co_return;
+    core::StatEvent::联机对战_取消准备.Trigger(self->DeskModeParam());
+    if (PlayerInfoItem* bottom = self->playerInfoItemBottom.get()) {
+      bottom->SetReady(false);
+      if (bottom->PlayerInfo && bottom->PlayerInfo->ID == MyPlayerId())
+        bottom->SetReadyTimer(false);
+    }
+  };
+  const bool wasReady =
+      stall->DeskInfo && stall->DeskInfo->myPlayer && stall->DeskInfo->myPlayer->Ready;
+  runtime::Spawn(unready(this, me, wasReady, c ? c->Stall : nullptr), me);
 }
 
 // The board's own stall desk changed its stake or rule: the tips dialog
@@ -725,8 +743,7 @@ void GameBoard::EndGameBuyTicket() {
 void GameBoard::OnOwnerReady(const core::EventArgs& args) {
   const bool* on = args.empty() ? nullptr : std::any_cast<bool>(&args[0]);
   if (!on) return;
-  SetShown(stallTip, false);
-  SetShown(stallReadyObj, *on);
+  StallSetReadyTimer(*on);
 }
 
 void GameBoard::ShowBoardSkin() {

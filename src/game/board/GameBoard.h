@@ -15,6 +15,7 @@
 #include "framework/ui/UIBehaviour.h"
 #include "framework/ui/focus/FocusItem.h"
 #include "game/board/GameEventState.h"
+#include "runtime/core/FrameLoop.h"
 #include "runtime/core/Lifetime.h"
 #include "runtime/core/Task.h"
 #include "runtime/scene/Text.h"
@@ -294,6 +295,43 @@ class GameBoard : public runtime::ComponentOf<GameBoard, framework::SingleUiBeha
   std::unique_ptr<board::CChessOnline> online_;
   runtime::Lifetime onlineLife_;
   runtime::Lifetime deskLife_;
+
+  // ---- desk pushes, readiness and kicking (GameBoardOnline.cpp)
+ public:
+  // The "Desk" pushes of an online or stall desk.
+  void Reset(const json::JObject& param);
+  void OnPlayerJoin(const json::JObject& param);
+  void OnPlayerLeave();
+  void OnPlayerChangeReady(const json::JObject& param);
+  void OnPlayerConnect();
+  void OnPlayerDisconnect();
+  void OnKickout();
+  void OnWatcherEnter(const json::JObject& param);
+  void OnWatcherLeave(const json::JObject& param);
+  void OnChatMsgPreset(const json::JObject& param);
+  // The stall desk's own ready box: on starts it afresh from its first
+  // value, off stops it; both hide the warning.
+  void StallSetReadyTimer(bool on);
+  void StopReadyTimer();
+  // The owner's kick of the seated guest; the stall-rule button.
+  void OnKickingClick();
+  void OnStallTipClick();
+  // The analytics parameter of a desk event: the desk's kind of match.
+  json::JObjectPtr DeskModeParam() const;
+  // The number the stall box shows, -1 while it counts nothing.
+  int StallReadyLeft() const { return stallReadyLeft_; }
+
+ private:
+  void RegisterDeskPushes();
+  void StallScheduleReadyCD();
+  void StallReadyStep();
+  void StallReadyTimeOut();
+  // Back to the lobby the player came from (the stall's board at a stall
+  // desk), else to the main board.
+  void BackToLobby();
+  runtime::TimerId _readCd = 0;
+  int stallReadyLeft_ = -1;
+  // ---- end of desk pushes
 };
 
 }  // namespace xq::game
