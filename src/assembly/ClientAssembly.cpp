@@ -27,6 +27,8 @@
 #include "game/board/widgets/UndoBtn.h"
 #include "game/chapter/EndGameChapterBoard.h"
 #include "game/daily/EndGameRankDialog.h"
+#include "game/online/OnlineGameOverDialog.h"
+#include "game/online/RequestPraiseDialog.h"
 #include "lobby/LobbyModules.h"
 #include "lobby/friends/BattleDialog.h"
 #include "lobby/main/LobbyScreens.h"
@@ -40,6 +42,7 @@
 #include "runtime/scene/Scene.h"
 #include "shop/ShopModules.h"
 #include "shop/activity/ActivityScreens.h"
+#include "shop/events/FlashSalesModel.h"
 #include "shop/mall/MallBoard.h"
 #include "stall/StallDialogs.h"
 #include "stall/StallLinks.h"
@@ -140,6 +143,26 @@ void LinkRankScreens() {
   };
 }
 
+// The online result reaches the flash sales and the lobby's and stall's
+// screens it returns to.
+void LinkOnlineResult() {
+  game::OnlineGameOverDialog::Register();
+  game::GameReward::OnlineGameOverShow = [](const std::vector<int>& scoreChange, int reward,
+                                            float delay, const board::GameInfo& info,
+                                            std::shared_ptr<board::DeskInfo> desk) {
+    game::OnlineGameOverDialog::Show(scoreChange, reward, delay, info, std::move(desk));
+  };
+  game::OnlineResultLinks& links = game::OnlineResultLinks::Ins();
+  links.FlashSalesShow = [] {
+    core::Client* c = core::Client::Ins();
+    auto* sales = c ? dynamic_cast<shop::FlashSalesModel*>(c->FlashSales) : nullptr;
+    if (sales) runtime::Spawn(sales->Proxy().OnShow());
+  };
+  links.MainGroup = [] { return lobby::MainBoard::Group.get(); };
+  links.StallHallGroup = [] { return stall::GuildSelectBoard::Group.get(); };
+  links.StallGroup = [] { return stall::StallMainBoard::Group.get(); };
+}
+
 }  // namespace
 
 void Assemble(const ClientParts& parts) {
@@ -160,6 +183,7 @@ void Assemble(const ClientParts& parts) {
     lobby::BattleDialog::Register();
     lobby::AddRankScreens();
     LinkRankScreens();
+    LinkOnlineResult();
     game::RegisterBoardWidgets();
     game::UndoBtn::Register();
     game::LocalGameOverDialog::Register();
@@ -210,6 +234,8 @@ void Disassemble() {
   lobby::RankLinks::Ins().JoinSeasonDesk = nullptr;
   lobby::RankLinks::Ins().ViewRecord = nullptr;
   game::GameReward::RankMatchOverShow = nullptr;
+  game::GameReward::OnlineGameOverShow = nullptr;
+  game::OnlineResultLinks::Reset();
   game::BoardLinks::Ins().Analytics = nullptr;
   game::BoardLinks::Ins().HideBanner = nullptr;
 }
