@@ -259,6 +259,9 @@ void GameBoard::OnStart(const json::JObject& param) {
   gameInfo.AiDepth0 = side == 0 ? 0 : -1;
   gameInfo.AiDepth1 = side == 1 ? 0 : -1;
   if (deskInfo) deskInfo->state = GameState::Playing;
+  // Every game at a desk is its own record: review and collect ask for it.
+  if (deskInfo && param.Item("recordID")->IsNumber())
+    deskInfo->recordID = param.Item("recordID")->OptInt(deskInfo->recordID);
   if (VerdictPanel) VerdictPanel->SetActive(false);
   if (onlinePanel) onlinePanel->gameObject().SetActive(false);
   // Nobody is to get ready any more.
