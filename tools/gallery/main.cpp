@@ -26,6 +26,7 @@
 #include "EndGameChapterShots.h"
 #include "EndGameRankShots.h"
 #include "EndOfGameShots.h"
+#include "OnlineResultShots.h"
 #include "RankShots.h"
 #include "assembly/ClientAssembly.h"
 #include "board/CChess.h"
@@ -319,6 +320,7 @@ std::vector<Shot> Shots() {
   for (const auto& p : gallery::EndGameChapterShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::RankShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::EndOfGameShots()) shots.push_back({p.name, p.open, p.close});
+  for (const auto& p : gallery::OnlineResultShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::ActivityShots()) shots.push_back({p.name, p.open, p.close});
   return shots;
 }
