@@ -10,8 +10,10 @@
 
 #include "core/client/ClientConfig.h"
 #include "core/client/SystemModule.h"
+#include "core/links/IStallModel.h"
 #include "core/links/StartLinks.h"
 #include "framework/localisation/LocalizedUtil.h"
+#include "framework/rpc/RPCResp.h"
 #include "framework/ui/UiGrey.h"
 #include "framework/ui/dialogs/CommonDialog.h"
 #include "game/board/GameOverPlayerItem.h"
@@ -31,6 +33,29 @@ using engine::OnlineGameMode;
 using framework::LocalizedUtil;
 
 constexpr int kMe = 42;
+
+// The stall feature as the result's stall steps use it: every request
+// succeeds and is counted; the player is blacklisted in the entered stall.
+class BlacklistingStall final : public core::IStallModel {
+ public:
+  std::vector<std::string> calls;
+  std::optional<int32_t> NowStallID() const override { return 3; }
+  bool HasDesk(int32_t) const override { return true; }
+  runtime::Task<framework::RPCResp> EnterStall(int32_t) override { return Ok("enter"); }
+  runtime::Task<framework::RPCResp> JoinDesk(int32_t, std::optional<std::string>) override {
+    return Ok("join");
+  }
+  runtime::Task<framework::RPCResp> LeaveStallDesk() override { return Ok("leaveDesk"); }
+  runtime::Task<framework::RPCResp> ChangeReady(bool) override { return Ok("ready"); }
+  runtime::Task<framework::RPCResp> Leave() override { return Ok("leave"); }
+  bool GetMyBlackStateByStallId() const override { return true; }
+
+ private:
+  runtime::Task<framework::RPCResp> Ok(std::string call) {
+    calls.push_back(call);
+    co_return framework::RPCResp(nullptr, std::nullopt, json::JObject::New(), nullptr);
+  }
+};
 
 class OnlineResult : public testing::EndOfGameFixture {
  protected:
@@ -400,6 +425,19 @@ TEST_F(OnlineResult, PlayAgainAtACasualFieldReadiesAndCloseUnreadies) {
   ASSERT_EQ(net.Of("Desk.ChangeReady").size(), 1u);
   EXPECT_EQ(net.Of("Desk.ChangeReady")[0].param->ToString(), R"({"ready":false})");
   EXPECT_FALSE(GameBoard::Ins()->playerInfoItemBottom->Ready());
+}
+
+TEST_F(OnlineResult, ABlacklistedStallPlayerLeavesAndTheRoutineEndsAtTheAlert) {
+  BlacklistingStall stall;
+  client->Stall = &stall;
+  OnlineGameOverDialog* d = EndWith(OnlineGameMode::StallGame, GameResult::Mate, 0, {0, 0}, 0);
+  ASSERT_NE(d, nullptr);
+  d->restartBtn->onClick.Invoke();
+  driver.Step(0);
+  driver.Step(0);
+  EXPECT_EQ(stall.calls, (std::vector<std::string>{"leaveDesk", "leave"}));
+  EXPECT_TRUE(Question()) << "the alert stays on top";
+  client->Stall = nullptr;
 }
 
 TEST_F(OnlineResult, ClosingARankedResultLeavesTheDeskForTheLobby) {
