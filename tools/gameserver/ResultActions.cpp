@@ -87,12 +87,13 @@ std::map<std::string, Handler> ResultActions() {
     const int side = SideOf(last, p.id);
     if (last.winner == engine::SIDE_NONE || last.winner == side)
       return Reply::Error("没有可以免扣的对局");
+    const std::string claim = "addScore:" + std::to_string(last.recordId);
+    if (p.claimed.count(claim)) return Reply::Error("该对局已免扣");
     const int64_t now = s.server.Now();
     GrantCount& g = p.grants[kAddScoreRule];
     if (g.day != DayOf(now)) g = GrantCount{DayOf(now), 0, 0, 0};
     if (g.count >= kAddScoreDailyTimes) return Reply::Error("今日次数已用完");
-    if (!p.claimed.insert("addScore:" + std::to_string(last.recordId)).second)
-      return Reply::Error("该对局已免扣");
+    p.claimed.insert(claim);
     g.count++;
     g.total -= score;
     g.last = now;
