@@ -30,6 +30,7 @@
 #include "framework/platform/OrrinCenter.h"
 #include "framework/ui/QRGenerator.h"
 #include "game/board/LocalSelectBoard.h"
+#include "game/online/RequestPraiseDialog.h"
 #include "lobby/main/MainBoard.h"
 #include "runtime/core/Clock.h"
 #include "runtime/core/FrameLoop.h"
@@ -205,11 +206,13 @@ int onWindowEvent(void*, SDL_Event* e) {
     case SDL_WINDOWEVENT_HIDDEN:
       xq::core::Services::SaveServices();
       client->SetAppPaused(true);
+      xq::game::RequestPraiseDialog::OnAppPause(true);
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
       client->SetAppPaused(false);
+      xq::game::RequestPraiseDialog::OnAppPause(false);
       break;
     default:
       break;

@@ -24,11 +24,14 @@
 #include "game/board/GameReward.h"
 #include "game/board/LocalGameOverDialog.h"
 #include "game/board/widgets/BoardWidgets.h"
+#include "game/board/OnlineGamePanel.h"
 #include "game/board/widgets/UndoBtn.h"
 #include "game/chapter/EndGameChapterBoard.h"
 #include "game/daily/EndGameRankDialog.h"
 #include "game/online/OnlineLobbyLinks.h"
 #include "game/online/OnlineSelectBoard.h"
+#include "game/online/OnlineGameOverDialog.h"
+#include "game/online/RequestPraiseDialog.h"
 #include "lobby/LobbyModules.h"
 #include "lobby/friends/BattleDialog.h"
 #include "lobby/main/LobbyScreens.h"
@@ -43,6 +46,7 @@
 #include "runtime/scene/Scene.h"
 #include "shop/ShopModules.h"
 #include "shop/activity/ActivityScreens.h"
+#include "shop/events/FlashSalesModel.h"
 #include "shop/mall/MallBoard.h"
 #include "stall/StallDialogs.h"
 #include "stall/StallLinks.h"
@@ -157,6 +161,48 @@ void LinkOnlineLobby() {
   links.OpenFriendBoard = [] { runtime::Log::Info("[Online] the friend board is not built yet"); };
 }
 
+// The online result reaches the flash sales and the lobby's and stall's
+// screens it returns to.
+void LinkOnlineResult() {
+  game::OnlineGameOverDialog::Register();
+  game::GameReward::OnlineGameOverShow = [](const std::vector<int>& scoreChange, int reward,
+                                            float delay, const board::GameInfo& info,
+                                            std::shared_ptr<board::DeskInfo> desk) {
+    game::OnlineGameOverDialog::Show(scoreChange, reward, delay, info, std::move(desk));
+  };
+  game::OnlineResultLinks& links = game::OnlineResultLinks::Ins();
+  links.FlashSalesShow = [] {
+    core::Client* c = core::Client::Ins();
+    auto* sales = c ? dynamic_cast<shop::FlashSalesModel*>(c->FlashSales) : nullptr;
+    if (sales) runtime::Spawn(sales->Proxy().OnShow());
+  };
+  links.MainGroup = [] { return lobby::MainBoard::Group.get(); };
+  links.StallHallGroup = [] { return stall::GuildSelectBoard::Group.get(); };
+  links.StallGroup = [] { return stall::StallMainBoard::Group.get(); };
+}
+
+// The online pieces reach each other: one coin field for the lobby, the desk
+// and the result; the result's desk change and readiness run the open desk's
+// panel; the board, the lobby and the result reach the store-review prompt.
+void LinkOnlinePlay() {
+  game::OnlineResultLinks& result = game::OnlineResultLinks::Ins();
+  result.GetCurField = [] { return game::OnlineGamePanel::CurField; };
+  result.SetCurField = [](int field) { game::OnlineGamePanel::CurField = field; };
+  result.ChangeDesk = [](int index) {
+    game::OnlineGamePanel::CurField = index;
+    if (game::GameBoard* b = game::GameBoard::Ins(); b && b->onlinePanel)
+      b->onlinePanel->OnChangeDeskClick();
+  };
+  result.ToggleReady = [] {
+    if (game::GameBoard* b = game::GameBoard::Ins(); b && b->onlinePanel)
+      b->onlinePanel->OnChangeReadyClick();
+  };
+  result.LobbyGroup = [] { return game::OnlineSelectBoard::Group.get(); };
+  game::BoardLinks::Ins().OnlineLobbyGroup = [] { return game::OnlineSelectBoard::Group.get(); };
+  game::BoardLinks::Ins().RequestPraiseShow = [] { game::RequestPraiseDialog::Show(); };
+  game::OnlineLobbyLinks::Ins().ShowPraisePrompt = [] { game::RequestPraiseDialog::Show(); };
+}
+
 }  // namespace
 
 void Assemble(const ClientParts& parts) {
@@ -177,6 +223,7 @@ void Assemble(const ClientParts& parts) {
     lobby::BattleDialog::Register();
     lobby::AddRankScreens();
     LinkRankScreens();
+    LinkOnlineResult();
     game::RegisterBoardWidgets();
     game::UndoBtn::Register();
     game::LocalGameOverDialog::Register();
@@ -189,6 +236,7 @@ void Assemble(const ClientParts& parts) {
     lobby::ChangeAvatarDialog::Register();
     LinkStallScreens();
     LinkOnlineLobby();
+    LinkOnlinePlay();
   }
   if (parts.audio) {
     core::AudioManager::RegisterType();
@@ -230,10 +278,14 @@ void Disassemble() {
   lobby::RankLinks::Ins().JoinSeasonDesk = nullptr;
   lobby::RankLinks::Ins().ViewRecord = nullptr;
   game::GameReward::RankMatchOverShow = nullptr;
+  game::GameReward::OnlineGameOverShow = nullptr;
+  game::OnlineResultLinks::Reset();
   game::BoardLinks::Ins().Analytics = nullptr;
   game::BoardLinks::Ins().HideBanner = nullptr;
   game::OnlineLobbyLinks::Reset();
   game::BoardLinks::Ins().OpenDailyRank = nullptr;
+  game::BoardLinks::Ins().OnlineLobbyGroup = nullptr;
+  game::BoardLinks::Ins().RequestPraiseShow = nullptr;
 }
 
 }  // namespace xq::assembly

@@ -402,6 +402,12 @@ const std::set<std::string>& FriendPushes();
 // sample of that push); false for a method that is no friend push.
 bool PushFriend(GameServer& server, ConnId conn, const std::string& method,
                 JObjectPtr param = nullptr);
+// "Desk.AddScoreByAd" and "FlashSales.Show" (ResultActions.cpp).
+std::map<std::string, Handler> ResultActions();
+// The score take-backs the player used on the server day of `now`.
+int AddScoreTimesToday(const Player& player, int64_t now);
+// Adds "win", "lose" and "draw" of the player's finished desk games.
+void AddGameCounts(GameServer& server, int64_t playerId, json::JObject& profile);
 // The record, friend-check and reward-coin actions (RecordActions.cpp).
 std::map<std::string, Handler> RecordActions();
 // The lobby's player counts and live desk list (FieldActions.cpp).

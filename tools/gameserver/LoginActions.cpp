@@ -56,6 +56,7 @@ std::map<std::string, Handler> LoginActions() {
     r->Add("nScore", p->nScore);
     r->Add("rScore", p->rScore);
     r->Add("ring", p->ring);
+    AddGameCounts(s.server, p->id, *r);
     return Reply::Ok(r);
   };
 

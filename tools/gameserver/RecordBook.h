@@ -42,6 +42,8 @@ class RecordBook {
   bool IsCollected(int64_t playerId, int recordId) const;
   bool Share(int recordId);
   bool IsShared(int recordId) const;
+  // The kept games the player sat in, oldest first (ResultActions.cpp).
+  std::vector<FinishedGame> GamesOf(int64_t playerId) const;
 
  private:
   mutable std::mutex mutex_;

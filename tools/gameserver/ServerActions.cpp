@@ -64,6 +64,8 @@ Reply SignIn(const Call& call, Session& s, Player& player) {
   player.lang = s.lang == Lang::En ? "en" : "zh";
   s.server.Login(call.conn, player);
   JObjectPtr r = LoginResult(player, token, s.lang);
+  if (json::JObjectPtr gameOver = r->Item("today")->Item("OnlineGameOver")->GetObject())
+    gameOver->Set("adTimes", AddScoreTimesToday(player, s.server.Now()));
   AddLoginState(s.server, player, *r);
   if (auto st = s.server.LoginStateOf(player.account); st && st->vipSeconds)
     r->Add("vip", *st->vipSeconds);
@@ -120,6 +122,7 @@ std::map<std::string, Handler> BuiltInActions() {
   a.merge(RecordActions());
   a.merge(FieldActions());
   a.merge(ActivityActions());
+  a.merge(ResultActions());
   return a;
 }
 

@@ -222,10 +222,15 @@ void GameBoard::OpenOnline() {
                           : nullptr)
       label->SetText(LocalizedUtil::t("GameBoard_Online_DrawBtn"));
   }
-  for (Button* leave : {LeaveBtn.get(), VerdictLeaveBtn.get()}) {
-    if (!leave) continue;
-    leave->onClick.RemoveAllListeners();
-    leave->onClick.AddListener([this] { OnlineLeave(); }, me);
+  // The leave button runs the board's leave flow, as the back key does; the
+  // verdict panel's leaves the desk after the game.
+  if (LeaveBtn) {
+    LeaveBtn->onClick.RemoveAllListeners();
+    LeaveBtn->onClick.AddListener([this] { OnBackClick(); }, me);
+  }
+  if (VerdictLeaveBtn) {
+    VerdictLeaveBtn->onClick.RemoveAllListeners();
+    VerdictLeaveBtn->onClick.AddListener([this] { OnlineLeave(); }, me);
   }
   // The stall owner's kick of the seated guest.
   if (kickingBtn)

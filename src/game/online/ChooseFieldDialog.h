@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/GameEnums.h"
+#include "game/board/OnlineGamePanel.h"
 #include "framework/ui/UIBehaviour.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/Ref.h"
@@ -25,8 +26,9 @@ class ChooseFieldDialog final
   static constexpr const char* kTypeName = "ChooseFieldDialog";
   static constexpr const char* kUIName = "UI/ChooseFieldDialog";
 
-  // The field last chosen; read by the desk panel and the play-again routines.
-  static inline int CurField = 0;
+  // The field last chosen: the desk panel's own, which the desk change and
+  // the play-again routines read.
+  static inline int& CurField = OnlineGamePanel::CurField;
 
   std::vector<runtime::Ref<runtime::Text>> costText;
   std::vector<runtime::Ref<runtime::Text>> coinLimitText;
