@@ -26,12 +26,9 @@
 #include "EndGameChapterShots.h"
 #include "EndGameRankShots.h"
 #include "EndOfGameShots.h"
-<<<<<<< HEAD
 #include "OnlineLobbyShots.h"
 #include "OnlineDeskShots.h"
-=======
 #include "OnlineResultShots.h"
->>>>>>> hC2
 #include "RankShots.h"
 #include "assembly/ClientAssembly.h"
 #include "board/CChess.h"
@@ -325,11 +322,8 @@ std::vector<Shot> Shots() {
   for (const auto& p : gallery::EndGameChapterShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::RankShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::EndOfGameShots()) shots.push_back({p.name, p.open, p.close});
-<<<<<<< HEAD
   for (const auto& p : gallery::OnlineDeskShots()) shots.push_back({p.name, p.open, p.close});
-=======
   for (const auto& p : gallery::OnlineResultShots()) shots.push_back({p.name, p.open, p.close});
->>>>>>> hC2
   for (const auto& p : gallery::ActivityShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::OnlineLobbyShots()) shots.push_back({p.name, p.open, p.close});
   return shots;
