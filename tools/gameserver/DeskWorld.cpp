@@ -119,7 +119,6 @@ struct Desk {
   GameResult result = GameResult::None;
   int winner = engine::SIDE_NONE;
   int recordId = 0;
-  int field = 0;  // the coin field of a casual mode's desk
   // A desk a join made against the robot: its player's side changes per game
   // as the robot's options say, and leaving it ends nothing.
   bool robotDesk = false;
