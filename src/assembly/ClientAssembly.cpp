@@ -32,6 +32,7 @@
 #include "lobby/main/LobbyScreens.h"
 #include "lobby/main/MainBoard.h"
 #include "lobby/profile/ChangeAvatarDialog.h"
+#include "lobby/profile/GuideBtnShow.h"
 #include "lobby/rank/RankLinks.h"
 #include "lobby/rank/RankMatchOverDialog.h"
 #include "lobby/rank/RankScreens.h"
@@ -49,13 +50,18 @@ namespace xq::assembly {
 
 namespace {
 
-// The network module's calls into the friends module.
+// The network module's calls into the friends module and the phone guide.
 void WireNetwork(core::NetworkModule& net) {
   // A desk resumed at the first login is a battle the player is in: the game
   // board opens a friend desk only when it is recorded here.
   net.Links.MarkInvitedRoom = [](int64_t deskId) {
     core::Client* c = core::Client::Ins();
     if (c && c->Friend) c->Friend->InviteBattleRooms[deskId] = true;
+  };
+  // On television the phone-binding guide checks the games played after a
+  // resumed connection, while the main board's guide buttons exist.
+  net.Links.GuideCheck = [] {
+    if (lobby::GuideBtnShow* guide = lobby::GuideBtnShow::Ins()) guide->Check();
   };
 }
 

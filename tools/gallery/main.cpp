@@ -27,6 +27,7 @@
 #include "EndGameRankShots.h"
 #include "EndOfGameShots.h"
 #include "RankShots.h"
+#include "SettingsShots.h"
 #include "assembly/ClientAssembly.h"
 #include "board/CChess.h"
 #include "board/CChessRecord.h"
@@ -320,6 +321,7 @@ std::vector<Shot> Shots() {
   for (const auto& p : gallery::RankShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::EndOfGameShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::ActivityShots()) shots.push_back({p.name, p.open, p.close});
+  for (const auto& p : gallery::SettingsShots()) shots.push_back({p.name, p.open, p.close});
   return shots;
 }
 

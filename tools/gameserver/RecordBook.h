@@ -40,6 +40,8 @@ class RecordBook {
   bool IsCollected(int64_t playerId, int recordId) const;
   bool Share(int recordId);
   bool IsShared(int recordId) const;
+  // The latest records the player sat in, newest first, at most `max`.
+  std::vector<FinishedGame> Of(int64_t playerId, size_t max) const;
 
  private:
   mutable std::mutex mutex_;

@@ -45,7 +45,7 @@ JObjectPtr LoginResult(const Player& p, const std::string& token, Lang lang) {
   gameOver->Add("adTimes", 0);
   today->Put("OnlineGameOver", gameOver);
   r->Put("today", today);
-  r->Add("newAccount", false);
+  r->Add("newAccount", p.newAccount);
   r->Add("lastSeason", 0);
   r->Add("curSeason", 1);
   r->Put("endGame", JObject::OptParse(p.endGame));
@@ -65,6 +65,7 @@ Reply SignIn(const Call& call, Session& s, Player& player) {
   s.server.Login(call.conn, player);
   JObjectPtr r = LoginResult(player, token, s.lang);
   AddLoginState(s.server, player, *r);
+  if (player.vipUntil > s.server.Now()) r->Add("vip", player.vipUntil - s.server.Now());
   if (auto st = s.server.LoginStateOf(player.account); st && st->vipSeconds)
     r->Add("vip", *st->vipSeconds);
   return Reply::Ok(r);
@@ -118,6 +119,8 @@ std::map<std::string, Handler> BuiltInActions() {
   a.merge(StallActions());
   a.merge(SeasonActions());
   a.merge(RecordActions());
+  // Before the activities: its gift codes pass the others on to theirs.
+  a.merge(ProfileActions());
   a.merge(ActivityActions());
   return a;
 }

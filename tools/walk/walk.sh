@@ -55,7 +55,7 @@ lines() { wc -l <"$1"; }
 # never meets another server (or a test that expects none on the default one).
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 export XQ_SERVER_URL="ws://127.0.0.1:$port/"
-"$server" --address 127.0.0.1 --port "$port" >"$out/server.log" 2>&1 &
+"$server" --address 127.0.0.1 --port "$port" --named-accounts >"$out/server.log" 2>&1 &
 pids+=($!)
 deadline=$((SECONDS + 20))
 until (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do
