@@ -149,8 +149,7 @@ std::map<std::string, Handler> ProfileActions(const ProfileOptions& options,
   a["User.Black"] = [book](const Call& call, Session& s) {
     if (!s.player) return NeedsLogin();
     std::optional<int64_t> uid = WholeInRange(call.param->Item("uid"), 1, INT64_MAX);
-    if (!uid || !s.server.PlayerById(*uid) || *uid == s.player->id)
-      return Reply::Error("玩家不存在");
+    if (!uid || !s.server.PlayerById(*uid)) return Reply::Error("玩家不存在");
     std::optional<int64_t> reason = WholeInRange(call.param->Item("reason"), 0, INT32_MAX);
     if (!reason) return Reply::Error("参数无效");
     const std::string content = call.param->Item("content")->OptString();
