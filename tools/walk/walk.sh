@@ -203,7 +203,8 @@ shot shop
 act "back from the shop" "back to MainBoard" key Escape
 shot shop-left
 # Rename: the field, the new name typed, confirm.
-newname="Walker$RANDOM"
+# Within the nickname limit of eight characters.
+newname="Wk$RANDOM"
 act "the nickname dialog" "ChangeNickDialog" click 230 109
 click 360 580
 key End
