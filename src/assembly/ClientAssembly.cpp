@@ -23,20 +23,21 @@
 #include "game/board/GameBoard.h"
 #include "game/board/GameReward.h"
 #include "game/board/LocalGameOverDialog.h"
-#include "game/board/widgets/BoardWidgets.h"
 #include "game/board/OnlineGamePanel.h"
+#include "game/board/widgets/BoardWidgets.h"
 #include "game/board/widgets/UndoBtn.h"
 #include "game/chapter/EndGameChapterBoard.h"
 #include "game/daily/EndGameRankDialog.h"
+#include "game/online/OnlineGameOverDialog.h"
 #include "game/online/OnlineLobbyLinks.h"
 #include "game/online/OnlineSelectBoard.h"
-#include "game/online/OnlineGameOverDialog.h"
 #include "game/online/RequestPraiseDialog.h"
 #include "lobby/LobbyModules.h"
 #include "lobby/friends/BattleDialog.h"
 #include "lobby/main/LobbyScreens.h"
 #include "lobby/main/MainBoard.h"
 #include "lobby/profile/ChangeAvatarDialog.h"
+#include "lobby/profile/GuideBtnShow.h"
 #include "lobby/rank/RankDialog.h"
 #include "lobby/rank/RankLinks.h"
 #include "lobby/rank/RankMatchOverDialog.h"
@@ -56,13 +57,18 @@ namespace xq::assembly {
 
 namespace {
 
-// The network module's calls into the friends module.
+// The network module's calls into the friends module and the phone guide.
 void WireNetwork(core::NetworkModule& net) {
   // A desk resumed at the first login is a battle the player is in: the game
   // board opens a friend desk only when it is recorded here.
   net.Links.MarkInvitedRoom = [](int64_t deskId) {
     core::Client* c = core::Client::Ins();
     if (c && c->Friend) c->Friend->InviteBattleRooms[deskId] = true;
+  };
+  // On television the phone-binding guide checks the games played after a
+  // resumed connection, while the main board's guide buttons exist.
+  net.Links.GuideCheck = [] {
+    if (lobby::GuideBtnShow* guide = lobby::GuideBtnShow::Ins()) guide->Check();
   };
 }
 

@@ -59,6 +59,8 @@ class SeasonMatchLoopback : public testing::AssembledClient {
     season = gameserver::InstallSeason(server, so);
     GameServer::Options o;
     o.port = port;
+    // These walks go from the login straight to the main board.
+    o.newAccounts = false;
     std::string error;
     ASSERT_TRUE(server.Start(o, &error)) << error;
   }

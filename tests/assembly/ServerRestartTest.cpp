@@ -65,6 +65,8 @@ class ServerRestart : public testing::AssembledClient {
     server = std::make_unique<GameServer>();
     GameServer::Options o;
     o.port = port;
+    // These walks go from the login straight to the main board.
+    o.newAccounts = false;
     o.statePath = statePath;
     std::string error;
     ASSERT_TRUE(server->Start(o, &error)) << error;

@@ -57,6 +57,8 @@ class StartUpEndToEnd : public assembly::testing::AssembledClient {
   void StartServer() {
     GameServer::Options o;
     o.port = port;
+    // These walks go from the login straight to the main board.
+    o.newAccounts = false;
     ASSERT_TRUE(server.Start(o));
   }
   void LoadMenu() {

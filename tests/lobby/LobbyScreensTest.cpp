@@ -140,8 +140,8 @@ TEST_F(LobbyScreens, NicknameDialogFlows) {
   }
 }
 
-// A rename the server refuses, or one without a card, keeps the dialog and
-// the old name; an unchanged name closes it and costs nothing.
+// A rename the server refuses, one without a card, and an unchanged name
+// keep the dialog and the old name.
 TEST_F(LobbyScreens, RenameRefusalsAndUnchangedNames) {
   struct Case {
     const char* name;
@@ -154,7 +154,7 @@ TEST_F(LobbyScreens, RenameRefusalsAndUnchangedNames) {
   } cases[] = {
       {"the server refuses", "很长很长的名字", 1, "昵称无效", true, "ChangeNickDialog", "棋手"},
       {"no card left", "新名字", 0, nullptr, false, "ChangeNickDialog", "棋手"},
-      {"the same name", "棋手", 1, nullptr, false, "MainBoard", "棋手"},
+      {"the same name", "棋手", 1, nullptr, false, "ChangeNickDialog", "棋手"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -30,6 +30,7 @@
 #include "OnlineDeskShots.h"
 #include "OnlineResultShots.h"
 #include "RankShots.h"
+#include "SettingsShots.h"
 #include "assembly/ClientAssembly.h"
 #include "board/CChess.h"
 #include "board/CChessRecord.h"
@@ -326,6 +327,7 @@ std::vector<Shot> Shots() {
   for (const auto& p : gallery::OnlineResultShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::ActivityShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::OnlineLobbyShots()) shots.push_back({p.name, p.open, p.close});
+  for (const auto& p : gallery::SettingsShots()) shots.push_back({p.name, p.open, p.close});
   return shots;
 }
 

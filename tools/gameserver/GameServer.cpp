@@ -304,6 +304,7 @@ Player& GameServer::PlayerFor(const std::string& account, Lang lang) {
   p.id = nextPlayerId_++;
   p.name = DefaultName(p.id, lang);
   p.account = account;
+  p.newAccount = options_.newAccounts;
   accounts_[account] = p.id;
   return players_[p.id] = p;
 }

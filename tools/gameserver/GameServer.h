@@ -91,6 +91,11 @@ struct Player {
   std::set<std::string> claimed;
   std::string endGame = "{}";  // the endgame progress as last uploaded (JSON text)
   std::optional<std::string> location;
+  // Created by its first login and not renamed since: the login replies say
+  // "newAccount" until the first rename.
+  bool newAccount = false;
+  // Server unix seconds until which the player is a VIP (0: never was).
+  int64_t vipUntil = 0;
   // Order id -> server unix seconds of the last free (video) claim.
   std::map<int, int64_t> adClaims;
   // Reward rule -> what it granted (see PlayerActions.cpp).
@@ -186,6 +191,10 @@ class GameServer {
     // The state file: players, tokens, bags and running desks are read from it
     // at start and written to it after each change; empty: memory only.
     std::string statePath;
+    // Players made by a first login are new accounts until their first
+    // rename (the login replies say "newAccount"); off: every player counts
+    // as named, so a client goes straight to its main board.
+    bool newAccounts = true;
   };
 
   GameServer();
@@ -462,5 +471,33 @@ class HttpServices;
 std::map<std::string, Handler> ActivityActions(std::shared_ptr<ActivityCatalog> catalog = nullptr);
 // Serves them over one catalogue, its banner pictures from http when given.
 std::shared_ptr<ActivityCatalog> InstallActivities(GameServer& server, HttpServices* http);
+
+// One gift code of "Redeem.Use": the items it adds to the bag (item id,
+// amount) and the VIP seconds it adds; each player may use it once.
+struct RedeemCode {
+  std::string code;
+  std::vector<std::pair<int, int64_t>> items;
+  int64_t vipSeconds = 0;
+};
+// The development codes: "XQCOIN500" (500 coins), "XQVIP7" (seven days of
+// VIP) and "XQCARDS" (a rename card and two undo cards).
+std::vector<RedeemCode> DevelopmentRedeemCodes();
+// Codes from JSON text: [{"code": text, "items": [[id, amount], ...],
+// "vipSeconds": n}, ...]. False with the reason when the text is no such list.
+bool ParseRedeemCodes(const std::string& text, std::vector<RedeemCode>* codes, std::string* error);
+struct ProfileOptions {
+  std::vector<RedeemCode> codes = DevelopmentRedeemCodes();
+};
+// What players reported and sent as feedback (ProfileActions.cpp).
+class ProfileBook;
+// "User.Black", "User.Feedback", "Follow.FetchRecord" and the gift codes of
+// "Redeem.Use" (other codes go on to the activities' development codes),
+// kept in book (null: a book of their own).
+std::map<std::string, Handler> ProfileActions(const ProfileOptions& options = {},
+                                              std::shared_ptr<ProfileBook> book = nullptr);
+// Serves them on the server, and the account service's terms and privacy
+// pages on http when given; returns the book.
+std::shared_ptr<ProfileBook> InstallProfile(GameServer& server, const ProfileOptions& options,
+                                            HttpServices* http);
 
 }  // namespace xq::gameserver

@@ -291,6 +291,7 @@ std::map<std::string, Handler> PlayerActions() {
     Reply r = Spend(p, kRenameCard, 1);
     if (r.error) return r;
     p.name = name;
+    p.newAccount = false;
     r.result->Set("name", name);
     return r;
   });

@@ -44,6 +44,8 @@ class RecordBook {
   bool IsShared(int recordId) const;
   // The kept games the player sat in, oldest first (ResultActions.cpp).
   std::vector<FinishedGame> GamesOf(int64_t playerId) const;
+  // The latest records the player sat in, newest first, at most `max`.
+  std::vector<FinishedGame> Of(int64_t playerId, size_t max) const;
 
  private:
   mutable std::mutex mutex_;

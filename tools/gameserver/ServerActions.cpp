@@ -45,7 +45,7 @@ JObjectPtr LoginResult(const Player& p, const std::string& token, Lang lang) {
   gameOver->Add("adTimes", 0);
   today->Put("OnlineGameOver", gameOver);
   r->Put("today", today);
-  r->Add("newAccount", false);
+  r->Add("newAccount", p.newAccount);
   r->Add("lastSeason", 0);
   r->Add("curSeason", 1);
   r->Put("endGame", JObject::OptParse(p.endGame));
@@ -67,6 +67,7 @@ Reply SignIn(const Call& call, Session& s, Player& player) {
   if (json::JObjectPtr gameOver = r->Item("today")->Item("OnlineGameOver")->GetObject())
     gameOver->Set("adTimes", AddScoreTimesToday(player, s.server.Now()));
   AddLoginState(s.server, player, *r);
+  if (player.vipUntil > s.server.Now()) r->Add("vip", player.vipUntil - s.server.Now());
   if (auto st = s.server.LoginStateOf(player.account); st && st->vipSeconds)
     r->Add("vip", *st->vipSeconds);
   return Reply::Ok(r);
@@ -121,6 +122,8 @@ std::map<std::string, Handler> BuiltInActions() {
   a.merge(SeasonActions());
   a.merge(RecordActions());
   a.merge(FieldActions());
+  // Before the activities: its gift codes pass the others on to theirs.
+  a.merge(ProfileActions());
   a.merge(ActivityActions());
   a.merge(ResultActions());
   return a;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -180,6 +181,8 @@ JObjectPtr PlayerToJson(const Player& p) {
   o->Put("claimed", claimed);
   o->Add("endGame", p.endGame);
   if (p.location) o->Add("location", *p.location);
+  if (p.newAccount) o->Add("newAccount", true);
+  if (p.vipUntil > 0) o->Add("vipUntil", p.vipUntil);
   JObjectPtr ads = JObject::New();
   for (const auto& [order, t] : p.adClaims) ads->Add(std::to_string(order), t);
   o->Put("adClaims", ads);
@@ -245,6 +248,9 @@ std::optional<Player> PlayerFromJson(const JToken& t, std::string* why) {
   }
   p.endGame = t.Item("endGame")->OptString("{}");
   if (t.Item("location")->IsString()) p.location = t.Item("location")->AsString();
+  // Players stored before the flag existed have chosen their names.
+  p.newAccount = t.Item("newAccount")->OptBool(false);
+  p.vipUntil = std::max<int64_t>(0, t.Item("vipUntil")->OptLong(0));
   if (JObjectPtr ads = t.Item("adClaims")->GetObject()) {
     for (const JTokenPtr& a : *ads) {
       std::optional<int64_t> order = IdName(a->Name());

@@ -26,7 +26,8 @@ const char* kHelp =
     "                  [--cert FILE --key FILE] [--quiet]\n"
     "                  [--free-video-daily | --free-video-interval SECONDS]\n"
     "                  [--season N] [--season-days N] [--seed-players]\n"
-    "                  [--state FILE] [--robot-wait SECONDS]\n"
+    "                  [--state FILE] [--robot-wait SECONDS] [--redeem-codes FILE]\n"
+    "                  [--named-accounts]\n"
     "\n"
     "A local development and test peer for the xiangqi client. It speaks the\n"
     "client's WebSocket frame protocol and answers the login actions with a\n"
@@ -53,6 +54,9 @@ const char* kHelp =
     "                  another before the robot takes the seat (default 0: the\n"
     "                  robot at once, and two players meet only at a desk one\n"
     "                  of them waits at)\n"
+    "  --redeem-codes FILE  the gift codes (JSON: [{\"code\", \"items\": [[id, n]],\n"
+    "                  \"vipSeconds\"}]; default: the development codes)\n"
+    "  --named-accounts  new players count as having chosen their names\n"
     "  --help          this text\n";
 
 bool ParsePort(const char* text, long min, long* port) {
@@ -80,6 +84,7 @@ int main(int argc, char** argv) {
   long httpPort = 10001;
   xq::gameserver::FreeAdOptions freeAd;
   xq::gameserver::SeasonOptions season;
+  xq::gameserver::ProfileOptions profile;
   for (int i = 1; i < argc; i++) {
     std::string arg = argv[i];
     auto value = [&](const char* name) -> const char* {
@@ -138,6 +143,16 @@ int main(int argc, char** argv) {
         return 2;
       }
       (arg == "--season" ? season.season : season.daysLeft) = static_cast<int>(n);
+    } else if (arg == "--named-accounts") {
+      options.newAccounts = false;
+    } else if (arg == "--redeem-codes") {
+      const char* path = value("--redeem-codes");
+      std::string text, why;
+      if (!ReadFile(path, text) || !xq::gameserver::ParseRedeemCodes(text, &profile.codes, &why)) {
+        std::fprintf(stderr, "gameserver: cannot read the gift codes of %s %s\n", path,
+                     why.c_str());
+        return 2;
+      }
     } else if (arg == "--seed-players") {
       season.seedPlayers = true;
     } else if (arg == "--robot-wait") {
@@ -171,6 +186,7 @@ int main(int argc, char** argv) {
   server.Desks().Configure(robot);
   server.On("Business.Buy", xq::gameserver::ShopActions(freeAd).at("Business.Buy"));
   xq::gameserver::InstallSeason(server, season);
+  xq::gameserver::InstallProfile(server, profile, nullptr);
   std::string error;
   if (!server.Start(options, &error)) {
     std::fprintf(stderr, "gameserver: cannot start: %s\n", error.c_str());
@@ -200,6 +216,8 @@ int main(int argc, char** argv) {
     adOrders->GrantOn(server);
     reports = std::make_unique<xq::gameserver::PlatformReports>(http);
     xq::gameserver::InstallActivities(server, &http);
+    // After the activities: the gift codes pass unknown ones on to theirs.
+    xq::gameserver::InstallProfile(server, profile, &http);
     std::printf("gameserver: house ads and platform orders and reports at %s\n",
                 http.Url().c_str());
   }

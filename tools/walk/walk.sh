@@ -56,7 +56,7 @@ lines() { wc -l <"$1"; }
 # never meets another server (or a test that expects none on the default one).
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 export XQ_SERVER_URL="ws://127.0.0.1:$port/"
-"$server" --address 127.0.0.1 --port "$port" >"$out/server.log" 2>&1 &
+"$server" --address 127.0.0.1 --port "$port" --named-accounts >"$out/server.log" 2>&1 &
 pids+=($!)
 deadline=$((SECONDS + 20))
 until (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do
@@ -204,7 +204,8 @@ shot shop
 act "back from the shop" "back to MainBoard" key Escape
 shot shop-left
 # Rename: the field, the new name typed, confirm.
-newname="Walker$RANDOM"
+# Within the nickname limit of eight characters.
+newname="Wk$RANDOM"
 act "the nickname dialog" "ChangeNickDialog" click 230 109
 click 360 580
 key End

@@ -6,6 +6,7 @@
 #include "core/start/QuitGameInAndorid.h"
 #include "lobby/main/MainBoard.h"
 #include "lobby/profile/ChangeNickDialog.h"
+#include "lobby/profile/ProfileScreens.h"
 #include "lobby/settings/AgeReminderDialog.h"
 #include "runtime/scene/LayoutFile.h"
 
@@ -22,8 +23,7 @@ void Once() {
 
 void AddLobbyScreens() {
   Once<MainBoard>();
-  Once<ChangeNickDialog>();
-  Once<AgeReminderDialog>();
+  AddProfileScreens();
   // The main board answers the back key by asking to quit; its coins follow
   // the player's amount.
   Once<core::QuitGameInAndorid>();

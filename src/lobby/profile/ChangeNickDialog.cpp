@@ -2,13 +2,16 @@
 
 #include <utility>
 
+#include "base/TextUtil.h"
+#include "core/audio/StatEvent.h"
 #include "core/client/Client.h"
+#include "core/client/SystemModule.h"
 #include "core/items/BagModule.h"
 #include "core/items/ItemType.h"
 #include "core/links/StartLinks.h"
-#include "core/start/ModMenu.h"
 #include "framework/localisation/LocalizedUtil.h"
 #include "framework/ui/BannerAds.h"
+#include "framework/ui/UIMod.h"
 #include "framework/ui/dialogs/CommonTip.h"
 
 namespace xq::lobby {
@@ -29,7 +32,7 @@ void ChangeNickDialog::Awake() {
 }
 
 void ChangeNickDialog::Show(const std::string& originNick) {
-  core::ModMenu* menu = core::ModMenu::Ins();
+  framework::UIMod<>* menu = framework::AppStacks::Menu();
   if (!menu || open_) return;
   const bool isNew = StartLinks::Ask(StartLinks::Ins().NewAccount, false);
   menu->Overlay({isNew ? "UI/AlphaBGBlock" : "UI/AlphaBG", kUIName},
@@ -44,6 +47,22 @@ void ChangeNickDialog::Offer(const std::string& nick) {
   offered_ = nick;
 }
 
+size_t ChangeNickDialog::NameLength(std::string_view name) {
+  size_t units = 0;
+  size_t pos = 0;
+  while (pos < name.size()) {
+    char32_t c = 0;
+    // A byte that starts no character counts one unit, as its stand-in would.
+    if (!base::Utf8Decode(name, pos, c)) {
+      units++;
+      pos++;
+      continue;
+    }
+    units += c > 0xFFFF ? 2 : 1;
+  }
+  return units;
+}
+
 void ChangeNickDialog::OnUIShowArgs(std::string originNick) {
   open_ = this;
   newAccount_ = StartLinks::Ask(StartLinks::Ins().NewAccount, false);
@@ -51,6 +70,14 @@ void ChangeNickDialog::OnUIShowArgs(std::string originNick) {
   if (newAccount_ && !offered.empty()) originNick = std::move(offered);
   if (editBox) editBox->SetText(originNick);
   if (closeBtn) closeBtn->SetActive(!newAccount_);
+  if (ChangeNameCard) ChangeNameCard->SetActive(!newAccount_);
+  if (cardCount) {
+    core::Client* client = core::Client::Ins();
+    core::ItemInfoPtr card = client && client->Bag
+                                 ? client->Bag->AcquireItemInfo(core::ItemType::ChangeNameCard)
+                                 : nullptr;
+    cardCount->SetText("x" + std::to_string(card ? card->Amount() : 0));
+  }
   if (title)
     title->SetText(LocalizedUtil::t(newAccount_ ? "UI_CHANGENICKDICKDIALOG_INPUTNAME"
                                                 : "UI_CHANGENICKDICKDIALOG_CHANGENAME"));
@@ -63,23 +90,24 @@ void ChangeNickDialog::OnConfirmClick() {
     framework::CommonTip::Show(LocalizedUtil::t("CHANGE_NICK_DIALOG_ON_CONFIRM_CLICK"));
     return;
   }
-  // An unchanged name of an existing account costs no card.
   const std::string current = StartLinks::Ask(StartLinks::Ins().PlayerName, std::string());
   if (!newAccount_ && name == current) {
-    if (core::ModMenu* menu = core::ModMenu::Ins()) menu->Back(true);
+    framework::CommonTip::Show(LocalizedUtil::t("UI_CHANGENICKDIALOG_ONCONFIRMCLICK"));
     return;
   }
   core::Client* client = core::Client::Ins();
+  const int limit = client && client->System ? client->System->NameLengthLimit : 8;
+  if (NameLength(name) > static_cast<size_t>(limit)) {
+    framework::CommonTip::Show(
+        LocalizedUtil::t("CHANGE_NICK_DIALOG_ON_CONFIRM_CLICK_1", {std::to_string(limit)}));
+    return;
+  }
+  // The card's use sends the name; with no card it fails at once, and a
+  // refusal leaves the dialog open (the network module shows the reason).
   core::ItemInfoPtr card = client && client->Bag
                                ? client->Bag->AcquireItemInfo(core::ItemType::ChangeNameCard)
                                : nullptr;
-  if (!card || !card->Data || card->Amount() < 1) {
-    framework::CommonTip::Show(LocalizedUtil::t("CHANGE_NICK_DIALOG_ON_CONFIRM_CLICK_1"));
-    return;
-  }
-  // The server stores the name and spends a rename card; the card puts the
-  // stored name in the player's record. A refusal leaves the dialog open
-  // (the network module shows the server's reason).
+  if (!card) return;
   runtime::Ref<ChangeNickDialog> self(this);
   card->Use(1, {name}, [self](bool ok) {
     if (!ok || !self) return;
@@ -88,13 +116,15 @@ void ChangeNickDialog::OnConfirmClick() {
       StartLinks::Run(StartLinks::Ins().ShowMainBoard);
       return;
     }
-    if (core::ModMenu* menu = core::ModMenu::Ins()) menu->Back(true);
+    framework::CommonTip::Show(LocalizedUtil::t("CHANGE_NICK_DIALOG_ON_CONFIRM_CLICK_2"));
+    core::StatEvent::改昵称.Trigger();
+    if (framework::UIMod<>* menu = framework::AppStacks::Menu()) menu->Back(true);
   });
 }
 
 void ChangeNickDialog::OnCloseClick() {
   if (newAccount_) return;
-  if (core::ModMenu* menu = core::ModMenu::Ins()) menu->Back(true);
+  if (framework::UIMod<>* menu = framework::AppStacks::Menu()) menu->Back(true);
 }
 
 void ChangeNickDialog::OnUIPause(bool cover) {
@@ -122,6 +152,8 @@ void ChangeNickDialog::Fields(runtime::FieldVisitor& v) {
   v.Reference("editBox", runtime::SlotFor(editBox));
   v.Reference("title", runtime::SlotFor(title));
   v.Reference("closeBtn", runtime::SlotFor(closeBtn));
+  v.Reference("ChangeNameCard", runtime::SlotFor(ChangeNameCard));
+  v.Reference("cardCount", runtime::SlotFor(cardCount));
   v.Reference("btnConfirm", runtime::SlotFor(btnConfirm));
   v.Reference("btnClose", runtime::SlotFor(btnClose));
 }

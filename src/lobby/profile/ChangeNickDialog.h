@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "framework/ui/UIBehaviour.h"
 #include "runtime/scene/Text.h"
@@ -9,8 +10,10 @@
 
 namespace xq::lobby {
 
-// The nickname dialog, opened with the current name filled in. A new account
-// must choose its name here: the dialog then blocks and has no close button.
+// The nickname dialog, opened with the current name filled in; a rename
+// spends one rename card. A new account must choose its name here: the
+// dialog then blocks, has no close button and no card row, and a rename
+// leads on to the main board.
 class ChangeNickDialog final
     : public runtime::ComponentOf<ChangeNickDialog, framework::UIBehaviour> {
  public:
@@ -20,6 +23,9 @@ class ChangeNickDialog final
   runtime::Ref<runtime::InputField> editBox;
   runtime::Ref<runtime::Text> title;
   runtime::Ref<runtime::GameObject> closeBtn;
+  // The row that shows the rename card and its count.
+  runtime::Ref<runtime::GameObject> ChangeNameCard;
+  runtime::Ref<runtime::Text> cardCount;
   runtime::Ref<runtime::Button> btnConfirm, btnClose;
 
   ChangeNickDialog();
@@ -31,6 +37,9 @@ class ChangeNickDialog final
   // Offers a name to a new account (the previous app version's nickname):
   // filled into the open new-account dialog, or else into the next one.
   static void Offer(const std::string& nick);
+  // The length of a name as the limit counts it: UTF-16 code units (a
+  // character outside the basic plane, such as an emoji, counts two).
+  static size_t NameLength(std::string_view name);
   // The open dialog (not covered by a board), or null.
   static ChangeNickDialog* Open() { return open_; }
 

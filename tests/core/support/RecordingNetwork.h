@@ -34,8 +34,10 @@ class RecordingNetwork : public xq::core::INetworkReq {
     if (auto e = errors.find(action); e != errors.end()) error = e->second;
     xq::json::JTokenPtr ret = xq::json::JNull::New();
     if (auto r = results.find(action); r != results.end()) ret = r->second;
-    onDone(
-        xq::framework::RPCResp(xq::framework::RPCReq::Make(1, action, param), error, ret, nullptr));
+    // A caller may ignore the reply (the location upload does).
+    if (onDone)
+      onDone(xq::framework::RPCResp(xq::framework::RPCReq::Make(1, action, param), error, ret,
+                                    nullptr));
   }
   xq::framework::RPCRouter& Router() override { return router; }
 
