@@ -193,6 +193,8 @@ JObjectPtr PlayerToJson(const Player& p) {
     grants->Put(rule, i);
   }
   o->Put("grants", grants);
+  if (p.vipUntil) o->Add("vipUntil", p.vipUntil);
+  if (p.firstPayTimes) o->Add("firstPayTimes", p.firstPayTimes);
   return o;
 }
 
@@ -263,6 +265,12 @@ std::optional<Player> PlayerFromJson(const JToken& t, std::string* why) {
       p.grants[g->Name()] = {*day, static_cast<int>(*count), *total, *last};
     }
   }
+  std::optional<int64_t> vipUntil = Whole(t.Item("vipUntil"), 0, INT64_MAX);
+  std::optional<int64_t> firstPay = Whole(t.Item("firstPayTimes"), 0, INT32_MAX);
+  if (!t.Item("vipUntil")->IsNone() && !vipUntil) return bad("vipUntil");
+  if (!t.Item("firstPayTimes")->IsNone() && !firstPay) return bad("firstPayTimes");
+  p.vipUntil = vipUntil.value_or(0);
+  p.firstPayTimes = static_cast<int>(firstPay.value_or(0));
   return p;
 }
 
