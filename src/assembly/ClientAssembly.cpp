@@ -41,6 +41,8 @@
 #include "shop/ShopModules.h"
 #include "shop/activity/ActivityScreens.h"
 #include "shop/mall/MallBoard.h"
+#include "shop/mall/SkinViewDialog.h"
+#include "shop/store/VipDialog.h"
 #include "stall/StallDialogs.h"
 #include "stall/StallLinks.h"
 #include "stall/StallModules.h"
@@ -124,6 +126,9 @@ void LinkBoardServices() {
 // The season match's join, replay and result reach the game board.
 void LinkRankScreens() {
   lobby::RankLinks& links = lobby::RankLinks::Ins();
+  links.ShowSkinView = [](core::ItemType type, int skinId) {
+    shop::SkinViewDialog::Show(type, skinId);
+  };
   links.JoinSeasonDesk = [] {
     game::GameBoard::JoinRobotDesk(engine::OnlineGameMode::SeasonMatch);
   };
@@ -156,6 +161,7 @@ void Assemble(const ClientParts& parts) {
     lobby::AddLobbyScreens();
     game::GameBoard::RegisterComponents();
     shop::MallBoard::Register();
+    shop::VipDialog::Register();
     shop::RegisterActivityScreens();
     lobby::BattleDialog::Register();
     lobby::AddRankScreens();

@@ -378,5 +378,89 @@ TEST_F(SkinBackdrop, AKindWithoutTemplatesKeepsTheBackdrop) {
   EXPECT_TRUE(log.Contains("no backdrop for skin 201"));
 }
 
+TEST_F(SkinBackdrop, AConnectRebuildsForASkinChangedMeanwhile) {
+  driver.Step();  // Start
+  EXPECT_EQ(Shown(), "Skin_101");
+  // A login brings background 102 in use; no skin event was fired for it.
+  LoginBag(R"({"a":{"id":102,"amount":1,"state":2}})");
+  EXPECT_EQ(Shown(), "Skin_101");
+  core::NetworkModule::EvtConnect.Trigger();
+  EXPECT_EQ(Shown(), "Skin_102");
+  EXPECT_EQ(changes, 2);
+}
+
+TEST_F(MallScreens, SkinPreviewShowsOneKindAndATitleOnlyInChinese) {
+  StartMall(false);
+  struct Case {
+    const char* name;
+    std::function<void()> show;
+    const char* group;  // null: none of the three
+    std::string sprite;
+    bool title;
+  };
+  const auto before = framework::Localization::Language();
+  framework::Localization::SetLanguage(framework::LanguageEnum::zh);
+  const Case cases[] = {
+      {"board by type and id", [] { SkinViewDialog::Show(core::ItemType::ChessSkin, 202); },
+       "Board", "f_board_202", false},
+      {"background by item", [this] { SkinViewDialog::Show(*items->Item(102)); }, "Bg", "bg_102",
+       true},
+      {"piece by record",
+       [] {
+         SkinViewDialog::Show(
+             SkinData::From(*json::JToken::Parse(R"({"SkinID":302,"SkinType":301})")));
+       },
+       "Piece", "i_piece302", false},
+      {"another kind", [] { SkinViewDialog::Show(core::ItemType::RingSkin, 402); }, nullptr, "",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.show();
+    driver.Step();
+    framework::UIGroup* g = stack->TopGroup();
+    ASSERT_TRUE(g && g->items.size() == 2 && g->items[1].Instance);
+    auto* d = g->items[1].Instance->GetComponent<SkinViewDialog>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->bgObj->activeSelf(), c.group && std::string(c.group) == "Bg");
+    EXPECT_EQ(d->boardObj->activeSelf(), c.group && std::string(c.group) == "Board");
+    EXPECT_EQ(d->pieceObj->activeSelf(), c.group && std::string(c.group) == "Piece");
+    if (c.group) {
+      runtime::Image* view = std::string(c.group) == "Board"   ? d->boardView.get()
+                             : std::string(c.group) == "Piece" ? d->pieceView.get()
+                                                               : nullptr;
+      if (!view) view = d->bgObj->GetComponentsInChildren<runtime::Image>(true).front();
+      EXPECT_EQ(view->spriteName(), c.sprite);
+    }
+    EXPECT_EQ(d->labTitle->gameObject().activeSelf(), c.title);
+    d->OnCloseClick();
+    driver.Step();
+  }
+  // In English even the item's preview has no title.
+  framework::Localization::SetLanguage(framework::LanguageEnum::en);
+  SkinViewDialog::Show(*items->Item(102));
+  driver.Step();
+  auto* d = stack->TopGroup()->items[1].Instance->GetComponent<SkinViewDialog>();
+  EXPECT_FALSE(d->labTitle->gameObject().activeSelf());
+  framework::Localization::SetLanguage(before);
+}
+
+TEST_F(MallScreens, MarkShowsOnlyWithItsBackgroundInUse) {
+  StartMall(false);
+  LoginBag(R"({"a":{"id":102,"amount":1},"b":{"id":202,"amount":1}})");
+  GameObject* mark = GameObject::Create("Mark");
+  auto* by = mark->AddComponent<ShowBySkinId>();
+  by->skinId = 102;
+  driver.Step();
+  EXPECT_FALSE(mark->activeSelf());
+  skin->UseSuccess(*items->Item(102));
+  EXPECT_TRUE(mark->activeSelf());
+  skin->UseSuccess(*items->Item(202));  // a board: no change
+  EXPECT_TRUE(mark->activeSelf());
+  skin->UseSuccess(*items->Item(101));
+  EXPECT_FALSE(mark->activeSelf());
+  GameObject::Destroy(mark);
+}
+
 }  // namespace
 }  // namespace xq::shop

@@ -26,7 +26,9 @@
 #include "EndGameChapterShots.h"
 #include "EndGameRankShots.h"
 #include "EndOfGameShots.h"
+#include "MallShots.h"
 #include "RankShots.h"
+#include "VipShots.h"
 #include "assembly/ClientAssembly.h"
 #include "board/CChess.h"
 #include "board/CChessRecord.h"
@@ -274,7 +276,6 @@ std::vector<Shot> Shots() {
            chess->StartGame(info, std::vector<int>{Move(7, 2, 4, 2), Move(7, 9, 6, 7)});
        },
        BackOne},
-      {"MallBoard", [](bool) { shop::MallBoard::Show(2, 0); }, BackOne},
       {"BattleDialog",
        [](bool zh) {
          json::JObjectPtr user = json::JObject::New();
@@ -320,6 +321,8 @@ std::vector<Shot> Shots() {
   for (const auto& p : gallery::RankShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::EndOfGameShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::ActivityShots()) shots.push_back({p.name, p.open, p.close});
+  for (const auto& p : gallery::MallShots()) shots.push_back({p.name, p.open, p.close});
+  for (const auto& p : gallery::VipShots()) shots.push_back({p.name, p.open, p.close});
   return shots;
 }
 

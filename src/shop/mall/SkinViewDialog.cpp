@@ -82,6 +82,10 @@ void SkinViewDialog::OnUIShowArgs(int typeNumber, int skinId, std::string title)
   }
 }
 
+void SkinViewDialog::Awake() {
+  if (btnClose) btnClose->onClick.AddListener([this] { OnCloseClick(); }, gameObject().Token());
+}
+
 void SkinViewDialog::OnCloseClick() {
   if (framework::UIGroup* g = Group(); g && g->Stack) g->Stack->Back(true);
 }
@@ -95,6 +99,7 @@ void SkinViewDialog::Fields(runtime::FieldVisitor& v) {
   v.Reference("boardView", runtime::SlotFor(boardView));
   v.Reference("pieceView", runtime::SlotFor(pieceView));
   v.Reference("labTitle", runtime::SlotFor(labTitle));
+  v.Reference("btnClose", runtime::SlotFor(btnClose));
 }
 
 void ShowBySkinId::Start() {

@@ -8,6 +8,7 @@
 #include "framework/ui/UIBehaviour.h"
 #include "runtime/scene/Graphic.h"
 #include "runtime/scene/Text.h"
+#include "runtime/scene/widgets/Widgets.h"
 #include "shop/mall/MallRecords.h"
 
 namespace xq::shop {
@@ -23,6 +24,8 @@ class SkinViewDialog final : public runtime::ComponentOf<SkinViewDialog, framewo
   runtime::Ref<runtime::GameObject> bgViewsRoot;
   runtime::Ref<runtime::Image> boardView, pieceView;
   runtime::Ref<runtime::Text> labTitle;
+  // The way back (and the back key).
+  runtime::Ref<runtime::Button> btnClose;
 
   SkinViewDialog();
   SkinViewDialog(const SkinViewDialog& o);
@@ -40,6 +43,9 @@ class SkinViewDialog final : public runtime::ComponentOf<SkinViewDialog, framewo
   void OnUIShowArgs(int type, int skinId, std::string title);
   void OnCloseClick();
   void Fields(runtime::FieldVisitor& v) override;
+
+ protected:
+  void Awake() override;
 };
 
 // Shows its object only while the background skin in use is skinId.
