@@ -42,6 +42,7 @@
 #include "shop/activity/ActivityScreens.h"
 #include "shop/mall/MallBoard.h"
 #include "shop/mall/SkinViewDialog.h"
+#include "shop/store/FirstPayDialog.h"
 #include "shop/store/VipDialog.h"
 #include "stall/StallDialogs.h"
 #include "stall/StallLinks.h"
@@ -162,6 +163,7 @@ void Assemble(const ClientParts& parts) {
     game::GameBoard::RegisterComponents();
     shop::MallBoard::Register();
     shop::VipDialog::Register();
+    shop::FirstPayDialog::Register();
     shop::RegisterActivityScreens();
     lobby::BattleDialog::Register();
     lobby::AddRankScreens();

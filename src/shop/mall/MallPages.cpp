@@ -119,6 +119,7 @@ void PayPage::SwitchTab(int i) {
   // the page is filled here; the tab only takes its look.
   showing_ = true;
   Tabs[i]->SetActive(true);
+  Tabs[i]->OnToggleOn(true);
   showing_ = false;
   OnTabClick(true, Tabs[i]->customArg);
 }
@@ -207,6 +208,7 @@ void SkinPage::SwitchTab(int i) {
   if (i < 0 || i >= static_cast<int>(Tags.size())) return;
   showing_ = true;
   Tags[i]->SetActive(true);
+  Tags[i]->OnToggleOn(true);
   showing_ = false;
   OnTabClick(true, Tags[i]->customArg);
 }
