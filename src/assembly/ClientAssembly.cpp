@@ -43,6 +43,7 @@
 #include "shop/mall/MallBoard.h"
 #include "shop/mall/SkinViewDialog.h"
 #include "shop/store/FirstPayDialog.h"
+#include "shop/store/StoreBoard.h"
 #include "shop/store/VipDialog.h"
 #include "stall/StallDialogs.h"
 #include "stall/StallLinks.h"
@@ -164,6 +165,7 @@ void Assemble(const ClientParts& parts) {
     shop::MallBoard::Register();
     shop::VipDialog::Register();
     shop::FirstPayDialog::Register();
+    shop::StoreBoard::Register();
     shop::RegisterActivityScreens();
     lobby::BattleDialog::Register();
     lobby::AddRankScreens();

@@ -8,6 +8,8 @@
 #include "framework/ui/UIMod.h"
 #include "framework/ui/dialogs/DialogButtons.h"
 #include "json/JToken.h"
+#include "shop/store/FirstPayDialog.h"
+#include "shop/store/StoreBoard.h"
 #include "shop/store/VipDialog.h"
 
 namespace xq::gallery {
@@ -37,12 +39,36 @@ void ShowPurchaseLayout() {
   c->IAP->vipIAP = nullptr;
 }
 
+// The first-purchase dialog of a build with store purchases and a sample pack.
+void ShowFirstPayPurchase() {
+  core::Client* c = core::Client::Ins();
+  if (!c || !c->Config || !c->IAP) return;
+  framework::OrrinPayOrder order;
+  order.ID = 11;
+  order.CnPrice = 6;
+  order.UsPrice = 0.99f;
+  order.Payload = json::JArray::Parse(
+      R"([{"bamboo":0},{"firstPay":1,"rewards":[{"id":10,"amount":2000},{"id":20,"amount":3},)"
+      R"({"id":21,"amount":3}]}])");
+  c->IAP->firstPayIAP = std::make_shared<core::IAPProduct>(std::move(order));
+  const bool iap = c->Config->SupportIAP;
+  c->Config->SupportIAP = true;
+  framework::DialogButtons::ShowOnMenu(shop::FirstPayDialog::UINames, {});
+  c->Config->SupportIAP = iap;
+  c->IAP->firstPayIAP = nullptr;
+}
+
 }  // namespace
 
 std::vector<VipShot> VipShots() {
   return {
       {"VipDialog_Video", [](bool) { shop::VipDialog::Show(); }, BackOne},
       {"VipDialog_Purchase", [](bool) { ShowPurchaseLayout(); }, BackOne},
+      {"FirstPayDialog_Video",
+       [](bool) { framework::DialogButtons::ShowOnMenu(shop::FirstPayDialog::UINames, {}); },
+       BackOne},
+      {"FirstPayDialog_Purchase", [](bool) { ShowFirstPayPurchase(); }, BackOne},
+      {"StoreBoard", [](bool) { shop::StoreBoard::Show(); }, BackOne},
   };
 }
 

@@ -12,7 +12,8 @@ struct VipShot {
   std::function<void()> close;
 };
 
-// The VIP dialog in its video and purchase layouts.
+// The VIP and first-purchase dialogs in their video and purchase layouts,
+// and the store board.
 std::vector<VipShot> VipShots();
 
 }  // namespace xq::gallery
