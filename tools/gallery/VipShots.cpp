@@ -9,7 +9,6 @@
 #include "framework/ui/dialogs/DialogButtons.h"
 #include "json/JToken.h"
 #include "shop/store/FirstPayDialog.h"
-#include "shop/store/StoreBoard.h"
 #include "shop/store/VipDialog.h"
 
 namespace xq::gallery {
@@ -68,7 +67,6 @@ std::vector<VipShot> VipShots() {
        [](bool) { framework::DialogButtons::ShowOnMenu(shop::FirstPayDialog::UINames, {}); },
        BackOne},
       {"FirstPayDialog_Purchase", [](bool) { ShowFirstPayPurchase(); }, BackOne},
-      {"StoreBoard", [](bool) { shop::StoreBoard::Show(); }, BackOne},
   };
 }
 

@@ -12,8 +12,7 @@ struct VipShot {
   std::function<void()> close;
 };
 
-// The VIP and first-purchase dialogs in their video and purchase layouts,
-// and the store board.
+// The VIP and first-purchase dialogs in their video and purchase layouts.
 std::vector<VipShot> VipShots();
 
 }  // namespace xq::gallery
