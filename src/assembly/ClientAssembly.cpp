@@ -49,6 +49,10 @@
 #include "shop/activity/ActivityScreens.h"
 #include "shop/events/FlashSalesModel.h"
 #include "shop/mall/MallBoard.h"
+#include "shop/mall/SkinViewDialog.h"
+#include "shop/store/FirstPayDialog.h"
+#include "shop/store/StoreBoard.h"
+#include "shop/store/VipDialog.h"
 #include "stall/StallDialogs.h"
 #include "stall/StallLinks.h"
 #include "stall/StallModules.h"
@@ -141,6 +145,9 @@ void LinkBoardServices() {
 // The season match's join, replay and result reach the game board.
 void LinkRankScreens() {
   lobby::RankLinks& links = lobby::RankLinks::Ins();
+  links.ShowSkinView = [](core::ItemType type, int skinId) {
+    shop::SkinViewDialog::Show(type, skinId);
+  };
   links.JoinSeasonDesk = [] {
     game::GameBoard::JoinRobotDesk(engine::OnlineGameMode::SeasonMatch);
   };
@@ -225,6 +232,9 @@ void Assemble(const ClientParts& parts) {
     lobby::AddLobbyScreens();
     game::GameBoard::RegisterComponents();
     shop::MallBoard::Register();
+    shop::VipDialog::Register();
+    shop::FirstPayDialog::Register();
+    shop::StoreBoard::Register();
     shop::RegisterActivityScreens();
     lobby::BattleDialog::Register();
     lobby::AddRankScreens();

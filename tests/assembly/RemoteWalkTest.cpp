@@ -459,8 +459,12 @@ TEST_F(RemoteWalk, MallRowsAndBackButtonByKeys) {
   for (int i = 0; i < mall->List->transform().childCount(); i++) {
     GameObject& row = mall->List->transform().GetChild(i)->gameObject();
     if (!row.activeSelf() || row.destroyed() || &row == mall->Cell.get()) continue;
-    if (auto* t = row.transform().Find("BtnBuy"))
-      buys.push_back(t->gameObject().GetComponent<runtime::Button>());
+    // A row's button: the buy button, or the free button of a pack paid by video.
+    for (const char* name : {"BtnBuy", "BtnFree"}) {
+      auto* t = row.transform().Find(name);
+      if (t && t->gameObject().activeSelf())
+        buys.push_back(t->gameObject().GetComponent<runtime::Button>());
+    }
   }
   ASSERT_FALSE(buys.empty());
   EXPECT_EQ(Focused(), ItemOf(buys[0])) << "the first row takes the first focus";

@@ -135,7 +135,7 @@ TEST_F(PlayerServer, PayResultsAreOnlyGivenForTheOwnAccount) {
   Login();
   vip->left = 500;
   EXPECT_FALSE(Await([&](auto done) { player->GetPayResult(done); }));  // nothing paid
-  EXPECT_EQ(vip->left, 500);  // no "vip" in the reply: the time stays
+  EXPECT_EQ(vip->left, 0);  // the server's own count ("vip" 0) replaces the time
   player->Me()->ID += 1;
   EXPECT_FALSE(Await([&](auto done) { player->GetPayResult(done); }));
 }

@@ -153,7 +153,7 @@ TEST_F(Board, ComingBackRefreshesEveryPage) {
   std::vector<ActivityPage*> pages;
   for (BaseActivityPage* p : b->pages())
     if (auto* page = dynamic_cast<ActivityPage*>(p)) pages.push_back(page);
-  ASSERT_EQ(pages.size(), 3u);
+  ASSERT_EQ(pages.size(), 2u);  // the sign-in and wheel placeholders; page 2 is the VIP page
   framework::AppStacks::Menu()->Overlay({"UI/AlphaBG"});
   stack->Back(true);
   for (ActivityPage* p : pages) EXPECT_EQ(p->refreshes, 1);

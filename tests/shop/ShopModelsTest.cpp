@@ -253,14 +253,6 @@ TEST(VipModel, TimeLeftIsTheReportMinusDeviceSecondsSinceIt) {
   }
 }
 
-TEST(FirstPayModel, LoginCountChangesNothingWhateverItHolds) {
-  FirstPayModel firstPay;
-  for (const char* result : {R"({"firstPayTimes": 2})", R"({"firstPayTimes": "x"})", "{}", "[7]"}) {
-    SCOPED_TRACE(result);
-    EXPECT_NO_THROW(firstPay.FirstPayVo().InitFromLogin(*JToken::Parse(result)));
-  }
-}
-
 TEST(NewYearSignModel, ChangeSkinIsNoneUntilTheQueryAnswers) {
   TestDriver driver;
   RecordingNetwork net;

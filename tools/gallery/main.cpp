@@ -31,6 +31,8 @@
 #include "OnlineResultShots.h"
 #include "RankShots.h"
 #include "SettingsShots.h"
+#include "MallShots.h"
+#include "VipShots.h"
 #include "assembly/ClientAssembly.h"
 #include "board/CChess.h"
 #include "board/CChessRecord.h"
@@ -278,7 +280,6 @@ std::vector<Shot> Shots() {
            chess->StartGame(info, std::vector<int>{Move(7, 2, 4, 2), Move(7, 9, 6, 7)});
        },
        BackOne},
-      {"MallBoard", [](bool) { shop::MallBoard::Show(2, 0); }, BackOne},
       {"BattleDialog",
        [](bool zh) {
          json::JObjectPtr user = json::JObject::New();
@@ -328,6 +329,8 @@ std::vector<Shot> Shots() {
   for (const auto& p : gallery::ActivityShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::OnlineLobbyShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::SettingsShots()) shots.push_back({p.name, p.open, p.close});
+  for (const auto& p : gallery::MallShots()) shots.push_back({p.name, p.open, p.close});
+  for (const auto& p : gallery::VipShots()) shots.push_back({p.name, p.open, p.close});
   return shots;
 }
 

@@ -102,6 +102,32 @@ void AdOrderServices::SetProducts(std::string productsJson) {
   products_ = std::move(productsJson);
 }
 
+const char* AdOrderServices::ShopProducts() {
+  return R"([
+  {"id":1,"name":"bamboo60","payload":[{"bamboo":60}],
+   "info":{"name":"60竹","img":"bamboo_1","bamboo":60,"type":0},
+   "usPrice":0.99,"cnPrice":6,"order":1,"googlePlayID":"bamboo60"},
+  {"id":2,"name":"bamboo330","payload":[{"bamboo":330}],
+   "info":{"name":"330竹","img":"bamboo_2","bamboo":330,"firstPay":true,"type":0},
+   "usPrice":4.99,"cnPrice":30,"order":2,"googlePlayID":"bamboo330"},
+  {"id":3,"name":"bamboo780","payload":[{"bamboo":780}],
+   "info":{"name":"780竹","img":"bamboo_3","bamboo":780,"type":0},
+   "usPrice":9.99,"cnPrice":68,"order":3,"googlePlayID":"bamboo780"},
+  {"id":10,"name":"vip","payload":[{"bamboo":0},{"vip":1,"vipSeconds":2592000,
+     "rewards":[{"id":10,"amount":3000},{"id":20,"amount":5},{"id":21,"amount":5}]}],
+   "info":{"name":"VIP","img":"vip","type":0},
+   "usPrice":2.99,"cnPrice":18,"order":10,"googlePlayID":"vip30"},
+  {"id":11,"name":"firstPay","payload":[{"bamboo":0},{"firstPay":1,
+     "rewards":[{"id":10,"amount":2000},{"id":20,"amount":3},{"id":21,"amount":3}]}],
+   "info":{"name":"首充礼包","img":"first_pay","type":0},
+   "usPrice":0.99,"cnPrice":6,"order":11,"googlePlayID":"firstpay"},
+  {"id":12,"name":"flashSales","payload":[{"bamboo":0},{"flashSales":1,
+     "rewards":[{"id":10,"amount":5000},{"id":22,"amount":2}]}],
+   "info":{"name":"限时特惠","img":"flash_sale","type":0},
+   "usPrice":1.99,"cnPrice":12,"order":12,"googlePlayID":"flashsale"}
+])";
+}
+
 void AdOrderServices::SetPayOnCreate(bool on) {
   std::lock_guard lock(mutex_);
   payOnCreate_ = on;

@@ -73,6 +73,10 @@ class AdOrderServices {
   void SetAd(std::optional<HouseAd> ad);
   // The product list as a JSON array text of platform orders.
   void SetProducts(std::string productsJson);
+  // The list the local server offers the app: bamboo packs (one with a
+  // first-purchase bonus), the VIP product, the first-purchase pack and a
+  // flash sale.
+  static const char* ShopProducts();
   // Marks a created order paid; false when there is no such unpaid order.
   bool Pay(const std::string& orderId);
   void SetPayOnCreate(bool on);

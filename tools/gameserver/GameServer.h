@@ -94,12 +94,14 @@ struct Player {
   // Created by its first login and not renamed since: the login replies say
   // "newAccount" until the first rename.
   bool newAccount = false;
-  // Server unix seconds until which the player is a VIP (0: never was).
-  int64_t vipUntil = 0;
   // Order id -> server unix seconds of the last free (video) claim.
   std::map<int, int64_t> adClaims;
   // Reward rule -> what it granted (see PlayerActions.cpp).
   std::map<std::string, GrantCount> grants;
+  // Server unix seconds at which the player's VIP ends (0: never was one).
+  int64_t vipUntil = 0;
+  // How often the first-purchase pack was granted.
+  int firstPayTimes = 0;
 };
 
 // The languages the server answers in: the login's "lang", Chinese unless "en".
@@ -392,6 +394,13 @@ struct FreeAdOptions {
 };
 // The shop's actions under the build's free-video rule.
 std::map<std::string, Handler> ShopActions(const FreeAdOptions& freeAd = {});
+// The VIP grant earned by videos and the first-purchase pack claimed by
+// video (VipActions.cpp).
+std::map<std::string, Handler> VipActions();
+// The VIP seconds the player has left at `now`, never below 0.
+int64_t VipSecondsLeft(const Player& player, int64_t now);
+// Adds VIP seconds from `now` (or from the end of the running VIP).
+void AddVipSeconds(Player& player, int64_t seconds, int64_t now);
 // The endgame chapter unlock and the daily puzzle query (EndGameActions.cpp).
 std::map<std::string, Handler> EndGameActions();
 // The login reply's "bag": every item the player owns, keyed by item id.

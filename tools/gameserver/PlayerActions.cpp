@@ -129,29 +129,47 @@ Reply Spend(Player& p, int id, int count) {
 constexpr std::pair<const char*, int> kGoodsItems[] = {{"bamboo", kBamboo}, {"coin", kCoin}};
 // The most of one item a single order may grant.
 constexpr int kMaxOrderAmount = 1000000;
+// The most VIP time one product may grant.
+constexpr int64_t kMaxVipSeconds = 366 * 86400;
+// The VIP time of a VIP product that names none.
+constexpr int64_t kVipProductSeconds = 30 * 86400;
 
 }  // namespace
 
 Handler PayOrderResult(TakePaidGoods takePaid) {
   // Only the player's own orders may be asked for.
-  return ForPlayer([takePaid = std::move(takePaid)](const Call& call, Player& p) {
+  return ForPlayerAt([takePaid = std::move(takePaid)](const Call& call, Player& p, int64_t now) {
     if (call.param->Item("uid")->OptLong(0) != p.id) return Reply::Error("订单不属于该玩家");
     std::map<int, int64_t> granted;
+    // Both factors are bounded first, so that the product cannot overflow.
+    auto add = [&](int item, int64_t each, int count) {
+      if (each <= 0 || each > kMaxOrderAmount || count <= 0 || count > kMaxOrderAmount) return;
+      const int64_t amount = each * count;
+      if (amount <= kMaxOrderAmount)
+        granted[item] = std::min(granted[item] + amount, kMaxItemAmount);
+    };
     if (takePaid) {
       for (const PaidGoods& order : takePaid(p.id)) {
         JArrayPtr payload = json::JArray::OptParse(order.payloadJson, json::JArray::New());
         for (const json::JTokenPtr& goods : *payload) {
           if (!goods->IsObject()) continue;
-          for (const auto& [key, item] : kGoodsItems) {
-            // Both factors are bounded first, so that the product cannot overflow.
-            const int64_t each = goods->Item(key)->OptLong(0);
-            if (each <= 0 || each > kMaxOrderAmount || order.count <= 0 ||
-                order.count > kMaxOrderAmount)
-              continue;
-            const int64_t amount = each * order.count;
-            if (amount > 0 && amount <= kMaxOrderAmount)
-              granted[item] = std::min(granted[item] + amount, kMaxItemAmount);
+          // The first-purchase pack is granted once in a player's life.
+          const bool firstPay = goods->Item("firstPay")->OptInt(0) >= 1;
+          if (firstPay && p.firstPayTimes > 0) continue;
+          if (firstPay) p.firstPayTimes++;
+          for (const auto& [key, item] : kGoodsItems)
+            add(item, goods->Item(key)->OptLong(0), order.count);
+          // The special products' goods: their item rewards, VIP time and
+          // the first-purchase count.
+          if (JArrayPtr rewards = goods->Item("rewards")->GetArray()) {
+            for (const json::JTokenPtr& r : *rewards) {
+              const int id = r->Item("id")->OptInt(0);
+              if (id > 0 && id < 1000) add(id, r->Item("amount")->OptLong(0), order.count);
+            }
           }
+          const int64_t vip = goods->Item("vipSeconds")->OptLong(kVipProductSeconds);
+          if (goods->Item("vip")->OptInt(0) >= 1 && vip > 0 && vip <= kMaxVipSeconds)
+            AddVipSeconds(p, vip * std::min(order.count, 10), now);
         }
       }
     }
@@ -162,6 +180,8 @@ Handler PayOrderResult(TakePaidGoods takePaid) {
     }
     JObjectPtr r = JObject::New();
     r->Put("rewards", rewards);
+    // Always sent: a reply without it ends VIP on the client.
+    r->Add("vip", VipSecondsLeft(p, now));
     return Reply::Ok(r);
   });
 }

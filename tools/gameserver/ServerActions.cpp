@@ -27,7 +27,7 @@ std::string NewToken() {
 }
 
 // The login reply with the members the client reads.
-JObjectPtr LoginResult(const Player& p, const std::string& token, Lang lang) {
+JObjectPtr LoginResult(const Player& p, const std::string& token, Lang lang, int64_t now) {
   JObjectPtr r = JObject::New();
   r->Add("token", token);
   r->Add("id", p.id);
@@ -51,8 +51,8 @@ JObjectPtr LoginResult(const Player& p, const std::string& token, Lang lang) {
   r->Put("endGame", JObject::OptParse(p.endGame));
   if (p.location) r->Add("location", *p.location);
   r->Put("bag", BagJson(p));
-  r->Add("vip", static_cast<int64_t>(0));
-  r->Add("firstPayTimes", 0);
+  r->Add("vip", VipSecondsLeft(p, now));
+  r->Add("firstPayTimes", p.firstPayTimes);
   r->Add("forbidSpeak", static_cast<int64_t>(0));
   r->Put("desk", json::JNull::New());
   return r;
@@ -63,11 +63,10 @@ Reply SignIn(const Call& call, Session& s, Player& player) {
   player.tokenHash = TokenHash(token);
   player.lang = s.lang == Lang::En ? "en" : "zh";
   s.server.Login(call.conn, player);
-  JObjectPtr r = LoginResult(player, token, s.lang);
+  JObjectPtr r = LoginResult(player, token, s.lang, s.server.Now());
   if (json::JObjectPtr gameOver = r->Item("today")->Item("OnlineGameOver")->GetObject())
     gameOver->Set("adTimes", AddScoreTimesToday(player, s.server.Now()));
   AddLoginState(s.server, player, *r);
-  if (player.vipUntil > s.server.Now()) r->Add("vip", player.vipUntil - s.server.Now());
   if (auto st = s.server.LoginStateOf(player.account); st && st->vipSeconds)
     r->Add("vip", *st->vipSeconds);
   return Reply::Ok(r);
@@ -115,6 +114,7 @@ std::map<std::string, Handler> BuiltInActions() {
 
   a.merge(PlayerActions());
   a.merge(ShopActions());
+  a.merge(VipActions());
   a.merge(EndGameActions());
   a.merge(FriendActions());
   a.merge(AvatarActions());

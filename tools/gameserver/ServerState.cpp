@@ -182,7 +182,6 @@ JObjectPtr PlayerToJson(const Player& p) {
   o->Add("endGame", p.endGame);
   if (p.location) o->Add("location", *p.location);
   if (p.newAccount) o->Add("newAccount", true);
-  if (p.vipUntil > 0) o->Add("vipUntil", p.vipUntil);
   JObjectPtr ads = JObject::New();
   for (const auto& [order, t] : p.adClaims) ads->Add(std::to_string(order), t);
   o->Put("adClaims", ads);
@@ -196,6 +195,8 @@ JObjectPtr PlayerToJson(const Player& p) {
     grants->Put(rule, i);
   }
   o->Put("grants", grants);
+  if (p.vipUntil) o->Add("vipUntil", p.vipUntil);
+  if (p.firstPayTimes) o->Add("firstPayTimes", p.firstPayTimes);
   return o;
 }
 
@@ -250,7 +251,6 @@ std::optional<Player> PlayerFromJson(const JToken& t, std::string* why) {
   if (t.Item("location")->IsString()) p.location = t.Item("location")->AsString();
   // Players stored before the flag existed have chosen their names.
   p.newAccount = t.Item("newAccount")->OptBool(false);
-  p.vipUntil = std::max<int64_t>(0, t.Item("vipUntil")->OptLong(0));
   if (JObjectPtr ads = t.Item("adClaims")->GetObject()) {
     for (const JTokenPtr& a : *ads) {
       std::optional<int64_t> order = IdName(a->Name());
@@ -269,6 +269,12 @@ std::optional<Player> PlayerFromJson(const JToken& t, std::string* why) {
       p.grants[g->Name()] = {*day, static_cast<int>(*count), *total, *last};
     }
   }
+  std::optional<int64_t> vipUntil = Whole(t.Item("vipUntil"), 0, INT64_MAX);
+  std::optional<int64_t> firstPay = Whole(t.Item("firstPayTimes"), 0, INT32_MAX);
+  if (!t.Item("vipUntil")->IsNone() && !vipUntil) return bad("vipUntil");
+  if (!t.Item("firstPayTimes")->IsNone() && !firstPay) return bad("firstPayTimes");
+  p.vipUntil = vipUntil.value_or(0);
+  p.firstPayTimes = static_cast<int>(firstPay.value_or(0));
   return p;
 }
 

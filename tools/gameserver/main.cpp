@@ -213,6 +213,7 @@ int main(int argc, char** argv) {
                 accounts->AccountURL().c_str(), accounts->RealNameURL().c_str(),
                 accounts->UserCenterURL().c_str());
     adOrders = std::make_unique<xq::gameserver::AdOrderServices>(http);
+    adOrders->SetProducts(xq::gameserver::AdOrderServices::ShopProducts());
     adOrders->GrantOn(server);
     reports = std::make_unique<xq::gameserver::PlatformReports>(http);
     xq::gameserver::InstallActivities(server, &http);

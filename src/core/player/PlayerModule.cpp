@@ -56,6 +56,18 @@ void PlayerModule::Init(const framework::JsonLiteDB&, Done done) {
   if (done) done();
 }
 
+void PlayerModule::Ready() {
+  // Every change of the owned bamboo, whoever makes it, tells the store
+  // screens' counters.
+  ItemModule* items = Items();
+  ItemDataPtr bamboo = items ? items->Item(kBambooItemId) : nullptr;
+  if (!bamboo) return;
+  bamboo->OnAmountChange = [previous = std::move(bamboo->OnAmountChange)] {
+    if (previous) previous();
+    EventBambooChanged.Trigger();
+  };
+}
+
 void PlayerModule::SetMe(std::shared_ptr<MeInfo> me) {
   me_ = std::move(me);
   EventMineInfoChanged.Trigger();

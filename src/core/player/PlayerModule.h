@@ -26,14 +26,17 @@ class PlayerModule : public BaseModule {
   static const ClientEvent EventMineInfoChanged;
   // My nickname changed through the rename card (no arguments).
   static const ClientEvent EventChangeName;
-  // Declared for the store screens; nothing fires them.
+  // Declared for the store screens; nothing fires it.
   static const ClientEvent EventCoinChanged;
+  // The owned bamboo changed (no arguments).
   static const ClientEvent EventBambooChanged;
 
   // The location shown while none is stored.
   static constexpr const char* kNoLocal = "全国";
 
   void Init(const framework::JsonLiteDB& db, Done done) override;
+  // Hooks the bamboo item so that its changes fire EventBambooChanged.
+  void Ready() override;
 
   // --- the login reply (applied by the network module, in this order)
   // "removeAdv", "today", "location", "id", "newAccount" and "endGame".

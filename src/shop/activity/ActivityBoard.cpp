@@ -13,6 +13,7 @@
 #include "runtime/scene/ComponentRegistry.h"
 #include "runtime/scene/Fields.h"
 #include "shop/activity/ScreensByName.h"
+#include "shop/activity/VipPage.h"
 #include "shop/events/SignModel.h"
 #include "shop/events/SignVo.h"
 
@@ -127,6 +128,7 @@ void ActivityBoard::Register() {
   RegisterOnce<ActivityButtonItem>();
   RegisterOnce<ActivityPage>();
   RegisterOnce<GiftPage>();
+  RegisterVipPage();
   core::RedPointSystem::Register();
   framework::RegisterLocalisationComponents();
 }

@@ -7,6 +7,7 @@
 #include "framework/localisation/Localization.h"
 #include "runtime/core/Log.h"
 #include "runtime/scene/Fields.h"
+#include "shop/mall/SkinViewDialog.h"
 
 namespace xq::shop {
 
@@ -85,9 +86,7 @@ void CommonItemIcon::SetItemIconData(const core::ItemInfoPtr& info) {
 }
 
 void CommonItemIcon::OnShowSkinClick() {
-  // The skin preview comes with the mall's skins; until then the tap is noted.
-  runtime::Log::Info("CommonItemIcon: skin preview of item " +
-                     std::to_string(Info && Info->Data ? Info->Data->ID : 0) + " is not built yet");
+  if (Info && Info->Data) SkinViewDialog::Show(*Info->Data);
 }
 
 void CommonItemIcon::Fields(runtime::FieldVisitor& v) {

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "shop/IdTableConfig.h"
+#include "shop/RewardTableConfig.h"
 
 namespace xq::shop {
 
-// The first-purchase feature's table "FirstPay".
-class FirstPayConfig : public IdTableConfig {
+// The first-purchase table "FirstPay": three rewards a row; row 1 is the
+// pack claimed by video.
+class FirstPayConfig : public RewardTableConfig {
  public:
-  FirstPayConfig() : IdTableConfig("FirstPay") {}
+  FirstPayConfig() : RewardTableConfig("FirstPay") {}
 };
 
 }  // namespace xq::shop

@@ -14,4 +14,10 @@ FirstPayModel::FirstPayModel() {
   RegisterVPC(std::move(vo), std::move(proxy), std::move(config));
 }
 
+const RewardList& FirstPayModel::VideoRewards() const {
+  static const RewardList none;
+  const RewardList* rewards = config_->Rewards(1);
+  return rewards ? *rewards : none;
+}
+
 }  // namespace xq::shop

@@ -12,11 +12,17 @@ class FirstPayModel : public core::IFirstPayModel {
  public:
   FirstPayModel();
 
+  // The offer shows while the server has granted no pack.
+  bool CanShow() const { return vo_->Times <= 0; }
+  // The rewards of row 1, the pack claimed by video (empty when missing).
+  const RewardList& VideoRewards() const;
+
   core::IFirstPayVo& FirstPayVo() override { return *vo_; }
 
   shop::FirstPayVo& Vo() { return *vo_; }
   FirstPayProxy& Proxy() { return *proxy_; }
   FirstPayConfig& Config() { return *config_; }
+  const FirstPayConfig& Config() const { return *config_; }
 
  private:
   shop::FirstPayVo* vo_;

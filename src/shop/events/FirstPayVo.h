@@ -1,22 +1,31 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "core/links/IFirstPayVo.h"
 
 namespace xq::shop {
 
-// The first-purchase feature's state.
+// The first-purchase feature's state: how often the server granted the pack.
 class FirstPayVo : public core::IFirstPayVo {
  public:
   using BaseVO::DispatchReq;
-  void DispatchReq(const std::string&, const framework::RPCResp&) override {}
-  // Fires FirstPay_OnDataChangeEvent after every reply.
+  // "Business.BuyFirstPay" runs OnBuyFirstPay; other actions are ignored.
+  void DispatchReq(const std::string& action, const framework::RPCResp& resp) override;
+  // Fires FirstPay_OnDataChangeEvent after a successful grant only.
   void OnDataChangeEvent() override;
 
-  // Reads "firstPayTimes" (absent 0) and keeps nothing: the login leaves the
-  // offer as it is.
+  // Times = "firstPayTimes" (absent 0).
   void InitFromLogin(const json::JToken& loginResult) override;
+  // A granted pack: each of "rewards" sets its item's owned total, then
+  // Times = "firstPayTimes". A failed reply changes nothing.
+  void OnBuyFirstPay(const framework::RPCResp& resp);
+
+  int32_t Times = 0;
+
+ private:
+  bool granted_ = false;
 };
 
 }  // namespace xq::shop

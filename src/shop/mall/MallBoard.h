@@ -3,56 +3,58 @@
 #include <string>
 #include <vector>
 
-#include "core/shop/ShopItemData.h"
 #include "framework/ui/UIBehaviour.h"
 #include "runtime/scene/Text.h"
 #include "runtime/scene/widgets/Widgets.h"
 
 namespace xq::shop {
 
-// The mall, in its first form: the coin page (the coin offers of this build
-// kind, each with its price and a buy button) under the top panel with the
-// player's coins and bamboo and the back button.
-class MallBoard final : public runtime::ComponentOf<MallBoard, framework::UIBehaviour> {
+class MallTag;
+class PayPage;
+
+// The mall under the top panel: tabs 0 skins, 1 props and 2 pay (coins and
+// bamboo, child tabs 0 and 1); each tab's toggle shows its page.
+class MallBoard final
+    : public runtime::ComponentOf<MallBoard, framework::SingleUiBehaviour<MallBoard>> {
  public:
   static constexpr const char* kTypeName = "MallBoard";
   static inline const std::vector<std::string> UINames = {"UI/MallBoard", "UI/TopPanel"};
-  // The tab of the coin page.
+  // The tab of the pay page.
   static constexpr int kCoinTab = 2;
 
-  runtime::Ref<runtime::Text> TitleText;
-  // Rows are copies of the inactive Cell under List.
+  runtime::Ref<runtime::Text> labPayTitle;
+  // The top tabs are the MallTag children of tagsRoot, by index.
+  runtime::Ref<runtime::GameObject> tagsRoot;
+  // The pay page's list content and its cell template (for the remote's walk).
   runtime::Ref<runtime::GameObject> List, Cell;
 
   MallBoard();
   MallBoard(const MallBoard& o);
 
-  // Covers the screen with the mall on tab `index`, sub-page `childIndex`.
+  // Covers the screen with the mall on tab `index`, pay child tab `childIndex`.
   static void Show(int index, int childIndex);
-  // Registers the component type and lets the player module open the coin
-  // page when coins are short.
+  // The group of the open mall, or null.
+  static framework::UIGroup* OpenGroup();
+  // The top panel's add buttons: switches an open mall, else opens it.
+  static void ShowOrSwitch(int index, int childIndex);
+  // Registers the mall's component types and lets the player module open
+  // the coin page when coins are short.
   static void Register();
 
   void OnUIShowArgs(int index, int childIndex);
+  void OnUIResume(bool fromCover) override;
   void OnUIClose() override;
+  // Selects top tab `index` and, on an enabled pay page, its child tab.
+  void SwitchTab(int index, int childIndex);
+  void OnTabClick() {}
 
   int Index() const { return index_; }
   int ChildIndex() const { return childIndex_; }
-  // The offers shown, in row order.
-  const std::vector<core::ShopItemDataPtr>& Offers() const { return offers_; }
-  // Buys the offer of a row, as its button does.
-  void BuyRow(size_t row);
-  // Buys the offer (after its video, for a free one).
-  void BuyOffer(const core::ShopItemDataPtr& offer);
+  std::vector<MallTag*> Tags() const;
 
   void Fields(runtime::FieldVisitor& v) override;
 
  private:
-  void fillCoinPage();
-  void refreshTopPanel();
-
-  std::vector<core::ShopItemDataPtr> offers_;
-  std::vector<runtime::Ref<runtime::GameObject>> rows_;
   int index_ = kCoinTab;
   int childIndex_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "core/client/Client.h"
 #include "core/items/ItemModule.h"
 #include "core/items/SkinModule.h"
+#include "core/network/NetworkModule.h"
 #include "runtime/core/Log.h"
 #include "runtime/scene/Fields.h"
 #include "runtime/scene/LayoutFile.h"
@@ -27,18 +28,28 @@ void SkinListener::Start() {
         if (item && static_cast<int>(item->ItemType) == skinType) show(*id);
       },
       gameObject().Token());
+  // A login may bring another skin in use.
+  connectHandle_ = core::NetworkModule::EvtConnect.Register(
+      [this](const core::ClientEvent&, const core::EventArgs&) { Refresh(); },
+      gameObject().Token());
 }
 
 void SkinListener::OnDestroy() {
   if (handle_ != 0) core::SkinModule::EventOnUseSkin.Remove(handle_);
+  if (connectHandle_ != 0) core::NetworkModule::EvtConnect.Remove(connectHandle_);
   handle_ = 0;
+  connectHandle_ = 0;
 }
 
 void SkinListener::Refresh() {
   core::Client* client = core::Client::Ins();
   if (!client || !client->Skin) return;
   core::ItemDataPtr current = client->Skin->GetCurrentSkin(static_cast<core::ItemType>(skinType));
-  if (current) show(current->ID);
+  if (!current) {
+    Log::Error(std::to_string(skinType) + " 皮肤未找到");
+    return;
+  }
+  show(current->ID);
 }
 
 void SkinListener::show(int skinId) {

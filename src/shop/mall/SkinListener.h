@@ -36,6 +36,7 @@ class SkinListener final : public runtime::ComponentOf<SkinListener> {
   void show(int skinId);
 
   core::ListenerHandle handle_ = 0;
+  core::ListenerHandle connectHandle_ = 0;
   int shown_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/links/IVipModel.h"
 #include "shop/vip/VipConfig.h"
@@ -14,13 +15,25 @@ class VipModel : public core::IVipModel {
  public:
   VipModel();
 
-  bool IsVip() const override { return DurationTime() > 0; }
-  int64_t DurationTime() const override { return vo_->GetCurTime(); }
-  core::IVipVo& VipVo() override { return *vo_; }
+  // The VIP seconds left now, never below 0.
+  int64_t GetCurTime() const { return vo_->GetCurTime(); }
+  bool IsVip() const override { return GetCurTime() > 0; }
+  int64_t DurationTime() const override { return GetCurTime(); }
+  // Videos still to watch for the grant: the misc "VipAdTimes" less those
+  // watched, never below 1 (the last step is the claim itself).
+  int RemainTimes() const;
+  bool CanGetVip() const { return RemainTimes() == 1; }
+  // The rewards of VIP row `index` as the table holds them; an empty list
+  // (logged) for a row the table lacks.
+  const RewardList& GerReward(int index) const;
+  // Whole days of VIP left, as decimal text.
+  std::string RemainDayTime() const;
 
+  core::IVipVo& VipVo() override { return *vo_; }
   shop::VipVo& Vo() { return *vo_; }
   VipProxy& Proxy() { return *proxy_; }
   VipConfig& Config() { return *config_; }
+  const VipConfig& Config() const { return *config_; }
 
  private:
   shop::VipVo* vo_;

@@ -2,13 +2,34 @@
 
 #include <limits>
 
+#include "core/client/Client.h"
+#include "core/items/ItemModule.h"
 #include "framework/localisation/TimeUtil.h"
+#include "shop/vip/VipProxy.h"
 
 namespace xq::shop {
 
+void VipVo::DispatchReq(const std::string& action, const framework::RPCResp& resp) {
+  if (action == VipProxy::GetReward) GetReward(resp);
+}
+
+void VipVo::GetReward(const framework::RPCResp& resp) {
+  if (!resp.Success()) return;
+  core::Client* client = core::Client::Ins();
+  json::JArrayPtr rewards = resp.Ret ? resp.Ret->Item("rewards")->GetArray() : nullptr;
+  if (rewards && client && client->Item) {
+    for (int i = 0; i < rewards->Count(); i++) client->Item->SetAmount(*rewards->Item(i));
+  }
+  RewardInfo(resp);
+}
+
 void VipVo::RewardInfo(const framework::RPCResp& resp) {
   json::JObjectPtr result = resp.Ret ? resp.Ret->GetObject() : nullptr;
-  DurationTime = result ? result->Item("vip")->OptLong(0) : 0;
+  RefreshInfo(result ? result->Item("vip")->OptLong(0) : 0);
+}
+
+void VipVo::RefreshInfo(int64_t time) {
+  DurationTime = time;
   RefreshTime = framework::TimeUtil::Timestamp();
 }
 

@@ -13,10 +13,16 @@ namespace xq::shop {
 class VipVo : public core::IVipVo {
  public:
   using BaseVO::DispatchReq;
-  void DispatchReq(const std::string&, const framework::RPCResp&) override {}
+  // "Business.BuyVipPay" runs GetReward; other actions are ignored.
+  void DispatchReq(const std::string& action, const framework::RPCResp& resp) override;
 
+  // A granted package: each of "rewards" sets its item's owned total, then
+  // RewardInfo. A failed reply changes nothing.
+  void GetReward(const framework::RPCResp& resp);
   // DurationTime = the result's "vip" (absent 0), RefreshTime = now.
   void RewardInfo(const framework::RPCResp& resp) override;
+  // DurationTime = time, RefreshTime = now.
+  void RefreshInfo(int64_t time);
 
   // The VIP seconds left now: RefreshTime + DurationTime - now, never below 0.
   int64_t GetCurTime() const;
