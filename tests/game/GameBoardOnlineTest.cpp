@@ -317,7 +317,7 @@ TEST_F(GameBoardOnlineTest, UndoButtonAsksTheServerAndTheBoardFollowsItsTakeBack
             framework::LocalizedUtil::t("GameBoard_Online_DrawBtn"));
 }
 
-// The draw button's offer is refused by the desk; the leave button gives up
+// The draw button's offer is refused by the desk; the menu's give-up gives up
 // after its confirmation, and the server's finish ends the game.
 TEST_F(GameBoardOnlineTest, DrawAndGiveUpGoThroughTheirConfirmations) {
   Connect(0);
@@ -342,7 +342,7 @@ TEST_F(GameBoardOnlineTest, DrawAndGiveUpGoThroughTheirConfirmations) {
       driver, [&] { return server->Received("Game.RequestDraw").size() == 1; }, 0.05));
   driver.Steps(10);
   EXPECT_EQ(chess->State, GameState::Playing);  // the robot refuses draws
-  TapObject(*screen->LeaveBtn);
+  screen->OnGiveUpClick();
   confirm();
   ASSERT_TRUE(test::StepUntil(
       driver, [&] { return screen->VerdictPanel->activeSelf(); }, 0.05));
