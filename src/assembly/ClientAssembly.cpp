@@ -28,9 +28,11 @@
 #include "game/chapter/EndGameChapterBoard.h"
 #include "game/daily/EndGameRankDialog.h"
 #include "lobby/LobbyModules.h"
+#include "lobby/battle/BattleMenuLinks.h"
 #include "lobby/friends/BattleDialog.h"
 #include "lobby/main/LobbyScreens.h"
 #include "lobby/main/MainBoard.h"
+#include "lobby/main/MainBoardLinks.h"
 #include "lobby/profile/ChangeAvatarDialog.h"
 #include "lobby/rank/RankLinks.h"
 #include "lobby/rank/RankMatchOverDialog.h"
@@ -207,6 +209,10 @@ void Disassemble() {
   game::BoardLinks::Ins().ShowStallTimingRules = nullptr;
   game::BoardLinks::Ins().StallTipsOpen = nullptr;
   lobby::RemoveRankScreens();
+  // The main board's and the battle menu's entries.
+  lobby::MainBoardLinks::Reset();
+  lobby::BattleMenuLinks::Reset();
+  lobby::RankLinks::Ins().BattleMenuGroup = nullptr;
   lobby::RankLinks::Ins().JoinSeasonDesk = nullptr;
   lobby::RankLinks::Ins().ViewRecord = nullptr;
   game::GameReward::RankMatchOverShow = nullptr;

@@ -26,6 +26,7 @@
 #include "EndGameChapterShots.h"
 #include "EndGameRankShots.h"
 #include "EndOfGameShots.h"
+#include "MainBoardShots.h"
 #include "RankShots.h"
 #include "assembly/ClientAssembly.h"
 #include "board/CChess.h"
@@ -214,7 +215,6 @@ std::vector<Shot> Shots() {
       {"WaitTip", [](bool) { framework::WaitTip::Show(false); },
        [] { framework::WaitTip::Hide(); }},
       {"AgeReminderDialog", [](bool) { lobby::AgeReminderDialog::Show(); }, BackOne},
-      {"MainBoard", [](bool) { lobby::MainBoard::Show(); }, [] {}},
       {"ChangeNickDialog",
        [](bool) { lobby::ChangeNickDialog::Show(core::StartLinks::Ins().PlayerName()); }, BackOne},
       {"LocalSelectBoard", [](bool) { game::LocalSelectBoard::Show(); }, BackOne},
@@ -320,6 +320,7 @@ std::vector<Shot> Shots() {
   for (const auto& p : gallery::RankShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::EndOfGameShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::ActivityShots()) shots.push_back({p.name, p.open, p.close});
+  for (const auto& p : gallery::MainBoardShots()) shots.push_back({p.name, p.open, p.close});
   return shots;
 }
 

@@ -114,6 +114,7 @@ std::map<std::string, Handler> BuiltInActions() {
   a.merge(ShopActions());
   a.merge(EndGameActions());
   a.merge(FriendActions());
+  a.merge(MainBoardActions());
   a.merge(AvatarActions());
   a.merge(StallActions());
   a.merge(SeasonActions());

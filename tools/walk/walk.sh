@@ -188,23 +188,23 @@ stop_app() {
 start_app phone 720x1280
 shot main-board
 # The layout's reference size is the window's: positions are the layout's.
-act "the opponent choice" "shows Bottom+TopPanel+LocalSelectBoard" click 360 820
+act "the opponent choice" "shows Bottom+TopPanel+BottomWithBack+LocalSelectBoard" click 360 820
 shot opponent-choice
 act "back from the opponent choice" "back to MainBoard" key Escape
 shot back-to-main
-act "the opponent choice again" "shows Bottom+TopPanel+LocalSelectBoard" click 360 820
+act "the opponent choice again" "shows Bottom+TopPanel+BottomWithBack+LocalSelectBoard" click 360 820
 act "a game against the engine" "shows GameBoard" click 360 450
 shot engine-game
-act "back from the game" "back to Bottom+TopPanel+LocalSelectBoard" key Escape
+act "back from the game" "back to Bottom+TopPanel+BottomWithBack+LocalSelectBoard" key Escape
 shot back-to-opponents
 act "back to the main board" "back to MainBoard" key Escape
-act "the shop" "MallBoard" click 360 930
+act "the shop" "MallBoard" click 130 1215
 shot shop
 act "back from the shop" "back to MainBoard" key Escape
 shot shop-left
 # Rename: the field, the new name typed, confirm.
 newname="Walker$RANDOM"
-act "the nickname dialog" "ChangeNickDialog" click 230 109
+act "the nickname dialog" "ChangeNickDialog" click 420 149
 click 360 580
 key End
 for _ in $(seq 12); do key BackSpace; done
@@ -226,7 +226,7 @@ stop_app
 start_app tv 1920x1080 --tv
 shot main-board
 check_highlight
-focus_on BtnMall
+focus_on BtnShop
 shot focus-moved
 check_highlight
 act "the shop by the remote" "MallBoard" key Return
@@ -236,14 +236,14 @@ act "back from the shop" "back to MainBoard" key Escape
 shot shop-left
 check_highlight
 focus_on BtnLocal
-act "the opponent choice" "shows Bottom+TopPanel+LocalSelectBoard" key Return
+act "the opponent choice" "shows Bottom+TopPanel+BottomWithBack+LocalSelectBoard" key Return
 shot opponent-choice
 check_highlight
 focus_on Opp0
 act "a game against the engine" "shows GameBoard" key Return
 shot engine-game
 check_highlight
-act "back from the game" "back to Bottom+TopPanel+LocalSelectBoard" key Escape
+act "back from the game" "back to Bottom+TopPanel+BottomWithBack+LocalSelectBoard" key Escape
 act "back to the main board" "back to MainBoard" key Escape
 shot back-to-main
 check_highlight

@@ -4,10 +4,14 @@
 #include "core/links/StartLinks.h"
 #include "core/player/PlayerCounter.h"
 #include "core/start/QuitGameInAndorid.h"
+#include "lobby/battle/BattleSelectBoard.h"
 #include "lobby/main/MainBoard.h"
+#include "lobby/main/TopPanel.h"
 #include "lobby/profile/ChangeNickDialog.h"
+#include "lobby/rank/RankLinks.h"
 #include "lobby/settings/AgeReminderDialog.h"
 #include "runtime/scene/LayoutFile.h"
+#include "shop/activity/Notice.h"
 
 namespace xq::lobby {
 
@@ -22,6 +26,13 @@ void Once() {
 
 void AddLobbyScreens() {
   Once<MainBoard>();
+  Once<MainBroadAdaptor>();
+  TopPanel::Register();
+  BattleSelectBoard::Register();
+  // The main board's carousel of activity banners.
+  shop::Notice::Register();
+  // The ranked result's continue returns to the battle menu.
+  RankLinks::Ins().BattleMenuGroup = [] { return BattleSelectBoard::Group.get(); };
   Once<ChangeNickDialog>();
   Once<AgeReminderDialog>();
   // The main board answers the back key by asking to quit; its coins follow

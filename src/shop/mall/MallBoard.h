@@ -16,7 +16,8 @@ namespace xq::shop {
 class MallBoard final : public runtime::ComponentOf<MallBoard, framework::UIBehaviour> {
  public:
   static constexpr const char* kTypeName = "MallBoard";
-  static inline const std::vector<std::string> UINames = {"UI/MallBoard", "UI/TopPanel"};
+  static inline const std::vector<std::string> UINames = {"UI/MallBoard", "UI/TopPanel",
+                                                          "UI/BottomWithBack"};
   // The tab of the coin page.
   static constexpr int kCoinTab = 2;
 

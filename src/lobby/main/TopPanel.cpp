@@ -1,0 +1,215 @@
+#include "lobby/main/TopPanel.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/client/Client.h"
+#include "core/items/ItemData.h"
+#include "core/items/ItemInfo.h"
+#include "core/player/MeInfo.h"
+#include "core/player/PlayerModule.h"
+#include "framework/ui/UIMod.h"
+#include "framework/ui/UIStack.h"
+#include "lobby/main/MainBoard.h"
+#include "runtime/scene/LayoutFile.h"
+#include "runtime/tween/Tweens.h"
+#include "shop/mall/MallBoard.h"
+
+namespace xq::lobby {
+
+using runtime::Text;
+
+namespace {
+
+// The live panels: an item's amount change reaches every one of them (the
+// item holds one change callback, and several boards may carry a panel).
+std::vector<TopPanel*>& Live() {
+  static std::vector<TopPanel*> live;
+  return live;
+}
+
+const core::MeInfo* Me() {
+  core::Client* c = core::Client::Ins();
+  return c && c->Player ? c->Player->Me().get() : nullptr;
+}
+
+int Amount(const core::ItemInfoPtr& item) { return item ? item->Amount() : 0; }
+
+// Puts the panels' callbacks on the coin and bamboo items.
+void HookItems() {
+  const core::MeInfo* me = Me();
+  if (!me) return;
+  if (me->Coin && me->Coin->Data) {
+    me->Coin->Data->OnAmountChange = [] {
+      for (TopPanel* p : std::vector<TopPanel*>(Live())) p->OnCoinChanged();
+    };
+  }
+  if (me->Bamboo && me->Bamboo->Data) {
+    me->Bamboo->Data->OnAmountChange = [] {
+      for (TopPanel* p : std::vector<TopPanel*>(Live())) p->OnBambooChanged();
+    };
+  }
+}
+
+// The mall on the stack, if one is open.
+shop::MallBoard* OpenMall() {
+  framework::UIMod<>* menu = framework::AppStacks::Menu();
+  if (!menu) return nullptr;
+  for (const auto& page : menu->Pages())
+    for (const auto& group : page->groups)
+      for (const auto& item : group->items)
+        if (auto* mall = item.Instance ? item.Instance->GetComponent<shop::MallBoard>() : nullptr)
+          return mall;
+  return nullptr;
+}
+
+void OpenOrSwitchMall(int childIndex) {
+  if (shop::MallBoard* mall = OpenMall()) {
+    mall->OnUIShowArgs(shop::MallBoard::kCoinTab, childIndex);
+    return;
+  }
+  shop::MallBoard::Show(shop::MallBoard::kCoinTab, childIndex);
+}
+
+}  // namespace
+
+TopPanel::~TopPanel() {
+  auto& live = Live();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+void TopPanel::Register() {
+  if (!runtime::ComponentRegistry::Has(kTypeName)) runtime::ComponentRegistry::Register<TopPanel>();
+  // The panel's plate.
+  if (!runtime::ComponentRegistry::Has(game::PlayerIconItem::kTypeName))
+    runtime::ComponentRegistry::Register<game::PlayerIconItem>();
+}
+
+void TopPanel::Awake() {
+  ComponentOf::Awake();
+  if (addCoinBtn) addCoinBtn->onClick.AddListener([this] { OnAddCoinClick(); }, Token());
+  if (addBambooBtn) addBambooBtn->onClick.AddListener([this] { OnBambooClick(); }, Token());
+  Live().push_back(this);
+}
+
+void TopPanel::OnDestroy() {
+  listen(false);
+  auto& live = Live();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  ComponentOf::OnDestroy();
+}
+
+void TopPanel::OnEnable() {
+  ComponentOf::OnEnable();
+  listen(true);
+  HookItems();
+  Refresh();
+  SetData();
+}
+
+void TopPanel::OnDisable() {
+  stopPulses();
+  ComponentOf::OnDisable();
+}
+
+void TopPanel::Update() {
+  if (redPoint && redPoint->activeSelf() != MainBoard::showFeedbackPoint)
+    SetFeedBackPoint(MainBoard::showFeedbackPoint);
+}
+
+void TopPanel::listen(bool on) {
+  if (on == listening_) return;
+  listening_ = on;
+  if (on) {
+    onMine_ = core::PlayerModule::EventMineInfoChanged.Register(
+        [this](auto&, auto&) {
+          HookItems();
+          Refresh();
+        },
+        Token());
+  } else if (onMine_) {
+    core::PlayerModule::EventMineInfoChanged.Remove(onMine_);
+    onMine_ = 0;
+  }
+}
+
+void TopPanel::Refresh() {
+  const core::MeInfo* me = Me();
+  if (player && me) player->SetData(*me);
+}
+
+void TopPanel::SetData() {
+  const core::MeInfo* me = Me();
+  if (me) {
+    if (bambooCountText) bambooCountText->SetText(std::to_string(Amount(me->Bamboo)));
+    if (coinCountText) coinCountText->SetText(std::to_string(Amount(me->Coin)));
+  }
+  stopPulses();
+  SetFeedBackPoint(MainBoard::showFeedbackPoint);
+}
+
+void TopPanel::SetFeedBackPoint(bool active) {
+  if (redPoint) redPoint->SetActive(active);
+}
+
+void TopPanel::OnAddCoinClick() { OpenOrSwitchMall(0); }
+
+void TopPanel::OnBambooClick() { OpenOrSwitchMall(1); }
+
+void TopPanel::OnCoinChanged() {
+  const core::MeInfo* me = Me();
+  if (me) changed(coinCountText.get(), Amount(me->Coin));
+}
+
+void TopPanel::OnBambooChanged() {
+  const core::MeInfo* me = Me();
+  if (me) changed(bambooCountText.get(), Amount(me->Bamboo));
+}
+
+void TopPanel::changed(Text* text, int amount) {
+  if (!text) return;
+  const std::string shown = std::to_string(amount);
+  const bool animate = gameObject().activeInHierarchy() && text->text() != shown;
+  text->SetText(shown);
+  if (animate) pulse(*text, text == coinCountText.get() ? coinPulse_ : bambooPulse_);
+}
+
+void TopPanel::pulse(Text& text, runtime::TweenPtr& slot) {
+  if (slot) slot->Kill();
+  runtime::RectTransform& t = text.transform();
+  t.SetLocalScale({1, 1, 1});
+  runtime::OwnerToken alive = Token();
+  runtime::TweenPtr* where = &slot;
+  slot = runtime::TweenScale(t, runtime::Vector3{kPulseScale, kPulseScale, 1}, kPulseStep);
+  slot->OnComplete([this, alive, where, &t] {
+    if (alive.expired()) return;
+    *where = runtime::TweenScale(t, runtime::Vector3{1, 1, 1}, kPulseStep);
+    (*where)->SetDelay(kPulseStep);
+  });
+}
+
+bool TopPanel::Pulsing(const Text* text) const {
+  const runtime::TweenPtr& slot = text == coinCountText.get() ? coinPulse_ : bambooPulse_;
+  return slot && slot->IsActive() && !slot->IsComplete();
+}
+
+void TopPanel::stopPulses() {
+  for (auto* slot : {&coinPulse_, &bambooPulse_}) {
+    if (*slot) (*slot)->Kill();
+    slot->reset();
+  }
+  for (Text* text : {coinCountText.get(), bambooCountText.get()})
+    if (text) text->transform().SetLocalScale({1, 1, 1});
+}
+
+void TopPanel::Fields(runtime::FieldVisitor& v) {
+  v.Reference("player", runtime::SlotFor(player));
+  v.Reference("coinCountText", runtime::SlotFor(coinCountText));
+  v.Reference("bambooCountText", runtime::SlotFor(bambooCountText));
+  v.Reference("redPoint", runtime::SlotFor(redPoint));
+  v.Reference("addCoinBtn", runtime::SlotFor(addCoinBtn));
+  v.Reference("addBambooBtn", runtime::SlotFor(addBambooBtn));
+}
+
+}  // namespace xq::lobby
