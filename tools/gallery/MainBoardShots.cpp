@@ -8,6 +8,7 @@
 #include "core/items/ItemInfo.h"
 #include "core/items/ItemType.h"
 #include "core/links/ISeasonModule.h"
+#include "core/network/ConnectDialog.h"
 #include "core/player/MeInfo.h"
 #include "core/player/PlayerModule.h"
 #include "core/shop/ShopModule.h"
@@ -73,7 +74,15 @@ bool& MadePlayer() {
 
 void MakePlayer(bool zh) {
   core::Client* c = core::Client::Ins();
-  if (!c || !c->Player || !c->Bag || c->Player->Me()) return;
+  if (!c || !c->Player || !c->Bag) return;
+  if (const auto& me = c->Player->Me()) {
+    // The gallery's guest, with sample balances.
+    if (!me->Coin) me->Coin = c->Bag->AcquireItemInfo(core::ItemType::Coin);
+    if (!me->Bamboo) me->Bamboo = c->Bag->AcquireItemInfo(core::ItemType::Bamboo);
+    if (me->Coin) me->Coin->SetPlainAmount(128800);
+    if (me->Bamboo) me->Bamboo->SetPlainAmount(360);
+    return;
+  }
   auto me = std::make_shared<core::MeInfo>();
   me->ID = 100001;
   me->Name = zh ? "楚河汉界" : "RiverBank";
@@ -100,6 +109,15 @@ void ShowBoard(bool changedMenu, bool zh) {
   if (c && c->Config) c->Config->IsChangeMainMenu = changedMenu;
   LendSeason(1, 3);
   lobby::MainBoard::Show();
+  // Not logged in, the purchase restore asks to connect first: the
+  // pictures show the board without that dialog.
+  core::ModMenu* menu = core::ModMenu::Ins();
+  if (menu && menu->TopGroup())
+    for (const auto& item : menu->TopGroup()->items)
+      if (item.Instance && item.Instance->GetComponent<core::ConnectDialog>()) {
+        BackOne();
+        break;
+      }
   if (c && c->Shop && c->Shop->NotifyMark) c->Shop->NotifyMark->ChangeNotify(true);
   lobby::MainBoard* board = ShownBoard();
   if (!board) return;

@@ -188,11 +188,11 @@ stop_app() {
 start_app phone 720x1280
 shot main-board
 # The layout's reference size is the window's: positions are the layout's.
-act "the opponent choice" "shows Bottom+TopPanel+BottomWithBack+LocalSelectBoard" click 360 820
+act "the opponent choice" "shows Bottom+TopPanel+BottomWithBack+LocalSelectBoard" click 360 610
 shot opponent-choice
 act "back from the opponent choice" "back to MainBoard" key Escape
 shot back-to-main
-act "the opponent choice again" "shows Bottom+TopPanel+BottomWithBack+LocalSelectBoard" click 360 820
+act "the opponent choice again" "shows Bottom+TopPanel+BottomWithBack+LocalSelectBoard" click 360 610
 act "a game against the engine" "shows GameBoard" click 360 450
 shot engine-game
 act "back from the game" "back to Bottom+TopPanel+BottomWithBack+LocalSelectBoard" key Escape
@@ -204,7 +204,7 @@ act "back from the shop" "back to MainBoard" key Escape
 shot shop-left
 # Rename: the field, the new name typed, confirm.
 newname="Walker$RANDOM"
-act "the nickname dialog" "ChangeNickDialog" click 420 149
+act "the nickname dialog" "ChangeNickDialog" click 310 149
 click 360 580
 key End
 for _ in $(seq 12); do key BackSpace; done

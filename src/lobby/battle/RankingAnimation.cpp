@@ -40,7 +40,7 @@ void RankingAnimation::startParticle() {
   copy->transform().SetLocalScale({0.4f, 0.4f, 1});
   copy->SetActive(true);
   // Our drawn burst: a ring that grows and fades once.
-  runtime::TweenScale(copy->transform(), runtime::Vector3{2, 2, 1}, kBurstSeconds);
+  runtime::TweenScale(copy->transform(), runtime::Vector3{1.4f, 1.4f, 1}, kBurstSeconds);
   if (auto* g = copy->GetComponent<runtime::Graphic>()) runtime::TweenFade(*g, 0, kBurstSeconds);
   particle = copy;
   particleLeft_ = kBurstSeconds;
