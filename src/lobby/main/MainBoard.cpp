@@ -5,6 +5,7 @@
 
 #include "core/ads/AdsModule.h"
 #include "core/audio/AudioManager.h"
+#include "core/audio/AutoAudioBtn.h"
 #include "core/audio/StatEvent.h"
 #include "core/client/Client.h"
 #include "core/client/ClientConfig.h"
@@ -44,6 +45,7 @@
 #include "lobby/rank/SeasonModule.h"
 #include "runtime/core/Log.h"
 #include "runtime/prefs/PlayerPrefs.h"
+#include "runtime/scene/ComponentRegistry.h"
 #include "runtime/scene/LayoutFile.h"
 #include "shop/activity/ActivityBoard.h"
 #include "shop/events/FlashSalesModel.h"
@@ -163,8 +165,14 @@ void MainBoard::bind(GameObject& root) {
   newMsg.clear();
   CollectNamed(root.transform(), "NewMsg", newMsg);
   // The carousel of activity banners goes into its slot.
-  if (runtime::RectTransform* slot = root.transform().Find("Banner/Slot"))
+  if (runtime::RectTransform* slot = root.transform().Find("Banner/Slot")) {
     runtime::LayoutLoader::Load("UI/ActivityBanner", &slot->gameObject());
+    // The banners click like the board's other buttons.
+    for (auto* b : slot->gameObject().GetComponentsInChildren<runtime::Button>(true))
+      if (!b->gameObject().GetComponent<core::AutoAudioBtn>())
+        if (auto click = runtime::ComponentRegistry::Create(core::AutoAudioBtn::kTypeName))
+          b->gameObject().AddComponent(std::move(click));
+  }
 
   struct Entry {
     const char* name;

@@ -12,6 +12,7 @@
 #include "framework/ui/UIMod.h"
 #include "framework/ui/UIStack.h"
 #include "lobby/main/MainBoard.h"
+#include "runtime/scene/ComponentRegistry.h"
 #include "runtime/scene/LayoutFile.h"
 #include "runtime/tween/Tweens.h"
 #include "shop/mall/MallBoard.h"
@@ -81,9 +82,46 @@ TopPanel::~TopPanel() {
 
 void TopPanel::Register() {
   if (!runtime::ComponentRegistry::Has(kTypeName)) runtime::ComponentRegistry::Register<TopPanel>();
-  // The panel's plate.
-  if (!runtime::ComponentRegistry::Has(game::PlayerIconItem::kTypeName))
-    runtime::ComponentRegistry::Register<game::PlayerIconItem>();
+  framework::UITemplates::AddSource(
+      [](const std::string& name, runtime::GameObject& holder) -> runtime::GameObject* {
+        if (name != "UI/TopPanel") return nullptr;
+        runtime::LayoutResult r = runtime::LayoutLoader::Load(name, &holder);
+        if (!r.ok()) return nullptr;
+        Attach(*r.root);
+        return r.root;
+      });
+}
+
+TopPanel* TopPanel::Attach(runtime::GameObject& root) {
+  if (auto* shown = root.GetComponent<TopPanel>()) return shown;
+  auto find = [&root](const char* path) -> runtime::GameObject* {
+    runtime::RectTransform* t = root.transform().Find(path);
+    return t ? &t->gameObject() : nullptr;
+  };
+  auto text = [&find](const char* path) -> Text* {
+    runtime::GameObject* o = find(path);
+    return o ? o->GetComponent<Text>() : nullptr;
+  };
+  auto* panel = root.AddComponent<TopPanel>();
+  if (runtime::GameObject* plate = find("Player")) {
+    auto* icon = plate->AddComponent<game::PlayerIconItem>();
+    icon->nickname = text("Player/Name");
+    if (runtime::GameObject* avatar = find("Player/Avatar"))
+      icon->avatar = avatar->GetComponent<runtime::Image>();
+    panel->player = icon;
+  }
+  panel->coinCountText = text("Coin/Value");
+  panel->bambooCountText = text("Bamboo/Value");
+  panel->redPoint = find("Player/Red");
+  for (auto [path, slot] : {std::pair{"Coin/BtnAddCoin", &panel->addCoinBtn},
+                            std::pair{"Bamboo/BtnAddBamboo", &panel->addBambooBtn}}) {
+    runtime::GameObject* o = find(path);
+    if (!o) continue;
+    *slot = o->GetComponent<runtime::Button>();
+    if (auto click = runtime::ComponentRegistry::Create("AutoAudioBtn"))
+      o->AddComponent(std::move(click));
+  }
+  return panel;
 }
 
 void TopPanel::Awake() {
@@ -116,6 +154,14 @@ void TopPanel::OnDisable() {
 void TopPanel::Update() {
   if (redPoint && redPoint->activeSelf() != MainBoard::showFeedbackPoint)
     SetFeedBackPoint(MainBoard::showFeedbackPoint);
+  // Amounts stored without the item's change callback (a login, a plain
+  // reply) are followed too.
+  if (const core::MeInfo* me = Me()) {
+    if (coinCountText && coinCountText->text() != std::to_string(Amount(me->Coin)))
+      OnCoinChanged();
+    if (bambooCountText && bambooCountText->text() != std::to_string(Amount(me->Bamboo)))
+      OnBambooChanged();
+  }
 }
 
 void TopPanel::listen(bool on) {

@@ -28,7 +28,12 @@ class TopPanel final : public runtime::ComponentOf<TopPanel> {
   TopPanel(const TopPanel& o) : ComponentOf(o) {}
   ~TopPanel() override;
 
+  // Registers the type and makes the lobby's "UI/TopPanel" the panel: the
+  // layout is plain widgets (boards of other layers load it too), and the
+  // panel, its plate and the buttons' click sound are put on when it loads.
   static void Register();
+  // Puts the panel on a loaded "UI/TopPanel".
+  static TopPanel* Attach(runtime::GameObject& root);
 
   // Fills the plate with the own player.
   void Refresh();
@@ -49,7 +54,8 @@ class TopPanel final : public runtime::ComponentOf<TopPanel> {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
-  // The feedback answer may come after the panel showed: the badge follows.
+  // The feedback answer may come after the panel showed: the badge follows,
+  // and so do amounts that changed without the item's callback.
   void Update() override;
 
  private:
