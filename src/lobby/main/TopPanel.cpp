@@ -157,8 +157,7 @@ void TopPanel::Update() {
   // Amounts stored without the item's change callback (a login, a plain
   // reply) are followed too.
   if (const core::MeInfo* me = Me()) {
-    if (coinCountText && coinCountText->text() != std::to_string(Amount(me->Coin)))
-      OnCoinChanged();
+    if (coinCountText && coinCountText->text() != std::to_string(Amount(me->Coin))) OnCoinChanged();
     if (bambooCountText && bambooCountText->text() != std::to_string(Amount(me->Bamboo)))
       OnBambooChanged();
   }
