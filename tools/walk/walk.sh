@@ -134,10 +134,11 @@ check_highlight() {
 
 # The name of the focused control, as the app last reported it.
 focused() { grep -o '\[Focus\] [^ ]*' "$applog" | tail -n 1 | cut -d' ' -f2; }
-# Moves the focus with the arrow keys until the named control has it.
+# Moves the focus with the arrow keys until the named control has it: up
+# and down its column first, then over to the next column.
 focus_on() {
   local name=$1 dir
-  for dir in Down Up; do
+  for dir in Down Up Right Down Up Left Down Up; do
     for _ in 1 2 3 4 5 6; do
       [ "$(focused)" = "$name" ] && { wait_frames; return 0; }
       local mark
@@ -226,7 +227,7 @@ stop_app
 start_app tv 1920x1080 --tv
 shot main-board
 check_highlight
-focus_on BtnShop
+focus_on BtnAddCoin
 shot focus-moved
 check_highlight
 act "the shop by the remote" "MallBoard" key Return
@@ -248,6 +249,7 @@ act "back to the main board" "back to MainBoard" key Escape
 shot back-to-main
 check_highlight
 # An online game against the server's robot, ended by a resignation.
+focus_on BtnLocal
 focus_on BtnOnline
 act "an online game" "shows GameBoard" key Return
 wait_log "$out/server.log" 0 "Game.OnStart\|Desk.OnStart\|OnStart" 30 || fail "tv: the robot's game did not start"
