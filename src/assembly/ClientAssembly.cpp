@@ -33,15 +33,18 @@
 #include "game/online/OnlineSelectBoard.h"
 #include "game/online/RequestPraiseDialog.h"
 #include "lobby/LobbyModules.h"
+#include "lobby/battle/BattleMenuLinks.h"
 #include "lobby/friends/BattleDialog.h"
 #include "lobby/main/LobbyScreens.h"
 #include "lobby/main/MainBoard.h"
+#include "lobby/main/MainBoardLinks.h"
 #include "lobby/profile/ChangeAvatarDialog.h"
 #include "lobby/profile/GuideBtnShow.h"
 #include "lobby/rank/RankDialog.h"
 #include "lobby/rank/RankLinks.h"
 #include "lobby/rank/RankMatchOverDialog.h"
 #include "lobby/rank/RankScreens.h"
+#include "lobby/settings/SettingsLinks.h"
 #include "runtime/core/Log.h"
 #include "runtime/res/ResManager.h"
 #include "runtime/scene/Scene.h"
@@ -291,6 +294,11 @@ void Disassemble() {
   game::BoardLinks::Ins().StallBoardGroup = nullptr;
   game::BoardLinks::Ins().MainBoardGroup = nullptr;
   lobby::RemoveRankScreens();
+  // The main board's and the battle menu's entries.
+  lobby::MainBoardLinks::Reset();
+  lobby::SettingsLinks::Reset();
+  lobby::BattleMenuLinks::Reset();
+  lobby::RankLinks::Ins().BattleMenuGroup = nullptr;
   lobby::RankLinks::Ins().JoinSeasonDesk = nullptr;
   lobby::RankLinks::Ins().ViewRecord = nullptr;
   game::GameReward::RankMatchOverShow = nullptr;

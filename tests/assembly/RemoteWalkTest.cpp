@@ -272,7 +272,7 @@ TEST_F(RemoteWalk, CountersShowThePlayersAmountsAndFollowEachChange) {
     const char* coins;           // the coin counter's path in the screen
     const char* bamboo;          // the bamboo counter's path, or null
   } cases[] = {
-      {"main board", nullptr, "Top/Coins/Value", nullptr},
+      {"main board", nullptr, "Portrait/Top/Coins/Value", nullptr},
       {"opponent choice", [] { game::LocalSelectBoard::Show(); }, "Coin/Value", "Bamboo/Value"},
       {"mall", [] { shop::MallBoard::Show(shop::MallBoard::kCoinTab, 0); }, "Coin/Value",
        "Bamboo/Value"},
@@ -303,7 +303,8 @@ TEST_F(RemoteWalk, CountersShowThePlayersAmountsAndFollowEachChange) {
     if (c.open) {
       Key(KeyCode::Escape);
       ASSERT_EQ(Top(), "MainBoard");
-      EXPECT_EQ(counter("Top/Coins/Value"), std::to_string(coins)) << "back on the main board";
+      EXPECT_EQ(counter("Portrait/Top/Coins/Value"), std::to_string(coins))
+          << "back on the main board";
     }
   }
 }
@@ -479,12 +480,11 @@ TEST_F(RemoteWalk, MallRowsAndBackButtonByKeys) {
     // A buy may open its own dialog or page; the remote leaves it again.
     for (int k = 0; k < 3 && Top() != "MallBoard"; k++) Key(KeyCode::Escape);
   }
-  // The top panel's back button, reached and pressed.
+  // The back bar's button, reached and pressed.
   ASSERT_EQ(Top(), "MallBoard");
-  GameObject* panel =
-      menu->TopGroup()->items.size() > 1 ? menu->TopGroup()->items[1].Instance.get() : nullptr;
-  ASSERT_NE(panel, nullptr);
-  runtime::RectTransform* back = panel->transform().Find("BtnBack");
+  runtime::RectTransform* back = nullptr;
+  for (const auto& item : menu->TopGroup()->items)
+    if (!back && item.Instance) back = item.Instance->transform().Find("BtnBack");
   ASSERT_NE(back, nullptr);
   ASSERT_TRUE(Press(back->gameObject().GetComponent<FocusItem>()));
   EXPECT_EQ(Top(), "MainBoard");
@@ -524,6 +524,8 @@ TEST_F(RemoteWalk, BattleDialogEveryWayOutAnswersTheInviterOnce) {
     }
     for (KeyCode k : c.keys) Key(k);
     EXPECT_EQ(Top(), "MainBoard");
+    // The main board it returns to asks for its new-message dots besides.
+    std::erase_if(calls.calls, [](const auto& call) { return call.action == "Friend.RedPoint"; });
     ASSERT_EQ(calls.calls.size(), 1u);
     EXPECT_EQ(calls.calls[0].action, c.action);
   }

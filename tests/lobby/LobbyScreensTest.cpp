@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -78,12 +79,13 @@ TEST_F(LobbyScreens, StartBoardGoesToTheMainBoardWithTheNameAndCoins) {
   EXPECT_FALSE(MainBoard::InMainBoard);
   menu->Back(true);
   EXPECT_TRUE(MainBoard::InMainBoard);
-  // A dialog above it leaves it the showing board.
+  // A dialog above it pauses it until the dialog closes.
   AgeReminderDialog::Show();
   EXPECT_NE(TopScreen<AgeReminderDialog>(), nullptr);
-  EXPECT_TRUE(MainBoard::InMainBoard);
+  EXPECT_FALSE(MainBoard::InMainBoard);
   TopScreen<AgeReminderDialog>()->btnClose->onClick.Invoke();
   EXPECT_NE(TopScreen<MainBoard>(), nullptr);
+  EXPECT_TRUE(MainBoard::InMainBoard);
 }
 
 TEST_F(LobbyScreens, NicknameDialogFlows) {
@@ -128,7 +130,8 @@ TEST_F(LobbyScreens, NicknameDialogFlows) {
     if (c.tip) {
       EXPECT_TRUE(rpc.calls.empty());
     } else {
-      ASSERT_EQ(rpc.Actions(), std::vector<std::string>{"Item.UseChangeName"});
+      // The main board it returns to asks for its new-message dots.
+      ASSERT_EQ(rpc.Actions(), (std::vector<std::string>{"Item.UseChangeName", "Friend.RedPoint"}));
       EXPECT_EQ(rpc.calls[0].param->Item("name")->OptString(), c.typed);
       EXPECT_EQ(core::Client::Ins()->Player->Me()->Name, c.typed);
       ASSERT_NE(TopScreen<MainBoard>(), nullptr);
@@ -173,7 +176,8 @@ TEST_F(LobbyScreens, RenameRefusalsAndUnchangedNames) {
     rpc.calls.clear();
     d->btnConfirm->onClick.Invoke();
     ui.Step();
-    EXPECT_EQ(!rpc.calls.empty(), c.sent);
+    const auto actions = rpc.Actions();
+    EXPECT_EQ(std::count(actions.begin(), actions.end(), "Item.UseChangeName"), c.sent ? 1 : 0);
     EXPECT_EQ(Top(), c.top);
     EXPECT_EQ(core::Client::Ins()->Player->Me()->Name, c.nameAfter);
     runtime::GameObject::Destroy(&menu->gameObject());

@@ -315,7 +315,10 @@ TEST_F(MallScreens, TheBackButtonClosesTheMall) {
   StartMall(false);
   MallBoard::Show(2, 0);
   ASSERT_NE(Top(), nullptr);
-  runtime::RectTransform* back = Top()->transform().Find("BtnBack");
+  // The back bar under the mall carries the back button.
+  runtime::RectTransform* back = nullptr;
+  for (const auto& item : stack->TopGroup()->items)
+    if (!back && item.Instance) back = item.Instance->transform().Find("BtnBack");
   ASSERT_NE(back, nullptr);
   back->gameObject().GetComponent<runtime::Button>()->onClick.Invoke();
   EXPECT_EQ(Mall(), nullptr);

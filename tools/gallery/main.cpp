@@ -26,12 +26,13 @@
 #include "EndGameChapterShots.h"
 #include "EndGameRankShots.h"
 #include "EndOfGameShots.h"
-#include "OnlineLobbyShots.h"
+#include "MainBoardShots.h"
+#include "MallShots.h"
 #include "OnlineDeskShots.h"
+#include "OnlineLobbyShots.h"
 #include "OnlineResultShots.h"
 #include "RankShots.h"
 #include "SettingsShots.h"
-#include "MallShots.h"
 #include "VipShots.h"
 #include "assembly/ClientAssembly.h"
 #include "board/CChess.h"
@@ -220,7 +221,6 @@ std::vector<Shot> Shots() {
       {"WaitTip", [](bool) { framework::WaitTip::Show(false); },
        [] { framework::WaitTip::Hide(); }},
       {"AgeReminderDialog", [](bool) { lobby::AgeReminderDialog::Show(); }, BackOne},
-      {"MainBoard", [](bool) { lobby::MainBoard::Show(); }, [] {}},
       {"ChangeNickDialog",
        [](bool) { lobby::ChangeNickDialog::Show(core::StartLinks::Ins().PlayerName()); }, BackOne},
       {"LocalSelectBoard", [](bool) { game::LocalSelectBoard::Show(); }, BackOne},
@@ -331,6 +331,7 @@ std::vector<Shot> Shots() {
   for (const auto& p : gallery::SettingsShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::MallShots()) shots.push_back({p.name, p.open, p.close});
   for (const auto& p : gallery::VipShots()) shots.push_back({p.name, p.open, p.close});
+  for (const auto& p : gallery::MainBoardShots()) shots.push_back({p.name, p.open, p.close});
   return shots;
 }
 

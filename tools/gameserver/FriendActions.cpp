@@ -56,13 +56,6 @@ std::map<std::string, Handler> FriendActions() {
     if (!call.param->Item("chat")->IsNumber()) return Reply::Error("参数无效");
     return Reply::Ok(JArray::New());
   };
-  a["Friend.RedPoint"] = [](const Call&, Session& s) {
-    if (!s.player) return NotLoggedIn();
-    JObjectPtr r = JObject::New();
-    r->Add("friend", 0);
-    r->Add("chat", 0);
-    return Reply::Ok(r);
-  };
   a["Friend.RefuseBattle"] = [](const Call& call, Session& s) {
     if (!s.player) return NotLoggedIn();
     if (call.param->Item("uid")->OptLong(0) <= 0) return Reply::Error("参数无效");

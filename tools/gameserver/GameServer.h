@@ -122,6 +122,8 @@ struct LoginState {
   std::optional<int64_t> rewardCoin;
   // Seconds of VIP the login replies report; none: not a VIP.
   std::optional<int64_t> vipSeconds;
+  // The end of the account's chat ban (Unix seconds); none: no ban.
+  std::optional<int64_t> forbidSpeak;
 };
 
 // One frame on the wire, as the server recorded it.
@@ -412,6 +414,8 @@ Handler Refuse(std::string reason);
 std::map<std::string, Handler> LoginActions();
 // The friend calls and the desk join (FriendActions.cpp).
 std::map<std::string, Handler> FriendActions();
+// The main board's queries: the new-message counts (MainBoardActions.cpp).
+std::map<std::string, Handler> MainBoardActions();
 // "User.ChangeAvatar" and the desks' "Desk.SendChatPreset".
 std::map<std::string, Handler> AvatarActions();
 // The methods of the friend pushes (group "Friend").

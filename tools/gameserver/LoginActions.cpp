@@ -27,6 +27,7 @@ void AddLoginState(GameServer& server, const Player& player, JObject& reply) {
     reply.Add("stallDeskId", state->stallDeskId);
   }
   if (state->rewardCoin) reply.Add("rewardCoin", *state->rewardCoin);
+  if (state->forbidSpeak) reply.Add("forbidSpeak", *state->forbidSpeak);
 }
 
 std::map<std::string, Handler> LoginActions() {

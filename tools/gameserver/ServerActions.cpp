@@ -117,6 +117,7 @@ std::map<std::string, Handler> BuiltInActions() {
   a.merge(VipActions());
   a.merge(EndGameActions());
   a.merge(FriendActions());
+  a.merge(MainBoardActions());
   a.merge(AvatarActions());
   a.merge(StallActions());
   a.merge(SeasonActions());

@@ -135,10 +135,11 @@ check_highlight() {
 
 # The name of the focused control, as the app last reported it.
 focused() { grep -o '\[Focus\] [^ ]*' "$applog" | tail -n 1 | cut -d' ' -f2; }
-# Moves the focus with the arrow keys until the named control has it.
+# Moves the focus with the arrow keys until the named control has it: up
+# and down its column first, then over to the next column.
 focus_on() {
   local name=$1 dir
-  for dir in Down Up Right Left; do
+  for dir in Down Up Right Down Up Left Down Up; do
     for _ in 1 2 3 4 5 6; do
       [ "$(focused)" = "$name" ] && { wait_frames; return 0; }
       local mark
@@ -189,24 +190,24 @@ stop_app() {
 start_app phone 720x1280
 shot main-board
 # The layout's reference size is the window's: positions are the layout's.
-act "the opponent choice" "shows Bottom+TopPanel+LocalSelectBoard" click 360 820
+act "the opponent choice" "shows Bottom+TopPanel+BottomWithBack+LocalSelectBoard" click 360 610
 shot opponent-choice
 act "back from the opponent choice" "back to MainBoard" key Escape
 shot back-to-main
-act "the opponent choice again" "shows Bottom+TopPanel+LocalSelectBoard" click 360 820
+act "the opponent choice again" "shows Bottom+TopPanel+BottomWithBack+LocalSelectBoard" click 360 610
 act "a game against the engine" "shows GameBoard" click 360 450
 shot engine-game
-act "back from the game" "back to Bottom+TopPanel+LocalSelectBoard" key Escape
+act "back from the game" "back to Bottom+TopPanel+BottomWithBack+LocalSelectBoard" key Escape
 shot back-to-opponents
 act "back to the main board" "back to MainBoard" key Escape
-act "the shop" "MallBoard" click 360 930
+act "the shop" "MallBoard" click 130 1215
 shot shop
 act "back from the shop" "back to MainBoard" key Escape
 shot shop-left
 # Rename: the field, the new name typed, confirm.
 # Within the nickname limit of eight characters.
 newname="Wk$RANDOM"
-act "the nickname dialog" "ChangeNickDialog" click 230 109
+act "the nickname dialog" "ChangeNickDialog" click 310 149
 click 360 580
 key End
 for _ in $(seq 12); do key BackSpace; done
@@ -228,7 +229,7 @@ stop_app
 start_app tv 1920x1080 --tv
 shot main-board
 check_highlight
-focus_on BtnMall
+focus_on BtnAddCoin
 shot focus-moved
 check_highlight
 act "the shop by the remote" "MallBoard" key Return
@@ -238,19 +239,20 @@ act "back from the shop" "back to MainBoard" key Escape
 shot shop-left
 check_highlight
 focus_on BtnLocal
-act "the opponent choice" "shows Bottom+TopPanel+LocalSelectBoard" key Return
+act "the opponent choice" "shows Bottom+TopPanel+BottomWithBack+LocalSelectBoard" key Return
 shot opponent-choice
 check_highlight
 focus_on Opp0
 act "a game against the engine" "shows GameBoard" key Return
 shot engine-game
 check_highlight
-act "back from the game" "back to Bottom+TopPanel+LocalSelectBoard" key Escape
+act "back from the game" "back to Bottom+TopPanel+BottomWithBack+LocalSelectBoard" key Escape
 act "back to the main board" "back to MainBoard" key Escape
 shot back-to-main
 check_highlight
 # An online game against the server's robot from the lobby's first coin
 # field, ended by a resignation.
+focus_on BtnLocal
 focus_on BtnOnline
 act "the online lobby" "shows TopPanel+OnlineSelectBoard" key Return
 shot online-lobby

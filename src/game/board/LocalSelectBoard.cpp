@@ -44,7 +44,7 @@ void LocalSelectBoard::Show() {
     Log::Error("[UI] no screen stack to show the local game menu on");
     return;
   }
-  menu->Cover({"UI/Bottom", "UI/TopPanel", "UI/LocalSelectBoard"});
+  menu->Cover({"UI/Bottom", "UI/TopPanel", "UI/BottomWithBack", "UI/LocalSelectBoard"});
 }
 
 void LocalSelectBoard::Start() {

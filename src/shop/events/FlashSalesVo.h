@@ -12,6 +12,9 @@ class FlashSalesVo : public core::BaseVO {
  public:
   using BaseVO::DispatchReq;
   void DispatchReq(const std::string&, const framework::RPCResp&) override {}
+
+  // Whether an offer may be shown (the main board then asks for it).
+  bool canShow = false;
 };
 
 }  // namespace xq::shop

@@ -18,7 +18,8 @@ class MallBoard final
     : public runtime::ComponentOf<MallBoard, framework::SingleUiBehaviour<MallBoard>> {
  public:
   static constexpr const char* kTypeName = "MallBoard";
-  static inline const std::vector<std::string> UINames = {"UI/MallBoard", "UI/TopPanel"};
+  static inline const std::vector<std::string> UINames = {"UI/MallBoard", "UI/TopPanel",
+                                                          "UI/BottomWithBack"};
   // The tab of the pay page.
   static constexpr int kCoinTab = 2;
 
