@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/GameEnums.h"
-#include "game/board/OnlineGamePanel.h"
 #include "framework/ui/UIBehaviour.h"
+#include "game/board/OnlineGamePanel.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/Ref.h"
 #include "runtime/scene/Text.h"
