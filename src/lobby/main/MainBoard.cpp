@@ -191,6 +191,7 @@ void MainBoard::bind(GameObject& root) {
       {"Bottom/BtnRankList", &btnRankList, &MainBoard::OnRankListClick},
       {"BtnRanking", &btnRanking, &MainBoard::OnRankingClick},
       {"BtnSarro", &goSarro, &MainBoard::OnsarroClick},
+      {"Guide/BtnGuide", &btnGuide, &MainBoard::OnGuideMobileClick},
   };
   for (const Entry& e : entries) {
     *e.field = Under<runtime::Button>(root, e.name);
@@ -454,6 +455,8 @@ void MainBoard::OnActivityClick() { shop::ActivityBoard::Show(0); }
 void MainBoard::OnNewYearSignClick() {
   Open(MainBoardLinks::Ins().ShowNewYearSign, "the new-year sign-in dialog");
 }
+
+void MainBoard::OnGuideMobileClick() { GuideMobileDialog::Show(); }
 
 void MainBoard::OnsarroClick() {
   if (!IsLogin()) {

@@ -53,7 +53,7 @@ class MainBoard final : public runtime::ComponentOf<MainBoard, framework::UIBeha
   // The widgets of the shown root, found by name when the board wakes.
   runtime::Ref<runtime::Text> txtName, txtCoins, Tip, seasonText;
   runtime::Ref<runtime::Button> btnNick, btnLocal, btnMall, btnOnline, btnEndGame, btnActivity,
-      btnRankList, btnRanking, goSarro;
+      btnRankList, btnRanking, goSarro, btnGuide;
   runtime::Ref<runtime::GameObject> seasonRedPoint, tempNotice, shopRedPoint;
   std::vector<runtime::Ref<runtime::GameObject>> newMsg;
   int64_t lastRequestTime = 0;
@@ -99,6 +99,8 @@ class MainBoard final : public runtime::ComponentOf<MainBoard, framework::UIBeha
   void OnActivityClick();
   void OnNewYearSignClick();
   void OnsarroClick();
+  // The phone-binding guide's button (television): its QR dialog again.
+  void OnGuideMobileClick();
 
   void Fields(runtime::FieldVisitor& v) override;
 

@@ -14,7 +14,7 @@ TEST(LString, EveryKeyIsItsOwnNameAndAppearsOnce) {
   const auto& all = LString::All();
   std::set<std::string_view> seen;
   for (auto k : all) EXPECT_TRUE(seen.insert(k).second) << "duplicate key " << k;
-  EXPECT_EQ(all.size(), 1196u);
+  EXPECT_EQ(all.size(), 1197u);
   EXPECT_EQ(LString::COMMON_DIALOG, "COMMON_DIALOG");
   EXPECT_EQ(LString::CommonDialog_Layout_ConfirmButton_Label,
             "CommonDialog_Layout_ConfirmButton_Label");
