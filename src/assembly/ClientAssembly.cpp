@@ -197,6 +197,18 @@ void LinkOnlineResult() {
   links.StallGroup = [] { return stall::StallMainBoard::Group.get(); };
 }
 
+// The main board's first purchase, and its feedback badge for the settings'
+// feedback page. (The location picker is not offered by itself yet: it would
+// stand over the board of every new player in Chinese, walks and tests too.)
+void LinkMainBoard() {
+  lobby::MainBoardLinks& board = lobby::MainBoardLinks::Ins();
+  board.ShowFirstPay = [] { shop::FirstPayDialog::Show(); };
+  lobby::SettingsLinks::Ins().FeedbackPoint = [] { return lobby::MainBoard::showFeedbackPoint; };
+  lobby::SettingsLinks::Ins().SetFeedbackPoint = [](bool on) {
+    lobby::MainBoard::showFeedbackPoint = on;
+  };
+}
+
 // The online pieces reach each other: one coin field for the lobby, the desk
 // and the result; the result's desk change and readiness run the open desk's
 // panel; the board, the lobby and the result reach the store-review prompt.
@@ -256,6 +268,7 @@ void Assemble(const ClientParts& parts) {
     LinkStallScreens();
     LinkOnlineLobby();
     LinkOnlinePlay();
+    LinkMainBoard();
   }
   if (parts.audio) {
     core::AudioManager::RegisterType();

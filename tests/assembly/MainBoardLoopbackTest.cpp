@@ -39,6 +39,7 @@ class MainBoardLoopback : public testing::AssembledClient {
   void StartServer() {
     GameServer::Options o;
     o.port = port;
+    o.newAccounts = false;
     std::string error;
     ASSERT_TRUE(server.Start(o, &error)) << error;
   }

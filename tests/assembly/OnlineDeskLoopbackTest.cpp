@@ -67,6 +67,7 @@ class OnlineDeskLoopback : public testing::AssembledClient {
     server.Desks().Configure(robot);
     GameServer::Options o;
     o.port = port;
+    o.newAccounts = false;
     std::string error;
     ASSERT_TRUE(server.Start(o, &error)) << error;
   }

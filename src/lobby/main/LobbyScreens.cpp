@@ -6,17 +6,13 @@
 #include "core/start/QuitGameInAndorid.h"
 #include "lobby/battle/BattleSelectBoard.h"
 #include "lobby/main/MainBoard.h"
-#include "lobby/main/MainBoardLinks.h"
 #include "lobby/main/TopPanel.h"
 #include "lobby/profile/ChangeNickDialog.h"
-#include "lobby/profile/LocationDialog.h"
 #include "lobby/profile/ProfileScreens.h"
 #include "lobby/rank/RankLinks.h"
 #include "lobby/settings/AgeReminderDialog.h"
-#include "lobby/settings/SettingsLinks.h"
 #include "runtime/scene/LayoutFile.h"
 #include "shop/activity/Notice.h"
-#include "shop/store/FirstPayDialog.h"
 
 namespace xq::lobby {
 
@@ -38,13 +34,6 @@ void AddLobbyScreens() {
   shop::Notice::Register();
   // The ranked result's continue returns to the battle menu.
   RankLinks::Ins().BattleMenuGroup = [] { return BattleSelectBoard::Group.get(); };
-  // The main board's screens built beside it, and its feedback badge for the
-  // settings' feedback page.
-  MainBoardLinks& board = MainBoardLinks::Ins();
-  board.ShowLocation = [] { LocationDialog::Show(); };
-  board.ShowFirstPay = [] { shop::FirstPayDialog::Show(); };
-  SettingsLinks::Ins().FeedbackPoint = [] { return MainBoard::showFeedbackPoint; };
-  SettingsLinks::Ins().SetFeedbackPoint = [](bool on) { MainBoard::showFeedbackPoint = on; };
   AddProfileScreens();
   // The main board answers the back key by asking to quit; its coins follow
   // the player's amount.
