@@ -81,9 +81,10 @@ class OnlineResultLoopback : public testing::EndOfGameFixture {
   OnlineGameOverDialog* Dialog() const { return OnlineGameOverDialog::ins.get(); }
   // Joins a desk against a ready scripted seat, readies and plays until the
   // game runs.
-  int PlayAtACasualField() {
+  int PlayAtACasualField(int field = 0) {
     DeskSetup setup;
     setup.mode = OnlineGameMode::Normal10;
+    setup.field = field;
     setup.seats[0] = SeatSetup::ClientSeat(kAccount);
     setup.seats[1] = SeatSetup::ScriptedSeat("Opp", true);
     const int desk = server.SetDesk(setup);
@@ -154,7 +155,13 @@ TEST_F(OnlineResultLoopback, AWonGameIsCollectedOnceAndReviewedOnTheBoard) {
 }
 
 TEST_F(OnlineResultLoopback, PlayAgainSendsReadyAndCloseSendsNotReady) {
-  const int desk = PlayAtACasualField();
+  // A field whose band still holds the coins after the win's reward, so
+  // that play again asks no field change.
+  struct Field {
+    Field() { OnlineResultLinks::SetField(1); }
+    ~Field() { OnlineResultLinks::SetField(0); }
+  } field;
+  const int desk = PlayAtACasualField(1);
   ASSERT_NE(desk, 0);
   ASSERT_TRUE(server.Desks().Leave(desk, 1));
   ASSERT_TRUE(Shown());

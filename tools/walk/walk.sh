@@ -197,7 +197,9 @@ shot back-to-main
 act "the opponent choice again" "shows Bottom+TopPanel+BottomWithBack+LocalSelectBoard" click 360 610
 act "a game against the engine" "shows GameBoard" click 360 450
 shot engine-game
-act "back from the game" "back to Bottom+TopPanel+BottomWithBack+LocalSelectBoard" key Escape
+# Leaving a game asks first; its confirm button is right of the centre.
+act "the leave question" "shows .*CommonDialog" key Escape
+act "back from the game" "back to Bottom+TopPanel+BottomWithBack+LocalSelectBoard" click 490 770
 shot back-to-opponents
 act "back to the main board" "back to MainBoard" key Escape
 act "the shop" "MallBoard" click 130 1215
@@ -246,7 +248,9 @@ focus_on Opp0
 act "a game against the engine" "shows GameBoard" key Return
 shot engine-game
 check_highlight
-act "back from the game" "back to Bottom+TopPanel+BottomWithBack+LocalSelectBoard" key Escape
+act "the leave question" "shows .*CommonDialog" key Escape
+check_highlight
+act "back from the game" "back to Bottom+TopPanel+BottomWithBack+LocalSelectBoard" key Return
 act "back to the main board" "back to MainBoard" key Escape
 shot back-to-main
 check_highlight
@@ -254,7 +258,7 @@ check_highlight
 # field, ended by a resignation.
 focus_on BtnLocal
 focus_on BtnOnline
-act "the online lobby" "shows TopPanel+OnlineSelectBoard" key Return
+act "the online lobby" "shows TopPanel+BottomWithBack+OnlineSelectBoard" key Return
 shot online-lobby
 check_highlight
 focus_on Mode3
@@ -271,7 +275,8 @@ shot resign-question
 check_highlight
 mark=$(lines "$out/server.log")
 key Return
-wait_log "$out/server.log" "$mark" "Game.GiveUp" 20 || fail "tv: the resignation did not reach the server"
+# Leaving while playing loses the game at the server.
+wait_log "$out/server.log" "$mark" "Game.GiveUp\|Desk.Leave" 20 || fail "tv: the resignation did not reach the server"
 wait_log "$out/server.log" "$mark" "Game.OnFinish" 20 || fail "tv: the server did not end the game"
 wait_frames
 shot resigned

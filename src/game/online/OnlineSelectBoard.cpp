@@ -88,7 +88,8 @@ void OnlineSelectBoard::Show() {
     Log::Error("[Online] no screen stack to show the online lobby on");
     return;
   }
-  Group = menu->Cover({"UI/TopPanel", kUIName});
+  // The top panel has no back button: the shared back bar is the way back.
+  Group = menu->Cover({"UI/TopPanel", "UI/BottomWithBack", kUIName});
 }
 
 int64_t OnlineSelectBoard::NowMillis() { return runtime::FrameLoop::Ins().clock().UnixMillis(); }
