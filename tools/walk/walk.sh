@@ -199,7 +199,7 @@ act "a game against the engine" "shows GameBoard" click 360 450
 shot engine-game
 # Leaving a game asks first; its confirm button is right of the centre.
 act "the leave question" "shows .*CommonDialog" key Escape
-act "back from the game" "back to Bottom+TopPanel+BottomWithBack+LocalSelectBoard" click 490 770
+act "back from the game" "back to Bottom+TopPanel+BottomWithBack+LocalSelectBoard" click 490 690
 shot back-to-opponents
 act "back to the main board" "back to MainBoard" key Escape
 act "the shop" "MallBoard" click 130 1215
@@ -274,10 +274,12 @@ act "the resignation question" "shows .*CommonDialog" key Escape
 shot resign-question
 check_highlight
 mark=$(lines "$out/server.log")
+applog_mark=$(lines "$applog")
 key Return
 # Leaving while playing loses the game at the server.
 wait_log "$out/server.log" "$mark" "Game.GiveUp\|Desk.Leave" 20 || fail "tv: the resignation did not reach the server"
-wait_log "$out/server.log" "$mark" "Game.OnFinish" 20 || fail "tv: the server did not end the game"
+wait_log "$applog" "$applog_mark" "back to TopPanel+BottomWithBack+OnlineSelectBoard" 20 ||
+  fail "tv: leaving the game did not return to the online lobby"
 wait_frames
 shot resigned
 check_highlight
