@@ -9,12 +9,15 @@
 
 #include "core/client/Client.h"
 #include "core/client/CoreModules.h"
+#include "core/client/Defines.h"
 #include "core/client/EventManager.h"
 #include "core/items/ItemModule.h"
 #include "core/links/ClientLink.h"
 #include "core/support/RecordingNetwork.h"
 #include "core/support/TestClient.h"
 #include "framework/configdb/JsonLiteDB.h"
+#include "framework/localisation/LString.h"
+#include "framework/localisation/Localization.h"
 #include "framework/storage/SecurityKeys.h"
 #include "lobby/LobbyModules.h"
 #include "lobby/rank/RankModel.h"
@@ -330,6 +333,17 @@ TEST(SeasonTables, ShippedTiersHaveElevenRowsEachAndRewardsASkinOfEveryKind) {
   ASSERT_EQ(starsByTier.size(), 5u);
   for (int32_t tier = 101; tier <= 105; tier++) EXPECT_EQ(starsByTier[tier], stars) << tier;
   EXPECT_EQ(rows.front().Score, 0);
+  // Every tier has its name in both languages: the season plates show it.
+  for (auto lang : {framework::LanguageEnum::zh, framework::LanguageEnum::en}) {
+    framework::Localization::Init(lang);
+    ASSERT_TRUE(framework::LString::Load_ClientScriptText());
+    for (const auto& row : rows) {
+      const std::string name = core::Defines::GetSeasonRankNameByScore(row.Score);
+      EXPECT_FALSE(name.empty()) << row.RankType;
+      EXPECT_EQ(name.rfind("SeasonRankName_", 0), std::string::npos) << name;
+    }
+  }
+  framework::Localization::Init(framework::LanguageEnum::unkonwn);
 
   // Reward bands are contiguous from 0; the shipped season has a skin of
   // each kind, one kind per row.
