@@ -23,6 +23,7 @@
 #include "shop/activity/GetItemDialog.h"
 #include "shop/activity/ScreensByName.h"
 #include "shop/events/FirstPayModel.h"
+#include "shop/store/StoreShow.h"
 
 namespace xq::shop {
 
@@ -92,15 +93,7 @@ void FirstPayDialog::Register() {
   ScreensByName::Add("FirstPayDialog", [] { Show(); });
 }
 
-void FirstPayDialog::Show() {
-  auto overlay = [] { framework::DialogButtons::ShowOnMenu(UINames, {}); };
-  core::Client* c = C();
-  if (Iap() && c->IAP) {
-    c->IAP->UpdateProducts(overlay);
-  } else {
-    overlay();
-  }
-}
+void FirstPayDialog::Show() { ShowAfterProductUpdate(UINames); }
 
 void FirstPayDialog::Awake() {
   const runtime::OwnerToken t = gameObject().Token();

@@ -19,6 +19,7 @@
 #include "runtime/scene/Fields.h"
 #include "shop/activity/GetItemDialog.h"
 #include "shop/activity/ScreensByName.h"
+#include "shop/store/StoreShow.h"
 #include "shop/vip/VipModel.h"
 
 namespace xq::shop {
@@ -46,15 +47,7 @@ void VipDialog::Register() {
   ScreensByName::Add("VipDialog", [] { Show(); });
 }
 
-void VipDialog::Show() {
-  auto overlay = [] { framework::DialogButtons::ShowOnMenu(UINames, {}); };
-  core::Client* c = C();
-  if (Iap() && c->IAP) {
-    c->IAP->UpdateProducts(overlay);
-  } else {
-    overlay();
-  }
-}
+void VipDialog::Show() { ShowAfterProductUpdate(UINames); }
 
 std::string VipDialog::AdDescription() {
   VipModel* vip = Vip();
